@@ -1,0 +1,47 @@
+#pragma once
+// The console: the visible text page, the keyboard, the bell and the clock.
+// Every timed pause goes through here, so a headless console can run a whole
+// program in no real time.
+#include <optional>
+
+#include "platform/keys.h"
+#include "platform/page.h"
+
+namespace kw {
+
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // The visible page. Routines write into it; the backend shows it.
+    Page& page() { return page_; }
+    const Page& page() const { return page_; }
+
+    // Shows the page as it stands now (the terminal redraws what changed).
+    virtual void present() = 0;
+    // Waits for one key, showing the page first.
+    virtual Key readKey() = 0;
+    // A key if one is waiting, without waiting.
+    virtual std::optional<Key> pollKey() = 0;
+    // Pauses up to ms milliseconds; a key pressed meanwhile ends the pause
+    // and is consumed. Returns true when a key ended it.
+    virtual bool pause(int ms) = 0;
+    // A short uninterruptible delay between the steps of a screen transition.
+    virtual void delay(int ms) = 0;
+    virtual void beep() = 0;
+    // The PC speaker's tone; here a bell as well.
+    virtual void tone(int hz, int ms) = 0;
+    // True on a display without colours (the monochrome adapter's place).
+    virtual bool monochrome() const = 0;
+    // Hands the terminal back to the user (for a shell) and takes it again.
+    virtual void suspend() {}
+    virtual void resume() {}
+
+    // Software Caps Lock: when on, typed letters arrive with their case inverted.
+    bool capsLock = false;
+
+protected:
+    Page page_;
+};
+
+}  // namespace kw

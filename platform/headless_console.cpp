@@ -1,0 +1,29 @@
+#include "platform/headless_console.h"
+
+namespace kw {
+
+Key HeadlessConsole::readKey() {
+    present();
+    auto& q = script_.entries();
+    if (q.empty()) throw ScriptEnded();
+    Key k = q.front().key;
+    q.pop_front();
+    return k;
+}
+
+std::optional<Key> HeadlessConsole::pollKey() {
+    auto& q = script_.entries();
+    if (q.empty() || !q.front().async) return std::nullopt;
+    Key k = q.front().key;
+    q.pop_front();
+    return k;
+}
+
+bool HeadlessConsole::pause(int ms) {
+    present();
+    if (pollKey()) return true;
+    clockMs_ += ms;
+    return false;
+}
+
+}  // namespace kw

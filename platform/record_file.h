@@ -1,0 +1,49 @@
+#pragma once
+// A file read and written in fixed-length records by number, with positional
+// I/O. Record n starts at byte (n - 1) x length. Reading past the end gives
+// blanks, so a link to a record that does not exist reads as a blank record.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kw {
+
+class RecordFile {
+public:
+    RecordFile() = default;
+    ~RecordFile() { close(); }
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    RecordFile(RecordFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+    RecordFile& operator=(RecordFile&& other) noexcept;
+
+    enum class Mode { ReadWriteCreate, ReadOnly };
+    // Opens (creating an empty file in ReadWriteCreate mode). False on failure.
+    bool open(const std::string& hostPath, Mode mode = Mode::ReadWriteCreate);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+
+    std::uint64_t size() const;
+    // len bytes from offset; bytes past the end of the file read as blanks.
+    std::string read(std::uint64_t offset, std::size_t len) const;
+    bool write(std::uint64_t offset, std::string_view bytes);
+    bool truncate(std::uint64_t length);
+    // Pushes written data to the disk.
+    bool sync();
+
+    std::string readRecord(int n, int length) const {
+        return n < 1 ? std::string(static_cast<std::size_t>(length), ' ')
+                     : read(static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(length),
+                            static_cast<std::size_t>(length));
+    }
+    bool writeRecord(int n, std::string_view record) {
+        return n >= 1 && write(static_cast<std::uint64_t>(n - 1) * record.size(), record);
+    }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+}  // namespace kw

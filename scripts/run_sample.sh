@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Starts kinward in a ready sample directory (made once, kept between runs).
+set -euo pipefail
+build=${1:-build}
+top=$(cd "$(dirname "$0")/.." && pwd)
+sample="$top/sample"
+if [ ! -f "$sample/FOPTIONS.DT4" ]; then
+  mkdir -p "$sample"
+  "$top/$build/make_sample" "$sample"
+fi
+cd "$sample"
+exec "$top/$build/kinward"
