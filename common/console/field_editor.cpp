@@ -124,7 +124,7 @@ void FieldEditor::showChart(const State& s) {
 
 int FieldEditor::edit(int row, int col, std::string& text) {
     if (text.empty()) text = " ";
-    State s{row, col, text, static_cast<int>(text.size())};
+    State s{row, col, text, static_cast<int>(text.size()), 1, false, {}, false, {}, false};
     exitCode = kExitEnter;
     for (;;) {
         if (!s.chartShowing) show(s);
