@@ -1,6 +1,7 @@
 #include "common/database/data_file_set.h"
 
 #include <limits>
+#include <utility>
 
 namespace kw {
 
@@ -18,6 +19,14 @@ int roundedCount(std::uint64_t fileLength, int recordLength, int plus) {
 // A new record number must fit in a link.
 bool linkable(int n) { return n >= 1 && n <= RecordRef::kMax; }
 
+// A link worth rewriting names a record that starts inside its file. Any
+// other (only damaged files hold one) would leave a hole of zero bytes before
+// it, so the record is given a new number instead.
+bool linksIntoFile(const RecordRef& link, const RecordFile& file, std::size_t recordLength) {
+    int n = link.value();
+    return n >= 1 && static_cast<std::uint64_t>(n - 1) * recordLength < file.size();
+}
+
 }  // namespace
 
 std::string normaliseDataPath(std::string_view path) {
@@ -34,7 +43,7 @@ int nextRecordNumber(std::uint64_t fileLength, int recordLength) { return rounde
 
 int recordCount(std::uint64_t fileLength, int recordLength) { return roundedCount(fileLength, recordLength, 0); }
 
-SaveResult DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
+FileResult DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
     close();
     const std::array<std::pair<RecordFile*, std::string_view>, 5> files{{
         {&persons_, kPersonFileName},
@@ -103,13 +112,13 @@ NextNumbers DataFileSet::nextNumbers() const {
 
 int DataFileSet::alphaRecordCount() const { return recordCount(alpha_.size(), kAlphaRecordLength); }
 
-SaveResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& value, std::string_view ownerNumber,
+FileResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& value, std::string_view ownerNumber,
                                        int eventSlot, NextNumbers& next) {
     LocationRecord record;
     record.place = fitField(value.place, LocationRecord::kPlaceWidth);
     record.check = fitField(value.check, LocationRecord::kCheckWidth);
-    bool linked = placeField.value() >= 1;
-    if (!linked && isBlank(record.place) && isBlank(record.check)) return {};
+    if (placeField.none() && isBlank(record.place) && isBlank(record.check)) return {};
+    bool linked = linksIntoFile(placeField, locations_, LocationRecord::kLength);
 
     int n = linked ? placeField.value() : next.location;
     if (!linked && !linkable(n)) return {std::string(kLocationFileName) + " is full"};
@@ -118,7 +127,7 @@ SaveResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& 
     record.eventSlot = static_cast<char>('0' + eventSlot);
     if (!writeLocation(n, record)) return {"cannot write " + std::string(kLocationFileName)};
 
-    SaveResult result;
+    FileResult result;
     if (!linked) {
         next.location = n + 1;
         placeField = RecordRef::to(n);
@@ -135,16 +144,16 @@ EventPlace DataFileSet::readEventPlace(const RecordRef& placeField) const {
     return {record.place, record.check};
 }
 
-SaveResult DataFileSet::saveMessageLines(PersonRecord& person,
+FileResult DataFileSet::saveMessageLines(PersonRecord& person,
                                          const std::array<std::string, PersonRecord::kMessageSlots>& lines,
                                          NextNumbers& next) {
-    SaveResult result;
+    FileResult result;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         RecordRef& slot = person.messages[i];
         MessageRecord record;
         record.text = fitField(lines[i], MessageRecord::kTextWidth);
-        bool linked = slot.value() >= 1;
-        if (!linked && isBlank(record.text)) continue;
+        if (slot.none() && isBlank(record.text)) continue;
+        bool linked = linksIntoFile(slot, messages_, MessageRecord::kLength);
 
         int n = linked ? slot.value() : next.message;
         if (!linked && !linkable(n)) {
@@ -166,15 +175,15 @@ SaveResult DataFileSet::saveMessageLines(PersonRecord& person,
     return result;
 }
 
-SaveResult DataFileSet::createPerson(PersonRecord& person, const std::array<EventPlace, PersonRecord::kEvents>& places,
+FileResult DataFileSet::createPerson(PersonRecord& person, const std::array<EventPlace, PersonRecord::kEvents>& places,
                                      NextNumbers& next) {
     int n = next.person;
     if (!linkable(n)) return {std::string(kPersonFileName) + " is full"};
     person.number = NumberText(n);
 
-    SaveResult result;
+    FileResult result;
     for (std::size_t i = 0; i < places.size(); ++i) {
-        SaveResult place = saveEventPlace(person.events[i].place, places[i], person.number, static_cast<int>(i) + 1, next);
+        FileResult place = saveEventPlace(person.events[i].place, places[i], person.number, static_cast<int>(i) + 1, next);
         if (!place.ok()) return place;
         result.beep = result.beep || place.beep;
     }

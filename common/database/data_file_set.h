@@ -51,8 +51,8 @@ struct EventPlace {
     std::string check;
 };
 
-// The outcome of an operation that writes records.
-struct SaveResult {
+// The outcome of an operation on the data files.
+struct FileResult {
     std::string problem;  // why it stopped; empty when everything was written
     bool beep = false;    // a link above RecordRef::kBeepAbove was stored: sound the warning
     int number = 0;       // the record number a create gave
@@ -64,7 +64,7 @@ public:
     // Closes any open files, then opens the five files in the (normalised)
     // data path for reading and writing, creating missing ones empty. On a
     // failure every file is closed and the problem names the file.
-    SaveResult open(const DosPaths& paths, std::string_view dataPath);
+    FileResult open(const DosPaths& paths, std::string_view dataPath);
     void close();
     bool isOpen() const { return persons_.isOpen(); }
     // Puts everything written so far on the disk.
@@ -94,24 +94,26 @@ public:
     // Saves one event's place: nothing when place and check are blank and the
     // event has no location yet; otherwise the linked location record is
     // rewritten, or a new one takes the next location number and placeField
-    // gets its link. ownerNumber is the owner's own-number text, eventSlot
-    // 1..7. The caller writes the owning record afterwards.
-    SaveResult saveEventPlace(RecordRef& placeField, const EventPlace& value, std::string_view ownerNumber,
+    // gets its link (also when the link names no record of the file).
+    // ownerNumber is the owner's own-number text, eventSlot 1..7. The caller
+    // writes the owning record afterwards.
+    FileResult saveEventPlace(RecordRef& placeField, const EventPlace& value, std::string_view ownerNumber,
                               int eventSlot, NextNumbers& next);
     // Place name and check field of an event; blank when it has no location.
     EventPlace readEventPlace(const RecordRef& placeField) const;
 
     // Saves a person's 7 message lines into the person's slots: a blank line
     // with an empty slot writes nothing; any other line rewrites its linked
-    // record or takes the next message number. The caller writes the person.
-    SaveResult saveMessageLines(PersonRecord& person, const std::array<std::string, PersonRecord::kMessageSlots>& lines,
+    // record or takes the next message number (also when the link names no
+    // record of the file). The caller writes the person.
+    FileResult saveMessageLines(PersonRecord& person, const std::array<std::string, PersonRecord::kMessageSlots>& lines,
                                 NextNumbers& next);
 
     // Writes a new person at the next free person number: person holds the
     // fields as entered (a default record with the typed fields set); its own
     // number and the places of its events are filled in here. The caller
     // writes the person's alpha-index key.
-    SaveResult createPerson(PersonRecord& person, const std::array<EventPlace, PersonRecord::kEvents>& places,
+    FileResult createPerson(PersonRecord& person, const std::array<EventPlace, PersonRecord::kEvents>& places,
                             NextNumbers& next);
 
 private:

@@ -136,7 +136,7 @@ TEST(DataFileSet, OpenFailsOnAPathThatIsNotThere) {
     HeadlessHost host;
     DosPaths paths(host, dir.str());
     DataFileSet files;
-    SaveResult unmapped = files.open(paths, "Q:");
+    FileResult unmapped = files.open(paths, "Q:");
     EXPECT_FALSE(unmapped.ok());
     EXPECT_NE(unmapped.problem.find("Q:FAMLFILE.DT4"), std::string::npos);
     EXPECT_FALSE(files.isOpen());
@@ -194,11 +194,11 @@ TEST(DataFileSet, WritesToClosedFilesAreReported) {
     EXPECT_FALSE(files.writeLocation(1, LocationRecord()));
     NextNumbers next;
     PersonRecord p;
-    SaveResult r = files.createPerson(p, {EventPlace{"Boston", ""}, {}, {}, {}, {}}, next);
+    FileResult r = files.createPerson(p, {EventPlace{"Boston", ""}, {}, {}, {}, {}}, next);
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.problem.find("LOCATEFL.DT4"), std::string::npos);
     EXPECT_EQ(next, (NextNumbers{1, 1, 1, 1}));  // no number was used up
-    SaveResult lines = files.saveMessageLines(p, {"a line", "", "", "", "", "", ""}, next);
+    FileResult lines = files.saveMessageLines(p, {"a line", "", "", "", "", "", ""}, next);
     EXPECT_FALSE(lines.ok());
     EXPECT_TRUE(p.messages[0].none());
     EXPECT_EQ(next.message, 1);
@@ -207,7 +207,7 @@ TEST(DataFileSet, WritesToClosedFilesAreReported) {
 TEST(EventPlace, BlankPlaceWithoutLinkWritesNothing) {
     OpenSet s;
     RecordRef field;
-    SaveResult r = s.files.saveEventPlace(field, {std::string(40, ' '), "     "}, "1    ", 1, s.next);
+    FileResult r = s.files.saveEventPlace(field, {std::string(40, ' '), "     "}, "1    ", 1, s.next);
     EXPECT_TRUE(r.ok());
     EXPECT_TRUE(field.none());
     EXPECT_EQ(s.next.location, 1);
@@ -254,6 +254,9 @@ TEST(EventPlace, MarriageEventsUseSlotsSixAndSevenAndTheMarriageAsOwner) {
 
 TEST(EventPlace, ALinkedPlaceIsRewrittenAtItsNumber) {
     OpenSet s;
+    RecordRef first, second;
+    ASSERT_TRUE(s.files.saveEventPlace(first, {"Hull", ""}, "3    ", 1, s.next).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(second, {"Leeds", ""}, "3    ", 2, s.next).ok());
     s.next.location = 9;
     RecordRef field = RecordRef::to(2);
     ASSERT_TRUE(s.files.saveEventPlace(field, {"Dover", ""}, "3    ", 1, s.next).ok());
@@ -262,6 +265,23 @@ TEST(EventPlace, ALinkedPlaceIsRewrittenAtItsNumber) {
     EXPECT_EQ(s.files.readLocation(2).place, padded("Dover", 40));
     EXPECT_EQ(s.files.readLocation(2).number, "2    ");
     EXPECT_EQ(s.files.readLocation(2).eventSlot, '1');
+    EXPECT_EQ(s.files.readLocation(1).place, padded("Hull", 40));
+}
+
+TEST(EventPlace, ALinkNamingNoRecordGetsANewOneInsteadOfAHole) {
+    OpenSet s;
+    RecordRef dangling = RecordRef::to(500);
+    ASSERT_TRUE(s.files.saveEventPlace(dangling, {"Ely", ""}, "1    ", 1, s.next).ok());
+    EXPECT_EQ(dangling.value(), 1);
+    EXPECT_EQ(s.next.location, 2);
+    EXPECT_EQ(s.bytesOf(kLocationFileName).size(), 60u);
+
+    PersonRecord p;
+    p.number = NumberText(1);
+    p.messages[0] = RecordRef::fromField(std::string(2, '\0'));  // a hole's bytes
+    ASSERT_TRUE(s.files.saveMessageLines(p, {"note", "", "", "", "", "", ""}, s.next).ok());
+    EXPECT_EQ(p.messages[0].value(), 1);
+    EXPECT_EQ(s.bytesOf(kMessageFileName), "1    1    " + padded("note", 78) + "*\r\n");
 }
 
 TEST(EventPlace, AnAbsentLocationReadsBlank) {
@@ -278,18 +298,18 @@ TEST(EventPlace, NumbersNearTheLinkLimitBeepAndBeyondItAreRefused) {
     OpenSet s;
     RecordRef quiet;
     s.next.location = RecordRef::kBeepAbove;
-    SaveResult r1 = s.files.saveEventPlace(quiet, {"A", ""}, "1    ", 1, s.next);
+    FileResult r1 = s.files.saveEventPlace(quiet, {"A", ""}, "1    ", 1, s.next);
     ASSERT_TRUE(r1.ok());
     EXPECT_FALSE(r1.beep);
     RecordRef loud;
-    SaveResult r2 = s.files.saveEventPlace(loud, {"B", ""}, "1    ", 2, s.next);
+    FileResult r2 = s.files.saveEventPlace(loud, {"B", ""}, "1    ", 2, s.next);
     ASSERT_TRUE(r2.ok());
     EXPECT_TRUE(r2.beep);
     EXPECT_EQ(loud.value(), RecordRef::kBeepAbove + 1);
 
     RecordRef refused;
     s.next.location = RecordRef::kMax + 1;
-    SaveResult r3 = s.files.saveEventPlace(refused, {"C", ""}, "1    ", 3, s.next);
+    FileResult r3 = s.files.saveEventPlace(refused, {"C", ""}, "1    ", 3, s.next);
     EXPECT_FALSE(r3.ok());
     EXPECT_TRUE(refused.none());
     EXPECT_EQ(s.next.location, RecordRef::kMax + 1);
@@ -300,7 +320,7 @@ TEST(MessageLines, LinesOneAndThreeMakeTwoRecords) {
     OpenSet s;
     PersonRecord p;
     p.number = NumberText(6);
-    SaveResult r = s.files.saveMessageLines(p, {"first line", "", "*third line", "", "", "", ""}, s.next);
+    FileResult r = s.files.saveMessageLines(p, {"first line", "", "*third line", "", "", "", ""}, s.next);
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r.beep);
     EXPECT_EQ(p.messages[0].value(), 1);
@@ -336,7 +356,7 @@ TEST(CreatePerson, WritesLocationsThenThePersonAtTheNextNumber) {
     p.name = "Mary Ann Lee";
     p.sex = 'F';
     p.events[PersonRecord::Born].date = "3 Feb 1860";
-    SaveResult r = s.files.createPerson(p, {EventPlace{"York", ""}, {}, {}, EventPlace{"", "x"}, {}}, s.next);
+    FileResult r = s.files.createPerson(p, {EventPlace{"York", ""}, {}, {}, EventPlace{"", "x"}, {}}, s.next);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.number, 4);
     EXPECT_EQ(s.next, (NextNumbers{5, 1, 1, 3}));
