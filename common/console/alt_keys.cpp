@@ -1,0 +1,54 @@
+#include "common/console/alt_keys.h"
+
+namespace kw {
+
+namespace {
+std::string fileRecord(const std::string& slot) { return slot + "*\r\n"; }
+}  // namespace
+
+std::string AltKeys::slotText(std::string_view text) {
+    std::string s(text.substr(0, kTextWidth - 1));
+    s += '<';
+    s.resize(kTextWidth, ' ');
+    return s;
+}
+
+std::string AltKeys::textUpToMark(const std::string& slot) {
+    auto mark = slot.find('<');
+    if (mark != std::string::npos) return slot.substr(0, mark);
+    std::string s = slot;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+bool AltKeys::load(const std::string& hostPath) {
+    path_ = hostPath;
+    RecordFile file;
+    if (!file.open(hostPath)) return false;
+    if (file.size() <= static_cast<std::uint64_t>(kSlots * kRecordLength - 1)) {
+        const std::string empty = fileRecord(slotText(""));
+        for (int k = 1; k <= kSlots; ++k)
+            if (!file.writeRecord(k, empty)) return false;
+        file.sync();
+    }
+    for (int k = 1; k <= kSlots; ++k)
+        slots_[static_cast<std::size_t>(k - 1)] = file.readRecord(k, kRecordLength).substr(0, kTextWidth);
+    return true;
+}
+
+std::string AltKeys::text(int slot) const {
+    if (slot < 1 || slot > kSlots) return {};
+    return textUpToMark(slots_[static_cast<std::size_t>(slot - 1)]);
+}
+
+bool AltKeys::record(int slot, std::string_view text) {
+    if (slot < 1 || slot > kSlots) return false;
+    std::string s = slotText(text);
+    slots_[static_cast<std::size_t>(slot - 1)] = s;
+    RecordFile file;
+    return file.open(path_) && file.writeRecord(slot, fileRecord(s)) && file.sync();
+}
+
+void AltKeys::recordTemporary(std::string_view text) { temporary_ = slotText(text); }
+
+}  // namespace kw

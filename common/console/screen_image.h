@@ -1,0 +1,141 @@
+#pragma once
+// Stored screen images and the display settings that draw them.
+//
+// A stored image is a rectangle of the text page: a small header, an
+// optional 20-entry palette and two packed streams (characters, then
+// attributes). The images themselves are authored as text under screens/
+// and packed at build time; `storedImage` hands out the packed bytes.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/page.h"
+
+namespace kw {
+
+// A stored image or packed stream that does not decode as its header says.
+struct BadImage : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Packed stream: method byte, 16-bit little-endian count of source bytes, source.
+//   0  every source byte is a cell;
+//   1  a byte with the high bit set is a run: value (byte & 0x7F), then a count;
+//   2+ the source opens with a 16-bit escape word E. High byte 0: its low byte
+//      e, then count n and value v, is a run. Otherwise both bytes of E in
+//      order, then n and v. Any other byte is a cell.
+// A run count of 0 gives no cells.
+enum class PackMethod : std::uint8_t { Plain = 0, HighBitRuns = 1, EscapeRuns = 2 };
+
+// Decodes the stream starting at `pos` and moves `pos` past it.
+std::vector<std::uint8_t> unpackStream(std::span<const std::uint8_t> bytes, std::size_t& pos);
+// Packs with one method; nullopt when the method cannot carry these cells
+// (method 1 has no way to write a value of 128 or more).
+std::optional<std::vector<std::uint8_t>> packStream(std::span<const std::uint8_t> cells, PackMethod method);
+// Packs with whichever method gives the fewest bytes.
+std::vector<std::uint8_t> packStream(std::span<const std::uint8_t> cells);
+
+using Palette = std::array<std::uint8_t, 20>;
+
+// A decoded image. With a palette, `attrs` holds colour indices 1 to 20;
+// without one, plain attribute bytes.
+struct ScreenImage {
+    int row = 1;     // default top row, 1-based
+    int column = 1;  // default left column, 1-based
+    int width = 0;
+    int height = 0;
+    std::optional<Palette> palette;
+    std::vector<std::uint8_t> chars;  // width x height, row by row
+    std::vector<std::uint8_t> attrs;
+
+    // Throws BadImage when a stream is short, malformed or not width x height cells.
+    static ScreenImage decode(std::span<const std::uint8_t> stored);
+    std::vector<std::uint8_t> encode() const;
+};
+
+enum class ImageId {
+    Title,
+    Closing,
+    MainMenu,
+    AddFamily,
+    Modify,
+    Help,
+    FirstRun,
+    NewOptions,
+    CharacterChart,
+    Options1,
+    Options2,
+};
+
+// The packed bytes of a built-in image (generated from screens/).
+std::span<const std::uint8_t> storedImage(ImageId id);
+// Every image the build holds, in ImageId order.
+std::span<const ImageId> storedImageIds();
+
+// The program palette from the user's three colours: form, background, data.
+Palette programPalette(int form, int background, int data);
+// A colour attribute as a monochrome screen shows it.
+std::uint8_t monochromeAttribute(std::uint8_t attribute);
+
+// The console kit's display settings, one per program: where images go
+// (the visible page or the off-screen page), which palette they use,
+// monochrome mapping, the shadow and the one-shot skip.
+class Display {
+public:
+    explicit Display(Console& console);
+
+    // Draws at (row, col); 0 means the image's own default.
+    void drawImage(ImageId id, int row = 0, int col = 0);
+    void drawImage(const ScreenImage& image, int row = 0, int col = 0);
+
+    void installProgramPalette(int form, int background, int data);
+    // While on, images with a palette use the program palette instead of their own.
+    void useProgramPalette(bool on);
+    void setMonochrome(bool on);
+    // Recolours 1 or 2 cells right of each drawn image and the row below it;
+    // the characters there stay.
+    void shadowOn(std::uint8_t attribute, int width);
+    void shadowOff();
+    // The next draw only records its rectangle.
+    void skipNextImage();
+
+    void drawOffscreen(bool on);
+    Page& offscreen() { return offscreen_; }
+    // Where drawing goes now: the off-screen page or the console's page.
+    Page& target();
+
+    enum class Transition { ExplodingBox, CurtainOpening, ClosingCurtains, Dissolve };
+    // Copies the off-screen page to the visible page step by step, showing
+    // each step; `speed` is the pause between steps in units of 50 us.
+    void transition(Transition t, int speed);
+
+    Page saveScreen() const;
+    void restoreScreen(const Page& saved);
+
+    struct Rect {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        friend bool operator==(const Rect&, const Rect&) = default;
+    };
+    Rect lastRect() const { return lastRect_; }
+
+private:
+    void step(int speed);
+    void drawShadow(Page& page) const;
+
+    Console& console_;
+    Page offscreen_;
+    bool toOffscreen_ = false;
+    Palette programPalette_{};
+    bool useProgramPalette_ = false;
+    bool monochrome_;
+    std::optional<std::uint8_t> shadowAttribute_;
+    int shadowWidth_ = 0;
+    bool skipNext_ = false;
+    Rect lastRect_;
+};
+
+}  // namespace kw

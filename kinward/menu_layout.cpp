@@ -1,0 +1,42 @@
+#include "kinward/menu_layout.h"
+
+namespace kw {
+
+namespace {
+constexpr int kLeftTop = 7, kLeftBottom = 15, kRightBottom = 14;  // row 14 ends the right column
+}
+
+MenuSpot spotOfLetter(char letter) {
+    auto i = kMenuLetters.find(letter);
+    if (letter == ' ' || i == std::string_view::npos) return {0, 0};
+    int n = static_cast<int>(i) + 1;
+    return n <= 9 ? MenuSpot{n + 6, kLeftColumn} : MenuSpot{n - 3, kRightColumn};
+}
+
+char letterAt(MenuSpot spot) {
+    int n = spot.col == kLeftColumn ? spot.row - 6 : spot.row + 3;
+    if (n < 1 || n > static_cast<int>(kMenuLetters.size())) return ' ';
+    return kMenuLetters[static_cast<std::size_t>(n - 1)];
+}
+
+MenuSpot moveHighlight(MenuSpot spot, int move) {
+    const bool left = spot.col == kLeftColumn;
+    switch (move) {
+        case kMoveUp:
+            if (spot.row > kLeftTop) return {spot.row - 1, spot.col};
+            // From the top of either column to row 14 of the other.
+            return {kRightBottom, left ? kRightColumn : kLeftColumn};
+        case kMoveDown:
+            if (left && spot.row == kLeftBottom) return {kLeftTop, kRightColumn};
+            if (!left && spot.row == kRightBottom) return {kLeftTop, kLeftColumn};
+            return {spot.row + 1, spot.col};
+        case kMoveRight:
+            return {spot.row > kRightBottom ? kRightBottom : spot.row, kRightColumn};
+        case kMoveLeft:
+            return {spot.row, kLeftColumn};
+        default:
+            return spot;
+    }
+}
+
+}  // namespace kw

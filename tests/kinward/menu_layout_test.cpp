@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "kinward/menu_layout.h"
+
+using namespace kw;
+
+TEST(MenuLayout, LettersMapToTheirHighlightPositions) {
+    EXPECT_EQ(spotOfLetter('A'), (MenuSpot{7, 16}));
+    EXPECT_EQ(spotOfLetter('S'), (MenuSpot{15, 16}));
+    EXPECT_EQ(spotOfLetter('C'), (MenuSpot{7, 43}));
+    EXPECT_EQ(spotOfLetter('P'), (MenuSpot{14, 43}));
+    EXPECT_EQ(spotOfLetter('X'), (MenuSpot{0, 0}));
+    for (char c : kMenuLetters) EXPECT_EQ(letterAt(spotOfLetter(c)), c);
+}
+
+TEST(MenuLayout, ArrowsWrapBetweenTheColumns) {
+    struct Case { char from; int move; char to; } cases[] = {
+        {'A', kMoveUp, 'P'},    // Up from "Add names or link" to "Print strings"
+        {'C', kMoveUp, 'J'},    // Up from "anCestors" to "Jump to a program"
+        {'S', kMoveDown, 'C'},  // Down from "Stop" to "anCestors"
+        {'P', kMoveDown, 'A'},  // Down from "Print strings" to "Add names or link"
+        {'S', kMoveRight, 'P'}, // Right from "Stop": row 15 becomes 14
+        {'M', kMoveRight, 'L'},
+        {'G', kMoveLeft, 'O'},
+        {'B', kMoveDown, 'O'},
+        {'D', kMoveUp, 'L'},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(letterAt(moveHighlight(spotOfLetter(c.from), c.move)), c.to) << c.from << " " << c.move;
+}
