@@ -1,0 +1,61 @@
+#include "common/console/output_device.h"
+
+#include <cstdio>
+
+#include "common/console/output_channel.h"
+
+namespace kw {
+
+OutputDevice OutputDevice::atStart(int outputBegins) {
+    return OutputDevice(outputBegins == 2 ? Kind::Display : Kind::Printer);
+}
+
+char OutputDevice::letter() const {
+    switch (kind_) {
+        case Kind::Printer: return 'P';
+        case Kind::Display: return 'D';
+        case Kind::DiskWithCodes: return 'A';
+        case Kind::DiskWithoutCodes: return 'B';
+    }
+    return 'P';
+}
+
+void OutputDevice::cycle() {
+    switch (kind_) {
+        case Kind::Printer: kind_ = Kind::Display; break;
+        case Kind::Display: kind_ = Kind::DiskWithCodes; break;
+        case Kind::DiskWithCodes: kind_ = Kind::DiskWithoutCodes; break;
+        case Kind::DiskWithoutCodes: kind_ = Kind::Printer; break;
+    }
+}
+
+std::string_view OutputDevice::menuName() const {
+    switch (kind_) {
+        case Kind::Printer: return "PRINTER";
+        case Kind::Display: return "SCREEN";
+        case Kind::DiskWithCodes: return "  DISK with codes";
+        case Kind::DiskWithoutCodes: return "DISK without codes";
+    }
+    return "PRINTER";
+}
+
+std::string_view OutputDevice::actionWord() const { return kind_ == Kind::Display ? "DISPLAY" : "  PRINT"; }
+
+int OutputDevice::printerReady(const Host& host, int port) { return PrinterStatus(PrinterFor(host, port)); }
+
+std::string DefaultOutputFileName(CivilDate date) {
+    constexpr std::string_view months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    std::string month = date.month >= 1 && date.month <= 12
+                            ? std::string(months.substr(static_cast<std::size_t>(date.month - 1) * 3, 3))
+                            : "***";
+    char digits[3];
+    auto twoDigits = [&](int n) {
+        std::snprintf(digits, sizeof digits, "%02d", ((n % 100) + 100) % 100);
+        return std::string(digits);
+    };
+    std::string name = twoDigits(date.day) + month + twoDigits(date.year) + ".TXT";
+    name.resize(19, ' ');
+    return name;
+}
+
+}  // namespace kw

@@ -1,0 +1,145 @@
+#include "platform/output_stream.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace kw {
+
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+// Writes everything. A reader that has gone away must give an error, not
+// end the program, so SIGPIPE is held back for the write and any one it
+// raised is taken off again.
+bool WriteAll(int fd, std::string_view bytes, int& err) {
+    sigset_t pipeSignal, old;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+    bool ok = true;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            err = put < 0 ? errno : EIO;
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (!ok && err == EPIPE) {
+        const timespec now{};
+        sigtimedwait(&pipeSignal, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return ok;
+}
+
+}  // namespace
+
+AppendFile::~AppendFile() { close(); }
+
+bool AppendFile::open(const std::string& hostPath) {
+    close();
+    fd_ = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) error_ = Reason(errno);
+    return fd_ >= 0;
+}
+
+bool AppendFile::write(std::string_view bytes) {
+    int err = 0;
+    if (fd_ < 0) return false;
+    if (WriteAll(fd_, bytes, err)) return true;
+    error_ = Reason(err);
+    return false;
+}
+
+bool AppendFile::close() {
+    if (fd_ < 0) return true;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0) error_ = Reason(errno);
+    return rc == 0;
+}
+
+CommandPipe::~CommandPipe() { finish(); }
+
+bool CommandPipe::start(const std::string& command) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        error_ = Reason(errno);
+        return false;
+    }
+    int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        ::dup2(ends[0], 0);
+        if (devNull >= 0) {
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+        }
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int forkErr = errno;
+    ::close(ends[0]);
+    if (devNull >= 0) ::close(devNull);
+    if (pid < 0) {
+        ::close(ends[1]);
+        error_ = Reason(forkErr);
+        return false;
+    }
+    fd_ = ends[1];
+    pid_ = pid;
+    return true;
+}
+
+bool CommandPipe::write(std::string_view bytes) {
+    int err = 0;
+    if (fd_ < 0) return false;
+    if (WriteAll(fd_, bytes, err)) return true;
+    error_ = err == EPIPE ? "the printer command stopped reading" : Reason(err);
+    return false;
+}
+
+bool CommandPipe::finish() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (pid_ < 0) return error_.empty();
+    int status = 0;
+    pid_t got;
+    do {
+        got = ::waitpid(pid_, &status, 0);
+    } while (got < 0 && errno == EINTR);
+    pid_ = -1;
+    if (got < 0) {
+        error_ = Reason(errno);
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        error_ = "the printer command ended with status " + std::to_string(WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        error_ = "the printer command was stopped by signal " + std::to_string(WTERMSIG(status));
+    }
+    return error_.empty();
+}
+
+bool CanWriteFile(const std::string& hostPath) {
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) && ::access(hostPath.c_str(), W_OK) == 0;
+    if (errno != ENOENT) return false;
+    std::string dir = std::filesystem::path(hostPath).parent_path().string();
+    if (dir.empty()) dir = ".";
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace kw

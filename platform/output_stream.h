@@ -1,0 +1,56 @@
+#pragma once
+// Where report bytes leave the program: a file opened for appending, or the
+// standard input of a printing command.
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace kw {
+
+// A file written at its end; created empty when missing.
+class AppendFile {
+public:
+    AppendFile() = default;
+    ~AppendFile();
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    // False, with the reason in error(), when it cannot be created or opened.
+    bool open(const std::string& hostPath);
+    bool write(std::string_view bytes);
+    bool close();
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string error_;
+};
+
+// A command run by /bin/sh -c, receiving the bytes on its standard input;
+// its own output is discarded so it cannot disturb the screen. The command
+// text only ever comes from the user's own environment (a printer setting),
+// never from data or options.
+class CommandPipe {
+public:
+    CommandPipe() = default;
+    ~CommandPipe();
+    CommandPipe(const CommandPipe&) = delete;
+    CommandPipe& operator=(const CommandPipe&) = delete;
+
+    bool start(const std::string& command);
+    bool write(std::string_view bytes);
+    // Ends the input and waits for the command: false unless it exited with 0.
+    bool finish();
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    pid_t pid_ = -1;
+    std::string error_;
+};
+
+// True when hostPath is a file (or device) that can be written, or a file
+// that can be created in an existing, writable directory.
+bool CanWriteFile(const std::string& hostPath);
+
+}  // namespace kw
