@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "common/console/field_editor.h"
 #include "common/console/output_channel.h"
+#include "common/console/screen.h"
 
 namespace kw {
 
@@ -56,6 +58,20 @@ std::string DefaultOutputFileName(CivilDate date) {
     std::string name = twoDigits(date.day) + month + twoDigits(date.year) + ".TXT";
     name.resize(19, ' ');
     return name;
+}
+
+std::unique_ptr<OutputChannel> OpenDiskOutput(Console& console, FieldEditor& editor, std::string& fileName,
+                                              const HostPathOf& hostPathOf) {
+    Screen screen(console);
+    screen.clear(editor.colours.formText());
+    screen.at(2, 1, " Output will go to file: ", editor.colours.formText());
+    editor.edit(2, 26, fileName);
+    const auto first = fileName.find_first_not_of(' ');
+    const std::string name =
+        first == std::string::npos ? std::string() : fileName.substr(first, fileName.find_last_not_of(' ') - first + 1);
+    auto channel = std::make_unique<FileChannel>(hostPathOf(name));
+    if (channel->failed()) screen.timedMessage(4, 2, channel->error(), editor.colours.formText(), 3000);
+    return channel;
 }
 
 }  // namespace kw

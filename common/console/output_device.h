@@ -1,12 +1,18 @@
 #pragma once
 // Where reports go, chosen with F9 on the main menu and held for the run:
 // printer "P", display "D", disk with printer codes "A", disk without "B".
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/host.h"
 
 namespace kw {
+
+class Console;
+class FieldEditor;
+class OutputChannel;
 
 class OutputDevice {
 public:
@@ -42,5 +48,16 @@ private:
 // blanks: day, month abbreviation (capital first letter whatever the months
 // option), year, ".TXT", padded to 19. A month outside 1 to 12 gives "***".
 std::string DefaultOutputFileName(CivilDate date);
+
+// Turns a file name as the user typed it (DOS style) into a host path.
+using HostPathOf = std::function<std::string(const std::string& typedName)>;
+
+// Disk output: clears the screen, asks " Output will go to file: " on row 2
+// and edits the name at column 26 starting from fileName, which keeps the
+// edited text as the default for the next report; then opens that file for
+// appending, creating it when missing. When it cannot be opened the user is
+// told and the failed channel is returned, so the report does not start.
+std::unique_ptr<OutputChannel> OpenDiskOutput(Console& console, FieldEditor& editor, std::string& fileName,
+                                              const HostPathOf& hostPathOf);
 
 }  // namespace kw
