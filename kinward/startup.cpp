@@ -9,11 +9,6 @@ namespace {
 constexpr std::string_view kOptionsFile = "FOPTIONS.DT4";
 constexpr std::uint8_t kWhiteOnBlack = 0x0F;
 
-std::string trimmed(std::string_view s) {
-    auto end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
-}
-
 // Steps 1 to 5: the title screen and the first prompt.
 void showTitle(KinwardState& st) {
     Page& page = st.console.page();
