@@ -58,7 +58,8 @@ std::vector<std::string> layer(std::istream& in, int height, int& lineNo) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
     }
-    if (static_cast<int>(lines.size()) != height) throw SourceError("layer has fewer rows than the height");
+    if (static_cast<int>(lines.size()) != height)
+        throw SourceError("line " + std::to_string(lineNo) + ": layer has fewer rows than the height");
     return lines;
 }
 

@@ -66,6 +66,7 @@ std::uint8_t monochromeAttribute(std::uint8_t a) {
     return static_cast<std::uint8_t>((a | 7) & 0x8F);
 }
 
+// White on black (7, 0, 7) until the options have been read.
 Display::Display(Console& console)
     : console_(console), programPalette_(programPalette(7, 0, 7)), monochrome_(console.monochrome()) {}
 
@@ -102,6 +103,8 @@ void Display::drawImage(const ScreenImage& image, int row, int col) {
 
 void Display::drawShadow(Page& page) const {
     const auto [top, left, bottom, right] = lastRect_;
+    // Room is judged for the wider shadow whatever the width, so a form keeps
+    // or loses its shadow the same way at either width.
     if (bottom + 1 > kRows || right + 2 > kColumns) return;
     for (int r = top; r <= bottom; ++r)
         for (int c = right + 1; c <= right + shadowWidth_; ++c) page.at(r, c).attr = *shadowAttribute_;

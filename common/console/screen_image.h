@@ -73,7 +73,7 @@ enum class ImageId {
 
 // The packed bytes of a built-in image (generated from screens/).
 std::span<const std::uint8_t> storedImage(ImageId id);
-// Every image the build holds, in ImageId order.
+// Every image the build holds.
 std::span<const ImageId> storedImageIds();
 
 // The program palette from the user's three colours: form, background, data.
@@ -113,6 +113,7 @@ public:
     // each step; `speed` is the pause between steps in units of 50 us.
     void transition(Transition t, int speed);
 
+    // The whole visible page's cells; the cursor is left as it stands.
     Page saveScreen() const;
     void restoreScreen(const Page& saved);
 

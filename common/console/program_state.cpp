@@ -1,0 +1,43 @@
+#include "common/console/program_state.h"
+
+#include "common/database/records.h"
+#include "common/names_dates/names.h"
+
+namespace kw {
+
+std::string ProgramState::programFile(std::string_view name) const {
+    return paths.resolve(name).hostPath;
+}
+
+std::string ProgramState::dataFile(std::string_view name) const {
+    ResolvedPath r = paths.resolve(dataPath + std::string(name));
+    return r.ok() || r.code == dos_code::kFileNotFound ? r.hostPath : std::string();
+}
+
+void ProgramState::applyOptions() {
+    dates = MakeDateSettings(options.dateFormat(), options.months());
+    const CivilDate today = host.today();
+    todayHeading = TodayDateText(today, options.headingDateFormat(), dates);
+    defaultOutputName = DefaultOutputFileName(today);
+    dataPath = normaliseDataPath(options.dataPath());
+    colours() = Colours{options.formColour(), options.backgroundColour(), options.dataColour()};
+    editor.oneCharNeedsEnter = options.oneCharNeedsEnter() == 1;
+    ApplyCapsLock(options, console);
+}
+
+bool ProgramState::reopenFiles() { return files.open(paths, dataPath).ok(); }
+
+bool ProgramState::storeNameKey(int n, std::string_view name40) {
+    return index.put(n, NameKey(name40), files.alphaFile()) == AlphaIndex::PutResult::Stored;
+}
+
+void ProgramState::invalidDataStop() {
+    console.beep();
+    screen.at(kRows, 1, kInvalidDataMessage, kGreyOnBlack);
+    while (console.readKey() != keys::Enter) {
+    }
+    files.close();
+    throw ProgramEnd{1};
+}
+
+}  // namespace kw

@@ -1,0 +1,76 @@
+#pragma once
+// The state both programs keep for the whole run: the console and host, the
+// display and field editor, the options and what is derived from them, the
+// output device, the data files with their counters, and the name index.
+// Routines receive it (or a program's extension of it); nothing is global.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "common/console/alt_keys.h"
+#include "common/console/field_editor.h"
+#include "common/console/output_device.h"
+#include "common/console/screen.h"
+#include "common/console/screen_image.h"
+#include "common/database/alpha_index.h"
+#include "common/database/data_file_set.h"
+#include "common/names_dates/dates.h"
+#include "common/settings/options.h"
+#include "platform/console.h"
+#include "platform/dos_paths.h"
+#include "platform/host.h"
+
+namespace kw {
+
+// Thrown to end the program (Stop, the invalid-data stop, a program jump);
+// main catches it, so the terminal is always restored on the way out.
+struct ProgramEnd {
+    int status = 0;
+};
+
+struct ProgramState {
+    ProgramState(Console& c, Host& h, std::string programDirectory)
+        : console(c), host(h), screen(c), display(c), editor(c, display, altKeys),
+          paths(h, std::move(programDirectory)) {}
+    ProgramState(const ProgramState&) = delete;
+    ProgramState& operator=(const ProgramState&) = delete;
+
+    Console& console;
+    Host& host;
+    Screen screen;
+    Display display;
+    AltKeys altKeys;
+    FieldEditor editor;
+    DosPaths paths;
+
+    Options options;
+    DateSettings dates;
+    std::string todayHeading;       // today's date for report headings
+    std::string defaultOutputName;  // e.g. "10Dec26.TXT" padded to 19
+    OutputDevice output;
+
+    std::string dataPath;  // normalised; empty means the program directory
+    DataFileSet files;
+    NextNumbers next;
+    AlphaIndex index;
+
+    Colours& colours() { return editor.colours; }
+    // The host path of a file in the program directory (the options file).
+    std::string programFile(std::string_view name) const;
+    // The host path of a file in the data path, or empty when the path is not there.
+    std::string dataFile(std::string_view name) const;
+
+    // Derives the month table, pad character, today's heading date, the
+    // default output file name, the colours and the editor's one-character
+    // rule from the options just loaded.
+    void applyOptions();
+    // Reopens the five data files of the data path; false when they cannot be opened.
+    bool reopenFiles();
+    // Stores the name key of person n in memory and ALPHFILE.DT4.
+    bool storeNameKey(int n, std::string_view name40);
+
+    // Beep, the damaged-file message, wait for Enter, close everything, end.
+    [[noreturn]] void invalidDataStop();
+};
+
+}  // namespace kw

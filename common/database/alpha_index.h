@@ -1,0 +1,72 @@
+#pragma once
+// The alphabetical name index: one 10-character key per person (NameKey of
+// the name), in person-number order, kept in memory and in ALPHFILE.DT4 at
+// the person's record number. It is not sorted; a search is one pass over
+// the keys in memory.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kw {
+
+class RecordFile;
+
+class AlphaIndex {
+public:
+    static constexpr int kCapacity = 18020;  // the limit on persons
+    static constexpr int kRecordLength = 10;
+    static constexpr int kPersonRecordLength = 230;
+    static constexpr int kNameOffset = 5;  // the name field in a person record
+
+    enum class PutResult {
+        Stored,
+        BeyondCapacity,  // number outside 1..18,020: nothing stored
+        WriteFailed,     // kept in memory, but the file could not be written
+    };
+
+    using Progress = std::function<void(int number, const std::string& name40, const std::string& key)>;
+
+    // Reads records 1 to the smaller of the file's record count and
+    // personCount. A file with fewer records than persons marks the index as
+    // needing reconstruction; the missing keys are found by no search.
+    void load(const RecordFile& alphFile, int personCount);
+
+    // Stores the key of person n in memory and in record n of the file.
+    PutResult put(int n, std::string_view key, RecordFile& alphFile);
+
+    // Rebuilds every key from the names in the person file, calling progress
+    // for each person, then rewrites the file with exactly personCount
+    // records. False when the file could not be written.
+    bool rebuild(const RecordFile& personFile, RecordFile& alphFile, int personCount,
+                 const Progress& progress);
+
+    // Persons covered by the index: the person count given to load or
+    // rebuild, grown by put.
+    int count() const { return static_cast<int>(keys_.size()); }
+    // The key of person n; empty when it is missing.
+    std::string_view key(int n) const;
+    bool needsReconstruction() const { return needsReconstruction_; }
+
+private:
+    std::vector<std::string> keys_;  // person n at n - 1; empty = no key yet
+    bool needsReconstruction_ = false;
+};
+
+// Records in an ALPHFILE.DT4 of the given length: length / 10, rounded to
+// the nearest whole number, ties to even.
+int AlphaRecordCount(std::uint64_t fileLength);
+
+struct NameMatches {
+    int found = 0;        // 0, 1, or 2 for two or more
+    int firstMatch = 0;   // person number of the first match
+    int secondMatch = 0;  // where to resume to see the next match
+};
+
+// Scans the index from firstNumber (1 for a new search) for a key made by
+// SearchKey. A half "?    " matches any value of that half. The scan stops
+// at the second match.
+NameMatches FindByName(const AlphaIndex& index, std::string_view searchKey, int firstNumber);
+
+}  // namespace kw

@@ -1,0 +1,103 @@
+#pragma once
+// The fixed-length records of the four data files with a terminator: person,
+// marriage, message line and location. Each parses from its exact bytes and
+// gives them back; text fields keep their full width as read, and the bytes
+// the programs do not interpret (reserved fields, second parents) are carried
+// through unchanged. A default-constructed record is a new, blank record.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/database/record_ref.h"
+
+namespace kw {
+
+// A dated, placed event: the date text and the link to its location record.
+struct RecordEvent {
+    std::string date = std::string(15, ' ');
+    RecordRef place;
+    friend bool operator==(const RecordEvent&, const RecordEvent&) = default;
+};
+
+struct PersonRecord {
+    static constexpr std::size_t kLength = 230;
+    // Event indexes, in record order; the location slot digit is index + 1.
+    enum Event { Born, Baptized, Died, Buried, Other, kEvents };
+    static constexpr std::size_t kSpouseSlots = 8;
+    static constexpr std::size_t kMessageSlots = 7;
+
+    std::string number = std::string(5, ' ');  // NumberText of the code number
+    std::string name = std::string(40, ' ');   // "First Middle Last", a suffix may follow
+    std::array<RecordEvent, kEvents> events;
+    std::string reference = std::string(15, ' ');
+    std::string occupation = std::string(25, ' ');
+    char sex = ' ';  // 'M', 'F' or '?'
+    RecordRef parents;
+    std::array<RecordRef, kSpouseSlots> spouses;
+    std::array<RecordRef, kMessageSlots> messages;
+    std::string reservedText = std::string(12, ' ');
+    std::string reserved215 = std::string(6, ' ');
+    RecordRef secondParents;
+    char adopted = ' ';        // 'A': adopted into the parents' family
+    char secondAdopted = ' ';  // 'A': adopted into the second parents' family
+    std::string reserved225 = std::string(2, ' ');
+
+    static PersonRecord parse(std::string_view bytes);
+    std::string toBytes() const;
+    friend bool operator==(const PersonRecord&, const PersonRecord&) = default;
+};
+
+struct MarriageRecord {
+    static constexpr std::size_t kLength = 98;
+    enum Event { Married, Other, kEvents };  // location slot digits 6 and 7
+    static constexpr std::size_t kChildSlots = 24;
+
+    std::string number = std::string(5, ' ');
+    RecordRef husband;
+    RecordRef wife;
+    std::array<RecordEvent, kEvents> events;
+    std::string reserved43 = std::string(2, ' ');
+    std::string reserved45 = std::string(2, ' ');
+    std::array<RecordRef, kChildSlots> children;
+
+    static MarriageRecord parse(std::string_view bytes);
+    std::string toBytes() const;
+    friend bool operator==(const MarriageRecord&, const MarriageRecord&) = default;
+};
+
+struct MessageRecord {
+    static constexpr std::size_t kLength = 91;
+    static constexpr std::size_t kTextWidth = 78;
+
+    std::string number = std::string(5, ' ');
+    std::string owner = std::string(5, ' ');  // the person's own-number text
+    std::string text = std::string(kTextWidth, ' ');
+
+    static MessageRecord parse(std::string_view bytes);
+    std::string toBytes() const;
+    friend bool operator==(const MessageRecord&, const MessageRecord&) = default;
+};
+
+struct LocationRecord {
+    static constexpr std::size_t kLength = 60;
+    static constexpr std::size_t kPlaceWidth = 40;
+    static constexpr std::size_t kCheckWidth = 5;
+
+    std::string number = std::string(5, ' ');
+    std::string owner = std::string(5, ' ');  // own-number text of the person or marriage
+    std::string place = std::string(kPlaceWidth, ' ');
+    std::string check = std::string(kCheckWidth, ' ');
+    char eventSlot = ' ';  // '1'..'5' person events, '6' Married, '7' marriage Other
+    char spare = ' ';
+
+    static LocationRecord parse(std::string_view bytes);
+    std::string toBytes() const;
+    friend bool operator==(const LocationRecord&, const LocationRecord&) = default;
+};
+
+// A text fitted to a field: cut to width, or padded with spaces.
+std::string fitField(std::string_view text, std::size_t width);
+bool isBlank(std::string_view text);
+
+}  // namespace kw

@@ -1,0 +1,192 @@
+#include "common/names_dates/names.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "common/names_dates/fixed_text.h"
+
+namespace kw {
+
+namespace {
+
+// The three characters after the blank before a word, compared either
+// exactly or in capitals.
+struct SuffixWindow {
+    std::string_view text;
+    bool inCapitals;
+};
+
+struct VariantRules {
+    std::span<const SuffixWindow> suffixWindows;
+    std::span<const std::string_view> prefixWords;  // compared in capitals
+    int lowestBlank;         // the suffix test never looks at a blank left of this
+    bool lookThroughDer;     // VAN DER BERG is joined whole, DER alone is not
+    bool commaAfterSurname;  // "Smith, Jr.": the comma stays with what follows
+};
+
+constexpr std::array<SuffixWindow, 7> kExactSuffixes{{
+    {"Jr ", false}, {"JR ", false}, {"SR ", false}, {"Sr ", false},
+    {"II ", false}, {"III", false}, {"IV ", false},
+}};
+constexpr std::array<SuffixWindow, 7> kSearchSuffixes{{
+    {"JR ", true}, {"SR ", true}, {"II ", true}, {"III", true},
+    {"IV ", true}, {"JR.", true}, {"SR.", true},
+}};
+constexpr std::array<SuffixWindow, 5> kLastFirstSuffixes{{
+    {"JR ", true}, {"SR ", true}, {"II ", false}, {"III", false}, {"IV ", false},
+}};
+constexpr std::array<std::string_view, 9> kFitPrefixes{
+    "VAN", "VANDER", "VON", "ST", "ST.", "DE", "MC", "MAC", "LE"};
+constexpr std::array<std::string_view, 10> kLastFirstPrefixes{
+    "VAN", "VANDER", "VON", "ST", "ST.", "DE", "DU", "MC", "MAC", "LE"};
+
+// Indexed by SurnameVariant.
+constexpr std::array<VariantRules, 4> kVariants{{
+    {kExactSuffixes, {}, 5, false, false},
+    {kSearchSuffixes, {}, 5, false, false},
+    {kExactSuffixes, kFitPrefixes, 3, false, true},
+    {kLastFirstSuffixes, kLastFirstPrefixes, 3, true, true},
+}};
+
+bool IsSuffixWindow(const std::string& name, int blank, const VariantRules& rules) {
+    // Past the end of the name the window reads blanks.
+    const std::string window = FitField(std::string_view(name).substr(static_cast<std::size_t>(blank)), 3);
+    const std::string capitals = UpperAscii(window);
+    return std::ranges::any_of(rules.suffixWindows, [&](const SuffixWindow& w) {
+        return (w.inCapitals ? capitals : window) == w.text;
+    });
+}
+
+// The blank before the surname once a prefix word before its last word
+// (VAN, MC, ...) is joined to it; `blank` is the blank before that last word.
+int PrefixedStart(const std::string& name, int blank, const VariantRules& rules) {
+    auto at = [&name](int pos) { return name[static_cast<std::size_t>(pos - 1)]; };
+    if (rules.prefixWords.empty()) return blank;
+    int k = blank;
+    for (;;) {
+        while (k > 2 && at(k) == ' ') --k;
+        if (k < 3) return blank;
+        int m = k;
+        while (m > 1 && at(m) != ' ') --m;
+        if (m < 2) return blank;
+        const std::string word = UpperAscii(std::string_view(name).substr(
+            static_cast<std::size_t>(m), static_cast<std::size_t>(k - m)));
+        if (std::ranges::find(rules.prefixWords, word) != rules.prefixWords.end()) return m;
+        if (!(rules.lookThroughDer && word == "DER")) return blank;
+        k = m;
+    }
+}
+
+std::string BuildKey(std::string_view typed, SurnameVariant variant, bool questionMarkGivenHalf) {
+    const std::string name = FitField(typed, kNameLength);
+    const SurnameSpan span = FindSurname(name, variant);
+    const std::size_t from = span.start > 1 ? static_cast<std::size_t>(span.start) : 0;
+    const std::string surnameHalf = FitField(std::string_view(name).substr(from), 5);
+    const std::string givenHalf =
+        questionMarkGivenHalf && name.starts_with("? ") ? std::string("?    ") : name.substr(0, 5);
+    return UpperAscii(surnameHalf + givenHalf);
+}
+
+int SoundexDigit(char c) {
+    switch (c) {
+    case 'B': case 'F': case 'P': case 'V': return 1;
+    case 'C': case 'G': case 'J': case 'K': case 'Q': case 'S': case 'X': case 'Z': return 2;
+    case 'D': case 'T': return 3;
+    case 'L': return 4;
+    case 'M': case 'N': return 5;
+    case 'R': return 6;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+SurnameSpan FindSurname(std::string_view typed, SurnameVariant variant) {
+    const VariantRules& rules = kVariants[static_cast<std::size_t>(variant)];
+    const std::string name = FitField(typed, kNameLength);
+    auto at = [&name](int pos) { return name[static_cast<std::size_t>(pos - 1)]; };
+
+    int i = kNameLength;
+    int end = i;
+    for (;;) {
+        // Stepping down to position 1 (not 2) keeps `end` on a character even
+        // when the only word left is one letter long ("A", "A  Jr."): the word
+        // is then a one-word name instead of an empty surname.
+        while (i > 1 && at(i) == ' ') --i;
+        end = i;
+        while (i > 1 && at(i) != ' ') --i;
+        if (i < rules.lowestBlank) break;
+        if (at(end) != '.' && !IsSuffixWindow(name, i, rules)) {
+            i = PrefixedStart(name, i, rules);
+            break;
+        }
+    }
+    // Only a comma written onto the surname ("Smith,") moves out; a lone ","
+    // word would otherwise leave an empty surname or one ending in a blank.
+    if (rules.commaAfterSurname && at(end) == ',' && end - 1 > i && at(end - 1) != ' ') --end;
+    return {i, end};
+}
+
+std::string NameKey(std::string_view name) { return BuildKey(name, SurnameVariant::Key, false); }
+
+std::string SearchKey(std::string_view typedText) {
+    return BuildKey(typedText, SurnameVariant::Search, true);
+}
+
+std::string PickerSearchKey(std::string_view typedText) {
+    return BuildKey(typedText, SurnameVariant::Key, true);
+}
+
+std::string LastNameFirst(std::string_view typed) {
+    const std::string name = FitField(typed, kNameLength);
+    const SurnameSpan span = FindSurname(name, SurnameVariant::LastFirst);
+    if (span.start <= 1) return name;
+    const auto start = static_cast<std::size_t>(span.start);
+    const auto end = static_cast<std::size_t>(span.end);
+    return name.substr(start, end - start) + ", " + name.substr(0, start - 1) + name.substr(end);
+}
+
+std::string FitName(std::string_view typed, int width) {
+    const std::string name = FitField(typed, kNameLength);
+    const auto room = static_cast<std::size_t>(std::max(width, 0));
+    if (TrimmedLength(name) <= room) return name.substr(0, room);
+
+    const SurnameSpan span = FindSurname(name, SurnameVariant::Fit);
+    if (span.start <= 1) return name.substr(0, room);
+    const std::string surname = name.substr(static_cast<std::size_t>(span.start),
+                                            static_cast<std::size_t>(span.end - span.start));
+    // i: the room left for the given names and the blank after them.
+    int i = std::min(span.start, width - static_cast<int>(surname.size()));
+    if (i < 1) return surname.substr(0, room);
+    if (i < 3) return surname;
+    int j = i;
+    while (j > 1 && name[static_cast<std::size_t>(j - 1)] != ' ') --j;
+    if (j < 2) return name.substr(0, 1) + ". " + surname;
+    // A nickname in parentheses is dropped, never shortened to "(.".
+    if (j < i - 3 && name[static_cast<std::size_t>(j)] != '(')
+        return name.substr(0, static_cast<std::size_t>(j + 1)) + ". " + surname;
+    return name.substr(0, static_cast<std::size_t>(j)) + surname;
+}
+
+std::string SoundexCode(std::string_view name) {
+    const std::string reordered = LastNameFirst(name);
+    const std::size_t comma = reordered.find(',');
+    std::string code(5, ' ');
+    if (comma == std::string::npos) return code;
+    const std::string surname = UpperAscii(std::string_view(reordered).substr(0, comma + 1));
+    code[0] = surname[0];
+    std::size_t written = 1;
+    int prev = SoundexDigit(surname[0]);
+    for (std::size_t p = 1; p < surname.size() && written < 4; ++p) {
+        const int d = SoundexDigit(surname[p]);
+        if (d > 0 && d != prev) code[written++] = static_cast<char>('0' + d);
+        // A vowel, H, W, Y or blank between two letters of one group lets
+        // the digit appear twice.
+        prev = d;
+    }
+    while (written < 4) code[written++] = '0';
+    return code;
+}
+
+}  // namespace kw

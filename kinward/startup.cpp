@@ -1,0 +1,184 @@
+#include "kinward/startup.h"
+
+#include "common/settings/options_screens.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::string_view kOptionsFile = "FOPTIONS.DT4";
+constexpr std::uint8_t kWhiteOnBlack = 0x0F;
+
+// Steps 1 to 5: the title screen and the first prompt.
+void showTitle(KinwardState& st) {
+    Page& page = st.console.page();
+    page.clear();
+    page.cursorRow = 1;
+    page.cursorCol = 1;
+    page.cursorShape = CursorShape::Normal;
+    st.display.useProgramPalette(false);
+    st.display.drawOffscreen(false);
+    st.display.drawImage(ImageId::Title);
+    if (st.paths.fileExists(kOptionsFile) != 0)
+        st.screen.at(24, 7, "If you have only 1 disk drive, insert data disk now, then push enter", kGreyOnBlack);
+    else
+        st.screen.at(24, 30, "Push enter to start", kGreyOnBlack);
+    st.screen.color(kGreyOnBlack);
+    std::string answer = st.screen.readLine(40);
+    if (answer == "O" || answer == "o") {
+        if (auto loaded = LoadOptions(st.programFile(kOptionsFile))) st.options = *loaded;
+        OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFile));
+    }
+    st.screen.blankRow(24, kGreyOnBlack);
+    st.output = OutputDevice(OutputDevice::Kind::Printer);
+}
+
+int driveNumber(std::string_view path) {
+    if (path.size() < 2 || path[1] != ':') return 0;
+    switch (path[0]) {
+        case 'A': return 1;
+        case 'B': return 2;
+        case 'C': return 3;
+        case 'D': return 4;
+        default: return (path[0] >= 'E' && path[0] <= 'K') || path[0] == 'Z' ? 5 : 0;
+    }
+}
+
+void showLines(Screen& screen, std::initializer_list<std::string_view> lines) {
+    for (auto line : lines) screen.printLine(line);
+}
+
+// Step 11 when the path is not there: tell the user, open the options.
+void pathErrorScreen(KinwardState& st, int code) {
+    Screen& s = st.screen;
+    s.clear();
+    s.color(kGreyOnBlack);
+    const std::string path = st.dataPath;
+    for (const std::string& line :
+         {std::string("Your PATH does not exist or your drive is not ready to write to."),
+          "Error code is " + std::to_string(code),
+          std::string("The path should be something like A: or B: or C: or C:\\KW\\ or blank."),
+          "Your path is currently  " + path, "Trying to open file:    " + path + "PARAMETR.DTA",
+          std::string("You may need to change the path on options screen 1")}) {
+        s.printLine(line);
+        s.newLine();
+    }
+    s.print("push enter ");
+    s.readLine();
+    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFile));
+}
+
+// Step 11 in a new data directory: advice about file handles and disks.
+void adviceScreen(KinwardState& st) {
+    Screen& s = st.screen;
+    s.clear();
+    s.color(kGreyOnBlack);
+    s.newLine();
+    showLines(s, {" IF PATH/FILE ACCESS ERROR OCCURS", " while opening the data files, then you need to add the line:"});
+    s.newLine();
+    showLines(s, {" FILES=20"});
+    s.newLine();
+    showLines(s, {" In your CONFIG.SYS file.  See documentation, Appendix K."});
+    s.newLine();
+    showLines(s, {" To print the doc file, put the KINWARD.DOC disk in the A: drive and type", " COPY A:KINWARD.DOC PRN"});
+    s.newLine();
+    showLines(s, {" If the you get the error 'permission denied' then remove write protection"});
+    s.newLine();
+    showLines(s, {" If you get a disk full error, then copy KW.EXE to a new disk, and have data",
+                  " files on a seperate disk."});
+    st.console.pause(3000);
+}
+
+// Step 17: the screen for someone just starting.
+void firstRunScreen(KinwardState& st) {
+    st.display.drawOffscreen(true);
+    st.display.drawImage(ImageId::FirstRun);
+    st.display.drawOffscreen(false);
+    st.display.transition(Display::Transition::ExplodingBox, 240);
+    std::string answer = " ";
+    st.editor.edit(23, 70, answer);
+    if (answer != "C" && answer != "c")
+        st.screen.timedMessage(22, 1, "You did not read the screen, but we shall proceed anyway", kGreyOnBlack, 5000);
+}
+
+}  // namespace
+
+void EnsureOptionsFile(KinwardState& st) {
+    for (;;) {
+        RecordFile file;
+        const std::string path = st.programFile(kOptionsFile);
+        if (file.open(path, RecordFile::Mode::ReadOnly) && file.size() == kOptionsFileSize) return;
+        file.close();
+        if (!CreateOptionsFile(st.console, st.display, st.editor, path)) throw ProgramEnd{1};
+    }
+}
+
+bool Initialise(KinwardState& st) {
+    // Step 7: the options and the data path.
+    auto loaded = LoadOptions(st.programFile(kOptionsFile));
+    if (!loaded) throw ProgramEnd{1};
+    st.options = *loaded;
+    st.applyOptions();
+    if (!st.dataPath.empty()) st.screen.at(24, 2, "path=" + st.dataPath, kWhiteOnBlack);
+    // Steps 8 to 10.
+    st.dataDrive = driveNumber(st.dataPath);
+    if (st.options.outputBegins() == 2) st.output = OutputDevice(OutputDevice::Kind::Display);
+
+    // Step 11: is the data path there?
+    const int code = st.paths.fileExists(st.dataPath + "ALTKEYS.DT4");
+    if (code == dos_code::kPathNotFound) {
+        pathErrorScreen(st, code);
+        return false;
+    }
+    if (code != dos_code::kExists) adviceScreen(st);
+
+    // Step 12.
+    st.groupSheet = GroupSheetSettings::load(st.dataFile("PARAMETR.DTA"));
+
+    // Step 14: the data files, the counters and the name index.
+    if (!st.reopenFiles()) {
+        pathErrorScreen(st, code == dos_code::kExists ? dos_code::kPathNotFound : code);
+        return false;
+    }
+    st.next = st.files.nextNumbers();
+    const int persons = st.next.person - 1;
+    if (persons > 0) {
+        st.screen.at(24, 59, "Reading alpha index  ", attr(31, 0));
+        st.console.pause(1000);
+    }
+    st.index.load(st.files.alphaFile(), persons);
+
+    // Step 15.
+    st.screen.at(24, 59, "Reading alt key file", kGreyOnBlack);
+    if (!st.altKeys.load(st.dataFile("ALTKEYS.DT4"))) {
+        pathErrorScreen(st, dos_code::kPathNotFound);
+        return false;
+    }
+
+    // Step 16.
+    st.reconstructionDue = st.index.needsReconstruction();
+    if (st.reconstructionDue) {
+        st.screen.blankRow(24, st.colours().formText());
+        st.screen.at(24, 1, " You should reconstruct the alpha index", st.colours().formText());
+        st.console.pause(4000);
+    }
+
+    // Step 17.
+    if (persons == 0) firstRunScreen(st);
+
+    // Step 18: forms now use the user's colours.
+    st.display.setMonochrome(st.console.monochrome());
+    st.display.installProgramPalette(st.options.formColour(), st.options.backgroundColour(), st.options.dataColour());
+    st.display.useProgramPalette(true);
+    return true;
+}
+
+void StartUp(KinwardState& st) {
+    for (;;) {
+        showTitle(st);
+        EnsureOptionsFile(st);
+        if (Initialise(st)) return;
+    }
+}
+
+}  // namespace kw

@@ -1,0 +1,127 @@
+#include "platform/dos_paths.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace kw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+    return true;
+}
+
+bool isDirectory(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+bool usableDirectory(const fs::path& p) {
+    return isDirectory(p) && ::access(p.c_str(), R_OK | X_OK) == 0;
+}
+
+// The entry of dir that a DOS component names: the exact name when it exists,
+// otherwise the first (in name order) that differs only in case. When a
+// directory is needed, entries that are not directories do not count.
+std::optional<std::string> findEntry(const fs::path& dir, const std::string& name, bool needDirectory) {
+    std::error_code ec;
+    fs::path exact = dir / name;
+    if (fs::exists(exact, ec) && (!needDirectory || isDirectory(exact))) return name;
+    std::optional<std::string> best;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (!sameIgnoringCase(entry, name)) continue;
+        if (needDirectory && !isDirectory(it->path())) continue;
+        if (!best || entry < *best) best = entry;
+    }
+    return best;
+}
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+DosPaths::DosPaths(const Host& host, std::string programDirectory)
+    : programDirectory_(std::move(programDirectory)) {
+    for (int i = 0; i < 26; ++i) {
+        std::string name = "KINWARD_DRIVE_";
+        name += static_cast<char>('A' + i);
+        auto value = host.env(name);
+        if (value && !value->empty()) drives_[static_cast<std::size_t>(i)] = *value;
+    }
+}
+
+DosPaths DosPaths::forCurrentDirectory(const Host& host) {
+    std::error_code ec;
+    fs::path here = fs::current_path(ec);
+    return DosPaths(host, ec ? std::string(".") : here.string());
+}
+
+ResolvedPath DosPaths::resolve(std::string_view dosName) const {
+    fs::path base;
+    bool onDrive = dosName.size() >= 2 && dosName[1] == ':' && upperAscii(dosName[0]) >= 'A' &&
+                   upperAscii(dosName[0]) <= 'Z';
+    if (onDrive) {
+        const auto& mapped = drives_[static_cast<std::size_t>(upperAscii(dosName[0]) - 'A')];
+        if (!mapped) return {dos_code::kPathNotFound, {}, false};
+        base = fs::path(*mapped).is_absolute() ? fs::path(*mapped) : fs::path(programDirectory_) / *mapped;
+        if (!usableDirectory(base)) return {dos_code::kDriveNotReady, {}, false};
+        dosName.remove_prefix(2);
+    } else if (!dosName.empty() && isSeparator(dosName[0])) {
+        base = "/";
+    } else {
+        base = programDirectory_;
+    }
+
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= dosName.size()) {
+        std::size_t end = start;
+        while (end < dosName.size() && !isSeparator(dosName[end])) ++end;
+        std::string_view part = dosName.substr(start, end - start);
+        if (part == "..") {
+            // A drive's root is its own parent, as in DOS.
+            if (!parts.empty()) parts.pop_back();
+            else if (!onDrive) base = base.parent_path();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(cp437::toUtf8(part));
+        }
+        start = end + 1;
+    }
+
+    fs::path dir = base;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        auto entry = findEntry(dir, parts[i], true);
+        if (!entry) return {dos_code::kPathNotFound, {}, false};
+        dir /= *entry;
+    }
+    if (parts.empty()) return {dos_code::kExists, dir.string(), isDirectory(dir)};
+    if (!isDirectory(dir)) return {dos_code::kPathNotFound, {}, false};
+    auto entry = findEntry(dir, parts.back(), false);
+    return {dos_code::kExists, (dir / (entry ? *entry : parts.back())).string(), entry.has_value()};
+}
+
+int DosPaths::fileExists(std::string_view dosName) const {
+    ResolvedPath r = resolve(dosName);
+    if (!r.ok()) return r.code;
+    return r.found && !isDirectory(r.hostPath) ? dos_code::kExists : dos_code::kFileNotFound;
+}
+
+int DosPaths::directoryExists(std::string_view dosName) const {
+    ResolvedPath r = resolve(dosName);
+    if (!r.ok()) return r.code;
+    return r.found && isDirectory(r.hostPath) ? dos_code::kExists : dos_code::kFileNotFound;
+}
+
+}  // namespace kw

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/database/data_file_set.h"
+#include "support/test_support.h"
+
+using namespace kw;
+
+namespace {
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string s(text);
+    s.resize(width, ' ');
+    return s;
+}
+
+// A data directory mapped as drive C:, with the file set opened on "C:\".
+struct OpenSet {
+    kwtest::TempDir dir;
+    HeadlessHost host;
+    DosPaths paths;
+    DataFileSet files;
+    NextNumbers next;
+
+    OpenSet() : paths(mapC(host, dir.str()), dir.str()) {
+        EXPECT_TRUE(files.open(paths, "C:\\").ok());
+        next = files.nextNumbers();
+    }
+    static HeadlessHost& mapC(HeadlessHost& h, const std::string& d) {
+        h.environment["KINWARD_DRIVE_C"] = d;
+        return h;
+    }
+    std::string bytesOf(std::string_view name) const { return kwtest::readFile(dir.file(std::string(name))); }
+};
+
+const std::array<std::string_view, 5> kAllFiles{kPersonFileName, kMarriageFileName, kMessageFileName,
+                                                kLocationFileName, kAlphaFileName};
+
+}  // namespace
+
+TEST(DataPath, Normalised) {
+    struct Case {
+        const char* in;
+        const char* want;
+    };
+    for (auto c : std::initializer_list<Case>{{"", ""},
+                                              {"   ", ""},
+                                              {"b", "B:"},
+                                              {"b  ", "B:"},
+                                              {"a:", "A:"},
+                                              {"c:\\", "C:\\"},
+                                              {"abc", "ABC"},
+                                              {"c:\\kw", "C:\\KW\\"},
+                                              {"C:\\KW\\  ", "C:\\KW\\"},
+                                              {"/home/ann/kw", "/HOME/ANN/KW\\"},
+                                              {"d:\\caf\x82", "D:\\CAF\x82\\"}})
+        EXPECT_EQ(normaliseDataPath(c.in), c.want) << c.in;
+}
+
+TEST(RecordCounts, LengthOverRecordLengthPlusOneRoundedToEven) {
+    struct Case {
+        std::uint64_t length;
+        int recordLength, next, count;
+    };
+    for (auto c : std::initializer_list<Case>{{0, 230, 1, 0},
+                                              {230, 230, 2, 1},
+                                              {114, 230, 1, 0},
+                                              {115, 230, 2, 0},  // 1.5 -> 2, and 0.5 -> 0
+                                              {116, 230, 2, 1},
+                                              {345, 230, 2, 2},  // 2.5 -> 2, and 1.5 -> 2
+                                              {575, 230, 4, 2},  // 3.5 -> 4, and 2.5 -> 2
+                                              {231, 230, 2, 1},
+                                              {459, 230, 3, 2},
+                                              {98 * 3, 98, 4, 3},
+                                              {25, 10, 4, 2},
+                                              {15, 10, 2, 2}})
+    {
+        EXPECT_EQ(nextRecordNumber(c.length, c.recordLength), c.next) << c.length << "/" << c.recordLength;
+        EXPECT_EQ(recordCount(c.length, c.recordLength), c.count) << c.length << "/" << c.recordLength;
+    }
+    EXPECT_GT(nextRecordNumber(std::uint64_t{1} << 62, 10), 0);  // absurd lengths do not overflow
+}
+
+TEST(DataFileSet, EmptyDirectoryGivesFiveEmptyFilesAndCountersOne) {
+    OpenSet s;
+    for (auto name : kAllFiles) {
+        ASSERT_TRUE(std::filesystem::exists(s.dir.file(std::string(name)))) << name;
+        EXPECT_EQ(std::filesystem::file_size(s.dir.file(std::string(name))), 0u) << name;
+    }
+    EXPECT_EQ(s.next, (NextNumbers{1, 1, 1, 1}));
+    EXPECT_EQ(s.files.alphaRecordCount(), 0);
+    EXPECT_TRUE(s.files.flush());
+}
+
+TEST(DataFileSet, CountersFollowFileLengthsIncludingOddOnes) {
+    kwtest::TempDir dir;
+    kwtest::writeFile(dir.file("FAMLFILE.DT4"), std::string(230 * 3 + 115, ' '));  // 4.5 -> 4
+    kwtest::writeFile(dir.file("MARRFILE.DT4"), std::string(98 * 2 + 50, ' '));    // 3.51 -> 4
+    kwtest::writeFile(dir.file("MESSFILE.DT4"), std::string(91, ' '));
+    kwtest::writeFile(dir.file("LOCATEFL.DT4"), std::string(60 * 4 + 29, ' '));  // 5.48 -> 5
+    kwtest::writeFile(dir.file("ALPHFILE.DT4"), std::string(35, ' '));           // 3.5 -> 4
+    HeadlessHost host;
+    DosPaths paths(host, dir.str());
+    DataFileSet files;
+    ASSERT_TRUE(files.open(paths, "").ok());  // an empty data path is the program directory
+    EXPECT_EQ(files.nextNumbers(), (NextNumbers{4, 4, 2, 5}));
+    EXPECT_EQ(files.alphaRecordCount(), 4);
+}
+
+TEST(DataFileSet, FindsExistingFilesWhateverTheirCaseAndReopens) {
+    kwtest::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "kw");
+    PersonRecord ann;
+    ann.number = NumberText(1);
+    ann.name = "Ann Lee";
+    kwtest::writeFile((dir.path() / "kw" / "famlfile.dt4").string(), ann.toBytes());
+    HeadlessHost host;
+    host.environment["KINWARD_DRIVE_C"] = dir.str();
+    DosPaths paths(host, dir.str());
+    DataFileSet files;
+    ASSERT_TRUE(files.open(paths, normaliseDataPath("c:\\kw")).ok());
+    EXPECT_EQ(files.readPerson(1).name, padded("Ann Lee", 40));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "kw" / "FAMLFILE.DT4"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "kw" / "MARRFILE.DT4"));
+
+    ASSERT_TRUE(files.open(paths, "C:\\KW\\").ok());  // opening again closes and reopens
+    EXPECT_EQ(files.nextNumbers().person, 2);
+    files.close();
+    EXPECT_FALSE(files.isOpen());
+    EXPECT_EQ(files.readPerson(1), PersonRecord());  // nothing to read from closed files
+}
+
+TEST(DataFileSet, OpenFailsOnAPathThatIsNotThere) {
+    kwtest::TempDir dir;
+    HeadlessHost host;
+    DosPaths paths(host, dir.str());
+    DataFileSet files;
+    FileResult unmapped = files.open(paths, "Q:");
+    EXPECT_FALSE(unmapped.ok());
+    EXPECT_NE(unmapped.problem.find("Q:FAMLFILE.DT4"), std::string::npos);
+    EXPECT_FALSE(files.isOpen());
+    EXPECT_FALSE(files.open(paths, "NOWHERE\\").ok());
+    EXPECT_FALSE(files.isOpen());
+    EXPECT_FALSE(files.flush());
+}
+
+TEST(DataFileSet, RecordsReadAndWriteAtTheirNumbers) {
+    OpenSet s;
+    PersonRecord a;
+    a.number = NumberText(1);
+    a.name = "First";
+    PersonRecord b;
+    b.number = NumberText(2);
+    b.name = "Second";
+    ASSERT_TRUE(s.files.writePerson(1, a));
+    ASSERT_TRUE(s.files.writePerson(2, b));
+    EXPECT_EQ(s.bytesOf(kPersonFileName), a.toBytes() + b.toBytes());
+    EXPECT_EQ(s.files.readPerson(2).toBytes(), b.toBytes());
+    EXPECT_EQ(s.files.readPerson(3), PersonRecord::parse(std::string(230, ' ')));  // past the end
+    EXPECT_EQ(s.files.readPerson(0), PersonRecord::parse(std::string(230, ' ')));
+    EXPECT_FALSE(s.files.writePerson(0, a));
+    EXPECT_EQ(s.files.nextNumbers().person, 3);
+
+    MarriageRecord m;
+    m.number = NumberText(1);
+    ASSERT_TRUE(s.files.writeMarriage(1, m));
+    EXPECT_EQ(s.bytesOf(kMarriageFileName), m.toBytes());
+    EXPECT_EQ(s.files.readMarriage(1).toBytes(), m.toBytes());
+}
+
+TEST(DataFileSet, RewritingAPersonKeepsItsUninterpretedBytes) {
+    kwtest::TempDir dir;
+    std::string stored = padded("1    Old Name", 203) + "RESERVEDTEXT" + std::string("\x01\x02\x03\x04\x05\x06", 6) +
+                         "!#" + "A " + "\xFE\xFD" + "*\r\n";
+    ASSERT_EQ(stored.size(), 230u);
+    kwtest::writeFile(dir.file("FAMLFILE.DT4"), stored);
+    HeadlessHost host;
+    DosPaths paths(host, dir.str());
+    DataFileSet files;
+    ASSERT_TRUE(files.open(paths, "").ok());
+    PersonRecord p = files.readPerson(1);
+    p.name = "New Name";
+    ASSERT_TRUE(files.writePerson(1, p));
+    std::string after = kwtest::readFile(dir.file("FAMLFILE.DT4"));
+    EXPECT_EQ(after.substr(5, 40), padded("New Name", 40));
+    EXPECT_EQ(after.substr(0, 5), stored.substr(0, 5));
+    EXPECT_EQ(after.substr(45), stored.substr(45));
+}
+
+TEST(DataFileSet, WritesToClosedFilesAreReported) {
+    DataFileSet files;
+    EXPECT_FALSE(files.writePerson(1, PersonRecord()));
+    EXPECT_FALSE(files.writeLocation(1, LocationRecord()));
+    NextNumbers next;
+    PersonRecord p;
+    FileResult r = files.createPerson(p, {EventPlace{"Boston", ""}, {}, {}, {}, {}}, next);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.problem.find("LOCATEFL.DT4"), std::string::npos);
+    EXPECT_EQ(next, (NextNumbers{1, 1, 1, 1}));  // no number was used up
+    FileResult lines = files.saveMessageLines(p, {"a line", "", "", "", "", "", ""}, next);
+    EXPECT_FALSE(lines.ok());
+    EXPECT_TRUE(p.messages[0].none());
+    EXPECT_EQ(next.message, 1);
+}
+
+TEST(EventPlace, BlankPlaceWithoutLinkWritesNothing) {
+    OpenSet s;
+    RecordRef field;
+    FileResult r = s.files.saveEventPlace(field, {std::string(40, ' '), "     "}, "1    ", 1, s.next);
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(field.none());
+    EXPECT_EQ(s.next.location, 1);
+    EXPECT_EQ(s.bytesOf(kLocationFileName), "");
+}
+
+TEST(EventPlace, NewPlaceTakesTheNextNumberThenKeepsItWhenBlanked) {
+    OpenSet s;
+    s.next.location = 1;
+    RecordRef field;
+    ASSERT_TRUE(s.files.saveEventPlace(field, {"Boston", ""}, "12   ", 3, s.next).ok());
+    EXPECT_EQ(field.value(), 1);
+    EXPECT_EQ(s.next.location, 2);
+    EXPECT_EQ(s.bytesOf(kLocationFileName), "1    12   " + padded("Boston", 40) + "     3 *\r\n");
+    EXPECT_EQ(s.files.readEventPlace(field).place, padded("Boston", 40));
+
+    ASSERT_TRUE(s.files.saveEventPlace(field, {"", ""}, "12   ", 3, s.next).ok());
+    EXPECT_EQ(field.value(), 1);  // the person keeps the reference
+    EXPECT_EQ(s.next.location, 2);
+    EXPECT_EQ(s.bytesOf(kLocationFileName), "1    12   " + std::string(45, ' ') + "3 *\r\n");
+}
+
+TEST(EventPlace, CheckFieldAloneMakesARecord) {
+    OpenSet s;
+    RecordRef field;
+    ASSERT_TRUE(s.files.saveEventPlace(field, {"", "ok"}, "4    ", 2, s.next).ok());
+    EXPECT_EQ(field.value(), 1);
+    EXPECT_EQ(s.bytesOf(kLocationFileName), "1    4    " + std::string(40, ' ') + "ok   2 *\r\n");
+    EventPlace back = s.files.readEventPlace(field);
+    EXPECT_EQ(back.place, std::string(40, ' '));
+    EXPECT_EQ(back.check, "ok   ");
+}
+
+TEST(EventPlace, MarriageEventsUseSlotsSixAndSevenAndTheMarriageAsOwner) {
+    OpenSet s;
+    MarriageRecord m;
+    m.number = NumberText(5);
+    ASSERT_TRUE(s.files.saveEventPlace(m.events[MarriageRecord::Married].place, {"Salem", ""}, m.number, 6, s.next).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(m.events[MarriageRecord::Other].place, {"Lynn", ""}, m.number, 7, s.next).ok());
+    EXPECT_EQ(s.bytesOf(kLocationFileName), "1    5    " + padded("Salem", 40) + "     6 *\r\n" +
+                                                "2    5    " + padded("Lynn", 40) + "     7 *\r\n");
+    EXPECT_EQ(m.events[MarriageRecord::Other].place.value(), 2);
+}
+
+TEST(EventPlace, ALinkedPlaceIsRewrittenAtItsNumber) {
+    OpenSet s;
+    RecordRef first, second;
+    ASSERT_TRUE(s.files.saveEventPlace(first, {"Hull", ""}, "3    ", 1, s.next).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(second, {"Leeds", ""}, "3    ", 2, s.next).ok());
+    s.next.location = 9;
+    RecordRef field = RecordRef::to(2);
+    ASSERT_TRUE(s.files.saveEventPlace(field, {"Dover", ""}, "3    ", 1, s.next).ok());
+    EXPECT_EQ(s.next.location, 9);
+    EXPECT_EQ(field.value(), 2);
+    EXPECT_EQ(s.files.readLocation(2).place, padded("Dover", 40));
+    EXPECT_EQ(s.files.readLocation(2).number, "2    ");
+    EXPECT_EQ(s.files.readLocation(2).eventSlot, '1');
+    EXPECT_EQ(s.files.readLocation(1).place, padded("Hull", 40));
+}
+
+TEST(EventPlace, ALinkNamingNoRecordGetsANewOneInsteadOfAHole) {
+    OpenSet s;
+    RecordRef dangling = RecordRef::to(500);
+    ASSERT_TRUE(s.files.saveEventPlace(dangling, {"Ely", ""}, "1    ", 1, s.next).ok());
+    EXPECT_EQ(dangling.value(), 1);
+    EXPECT_EQ(s.next.location, 2);
+    EXPECT_EQ(s.bytesOf(kLocationFileName).size(), 60u);
+
+    PersonRecord p;
+    p.number = NumberText(1);
+    p.messages[0] = RecordRef::fromField(std::string(2, '\0'));  // a hole's bytes
+    ASSERT_TRUE(s.files.saveMessageLines(p, {"note", "", "", "", "", "", ""}, s.next).ok());
+    EXPECT_EQ(p.messages[0].value(), 1);
+    EXPECT_EQ(s.bytesOf(kMessageFileName), "1    1    " + padded("note", 78) + "*\r\n");
+}
+
+TEST(EventPlace, AnAbsentLocationReadsBlank) {
+    OpenSet s;
+    EventPlace none = s.files.readEventPlace(RecordRef());
+    EXPECT_EQ(none.place, std::string(40, ' '));
+    EXPECT_EQ(none.check, std::string(5, ' '));
+    EventPlace past = s.files.readEventPlace(RecordRef::to(500));  // past the end of the file
+    EXPECT_EQ(past.place, std::string(40, ' '));
+    EXPECT_EQ(s.files.readEventPlace(RecordRef::fromField(std::string(2, '\0'))).place, std::string(40, ' '));
+}
+
+TEST(EventPlace, NumbersNearTheLinkLimitBeepAndBeyondItAreRefused) {
+    OpenSet s;
+    RecordRef quiet;
+    s.next.location = RecordRef::kBeepAbove;
+    FileResult r1 = s.files.saveEventPlace(quiet, {"A", ""}, "1    ", 1, s.next);
+    ASSERT_TRUE(r1.ok());
+    EXPECT_FALSE(r1.beep);
+    RecordRef loud;
+    FileResult r2 = s.files.saveEventPlace(loud, {"B", ""}, "1    ", 2, s.next);
+    ASSERT_TRUE(r2.ok());
+    EXPECT_TRUE(r2.beep);
+    EXPECT_EQ(loud.value(), RecordRef::kBeepAbove + 1);
+
+    RecordRef refused;
+    s.next.location = RecordRef::kMax + 1;
+    FileResult r3 = s.files.saveEventPlace(refused, {"C", ""}, "1    ", 3, s.next);
+    EXPECT_FALSE(r3.ok());
+    EXPECT_TRUE(refused.none());
+    EXPECT_EQ(s.next.location, RecordRef::kMax + 1);
+    EXPECT_EQ(s.files.nextNumbers().location, RecordRef::kBeepAbove + 2);
+}
+
+TEST(MessageLines, LinesOneAndThreeMakeTwoRecords) {
+    OpenSet s;
+    PersonRecord p;
+    p.number = NumberText(6);
+    FileResult r = s.files.saveMessageLines(p, {"first line", "", "*third line", "", "", "", ""}, s.next);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.beep);
+    EXPECT_EQ(p.messages[0].value(), 1);
+    EXPECT_TRUE(p.messages[1].none());
+    EXPECT_EQ(p.messages[2].value(), 2);
+    for (std::size_t i = 3; i < 7; ++i) EXPECT_TRUE(p.messages[i].none());
+    EXPECT_EQ(s.next.message, 3);
+    EXPECT_EQ(s.bytesOf(kMessageFileName), "1    6    " + padded("first line", 78) + "*\r\n" + "2    6    " +
+                                               padded("*third line", 78) + "*\r\n");
+
+    // Blanking a line rewrites its record blank; slot and record stay.
+    ASSERT_TRUE(s.files.saveMessageLines(p, {"", "", "*third line", "", "", "", ""}, s.next).ok());
+    EXPECT_EQ(p.messages[0].value(), 1);
+    EXPECT_EQ(s.next.message, 3);
+    EXPECT_EQ(s.files.readMessage(1).text, std::string(78, ' '));
+    EXPECT_EQ(s.files.readMessage(1).owner, "6    ");
+}
+
+TEST(MessageLines, ALongLineIsCutTo78) {
+    OpenSet s;
+    PersonRecord p;
+    p.number = NumberText(1);
+    std::string longLine = std::string(78, 'x') + "overflow";
+    ASSERT_TRUE(s.files.saveMessageLines(p, {longLine, "", "", "", "", "", ""}, s.next).ok());
+    EXPECT_EQ(s.files.readMessage(1).text, std::string(78, 'x'));
+    EXPECT_EQ(s.bytesOf(kMessageFileName).size(), 91u);
+}
+
+TEST(CreatePerson, WritesLocationsThenThePersonAtTheNextNumber) {
+    OpenSet s;
+    s.next = {4, 1, 1, 1};
+    PersonRecord p;
+    p.name = "Mary Ann Lee";
+    p.sex = 'F';
+    p.events[PersonRecord::Born].date = "3 Feb 1860";
+    FileResult r = s.files.createPerson(p, {EventPlace{"York", ""}, {}, {}, EventPlace{"", "x"}, {}}, s.next);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.number, 4);
+    EXPECT_EQ(s.next, (NextNumbers{5, 1, 1, 3}));
+    EXPECT_EQ(s.bytesOf(kLocationFileName), "1    4    " + padded("York", 40) + "     1 *\r\n" + "2    4    " +
+                                                std::string(40, ' ') + "x    4 *\r\n");
+    std::string person = s.bytesOf(kPersonFileName).substr(3 * 230);
+    ASSERT_EQ(person.size(), 230u);
+    std::string want = "4    " + padded("Mary Ann Lee", 40) + padded("3 Feb 1860", 15) + RecordRef::encode(1) +
+                       std::string(15 + 2 + 15 + 2 + 15, ' ') + RecordRef::encode(2) +
+                       std::string(15 + 2 + 15 + 25, ' ') + "F" + std::string(56, ' ') + "*\r\n";
+    EXPECT_EQ(person, want);
+    EXPECT_EQ(s.files.readPerson(4).toBytes(), p.toBytes());
+}
