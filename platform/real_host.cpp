@@ -106,8 +106,12 @@ int RealHost::runShell() {
         sigemptyset(&dfl.sa_mask);
         ::sigaction(SIGINT, &dfl, nullptr);
         ::sigaction(SIGQUIT, &dfl, nullptr);
+        // The shell is for the user at the terminal: its prompt (written to
+        // error output) goes there even when this program's is redirected.
+        if (::isatty(STDOUT_FILENO) && !::isatty(STDERR_FILENO)) ::dup2(STDOUT_FILENO, STDERR_FILENO);
         std::string argv0 = shell;
-        char* const argv[] = {argv0.data(), nullptr};
+        std::string interactive = "-i";
+        char* const argv[] = {argv0.data(), interactive.data(), nullptr};
         ::execv(shell.c_str(), argv);
         ::_exit(127);
     }
