@@ -47,13 +47,20 @@ std::string searchPath() {
 
 std::optional<std::string> findProgram(const std::string& name, const std::string& besideDir,
                                        const std::string& searchPath) {
-    if (!besideDir.empty() && isExecutableFile(besideDir + "/" + name)) return besideDir + "/" + name;
+    auto executableIn = [&name](std::string dir) -> std::optional<std::string> {
+        if (dir.empty()) dir.push_back('.');  // the current directory
+        dir += '/';
+        dir += name;
+        if (isExecutableFile(dir)) return dir;
+        return std::nullopt;
+    };
+    if (!besideDir.empty())
+        if (auto found = executableIn(besideDir)) return found;
     std::size_t start = 0;
     while (true) {
         const auto colon = searchPath.find(':', start);
-        std::string dir = searchPath.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (dir.empty()) dir = ".";
-        if (isExecutableFile(dir + "/" + name)) return dir + "/" + name;
+        const auto length = colon == std::string::npos ? std::string::npos : colon - start;
+        if (auto found = executableIn(searchPath.substr(start, length))) return found;
         if (colon == std::string::npos) return std::nullopt;
         start = colon + 1;
     }
