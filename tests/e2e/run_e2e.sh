@@ -25,12 +25,22 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 on_screen() { kw_tmux_wait_for "$1" "${2:-5}"; }
+# The program runs under a small shell that notes its exit status in a file.
+start_kinward() { rm -f "$work/status"; kw_tmux_start sh -c '"$0"; echo $? > "$1"' "$kinward" "$work/status"; }
+exit_status_is() {
+    local tries=50
+    while ((tries-- > 0)); do
+        [ -s "$work/status" ] && break
+        sleep 0.1
+    done
+    [ "$(cat "$work/status" 2>/dev/null)" = "$1" ]
+}
 file_size_is() { [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ]; }
 
 # --- First run in an empty directory ---
 mkdir "$work/empty"
 cd "$work/empty"
-kw_tmux_start "$kinward"
+start_kinward
 check "title prompt" on_screen "If you have only 1 disk drive, insert data disk now, then push enter"
 kw_tmux_keys Enter
 check "colour question" on_screen "If you have a color monitor, type C then enter"
@@ -45,8 +55,7 @@ check "printer to start" on_screen "PRINTER"
 kw_tmux_keys F9
 check "F9 shows the screen" on_screen "SCREEN"
 kw_tmux_type "s"
-check "program ended" kw_tmux_wait_exit 8
-check "exit status 0" test "$(kw_tmux_exit_status)" = 0
+check "program ended with status 0" exit_status_is 0
 check "options file is 1122 bytes" file_size_is FOPTIONS.DT4 1122
 check "ALT keys file is 1505 bytes" file_size_is ALTKEYS.DT4 1505
 for f in FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4; do
@@ -59,7 +68,7 @@ mkdir "$work/sample"
 "$make_sample" "$work/sample" || { echo "FAILED: make_sample"; exit 1; }
 cd "$work/sample"
 before=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4)
-kw_tmux_start "$kinward"
+start_kinward
 check "start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
 check "sample counts" on_screen "21 names in file" 8
@@ -75,8 +84,7 @@ check "options screen 2" on_screen "Printer Options - Screen 2"
 kw_tmux_keys F1
 check "menu after options" on_screen "21 names in file" 8
 kw_tmux_type "s"
-check "program ended after options" kw_tmux_wait_exit 8
-check "exit status 0 after options" test "$(kw_tmux_exit_status)" = 0 || { cat "$work/stderr" 2>/dev/null; }
+check "program ended with status 0 after options" exit_status_is 0
 after=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4)
 check "data files unchanged by looking" test "$before" = "$after"
 check "options file still 1122 bytes" file_size_is FOPTIONS.DT4 1122
