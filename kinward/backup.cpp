@@ -76,8 +76,8 @@ bool isDataDrive(const KinwardState& st, const std::string& drive) {
 // Steps 2 to 4: the drive letter with its colon, or nothing when cancelled.
 std::optional<std::string> askDrive(KinwardState& st) {
     Screen& s = st.screen;
-    std::string drive(2, ' ');
     for (;;) {
+        std::string drive(2, ' ');
         st.editor.edit(13, 70, drive);
         for (char& c : drive) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (drive == "  ") {
@@ -147,6 +147,9 @@ bool roomForFile(KinwardState& st, const std::string& drive, const BackupFile& f
         if (!free || growth <= *free) return true;
 
         st.console.beep();
+        // The three lines end above row 23, where the question goes.
+        Page& page = st.console.page();
+        for (; page.cursorRow > 20; --page.cursorRow) page.scrollUp(s.currentAttr());
         s.printLine("There is not enough room on that diskette to make a backup copy of " + std::string(file.name));
         s.printLine("Available space on diskette=" + std::to_string(*free));
         s.printLine("  Size of file to be copied=" + std::to_string(sourceLength));
