@@ -34,15 +34,22 @@ constexpr int kFirstPrinterPort = 1;
 
 bool isSeparator(char c) { return c == ',' || c == '/' || c == '\\'; }
 
-// Digits of the number the reader takes from text, leading zeros not counted.
-int significantDigits(std::string_view text) {
+// The digits the number reader takes from text: how many in all, and how
+// many after the leading zeros.
+struct DigitsRead {
+    int all = 0;
+    int significant = 0;
+};
+
+DigitsRead digitsRead(std::string_view text) {
     std::size_t i = text.find_first_not_of(' ');
     if (i != std::string_view::npos && (text[i] == '+' || text[i] == '-')) ++i;
-    int digits = 0;
+    DigitsRead digits;
     for (; i < text.size(); ++i) {
         if (text[i] == ' ') continue;
         if (text[i] < '0' || text[i] > '9') break;
-        if (digits > 0 || text[i] != '0') ++digits;
+        ++digits.all;
+        if (digits.significant > 0 || text[i] != '0') ++digits.significant;
     }
     return digits;
 }
@@ -89,9 +96,11 @@ PrinterStringBytes ParsePrinterString(std::string_view text) {
         while (end < text.size() && !isSeparator(text[end])) ++end;
         const std::string_view run = text.substr(i, end - i);
         const int value = lenientNumber(run);
-        // The reader keeps only the low 16 bits, so a number of more than
+        // A run without digits is no value (the reader would make it 0), and
+        // as the reader keeps only the low 16 bits, a number of more than
         // three digits is no byte whatever those bits say.
-        if (value >= 0 && value <= 255 && significantDigits(run) <= 3)
+        const DigitsRead digits = digitsRead(run);
+        if (digits.all > 0 && digits.significant <= 3 && value >= 0 && value <= 255)
             result.bytes += static_cast<char>(value);
         else
             result.invalid.emplace_back(run.substr(0, run.find_last_not_of(' ') + 1));

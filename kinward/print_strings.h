@@ -12,7 +12,8 @@ namespace kw {
 void PrintStrings(KinwardState& st);
 
 // A printer string read as byte values: runs between ",", "/" and "\"
-// (blanks inside a run are skipped, so "27 64" is the one value 2764).
+// (blanks inside a run are skipped, so "27 64" is the one value 2764). A run
+// is a byte when it reads as a number from 0 to 255.
 struct PrinterStringBytes {
     std::string bytes;                 // the values from 0 to 255, in order
     std::vector<std::string> invalid;  // the text of every other value
