@@ -55,7 +55,9 @@ void startProgram(KinwardState& st, std::string_view program) {
 
 void runCommandShell(KinwardState& st) {
     st.screen.at(20, 1, "Type EXIT to return to KW", st.colours().formText());
-    st.console.present();
+    // The shell gets the terminal's own screen, where the page is not seen:
+    // the notice stands a moment first.
+    st.console.pause(2000);
     st.console.suspend();
     st.host.runShell();
     st.console.resume();

@@ -188,6 +188,7 @@ void EditTextFile(KinwardState& st, const std::string& defaultName) {
     }
     TextBuffer text;
     if (!readIntoBuffer(st, file, text)) return;
+    showAllLines(st, text);  // the blank lines after the text cover the instructions
 
     const std::uint8_t bar = st.colours().reversed();
     st.screen.blankRow(kRows, bar);

@@ -68,10 +68,18 @@ TEST(EditTextFile, ShowsTheFileUnderItsInstructions) {
     const Page& editing = rig.console.pages.back();
     EXPECT_EQ(editing.rowText(1), " line 1");
     EXPECT_EQ(editing.rowText(24), " line 24");
+    EXPECT_EQ(editing.at(24, 2).attr, rig.st->colours().dataText());
     EXPECT_EQ(editing.text(25, 2, 9), "notes.txt");
     EXPECT_EQ(editing.text(25, 33, 46), " F7=delete blank line  F9=insert line  F1=done");
     EXPECT_EQ(editing.at(25, 40).attr, rig.st->colours().reversed());
     EXPECT_EQ(rig.console.page().text(25, 2, 22), "Writing lines to file ");
+
+    EditorRig shortFile;
+    shortFile.put("SHORT.TXT", "one\r\n");
+    shortFile.run(named("SHORT.TXT").press(keys::F1));
+    EXPECT_EQ(shortFile.console.pages.back().rowText(1), " one");
+    EXPECT_EQ(shortFile.console.pages.back().rowText(2), "") << "the instructions are covered";
+    EXPECT_EQ(shortFile.console.pages.back().rowText(13), "");
 }
 
 TEST(EditTextFile, TooLargeFilesAreRefusedUntouched) {

@@ -122,6 +122,7 @@ TEST(Jump, NinetyNineTellsHowToComeBackAndRunsTheShell) {
     Jump(st);
     EXPECT_EQ(rig.host.started, std::vector<std::string>{"<shell>"});
     EXPECT_EQ(rig.row(20), "Type EXIT to return to KW");
+    EXPECT_TRUE(rig.console.showed(20, 1, "Type EXIT to return to KW")) << "it stands before the shell starts";
     EXPECT_EQ(rig.console.beeps(), 0);
 }
 
