@@ -105,10 +105,16 @@ void reportProblem(KinwardState& st, const std::string& problem) {
     st.screen.printLine(problem);
 }
 
+// A letter and a colon: anything else typed would name a file, not a drive.
+bool isDriveName(const std::string& drive) {
+    return std::isalpha(static_cast<unsigned char>(drive[0])) && drive[1] == ':';
+}
+
 // Where the copy of a file goes on the drive; empty, with the problem said,
 // when the drive is not ready.
 std::optional<std::string> targetPath(KinwardState& st, const std::string& drive, std::string_view name) {
-    const ResolvedPath where = st.paths.resolve(drive + std::string(name));
+    const ResolvedPath where =
+        isDriveName(drive) ? st.paths.resolve(drive + std::string(name)) : ResolvedPath{dos_code::kDriveNotReady, {}, false};
     if (where.ok()) return where.hostPath;
     std::string problem = "Drive " + drive + " is not ready";
     if (where.code == dos_code::kPathNotFound)

@@ -174,6 +174,13 @@ TEST(Backup, ADriveThatIsNotReadyStopsBeforeAnythingIsWritten) {
         EXPECT_EQ(rig.console.beeps(), 2);  // the other drive, then the drive not ready
     }
     {
+        BackupRig rig;  // not a drive letter at all
+        rig.run(KeyScript().type("1").press(keys::Enter).line("y").line(""));
+        EXPECT_NE(rig.rowWith("Drive 1: is not ready."), 0);
+        const std::filesystem::directory_iterator top(rig.dir.str());
+        EXPECT_EQ(std::distance(begin(top), end(top)), 1) << "nothing beside the data directory";
+    }
+    {
         BackupRig rig;  // A: names a directory that is not there
         rig.host.environment["KINWARD_DRIVE_A"] = rig.dir.file("gone");
         rig.run(KeyScript().type("a").press(keys::Enter).line(""));
