@@ -2,6 +2,9 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/console/output_channel.h"
 #include "common/database/record_ref.h"
@@ -72,19 +75,15 @@ void showChoices(KinwardState& st) {
     for (std::size_t i = 1; i < kCommands.size(); ++i) s.printLine(kCommands[i].menuLine);
 }
 
-// The bytes of choice n, with the texts of values that are no byte.
-PrinterStringBytes bytesOfChoice(const KinwardState& st, int n) {
-    if (n < kFirstCommand) return ParsePrinterString(st.options.printerString(n));
-    return {"\x1B" + std::string(kCommands[static_cast<std::size_t>(n - kFirstCommand)].afterEsc), {}};
-}
+// A printer string read as byte values: runs between ",", "/" and "\"
+// (blanks inside a run are skipped, so "27 64" is the one value 2764). A run
+// is a byte when it reads as a number from 0 to 255.
+struct PrinterStringBytes {
+    std::string bytes;                 // the values from 0 to 255, in order
+    std::vector<std::string> invalid;  // the text of every other value
+};
 
-void reportPrinterProblem(KinwardState& st, const std::string& problem) {
-    st.screen.timedMessage(kRows, 1, problem, st.colours().reversed(), 4000);
-}
-
-}  // namespace
-
-PrinterStringBytes ParsePrinterString(std::string_view text) {
+PrinterStringBytes printerStringBytes(std::string_view text) {
     PrinterStringBytes result;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -108,6 +107,18 @@ PrinterStringBytes ParsePrinterString(std::string_view text) {
     }
     return result;
 }
+
+// The bytes of choice n, with the texts of values that are no byte.
+PrinterStringBytes bytesOfChoice(const KinwardState& st, int n) {
+    if (n < kFirstCommand) return printerStringBytes(st.options.printerString(n));
+    return {"\x1B" + std::string(kCommands[static_cast<std::size_t>(n - kFirstCommand)].afterEsc), {}};
+}
+
+void reportPrinterProblem(KinwardState& st, const std::string& problem) {
+    st.screen.timedMessage(kRows, 1, problem, st.colours().reversed(), 4000);
+}
+
+}  // namespace
 
 void PrintStrings(KinwardState& st) {
     Screen& s = st.screen;
