@@ -4,8 +4,14 @@
 
 #include "common/console/output_channel.h"
 #include "common/settings/options_screens.h"
+#include "kinward/backup.h"
+#include "kinward/help_screen.h"
 #include "kinward/menu_layout.h"
+#include "kinward/print_strings.h"
+#include "kinward/program_jump.h"
+#include "kinward/reconstruct_index.h"
 #include "kinward/startup.h"
+#include "kinward/text_file_editor.h"
 
 namespace kw {
 
@@ -199,11 +205,30 @@ void MainMenu(KinwardState& st) {
             case 'O':
                 runOptions(st);
                 break;
+            case 'B':
+                Backup(st);
+                break;
+            case 'H':
+                Help(st);
+                break;
+            case 'E':
+                EditTextFile(st, std::string(35, ' '));
+                st.reopenFiles();
+                break;
+            case 'R':
+                ReconstructIndex(st);
+                break;
+            case 'J':
+                Jump(st);
+                break;
+            case 'P':
+                PrintStrings(st);
+                break;
             default:
                 notice(st, " That choice is not available in this version.  ");
                 break;
         }
-        // Help and the text-file editor leave the files as they were.
+        // Help leaves the files as they were; the editor's choice reopened them already.
         if (choice == 'H' || choice == 'E') reopen = false;
     }
 }

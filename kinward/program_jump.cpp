@@ -1,0 +1,80 @@
+#include "kinward/program_jump.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "common/database/record_ref.h"
+
+namespace kw {
+
+namespace {
+
+// Program names are 8 characters, blank-padded. Only these fixed names are
+// ever started: nothing typed reaches the process.
+constexpr std::array<std::string_view, 6> kPrograms{"REVOD   ", "RUVAZ4  ", "KWREPORT",
+                                                    "DEDA    ", "DADODORU", "ZORURA  "};
+constexpr int kCommandShell = 99;
+
+// The executable's file name: the program name in lower case, without the padding.
+std::string executableName(std::string_view program) {
+    std::string name(program.substr(0, program.find(' ')));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+void showMenu(KinwardState& st) {
+    Screen& s = st.screen;
+    const std::uint8_t form = st.colours().formText();
+    s.color(form);
+    s.clear(form);
+    s.newLine();
+    s.printLine(" If you have a floppy diskette system, use Stop instead of Jump ");
+    s.newLine();
+    for (std::string_view line : {" 1 = REVOD     descendant box chart", " 2 = RUVAZ4    4 family box chart",
+                                  " 3 = KWREPORT  register and outline reports",
+                                  " 4 = DEDA      ancestor and ahnentafel reports",
+                                  " 5 = DADODORU  utilities, tiny tafels, pick printer, fix errors"})
+        s.printLine(line);
+    s.at(14, 1, " Pick the number for the program you wish to start ", form);
+    s.at(17, 1, " If the program does not start, then start the program from the A> or C> prompt", form);
+}
+
+void startProgram(KinwardState& st, std::string_view program) {
+    st.screen.at(19, 1, program, st.colours().formText());
+    st.console.present();
+    st.console.suspend();
+    const std::string problem = st.host.replaceWithProgram(executableName(program));
+    // Still here: the program did not start.
+    st.console.resume();
+    st.console.beep();
+    st.screen.at(21, 1, problem, st.colours().formText());
+    st.console.pause(5000);
+}
+
+void runCommandShell(KinwardState& st) {
+    st.screen.at(20, 1, "Type EXIT to return to KW", st.colours().formText());
+    // The shell gets the terminal's own screen, where the page is not seen:
+    // the notice stands a moment first.
+    st.console.pause(2000);
+    st.console.suspend();
+    st.host.runShell();
+    st.console.resume();
+}
+
+}  // namespace
+
+void Jump(KinwardState& st) {
+    st.files.close();
+    showMenu(st);
+    std::string number = "0 ";
+    st.editor.edit(14, 70, number);
+    const int choice = lenientNumber(number);
+    if (choice >= 1 && choice <= static_cast<int>(kPrograms.size()))
+        startProgram(st, kPrograms[static_cast<std::size_t>(choice - 1)]);
+    else if (choice == kCommandShell)
+        runCommandShell(st);
+}
+
+}  // namespace kw

@@ -1,0 +1,201 @@
+#include "kinward/text_file_editor.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/whole_file.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kMaxLines = 24;
+constexpr int kLineWidth = 78;
+// Lines of 79 or 80 characters are taken, cut to the width; longer ones are not.
+constexpr std::size_t kLongestLine = 80;
+constexpr int kNameWidth = 35;
+constexpr char kEndOfFile = '\x1A';  // DOS text files may end with Ctrl-Z
+
+bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string withoutTrailingBlanks(std::string_view s) {
+    const auto last = s.find_last_not_of(' ');
+    return std::string(last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1));
+}
+
+std::string fitted(std::string_view s, int width) {
+    std::string out(s.substr(0, static_cast<std::size_t>(width)));
+    out.resize(static_cast<std::size_t>(width), ' ');
+    return out;
+}
+
+// Lines 1 to 24 (index 0 to 23), each 78 characters, and how many are in use.
+struct TextBuffer {
+    std::array<std::string, kMaxLines> lines;
+    int used = 0;
+
+    TextBuffer() { lines.fill(std::string(kLineWidth, ' ')); }
+    std::string& line(int n) { return lines[static_cast<std::size_t>(n - 1)]; }
+};
+
+// The file's text split into lines, line ends (CR LF or LF) taken off.
+std::vector<std::string> textLines(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find(kEndOfFile));
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const auto end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    }
+    return lines;
+}
+
+void showInstructions(KinwardState& st) {
+    Screen& s = st.screen;
+    const std::uint8_t form = st.colours().formText();
+    s.clear(form);
+    s.at(2, 6, "What is the name of the text file to edit? ", form);
+    s.at(3, 6, "File:", form);
+    s.at(5, 6, "Include drive and path if different from program location.", form);
+    s.at(6, 6, "For example:    B:SMITH.TXT ", form);
+    s.at(8, 6, "To make the text file linked to a person,", form);
+    s.at(9, 6, "in a message line put $$ then the name of the text file. ", form);
+    s.at(10, 6, "For example:    $$B:SMITH.TXT", form);
+    s.at(11, 6, "(Do not type $$ above, only in the message line)", form);
+    s.at(13, 6, "To return to previous screen, leave name blank and push enter", form);
+}
+
+// A file that cannot be used: the bell, after delayMs the reason (if the
+// system gave one) on row 23 and the message on row 24, then Enter.
+void stopWithMessage(KinwardState& st, std::string_view message, std::string_view reason, int delayMs = 0) {
+    Screen& s = st.screen;
+    const std::uint8_t form = st.colours().formText();
+    st.console.beep();
+    if (delayMs > 0) st.console.pause(delayMs);
+    s.blankRow(23, form);
+    s.blankRow(24, form);
+    s.at(23, 1, reason, form);
+    s.at(24, 1, message, form);
+    s.color(form);
+    s.readLine();
+}
+
+void showLine(KinwardState& st, TextBuffer& text, int n) {
+    st.screen.at(n, 2, text.line(n), st.colours().dataText());
+}
+
+void showAllLines(KinwardState& st, TextBuffer& text) {
+    for (int n = 1; n <= kMaxLines; ++n) showLine(st, text, n);
+}
+
+// Step 4: the file read into the buffer, shown line by line as it is read.
+// False when it cannot be edited; the file is then left as it was.
+bool readIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text) {
+    if (!file.found) {
+        if (std::string problem = ReplaceWholeFile(file.hostPath, {}); !problem.empty()) {
+            stopWithMessage(st, "* * * THAT FILE CAN NOT BE CREATED * * *  PUSH ENTER ", problem);
+            return false;
+        }
+    }
+    const WholeFile content = ReadWholeFile(file.hostPath);
+    if (!content.ok()) {
+        stopWithMessage(st, "* * * THAT FILE CAN NOT BE READ * * *  PUSH ENTER ", content.error);
+        return false;
+    }
+    for (const std::string& line : textLines(content.bytes)) {
+        if (text.used == kMaxLines || line.size() > kLongestLine) {
+            stopWithMessage(st, "* * * THAT FILE IS TOO LARGE TO EDIT WITH THIS EDITOR * * *  PUSH ENTER ", {}, 1000);
+            return false;
+        }
+        ++text.used;
+        text.line(text.used) = fitted(line, kLineWidth);
+        showLine(st, text, text.used);
+    }
+    return true;
+}
+
+// F9: a blank line at r, the lines from r down moved one row.
+void insertLine(KinwardState& st, TextBuffer& text, int r) {
+    if (text.used == kMaxLines && !isBlank(text.line(kMaxLines))) {
+        st.console.beep();
+        return;
+    }
+    for (int n = std::min(text.used, kMaxLines - 1); n >= r; --n) text.line(n + 1) = text.line(n);
+    text.line(r) = std::string(kLineWidth, ' ');
+    text.used = std::min(text.used + 1, kMaxLines);
+    showAllLines(st, text);
+}
+
+// F7: a blank line in use taken out, the lines after it moved up.
+void deleteBlankLine(KinwardState& st, TextBuffer& text, int& r) {
+    if (!isBlank(text.line(r)) || r > text.used) return;
+    if (r == text.used) {
+        --text.used;
+        if (r > 1) --r;
+        return;
+    }
+    for (int n = r; n < text.used; ++n) text.line(n) = text.line(n + 1);
+    text.line(text.used) = std::string(kLineWidth, ' ');
+    --text.used;
+    showAllLines(st, text);
+}
+
+// Step 6: line by line until F1.
+void editLines(KinwardState& st, TextBuffer& text) {
+    int r = 1;
+    for (;;) {
+        const int key = st.editor.edit(r, 2, text.line(r));
+        if (!isBlank(text.line(r)) && r > text.used) text.used = r;
+        switch (key) {
+            case kExitPrevious: r = std::max(1, r - 1); break;
+            case kExitF9: insertLine(st, text, r); break;
+            case kExitAbort: deleteBlankLine(st, text, r); break;
+            case kExitDone: return;
+            default: r = std::min(kMaxLines, r + 1); break;
+        }
+    }
+}
+
+// Step 7: lines 1 to the last in use, without trailing blanks, each ended by CR LF.
+void writeBack(KinwardState& st, const std::string& hostPath, TextBuffer& text) {
+    Screen& s = st.screen;
+    s.blankRow(kRows, st.colours().reversed());
+    s.at(kRows, 2, "Writing lines to file ", st.colours().reversed());
+    std::string bytes;
+    for (int n = 1; n <= text.used; ++n) bytes += withoutTrailingBlanks(text.line(n)) + "\r\n";
+    if (std::string problem = ReplaceWholeFile(hostPath, bytes); !problem.empty())
+        stopWithMessage(st, "* * * THAT FILE COULD NOT BE WRITTEN * * *  PUSH ENTER ", problem);
+}
+
+}  // namespace
+
+void EditTextFile(KinwardState& st, const std::string& defaultName) {
+    showInstructions(st);
+    std::string name = fitted(defaultName, kNameWidth);
+    st.editor.edit(3, 12, name);
+    name = withoutTrailingBlanks(name);
+    if (name.empty()) return;
+    if (name.starts_with("$$")) name.erase(0, 2);
+
+    const ResolvedPath file = st.paths.resolve(name);
+    if (!file.ok()) {
+        st.screen.timedMessage(15, 6, "  THAT PATH DOES NOT EXIST ", st.colours().formText(), 4000);
+        return;
+    }
+    TextBuffer text;
+    if (!readIntoBuffer(st, file, text)) return;
+    showAllLines(st, text);  // the blank lines after the text cover the instructions
+
+    const std::uint8_t bar = st.colours().reversed();
+    st.screen.blankRow(kRows, bar);
+    st.screen.at(kRows, 2, name, bar);
+    st.screen.at(kRows, 33, " F7=delete blank line  F9=insert line  F1=done", bar);
+    editLines(st, text);
+    writeBack(st, file.hostPath, text);
+}
+
+}  // namespace kw

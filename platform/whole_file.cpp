@@ -1,0 +1,93 @@
+#include "platform/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace kw {
+
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+// Closes the descriptor when the scope ends, whatever path leaves it.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+WholeFile ReadWholeFile(const std::string& hostPath) {
+    WholeFile result;
+    Descriptor in{::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) {
+        result.error = Reason(errno);
+        return result;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(in.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            result.error = Reason(errno);
+            result.bytes.clear();
+            return result;
+        }
+        if (got == 0) return result;
+        result.bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+std::string ReplaceWholeFile(const std::string& hostPath, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Through a symbolic link the file it names gets the new content.
+    fs::path target = fs::exists(hostPath, ec) ? fs::canonical(hostPath, ec) : fs::path(hostPath);
+    if (ec) return ec.message();
+    mode_t mode = 0644;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) return "not a file";
+        mode = old.st_mode & 07777;
+    }
+
+    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    Descriptor out{::mkostemp(temporary.data(), O_CLOEXEC)};
+    if (out.fd < 0) return Reason(errno);
+    if (!WriteAll(out.fd, bytes) || ::fchmod(out.fd, mode) != 0 || ::fsync(out.fd) != 0 ||
+        ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const std::string reason = Reason(errno);
+        ::unlink(temporary.c_str());
+        return reason;
+    }
+    return {};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+}  // namespace kw

@@ -1,0 +1,25 @@
+#pragma once
+// Files read and written whole: the text files of the text-file editor, and
+// the identity test that keeps a copy from landing on its own source.
+#include <string>
+#include <string_view>
+
+namespace kw {
+
+// The bytes of a whole file, or why it could not be read.
+struct WholeFile {
+    std::string bytes;
+    std::string error;  // empty when the file was read
+    bool ok() const { return error.empty(); }
+};
+WholeFile ReadWholeFile(const std::string& hostPath);
+
+// Gives a file new content in one step: the bytes go to a new file beside it,
+// which then takes its place, so a failure part way leaves the old content
+// whole. A missing file is created. Returns why it failed; empty on success.
+std::string ReplaceWholeFile(const std::string& hostPath, std::string_view bytes);
+
+// True when both paths name the same existing file or directory.
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace kw

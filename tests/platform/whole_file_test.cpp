@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/whole_file.h"
+#include "support/test_support.h"
+
+using namespace kw;
+
+TEST(WholeFile, ReplacingKeepsTheFileItselfItsLinkAndItsMode) {
+    kwtest::TempDir dir;
+    const std::string real = dir.file("notes.txt");
+    const std::string link = dir.file("link.txt");
+    kwtest::writeFile(real, "old text\r\n");
+    ::chmod(real.c_str(), 0640);
+    std::filesystem::create_symlink(real, link);
+
+    EXPECT_EQ(ReplaceWholeFile(link, "new\r\n"), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(kwtest::readFile(real), "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // No work file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+}
+
+TEST(WholeFile, AFailedReplaceLeavesTheOldContentAndSaysWhy) {
+    kwtest::TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    EXPECT_EQ(ReplaceWholeFile(dir.file("sub"), "x"), "not a file");
+    EXPECT_NE(ReplaceWholeFile(dir.file("missing/new.txt"), "x"), "");
+    const WholeFile missing = ReadWholeFile(dir.file("missing.txt"));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.bytes, "");
+}
+
+TEST(WholeFile, SameFileComparesWhatThePathsName) {
+    kwtest::TempDir dir;
+    std::filesystem::create_directory(dir.file("data"));
+    std::filesystem::create_directory_symlink(dir.file("data"), dir.file("alias"));
+    EXPECT_TRUE(SameFile(dir.file("data"), dir.file("alias")));
+    EXPECT_TRUE(SameFile(dir.file("data"), dir.file("data/../data")));
+    EXPECT_FALSE(SameFile(dir.file("data"), dir.str()));
+    EXPECT_FALSE(SameFile(dir.file("nothing"), dir.file("nothing")));
+}
