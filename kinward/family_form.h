@@ -165,6 +165,14 @@ FileResult StorePerson(KinwardState& st, PersonWork& person);
 // its number (which the caller has given it).
 FileResult StoreMarriage(KinwardState& st, MarriageWork& marriage);
 
+// Where a family-form routine goes when it ends: back to the main menu, or
+// over to Modify person or Add family (with husband as the first husband,
+// 0 for none).
+struct FamilyHandover {
+    enum class To { Menu, Modify, Add } to = To::Menu;
+    int husband = 0;
+};
+
 enum class FormLayout { AddFamily, Modify };
 // The user's labels (Baptized, Buried, Other, Ref, Occupation and the
 // marriage's Other) over the default ones of a form, in the form colour.
