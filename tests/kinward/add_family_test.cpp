@@ -45,7 +45,9 @@ protected:
     KeyScript& keys() { return fx.console.script(); }
     FamilyHandover run(int husband = 0) {
         try {
-            return AddFamily(fx.st, husband);
+            const FamilyHandover h = AddFamily(fx.st, husband);
+            EXPECT_EQ(fx.console.keysLeft(), 0u) << "keys left over; screen:\n" << screen();
+            return h;
         } catch (const ScriptEnded&) {
             ADD_FAILURE() << "script ended; screen:\n" << screen();
             throw;
@@ -223,4 +225,148 @@ TEST_F(AddFamilyTest, EightMarriagesAreTheLimitForHusbandAndWife) {
     EXPECT_EQ(fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4"), before);
     EXPECT_EQ(fx.dataFile("LOCATEFL.DT4"), "");
     EXPECT_EQ(fx.st.next.marriage, 17);
+}
+
+// The 24th child takes the last slot; then the form allows no more and only
+// F1 leaves. A couple with 24 children is told so at once.
+TEST_F(AddFamilyTest, TwentyFourChildrenAreTheLimit) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    std::vector<PersonRecord> persons{john, mary};
+    MarriageRecord m = marriage(1, 1, 2);
+    for (int i = 0; i < 23; ++i) {
+        PersonRecord kid = person(3 + i, "Kid" + std::to_string(i + 1) + " Smith", 'F');
+        kid.parents = RecordRef::to(1);
+        persons.push_back(kid);
+        m.children[static_cast<std::size_t>(i)] = RecordRef::to(3 + i);
+    }
+    fx.writeFamilies(persons, {m});
+
+    keys().line("1").press(keys::F1);                                // keep his one marriage
+    keys().line("Last Smith").type("f").press(keys::F1);             // child 24
+    keys().type("x").press(keys::F1);                                // only F1 gets out
+    keys().line("1").press(keys::F1);                                // the same couple again: full
+    keys().press(keys::F1).press(keys::Enter);
+    EXPECT_EQ(run().to, FamilyHandover::To::Menu);
+
+    EXPECT_TRUE(fx.console.everShown(17, 34, " Child #24"));
+    EXPECT_TRUE(fx.console.everShown(25, 1, "You have reached the limit of 24 children for this marriage.   Push F1"));
+    EXPECT_TRUE(fx.console.everShown(25, 1, "This couple already has the max of 24 children    "));
+    m.children[23] = RecordRef::to(26);
+    EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), m.toBytes());
+    PersonRecord last = person(26, "Last Smith", 'F');
+    last.parents = RecordRef::to(1);
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4").substr(25 * 230), last.toBytes());
+    EXPECT_EQ(fx.st.next.person, 27);
+}
+
+// F5 on a new husband writes him at once with his message line; abandoning
+// the family with F7 leaves him in the files without a marriage.
+TEST_F(AddFamilyTest, MessageLinesWriteTheNewPersonWhoStaysAfterF7) {
+    keys().line("John Smith").press(keys::F5);           // F5 in the Born date
+    keys().line("Born in a barn").press(keys::Enter);    // line 1, then a blank line 2 ends
+    keys().press(keys::F1);                              // back in the Born date: to the wife
+    keys().type("Mary").press(keys::F7);                 // F7 drops the family
+    keys().press(keys::Enter);
+    EXPECT_EQ(run().to, FamilyHandover::To::Menu);
+
+    EXPECT_TRUE(fx.console.everShown(17, 1, " Husband  "));
+    EXPECT_TRUE(fx.console.everShown(17, 12, "Message lines for"));
+    EXPECT_TRUE(fx.console.everShown(17, 50, "John Smith"));
+    EXPECT_TRUE(fx.console.everShown(18, 2, "Born in a barn"));
+    EXPECT_TRUE(fx.console.everShown(2, 2, "*"));
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.messages[0] = RecordRef::to(1);
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), john.toBytes());
+    EXPECT_EQ(fx.dataFile("MESSFILE.DT4"), "1    1    " + pad("Born in a barn", 78) + "*\r\n");
+    EXPECT_EQ(fx.dataFile("ALPHFILE.DT4"), "SMITHJOHN ");
+    EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), "");
+}
+
+class AddFamilyWithoutCheckFields : public AddFamilyTest {
+protected:
+    AddFamilyWithoutCheckFields()
+        : AddFamilyTest([](Options& o) {
+              o.setNumber(Setting::ScreenEffects, 0);
+              o.setNumber(Setting::CheckField, 0);
+          }) {}
+};
+
+// "=" recalls the last place of the same event kind; a quote or apostrophe
+// copies the nearest place above (the wife looks at the husband, the
+// marriage at the wife first). Check fields are not visited.
+TEST_F(AddFamilyWithoutCheckFields, PlaceShortcutsFillPlacesFromTheRunAndTheFormAbove) {
+    keys().line("John Smith").press(keys::Enter, 5).type("Hull").press(keys::F1);  // Died place
+    keys().line("Mary Jones").press(keys::Enter).line("\"").press(keys::Enter).type("Bath").press(keys::F1);
+    keys().press(keys::Enter).type("'").press(keys::F1);                           // Married place
+    keys().line("Tom Smith").type("m").press(keys::Enter, 5).type("=").press(keys::F1);  // Died place
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    EXPECT_EQ(fx.dataFile("LOCATEFL.DT4"),
+              records({location(1, 1, "Hull", "", '3'), location(2, 2, "Hull", "", '1'), location(3, 2, "Bath", "", '2'),
+                       location(4, 1, "Bath", "", '6'), location(5, 3, "Hull", "", '3')}));
+    const std::string famlfile = fx.dataFile("FAMLFILE.DT4");
+    EXPECT_EQ(famlfile.substr(2 * 230 + 94, 2), RecordRef::encode(5));  // Tom's Died place
+}
+
+// A child who is the husband or the wife, or has other parents, is refused
+// and nothing is written.
+TEST_F(AddFamilyTest, ChildRefusedWhenASpouseOrWithOtherParents) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    PersonRecord kim = person(3, "Kim Brown", 'F');
+    kim.parents = RecordRef::to(2);
+    PersonRecord bob = person(4, "Bob Brown", 'M');
+    bob.spouses[0] = RecordRef::to(2);
+    PersonRecord ann = person(5, "Ann Brown", 'F');
+    ann.spouses[0] = RecordRef::to(2);
+    fx.writeFamilies({john, mary, kim, bob, ann}, {marriage(1, 1, 2), marriage(2, 4, 5, {3})});
+    const std::string before = fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4");
+
+    keys().line("1").press(keys::F1);
+    keys().line("2").press(keys::Enter);            // the wife as child; a key after the message
+    keys().line("Kim Brown").press(keys::F1);        // offered by name, accepted: she has parents
+    keys().press(keys::Enter);
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    EXPECT_TRUE(fx.console.everShown(25, 1, "A person can not be a child of himself or herself.  "));
+    EXPECT_TRUE(fx.console.everShown(25, 1, "Child already has parents assigned. Can't add here until deleted from #4"));
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4"), before);
+    EXPECT_EQ(fx.console.tones(), 1);
+}
+
+// A child named by number is confirmed, then linked; a new child's sex takes
+// M, F or ? only; "?" is stored as it is. Ctrl-A in the last field marks
+// the child adopted.
+TEST_F(AddFamilyTest, ChildrenByNumberAndNewWithSexAndAdoption) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    PersonRecord orphan = person(3, "Olly Twist", 'M');
+    orphan.reservedText = "KEEP MY BYTE";
+    fx.writeFamilies({john, mary, orphan}, {marriage(1, 1, 2)});
+
+    keys().line("1").press(keys::F1);
+    keys().line("3").press(keys::F1).press(keys::F1);     // confirm, then save from the Born date
+    keys().line("Pat Smith").type("x").type("?");         // "x" is refused
+    keys().press(keys::Up, 1).press(keys::Down);          // from Born date Up to sex and back
+    keys().press(keys::Tab, 16).press(keys::CtrlA).press(keys::Enter);  // to Occupation, adopted
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    EXPECT_TRUE(fx.console.everShown(25, 1, "Push F1 if this is the right person or F7 if it is not the right person."));
+    EXPECT_TRUE(fx.console.everShown(25, 1, "Type an M for male or a F for female  "));
+    EXPECT_TRUE(fx.console.everShown(24, 70, "Adopted"));
+    EXPECT_TRUE(fx.console.everShown(24, 1, " Previous child was: Olly Twist"));
+    orphan.parents = RecordRef::to(1);
+    PersonRecord pat = person(4, "Pat Smith", '?');
+    pat.parents = RecordRef::to(1);
+    pat.adopted = 'A';
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4").substr(2 * 230), orphan.toBytes() + pat.toBytes());
+    EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), marriage(1, 1, 2, {3, 4}).toBytes());
+    EXPECT_GE(fx.console.beeps(), 1);
 }
