@@ -370,3 +370,138 @@ TEST_F(AddFamilyTest, ChildrenByNumberAndNewWithSexAndAdoption) {
     EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), marriage(1, 1, 2, {3, 4}).toBytes());
     EXPECT_GE(fx.console.beeps(), 1);
 }
+
+// A new name that exists already is offered back with the tone; TAB past the
+// only match makes the new person. *UNKNOWN is never looked up: two of
+// them are two persons.
+TEST_F(AddFamilyTest, ExistingNameIsOfferedBackAndUnknownIsAlwaysNew) {
+    fx.writeFamilies({person(1, "John Smith", 'M')}, {});
+    keys().line("John Smith").press(keys::Tab);     // offered; TAB: not him
+    keys().press(keys::F1);                          // a new John Smith, to the wife
+    keys().line("*UNKNOWN").press(keys::F1).press(keys::F1);
+    keys().press(keys::Enter).press(keys::F1);
+    keys().line("*UNKNOWN").press(keys::F1).line("*UNKNOWN").press(keys::F1).press(keys::F1);
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    EXPECT_TRUE(fx.console.everShown(25, 1, " Push F1 if this IS correct Husband or TAB if this is NOT the correct person."));
+    EXPECT_TRUE(fx.console.everShown(2, 53, "1    "));
+    EXPECT_EQ(fx.console.tones(), 1);
+    EXPECT_EQ(fx.dataFile("ALPHFILE.DT4"), "SMITHJOHN SMITHJOHN *UNKN*UNKN*UNKN*UNKN*UNKN*UNKN");
+    EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), marriage(1, 2, 3).toBytes() + marriage(2, 4, 5).toBytes());
+}
+
+// Refusals in the husband's name field: a woman's number, a number beyond
+// the file, a name not found after F8. Each is edited again; a cleared field
+// leaves.
+TEST_F(AddFamilyTest, HusbandFieldRefusesWrongSexBadNumbersAndUnknownNames) {
+    fx.writeFamilies({person(1, "Mary Jones", 'F')}, {});
+    keys().line("1");
+    keys().press(keys::Esc).line("2");
+    keys().press(keys::Esc).type("Nobody Here").press(keys::F8);
+    keys().press(keys::Esc).press(keys::Enter);
+    EXPECT_EQ(run().to, FamilyHandover::To::Menu);
+    EXPECT_TRUE(fx.console.everShown(2, 12, "Mary Jones"));
+    EXPECT_TRUE(fx.console.everShown(2, 52, "(1    )"));
+    EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a male"));
+    EXPECT_TRUE(fx.console.everShown(25, 1, "Invalid number"));
+    EXPECT_TRUE(fx.console.everShown(25, 1, " That name not found"));
+    EXPECT_TRUE(fx.console.everShown(25, 1, " Type existing name + F8, or number, or new name or ESC & Enter if finished.  "));
+    EXPECT_EQ(fx.console.beeps(), 3);
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), person(1, "Mary Jones", 'F').toBytes());
+}
+
+// A spouse slot naming a marriage that does not name him back: the
+// invalid-data stop, with nothing written.
+TEST_F(AddFamilyTest, DamagedSpouseLinkEndsTheProgramWithoutWriting) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    fx.writeFamilies({john, person(2, "Bob Other", 'M'), person(3, "Mary Jones", 'F')}, {marriage(1, 2, 3)});
+    const std::string before = fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4");
+    keys().line("1").press(keys::Enter);
+    EXPECT_THROW(AddFamily(fx.st, 0), ProgramEnd);
+    EXPECT_EQ(fx.screenText(25, 1, kColumns), pad(kInvalidDataMessage, kColumns));
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4"), before);
+    EXPECT_FALSE(fx.st.files.isOpen());
+}
+
+// The person file is full: a new name goes back to the menu, nothing written.
+TEST_F(AddFamilyTest, NewPersonBeyondTheLimitIsRefused) {
+    fx.st.next.person = kMaxPersons + 1;
+    keys().line("John Smith");
+    EXPECT_EQ(run().to, FamilyHandover::To::Menu);
+    EXPECT_TRUE(fx.console.everShown(25, 1, "TOO MANY NAMES"));
+    EXPECT_TRUE(fx.console.everShown(2, 53, "18021"));
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), "");
+}
+
+// An existing husband changed on the form (reached with Up from the wife's
+// name) is written back with every byte the form does not show kept.
+TEST_F(AddFamilyTest, ExistingHusbandIsRewrittenKeepingWhatTheFormDoesNotShow) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.events[PersonRecord::Born].place = RecordRef::to(1);
+    john.parents = RecordRef::to(7);
+    john.messages[2] = RecordRef::to(4);
+    john.reservedText = "RESERVED_TXT";
+    john.reserved215 = "ABCDEF";
+    john.secondParents = RecordRef::to(9);
+    john.secondAdopted = 'A';
+    john.reserved225 = "zz";
+    fx.writeFamilies({john}, {});
+    kwtest::writeFile(fx.dir.file("LOCATEFL.DT4"), location(1, 1, "Leeds", "", '1'));
+    fx.restart();
+
+    keys().line("1");                                  // no marriages: straight to the wife
+    keys().press(keys::Up);                            // blank wife, Up: his Occupation
+    keys().type("Miller").press(keys::Up, 15);         // then up to his Born place
+    keys().press(keys::Esc).type("York").press(keys::F1);
+    keys().line("Mary Jones").press(keys::F1).press(keys::F1);
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    john.occupation = pad("Miller", 25);
+    john.spouses[0] = RecordRef::to(1);
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4").substr(0, 230), john.toBytes());
+    EXPECT_EQ(fx.dataFile("LOCATEFL.DT4"), location(1, 1, "York", "", '1'));
+    EXPECT_TRUE(fx.console.everShown(2, 2, "*"));
+}
+
+// F9 lists the family's children; F6 hands over to Modify, which this
+// version does not have yet: the menu says so.
+TEST_F(AddFamilyTest, ChildrenListAndTheHandOverToModify) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    PersonRecord tom = person(3, "Tom Smith", 'M');
+    tom.parents = RecordRef::to(1);
+    tom.events[PersonRecord::Born].date = pad(" 1-Jan-1980", 15);
+    fx.writeFamilies({john, mary, tom}, {marriage(1, 1, 2, {3})});
+    keys().line("1").press(keys::F1);
+    keys().press(keys::F9).press(keys::Enter);
+    keys().press(keys::F6);
+    EXPECT_EQ(run().to, FamilyHandover::To::Modify);
+    EXPECT_TRUE(fx.console.everShown(17, 34, " Children  "));
+    EXPECT_TRUE(fx.console.everShown(18, 2, name40("Tom Smith") + "  1-Jan-1980     (3)"));
+    EXPECT_TRUE(fx.console.everShown(25, 1, "Push Enter to continue "));
+    EXPECT_TRUE(fx.console.everShown(17, 34, " Child #2"));
+    EXPECT_TRUE(fx.console.everShown(18, 4, "Child 2:"));
+}
+
+class AddFamilyWithEffects : public AddFamilyTest {
+protected:
+    AddFamilyWithEffects()
+        : AddFamilyTest([](Options& o) {
+              o.setText(TextSetting::BaptizedLabel, "Christen:");
+              o.setText(TextSetting::MarriageOtherLabel, "Divorced:");
+          }) {}
+};
+
+// With screen effects the labels go into the off-screen page and come in
+// with the form.
+TEST_F(AddFamilyWithEffects, UserLabelsComeInWithTheForm) {
+    runUntilKeysEnd();
+    EXPECT_EQ(fx.screenText(4, 3, 9), "Christen:");
+    EXPECT_EQ(fx.screenText(12, 3, 9), "Christen:");
+    EXPECT_EQ(fx.screenText(19, 3, 9), "Divorced:");
+    EXPECT_EQ(fx.st.display.offscreen().text(4, 3, 9), "Christen:");
+    EXPECT_EQ(row(25), " Type existing name + F8, or number, or new name, or just Enter if finished.");
+}
