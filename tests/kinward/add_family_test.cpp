@@ -505,3 +505,19 @@ TEST_F(AddFamilyWithEffects, UserLabelsComeInWithTheForm) {
     EXPECT_EQ(fx.st.display.offscreen().text(4, 3, 9), "Christen:");
     EXPECT_EQ(row(25), " Type existing name + F8, or number, or new name, or just Enter if finished.");
 }
+
+// The wife's name may not be left blank; Up from it goes back to the
+// husband's last field; F7 there drops the family.
+TEST_F(AddFamilyTest, WifeNameIsRequiredAndF7DropsTheFamily) {
+    keys().line("John Smith").press(keys::F1);
+    keys().press(keys::Enter);                  // refused
+    keys().press(keys::Up).type("Miller");      // his Occupation
+    keys().press(keys::F1).press(keys::F7);     // back at the wife: F7
+    keys().press(keys::Enter);
+    EXPECT_EQ(run().to, FamilyHandover::To::Menu);
+    EXPECT_TRUE(fx.console.everShown(25, 1, "Name or number required"));
+    EXPECT_TRUE(fx.console.everShown(25, 1, " Type existing name + F8, or number, or new name or F7 to abort.  "));
+    EXPECT_TRUE(fx.console.everShown(8, 40, "Miller"));
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), "");
+    EXPECT_EQ(fx.console.beeps(), 1);
+}
