@@ -419,7 +419,8 @@ Step FamilyEntry::saveMarriage() {
         return Step::Menu;
     }
     MarriageWork& marriage = form_.marriage;
-    marriage.number = st_.next.marriage++;
+    // The counter moves only once the marriage is written, so a failed save leaves no gap in the file.
+    marriage.number = st_.next.marriage;
     form_.husband.record.spouses[*husbandSlot] = RecordRef::to(marriage.number);
     form_.wife.record.spouses[*wifeSlot] = RecordRef::to(marriage.number);
     prompt("Writing Husband, Wife, and Marriage to disk.  ");
@@ -428,7 +429,9 @@ Step FamilyEntry::saveMarriage() {
     ShowPersonNumber(st_, kWifeRow, form_.wife.number);
     marriage.record.husband = RecordRef::to(form_.husband.number);
     marriage.record.wife = RecordRef::to(form_.wife.number);
-    return stored(StoreMarriage(st_, marriage)) ? Step::Children : Step::Menu;
+    if (!stored(StoreMarriage(st_, marriage))) return Step::Menu;
+    st_.next.marriage = marriage.number + 1;
+    return Step::Children;
 }
 
 // ---- children ----
