@@ -6,6 +6,7 @@
 #include "common/settings/options_screens.h"
 #include "kinward/backup.h"
 #include "kinward/help_screen.h"
+#include "kinward/family_entry.h"
 #include "kinward/menu_layout.h"
 #include "kinward/print_strings.h"
 #include "kinward/program_jump.h"
@@ -202,6 +203,9 @@ void MainMenu(KinwardState& st) {
         switch (choice) {
             case 'S':
                 Stop(st);
+            case 'A':
+                RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Add});
+                break;
             case 'O':
                 runOptions(st);
                 break;
