@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/console/program_state.h"
+#include "kinward/family_form.h"
 
 namespace kw {
 
@@ -27,6 +28,8 @@ struct KinwardState : ProgramState {
     // The first menu of a run comes on with its own transition.
     bool firstMenu = true;
     bool reconstructionDue = false;
+    // The work fields of the Add family and Modify forms.
+    FamilyForm family;
 };
 
 }  // namespace kw
