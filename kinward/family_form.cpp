@@ -255,7 +255,8 @@ int EditFormField(KinwardState& st, const FormField& field) {
             }
             case FieldKind::Sex: {
                 const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-                if (c != 'M' && c != 'F' && c != '?') {
+                const bool leftBlank = c == ' ' && (code == kExitDone || code == kExitPrevious);
+                if (c != 'M' && c != 'F' && c != '?' && !leftBlank) {
                     st.console.beep();
                     continue;
                 }
@@ -263,6 +264,15 @@ int EditFormField(KinwardState& st, const FormField& field) {
                 SetFieldText(form, field, std::string(1, c));
                 return code;
             }
+            case FieldKind::Name:
+                // A person always has a name, and "#" would read as a code number.
+                if (isBlank(text) || text[0] == '#') {
+                    st.console.beep();
+                    page.put(field.row, field.col, FieldText(form, field), dataAttr(st));
+                    continue;
+                }
+                SetFieldText(form, field, text);
+                return code;
             default:
                 SetFieldText(form, field, text);
                 return code;
@@ -313,28 +323,22 @@ FileResult StoreMarriage(KinwardState& st, MarriageWork& marriage) {
     return result;
 }
 
+void PatchPersonLabels(const Options& options, Page& page, int nameRow, std::uint8_t attribute) {
+    page.put(nameRow + 2, 3, options.baptizedLabel(), attribute);
+    page.put(nameRow + 4, 3, options.buriedLabel(), attribute);
+    page.put(nameRow + 5, 3, options.otherLabel(), attribute);
+    page.put(nameRow + 6, 3, options.refLabel(), attribute);
+    page.put(nameRow + 6, 29, options.occupationLabel(), attribute);
+}
+
 void PatchLabels(const Options& options, Page& page, FormLayout layout, std::uint8_t attribute) {
-    struct Spot {
-        const std::string& label;
-        int addRows[2];
-        int modifyRow;
-        int col;
-    };
-    const Spot spots[] = {
-        {options.baptizedLabel(), {4, 12}, 4, 3},
-        {options.buriedLabel(), {6, 14}, 6, 3},
-        {options.otherLabel(), {7, 15}, 7, 3},
-        {options.refLabel(), {8, 16}, 8, 3},
-        {options.occupationLabel(), {8, 16}, 8, 29},
-        {options.marriageOtherLabel(), {19, 0}, 15, 3},
-    };
-    for (const Spot& s : spots) {
-        if (layout == FormLayout::Modify) {
-            page.put(s.modifyRow, s.col, s.label, attribute);
-            continue;
-        }
-        for (int row : s.addRows)
-            if (row != 0) page.put(row, s.col, s.label, attribute);
+    if (layout == FormLayout::AddFamily) {
+        PatchPersonLabels(options, page, kHusbandRow, attribute);
+        PatchPersonLabels(options, page, kWifeRow, attribute);
+        page.put(kAddMarriageRow + 1, 3, options.marriageOtherLabel(), attribute);
+    } else {
+        PatchPersonLabels(options, page, kModifyPersonRow, attribute);
+        page.put(kModifyMarriageRow + 1, 3, options.marriageOtherLabel(), attribute);
     }
 }
 

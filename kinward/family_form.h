@@ -152,7 +152,9 @@ std::optional<std::string> ResolvePlaceShortcut(const FamilyForm& form, const Fo
 // place goes through the short-cuts (a ditto with nothing above beeps and
 // edits the field again) and, when not blank, becomes the remembered place
 // of its kind; the sex field takes "M", "F" or "?" ("m" and "f" turned to
-// capitals) and beeps at anything else. Returns the exit code.
+// capitals), may be left blank only with F1 or Up, and beeps at anything
+// else; a name may be neither blank nor begin with "#" (beep, the old name
+// is edited again). Returns the exit code.
 int EditFormField(KinwardState& st, const FormField& field);
 
 // Writes a person from the form: a new one (number 0) takes the next free
@@ -174,6 +176,9 @@ struct FamilyHandover {
 };
 
 enum class FormLayout { AddFamily, Modify };
+// The user's labels of a person's area (Baptized, Buried, Other, Ref and
+// Occupation) over the default ones, for the area whose name row is nameRow.
+void PatchPersonLabels(const Options& options, Page& page, int nameRow, std::uint8_t attribute);
 // The user's labels (Baptized, Buried, Other, Ref, Occupation and the
 // marriage's Other) over the default ones of a form, in the form colour.
 void PatchLabels(const Options& options, Page& page, FormLayout layout, std::uint8_t attribute);

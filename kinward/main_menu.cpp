@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/console/output_channel.h"
 #include "common/settings/options_screens.h"
 #include "kinward/menu_layout.h"
 #include "kinward/startup.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr std::uint8_t kWhiteOnBlack = 0x0F;
 constexpr int kItemWidth = 23;
-// The printer status values that count as ready.
-constexpr int kReadyStatus[] = {0, 16, 80, 88, 144, 200, 208};
 
 // What the menu key reader returns.
 struct MenuKey {
@@ -146,9 +145,7 @@ char readChoice(KinwardState& st) {
 
 // Step 8: the printer is tested before a printing choice.
 void checkPrinter(KinwardState& st) {
-    const int status = OutputDevice::printerReady(st.host, st.options.printerPort());
-    for (int ready : kReadyStatus)
-        if (status == ready) return;
+    if (PrinterStatusReady(OutputDevice::printerReady(st.host, st.options.printerPort()))) return;
     st.screen.at(19, 23, "Be sure printer is ready - push Enter ", st.colours().formText());
     st.screen.color(st.colours().formText());
     st.screen.readLine();

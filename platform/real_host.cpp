@@ -47,13 +47,20 @@ std::string searchPath() {
 
 std::optional<std::string> findProgram(const std::string& name, const std::string& besideDir,
                                        const std::string& searchPath) {
-    if (!besideDir.empty() && isExecutableFile(besideDir + "/" + name)) return besideDir + "/" + name;
+    auto executableIn = [&name](std::string dir) -> std::optional<std::string> {
+        if (dir.empty()) dir.push_back('.');  // the current directory
+        dir += '/';
+        dir += name;
+        if (isExecutableFile(dir)) return dir;
+        return std::nullopt;
+    };
+    if (!besideDir.empty())
+        if (auto found = executableIn(besideDir)) return found;
     std::size_t start = 0;
     while (true) {
         const auto colon = searchPath.find(':', start);
-        std::string dir = searchPath.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (dir.empty()) dir = ".";
-        if (isExecutableFile(dir + "/" + name)) return dir + "/" + name;
+        const auto length = colon == std::string::npos ? std::string::npos : colon - start;
+        if (auto found = executableIn(searchPath.substr(start, length))) return found;
         if (colon == std::string::npos) return std::nullopt;
         start = colon + 1;
     }
@@ -106,8 +113,12 @@ int RealHost::runShell() {
         sigemptyset(&dfl.sa_mask);
         ::sigaction(SIGINT, &dfl, nullptr);
         ::sigaction(SIGQUIT, &dfl, nullptr);
+        // The shell is for the user at the terminal: its prompt (written to
+        // error output) goes there even when this program's is redirected.
+        if (::isatty(STDOUT_FILENO) && !::isatty(STDERR_FILENO)) ::dup2(STDOUT_FILENO, STDERR_FILENO);
         std::string argv0 = shell;
-        char* const argv[] = {argv0.data(), nullptr};
+        std::string interactive = "-i";
+        char* const argv[] = {argv0.data(), interactive.data(), nullptr};
         ::execv(shell.c_str(), argv);
         ::_exit(127);
     }

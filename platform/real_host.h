@@ -16,9 +16,10 @@ public:
     // then along PATH, and executed directly (never through a shell). The
     // caller hands the terminal back first (Console::suspend).
     std::string replaceWithProgram(const std::string& name) override;
-    // $SHELL (else /bin/sh), waited for. Interrupt and quit go to the shell
-    // only, as with system(3). The exit status, 128 + signal when killed, 127
-    // when the shell could not be run, -1 when no process could be made.
+    // $SHELL (else /bin/sh), started interactive (-i) on the terminal, and
+    // waited for. Interrupt and quit go to the shell only, as with system(3).
+    // The exit status, 128 + signal when killed, 127 when the shell could not
+    // be run, -1 when no process could be made.
     int runShell() override;
     std::optional<std::uint64_t> freeBytes(const std::string& hostDir) const override;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/settings/lenient_number.h"
+#include "common/database/record_ref.h"
 #include "platform/console.h"
 #include "platform/record_file.h"
 
@@ -247,7 +247,7 @@ Options OptionsFromImage(std::string_view bytes) {
     for (const auto& r : kTable) {
         const std::size_t at = RecordOffset(r) + 6;
         if (r.isNumber()) {
-            int value = LenientNumber(std::string_view(image).substr(at, 3));
+            int value = lenientNumber(std::string_view(image).substr(at, 3));
             // An old file may hold 0 here; a code number still needs its "#".
             if (r.record == static_cast<int>(Setting::NumberSign) && value == 0) value = 35;
             o.setNumber(r.record, value);

@@ -4,7 +4,7 @@
 #include "common/console/output_channel.h"
 #include "common/console/screen.h"
 #include "common/console/screen_image.h"
-#include "common/settings/lenient_number.h"
+#include "common/database/record_ref.h"
 #include "common/settings/printer_codes.h"
 #include "platform/console.h"
 #include "platform/host.h"
@@ -48,7 +48,7 @@ bool Store(Options& o, const OptionRecord& f, const std::string& text) {
         o.setText(SlotOf(f), text);
         return true;
     }
-    const int value = LenientNumber(text);
+    const int value = lenientNumber(text);
     if (!f.accepts(value)) return false;
     o.setNumber(f.record, value);
     return true;

@@ -118,7 +118,6 @@ TerminalConsole::TerminalConsole() {
     if (shapeReset_.empty() && !shapeFormat_.empty()) shapeReset_ = ::tiparm(shapeFormat_.c_str(), 0);
 
     handlers.console = this;
-    werase(stdscr);
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -140,7 +139,8 @@ void TerminalConsole::setUpColours() {
     if (depth_ == ColourDepth::Mono) return;
     for (int bg = 0; bg < count; ++bg)
         for (int fg = 0; fg < count; ++fg)
-            if (int pair = colourPair(fg, bg, depth_); pair != 0) ::init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+            if (int pair = colourPair(fg, bg, depth_); pair != 0)
+                ::init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
 }
 
 void TerminalConsole::restore() {

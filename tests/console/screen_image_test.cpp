@@ -169,7 +169,7 @@ TEST(StoredImages, HelpTextsFromRowTwo) {
     EXPECT_EQ(page.text(9, 2, 72), "To move between fields use TAB or\x19 for next,  Shift-TAB or\x18 for previous");
     EXPECT_EQ(page.text(10, 2, 62), "To edit within a field use BACKSPACE  DEL  INS\x1A\x1BHOME  END  ESC");
     EXPECT_EQ(page.text(24, 2, 23), " COPY A:KINWARD.DOC PRN");
-    EXPECT_NE(page.rowText(1).find("F1-F10 also Alt+1..Alt+0"), std::string::npos);
+    EXPECT_NE(page.rowText(1).find("Alt+1..Alt+0=F1..F10  Shift-F1=Ctrl-F1  Shift-F2=Alt-F2  Shift-F10=Alt-F10"), std::string::npos);
     EXPECT_EQ(page.at(1, 1).ch, 0xC9);
     EXPECT_EQ(page.at(25, 80).ch, 0xBC);
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/settings/lenient_number.h"
 #include "common/settings/options.h"
 #include "platform/headless_console.h"
 #include "support/test_support.h"
@@ -77,19 +76,6 @@ std::string MixedFile(const std::string& numbr = "NUMBR= 78") {
 }
 
 }  // namespace
-
-TEST(LenientNumber, ReadsAsStoredAndTypedNumbersAreRead) {
-    struct Case {
-        const char* text;
-        int value;
-    };
-    const Case cases[] = {
-        {"", 0},        {"   ", 0},      {"abc", 0},     {"7", 7},        {"  7", 7},     {"27 ", 27},
-        {"1 2", 12},    {"12x3", 12},    {"-5", -5},     {"+7", 7},       {" - 3", -3},   {"--3", 0},
-        {"32767", 32767}, {"40000", -25536}, {"65536", 0}, {"-32768", -32768}, {"0035", 35},
-    };
-    for (const auto& c : cases) EXPECT_EQ(LenientNumber(c.text), c.value) << '"' << c.text << '"';
-}
 
 TEST(OptionsFile, NewColourFileIsByteForByteTheDefaultLayout) {
     std::string image = OptionsFileImage(NewOptions(true, "C:\\KW\\"));

@@ -1,0 +1,211 @@
+#include "common/console/person_selection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "common/database/records.h"
+#include "common/names_dates/names.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kToneHz = 400;
+constexpr int kToneMs = 55;  // one BIOS clock tick
+
+std::string trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+struct OfferPrompts {
+    std::string_view afterSearch;     // F8 or "."
+    std::string_view afterAutomatic;  // Enter or TAB
+};
+
+OfferPrompts promptsFor(NameFieldRole role) {
+    switch (role) {
+        case NameFieldRole::Husband:
+            return {" Push F1 if this is correct Husband or TAB to continue searching. F7 to abort",
+                    " Push F1 if this IS correct Husband or TAB if this is NOT the correct person."};
+        case NameFieldRole::Wife:
+            return {"Push F1 if this is the correct Wife or TAB to continue searching. F7 to abort",
+                    "Push F1 if this IS the correct Wife or TAB if this is NOT the correct person."};
+        case NameFieldRole::Child:
+            break;
+    }
+    return {"Push F1 if this is the right person or TAB to continue searching. F7=abort",
+            "Push F1 if this IS the right person or TAB if not correct person. F7=abort"};
+}
+
+}  // namespace
+
+int TypedCodeNumber(std::string_view typed) {
+    const std::string text = trimmed(typed);
+    if (!text.empty() && text[0] == '#') return std::max(0, lenientNumber(std::string_view(text).substr(1, 5)));
+    return std::max(0, lenientNumber(typed));
+}
+
+bool AlwaysNewPerson(std::string_view typed) {
+    if (upper(typed.substr(0, 8)) == "*UNKNOWN") return true;
+    const std::string text = trimmed(typed);
+    if (text.size() >= 2 && text.starts_with("__") && text.ends_with("__")) return true;
+    return upper(text) == "UNKNOWN";
+}
+
+void PersonField::message(std::string_view text, int ms) {
+    st_.screen.timedMessage(kRows, 1, text, st_.colours().formText(), ms);
+}
+
+PersonChoice PersonField::resolve(const std::string& typed, int exitCode) {
+    using Kind = PersonChoice::Kind;
+    // Step 1: nothing typed.
+    if (isBlank(typed)) {
+        if (role_ == NameFieldRole::Wife && exitCode != kExitPrevious) {
+            message("Name or number required", 3000);
+            return {Kind::EditAgain};
+        }
+        return {Kind::Blank};
+    }
+    // Step 2: a code number.
+    if (const int n = TypedCodeNumber(typed); n > 0) return codeNumber(n);
+    // Step 3: F8 asks for a search.
+    if (exitCode == kExitSearch) return searchByName(typed, Search::Asked);
+    // Step 4: names that are always somebody new.
+    if (AlwaysNewPerson(typed)) return {Kind::New};
+    // Step 5: Enter and TAB search anyway.
+    if (exitCode == kExitEnter || exitCode == kExitNext) return searchByName(typed, Search::Automatic);
+    // Step 6: other keys search only for a text beginning with ".".
+    if (trimmed(typed).starts_with('.')) return searchByName(typed, Search::Asked);
+    return {Kind::New};
+}
+
+PersonChoice PersonField::codeNumber(int n) {
+    using Kind = PersonChoice::Kind;
+    if (n > st_.next.person - 1) {
+        message("Invalid number", 3000);
+        return {Kind::EditAgain};
+    }
+    const PersonRecord person = st_.files.readPerson(n);
+    const char required = role_ == NameFieldRole::Husband ? 'M' : role_ == NameFieldRole::Wife ? 'F' : 0;
+    if (required != 0 && person.sex != required) {
+        Page& page = st_.console.page();
+        std::vector<Cell> row(page.cells().begin() + (row_ - 1) * kColumns, page.cells().begin() + row_ * kColumns);
+        st_.console.beep();
+        page.put(row_, 12, person.name, st_.colours().dataText());
+        page.put(row_, 52, "(" + NumberText(n) + ")", st_.colours().dataText());
+        st_.console.pause(2000);
+        message(required == 'M' ? " That person is not a male" : " That person is not a female", 3000);
+        std::copy(row.begin(), row.end(), page.cells().begin() + (row_ - 1) * kColumns);
+        return {Kind::EditAgain};
+    }
+    if (role_ != NameFieldRole::Child) return {Kind::Existing, n};
+    // A child named by number is confirmed.
+    showMatch_(n);
+    for (;;) {
+        const int answer = askOffer("Push F1 if this is the right person or F7 if it is not the right person.");
+        if (answer == 1) return {Kind::Existing, n};
+        if (answer == -1) return {Kind::Abandon};
+    }
+}
+
+PersonChoice PersonField::searchByName(const std::string& typed, Search how) {
+    using Kind = PersonChoice::Kind;
+    std::string text = trimmed(typed);
+    if (text.starts_with('.')) text.erase(0, 1);
+    const std::string key = SearchKey(text);
+    NameMatches matches = FindByName(st_.index, key, 1);
+    const bool onlyOne = matches.found == 1;
+    const OfferPrompts prompts = promptsFor(role_);
+    while (matches.found > 0) {
+        if (how == Search::Automatic && !toneSounded_) {
+            st_.console.tone(kToneHz, kToneMs);
+            toneSounded_ = true;
+        }
+        showMatch_(matches.firstMatch);
+        const int answer = askOffer(how == Search::Asked ? prompts.afterSearch : prompts.afterAutomatic);
+        if (answer == 1) return {Kind::Existing, matches.firstMatch};
+        if (answer == -1) return {Kind::Abandon};
+        if (onlyOne) return {Kind::New};
+        matches = matches.found == 2 ? FindByName(st_.index, key, matches.secondMatch) : NameMatches{};
+    }
+    if (how == Search::Automatic) return {Kind::New};
+    message(role_ == NameFieldRole::Wife ? "That name not found" : " That name not found", 3000);
+    return {Kind::EditAgain};
+}
+
+int PersonField::askOffer(std::string_view prompt) {
+    const std::uint8_t form = st_.colours().formText();
+    st_.screen.blankRow(kRows, form);
+    st_.screen.at(kRows, 1, prompt, form);
+    const int col = std::min(static_cast<int>(prompt.size()) + 2, kColumns);
+    for (;;) {
+        std::string answer = " ";
+        const int code = st_.editor.edit(kRows, col, answer);
+        int result = 2;
+        if (code == kExitDone) result = 1;
+        else if (code == kExitNext || code == kExitPrevious) result = 0;
+        else if (code == kExitAbort) result = -1;
+        if (result != 2) {
+            st_.screen.blankRow(kRows, form);
+            return result;
+        }
+    }
+}
+
+void PersonPicker::showMatch(int n) {
+    const PersonRecord person = st_.files.readPerson(n);
+    const std::uint8_t form = st_.colours().formText();
+    st_.screen.blankRow(22, form);
+    st_.screen.at(22, 1, NumberText(n) + " " + fitField(person.name, 40), form);
+    std::string event = "born: " + person.events[PersonRecord::Born].date;
+    if (isBlank(person.events[PersonRecord::Born].date)) {
+        if (!isBlank(person.events[PersonRecord::Baptized].date))
+            event = trimmed(st_.options.baptizedLabel()) + " " + person.events[PersonRecord::Baptized].date;
+        else
+            event = "died: " + person.events[PersonRecord::Died].date;
+    }
+    st_.screen.at(22, 49, event, form);
+}
+
+int PersonPicker::pick(std::string_view typedName) {
+    const std::uint8_t form = st_.colours().formText();
+    const std::string key = PickerSearchKey(typedName);
+    NameMatches matches = FindByName(st_.index, key, 1);
+    int chosen = 0;
+    for (;;) {
+        if (matches.found == 0) {
+            st_.screen.blankRow(22, form);
+            st_.screen.timedMessage(22, 1, "No match found          ", form, 3000, false);
+            break;
+        }
+        showMatch(matches.firstMatch);
+        st_.screen.blankRow(24, form);
+        st_.screen.at(24, 1,
+                      matches.found == 2
+                          ? "Push F1 if this is the correct person or TAB to continue searching. F7=abort"
+                          : "Push F1 if this is the correct person or F7 to abort search.          ",
+                      form);
+        int code = -1;
+        while (code != kExitDone && code != kExitNext && code != kExitPrevious && code != kExitAbort) {
+            std::string answer = " ";
+            code = st_.editor.edit(24, 78, answer);
+        }
+        if (code == kExitDone) chosen = matches.firstMatch;
+        if (code == kExitDone || code == kExitAbort) break;
+        matches = matches.found == 2 ? FindByName(st_.index, key, matches.secondMatch) : NameMatches{};
+    }
+    for (int row = 22; row <= 24; ++row) st_.screen.blankRow(row, form);
+    return chosen;
+}
+
+}  // namespace kw

@@ -1,0 +1,155 @@
+// A small invented family for trying the program out.
+#include "kinward/sample_family.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "common/database/alpha_index.h"
+#include "common/database/data_file_set.h"
+#include "common/database/family_links.h"
+#include "common/names_dates/names.h"
+#include "common/settings/options.h"
+#include "platform/dos_paths.h"
+#include "platform/host.h"
+
+namespace kw {
+
+namespace {
+
+struct SamplePerson {
+    const char* name;
+    char sex;
+    const char* born;
+    const char* bornPlace;
+    const char* died;
+    const char* diedPlace;
+    const char* occupation;
+    std::vector<const char*> notes;
+};
+
+struct SampleMarriage {
+    int husband;  // index into the person list, from 1
+    int wife;
+    const char* married;
+    const char* place;
+    std::vector<int> children;
+};
+
+// Four generations of an invented family.
+const std::vector<SamplePerson> kPeople = {
+    {"Josiah Ezra Hollister", 'M', "14-Mar-1841", "Millbrook, Ohio", "02-Nov-1911", "Millbrook, Ohio", "Miller",
+     {"Ran the grist mill on Walnut Creek for forty years.", "*Served in the county militia."}},
+    {"Abigail Ruth Denning", 'F', " 3-Jun-1845", "Harlow, Pennsylvania", "19-Jan-1920", "Millbrook, Ohio", "", {}},
+    {"Samuel Josiah Hollister", 'M', "22-Aug-1866", "Millbrook, Ohio", "30-Apr-1938", "Dayton, Ohio", "Carpenter",
+     {"Built the family house on Ridge Road in 1894."}},
+    {"Clara May Whitcomb", 'F', "11-Feb-1870", "Troy, Ohio", "07-Sep-1951", "Dayton, Ohio", "Schoolteacher", {}},
+    {"Hannah Grace Hollister", 'F', "5/9/1868", "Millbrook, Ohio", "", "", "", {}},
+    {"Thomas Reed", 'M', "ABT 1865", "Piqua, Ohio", "", "", "Farmer", {}},
+    {"Edward Lyle Hollister", 'M', "18-Oct-1872", "Millbrook, Ohio", "12-Dec-1872", "Millbrook, Ohio", "", {}},
+    {"Walter Samuel Hollister", 'M', " 9-Jul-1892", "Dayton, Ohio", "21-Mar-1967", "Columbus, Ohio", "Machinist",
+     {"Worked at the Columbus rail shops.", "$$WALTER.TXT"}},
+    {"Edith Louise Pruitt", 'F', "28-Dec-1894", "Xenia, Ohio", "14-Aug-1980", "Columbus, Ohio", "", {}},
+    {"Florence Hollister", 'F', " 2-Apr-1895", "Dayton, Ohio", "", "", "Nurse", {}},
+    {"Harold Clement Voss", 'M', "16-Jan-1890", "Springfield, Ohio", "", "", "Druggist", {}},
+    {"Ruth Ann Reed", 'F', "1889", "Piqua, Ohio", "", "", "", {}},
+    {"George Thomas Reed", 'M', "1891", "Piqua, Ohio", "", "", "", {}},
+    {"Robert Walter Hollister", 'M', "30-May-1919", "Columbus, Ohio", "", "", "Engineer", {}},
+    {"Margaret Jean Hollister", 'F', "12-Nov-1921", "Columbus, Ohio", "", "", "", {}},
+    {"Dorothy Ellen Sayre", 'F', " 4-Jul-1922", "Marion, Ohio", "", "", "", {}},
+    {"Walter Sayre Hollister", 'M', "15-Sep-1947", "Columbus, Ohio", "", "", "", {}},
+    {"Susan Clara Hollister", 'F', " 8-Feb-1950", "Columbus, Ohio", "", "", "", {}},
+    {"Evelyn Voss", 'F', "23-Jun-1918", "Springfield, Ohio", "", "", "", {}},
+    {"Josiah Hollister Jr.", 'M', "1869", "Millbrook, Ohio", "1870", "Millbrook, Ohio", "", {}},
+    {"*UNKNOWN", 'F', "", "", "", "", "", {}},
+};
+
+const std::vector<SampleMarriage> kMarriages = {
+    {1, 2, "10-Sep-1865", "Harlow, Pennsylvania", {3, 5, 20, 7}},
+    {3, 4, "25-Dec-1890", "Troy, Ohio", {8, 10}},
+    {6, 5, "1888", "Piqua, Ohio", {12, 13}},
+    {8, 9, "14-Jun-1917", "Columbus, Ohio", {14, 15}},
+    {11, 10, "", "", {19}},
+    {14, 16, "20-Apr-1946", "Marion, Ohio", {17, 18}},
+    {13, 21, "", "", {}},
+};
+
+}  // namespace
+
+bool WriteSampleFamily(const std::string& dir, std::string& problem) {
+    auto fail = [&problem](const std::string& what) {
+        problem = what;
+        return false;
+    };
+    if (!SaveOptions(NewOptions(true, ""), (std::filesystem::path(dir) / "FOPTIONS.DT4").string()))
+        return fail("cannot write the options file");
+    HeadlessHost host;
+    DosPaths paths(host, dir);
+    DataFileSet files;
+    if (auto r = files.open(paths, ""); !r.ok()) return fail(r.problem);
+    NextNumbers next = files.nextNumbers();
+    if (next.person != 1) return fail("the directory already holds persons");
+
+    AlphaIndex index;
+    index.load(files.alphaFile(), 0);
+    for (const SamplePerson& p : kPeople) {
+        PersonRecord rec;
+        rec.name = fitField(p.name, 40);
+        rec.sex = p.sex;
+        rec.events[PersonRecord::Born].date = fitField(p.born, 15);
+        rec.events[PersonRecord::Died].date = fitField(p.died, 15);
+        rec.occupation = fitField(p.occupation, 25);
+        std::array<EventPlace, PersonRecord::kEvents> places{};
+        places[PersonRecord::Born] = {fitField(p.bornPlace, 40), std::string(5, ' ')};
+        places[PersonRecord::Died] = {fitField(p.diedPlace, 40), std::string(5, ' ')};
+        for (auto& place : places)
+            if (place.place.empty()) place = {std::string(40, ' '), std::string(5, ' ')};
+        auto created = files.createPerson(rec, places, next);
+        if (!created.ok()) return fail(created.problem);
+        if (!p.notes.empty()) {
+            std::array<std::string, PersonRecord::kMessageSlots> lines;
+            for (auto& line : lines) line = std::string(78, ' ');
+            for (std::size_t i = 0; i < p.notes.size(); ++i) lines[i] = fitField(p.notes[i], 78);
+            if (auto r = files.saveMessageLines(rec, lines, next); !r.ok()) return fail(r.problem);
+            if (!files.writePerson(created.number, rec)) return fail("cannot write a person");
+        }
+        if (index.put(created.number, NameKey(rec.name), files.alphaFile()) != AlphaIndex::PutResult::Stored)
+            return fail("cannot write the name index");
+    }
+
+    for (const SampleMarriage& m : kMarriages) {
+        const int number = next.marriage++;
+        MarriageRecord rec;
+        rec.number = NumberText(number);
+        rec.husband = RecordRef::to(m.husband);
+        rec.wife = RecordRef::to(m.wife);
+        rec.events[MarriageRecord::Married].date = fitField(m.married, 15);
+        auto placed = files.saveEventPlace(rec.events[MarriageRecord::Married].place,
+                                           {fitField(m.place, 40), std::string(5, ' ')}, rec.number, 6, next);
+        if (!placed.ok()) return fail(placed.problem);
+        for (std::size_t i = 0; i < m.children.size(); ++i) {
+            rec.children[i] = RecordRef::to(m.children[i]);
+            PersonRecord child = files.readPerson(m.children[i]);
+            child.parents = RecordRef::to(number);
+            if (!files.writePerson(m.children[i], child)) return fail("cannot write a child");
+        }
+        for (int spouse : {m.husband, m.wife}) {
+            PersonRecord p = files.readPerson(spouse);
+            auto slot = firstEmptySpouseSlot(p);
+            if (!slot) return fail("too many marriages in the sample");
+            p.spouses[*slot] = RecordRef::to(number);
+            if (!files.writePerson(spouse, p)) return fail("cannot write a spouse");
+        }
+        if (!files.writeMarriage(number, rec)) return fail("cannot write a marriage");
+    }
+    const std::string note = "Walter kept a diary of the 1937 flood.\r\nThis file is linked from his message lines.\r\n";
+    if (std::FILE* f = std::fopen((std::filesystem::path(dir) / "WALTER.TXT").string().c_str(), "wb")) {
+        std::fwrite(note.data(), 1, note.size(), f);
+        std::fclose(f);
+    }
+    return files.flush() || fail("cannot flush the data files");
+}
+
+
+}  // namespace kw

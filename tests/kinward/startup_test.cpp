@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "common/settings/options.h"
+#include "kinward/main_menu.h"
+#include "kinward/startup.h"
+#include "platform/headless_console.h"
+#include "support/test_support.h"
+
+using namespace kw;
+
+namespace {
+
+// A whole run of the program from start-up in a temporary directory.
+struct ProgramRun {
+    kwtest::TempDir dir;
+    HeadlessConsole console;
+    HeadlessHost host;
+    KinwardState st{console, host, dir.str()};
+
+    explicit ProgramRun(KeyScript script, bool mono = false) : console(std::move(script), mono) {}
+
+    // Start-up and the menu until the script runs out or the program stops.
+    int play() {
+        try {
+            StartUp(st);
+            MainMenu(st);
+        } catch (const ProgramEnd& end) {
+            return end.status;
+        } catch (const ScriptEnded&) {
+            return -1;
+        }
+        return -2;
+    }
+    std::string row(int r) const { return console.page().rowText(r); }
+    std::string file(const std::string& name) const { return kwtest::readFile(dir.file(name)); }
+};
+
+KeyScript firstRun() {
+    // Title prompt, colour question, data path (blank), first-run screen "C".
+    return KeyScript().line("").line("C").press(keys::Enter).type("C");
+}
+
+}  // namespace
+
+TEST(StartUp, FirstRunInAnEmptyDirectoryWritesTheFilesAndShowsAnEmptyMenu) {
+    ProgramRun run(firstRun());
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_EQ(run.file("FOPTIONS.DT4").size(), 1122u);
+    EXPECT_EQ(run.file("ALTKEYS.DT4").size(), 1505u);
+    for (const char* f : {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4", "ALPHFILE.DT4"})
+        EXPECT_TRUE(std::filesystem::exists(run.dir.file(f)) && run.file(f).empty()) << f;
+    auto loaded = LoadOptions(run.dir.file("FOPTIONS.DT4"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->formColour(), 3);
+    EXPECT_EQ(loaded->backgroundColour(), 1);
+    EXPECT_EQ(loaded->dataColour(), 7);
+    EXPECT_NE(run.row(21).find(" 0 names in file"), std::string::npos);
+    EXPECT_NE(run.row(22).find(" 0 marriages"), std::string::npos);
+    EXPECT_NE(run.row(23).find(" 0 message lines"), std::string::npos);
+    EXPECT_NE(run.row(24).find(" 0 locations"), std::string::npos);
+    EXPECT_EQ(run.console.page().text(23, 61, 7), "PRINTER");
+}
+
+TEST(StartUp, TheFirstPromptDependsOnTheOptionsFile) {
+    ProgramRun fresh{KeyScript()};
+    EXPECT_EQ(fresh.play(), -1);
+    EXPECT_EQ(fresh.console.page().text(24, 7, 68),
+              "If you have only 1 disk drive, insert data disk now, then push enter");
+
+    ProgramRun again{KeyScript()};
+    ASSERT_TRUE(SaveOptions(NewOptions(true, ""), again.dir.file("FOPTIONS.DT4")));
+    EXPECT_EQ(again.play(), -1);
+    EXPECT_EQ(again.console.page().text(24, 30, 19), "Push enter to start");
+}
+
+TEST(StartUp, NotReadingTheFirstRunScreenIsRemarkedOn) {
+    ProgramRun run(KeyScript().line("").line("").press(keys::Enter).type("x"));
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_EQ(run.console.beeps(), 1);
+    // The remark stood for its five seconds before the menu.
+    EXPECT_GE(run.console.clockMs(), 5000);
+    auto loaded = LoadOptions(run.dir.file("FOPTIONS.DT4"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->formColour(), 7);  // no colour: 7, 0, 15
+    EXPECT_EQ(loaded->dataColour(), 15);
+}
+
+TEST(MainMenu, F9CyclesTheOutputDeviceAndStopEnds) {
+    const std::pair<int, std::string> expected[] = {
+        {1, "SCREEN"}, {2, "  DISK with codes"}, {3, "DISK without codes"}, {4, "PRINTER"}};
+    for (const auto& [presses, shown] : expected) {
+        ProgramRun run(firstRun().press(keys::F9, presses));
+        EXPECT_EQ(run.play(), -1);
+        int col = shown.size() <= 7 ? 61 : 55;
+        EXPECT_EQ(run.console.page().text(23, col, static_cast<int>(shown.size())), shown) << presses;
+    }
+    ProgramRun stop(firstRun().type("s"));
+    EXPECT_EQ(stop.play(), 0);
+}
+
+TEST(MainMenu, OneKeyOptionDecidesWhetherALetterRunsOrOnlyMoves) {
+    {
+        ProgramRun run(firstRun().type("x"));  // not a menu letter, option 0: the bell
+        EXPECT_EQ(run.play(), -1);
+        EXPECT_EQ(run.console.beeps(), 1);
+    }
+    {
+        // With Enter needed the first-run answer needs its Enter too.
+        ProgramRun run(KeyScript().line("").type("C").press(keys::Enter).type("sx"));
+        Options o = NewOptions(true, "");
+        o.setNumber(Setting::OneCharNeedsEnter, 1);
+        ASSERT_TRUE(SaveOptions(o, run.dir.file("FOPTIONS.DT4")));
+        EXPECT_EQ(run.play(), -1);  // "s" only moved the highlight; "x" did nothing
+        EXPECT_EQ(run.console.beeps(), 0);
+        EXPECT_EQ(run.console.page().at(15, 16).attr, 0x0F);  // Stop is highlighted
+    }
+}
+
+TEST(MainMenu, AClashingBackgroundSendsTheUserToTheOptions) {
+    // Form 7, background 15, data 7: the background is the form colour plus 8.
+    ProgramRun run(KeyScript().line("").type("C"));
+    Options bad = NewOptions(true, "");
+    bad.setColours(7, 15, 7);
+    ASSERT_TRUE(SaveOptions(bad, run.dir.file("FOPTIONS.DT4")));
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_EQ(run.row(2), "INVALID COLOR CHOISES");
+    EXPECT_EQ(run.row(5), "If you do not have color, try 7 15 0 on option screen 1");
+    EXPECT_EQ(run.row(6), "Push Enter");
+    EXPECT_EQ(run.console.beeps(), 1);
+}
+
+TEST(StartUp, AMissingDataPathShowsThePathErrorScreen) {
+    ProgramRun run(KeyScript().line(""));
+    ASSERT_TRUE(SaveOptions(NewOptions(true, "Q:\\KW"), run.dir.file("FOPTIONS.DT4")));
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_EQ(run.row(1), "Your PATH does not exist or your drive is not ready to write to.");
+    EXPECT_EQ(run.row(3), "Error code is 259");
+    EXPECT_EQ(run.row(7), "Your path is currently  Q:\\KW\\");
+    EXPECT_EQ(run.row(9), "Trying to open file:    Q:\\KW\\PARAMETR.DTA");
+    EXPECT_EQ(run.row(13), "push enter");
+}
+
+#include "kinward/sample_family.h"
+
+TEST(MainMenu, ShowsTheCountsOfTheSampleFamily) {
+    ProgramRun run(KeyScript().line(""));
+    std::string problem;
+    ASSERT_TRUE(WriteSampleFamily(run.dir.str(), problem)) << problem;
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_NE(run.row(21).find(" 21 names in file"), std::string::npos) << run.row(21);
+    EXPECT_NE(run.row(22).find(" 7 marriages"), std::string::npos);
+    EXPECT_NE(run.row(23).find(" 5 message lines"), std::string::npos);
+    // The index was read and is complete: no reconstruction is due.
+    EXPECT_FALSE(run.st.reconstructionDue);
+    EXPECT_EQ(run.st.index.count(), 21);
+}
+
+TEST(StartUp, TypingOAtTheFirstPromptOpensTheOptionsScreens) {
+    ProgramRun run(KeyScript().line("o"));
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_EQ(run.console.page().text(1, 32, 18), "Options - Screen 1");
+}

@@ -1,0 +1,17 @@
+// Writes the sample family into a directory, for the run command.
+// Usage: make_sample DIRECTORY
+#include <cstdio>
+#include <string>
+
+#include "kinward/sample_family.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_sample DIRECTORY\n");
+        return 2;
+    }
+    std::string problem;
+    if (kw::WriteSampleFamily(argv[1], problem)) return 0;
+    std::fprintf(stderr, "make_sample: %s\n", problem.c_str());
+    return 1;
+}
