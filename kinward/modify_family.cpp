@@ -70,15 +70,6 @@ FamilyContext ReadFamilyContext(const DataFileSet& files, int personNumber, cons
     return context;
 }
 
-ShownMarriage ReadShownMarriage(const DataFileSet& files, int marriageNumber, Spouse role) {
-    ShownMarriage shown;
-    shown.number = marriageNumber;
-    shown.record = files.readMarriage(marriageNumber);
-    shown.spouse = otherSpouse(shown.record, role).value();
-    shown.children = ChildrenOf(shown.record);
-    return shown;
-}
-
 std::optional<int> AgeOnForm(std::string_view born, std::string_view died, const CivilDate& today, int dateFormat) {
     if (isBlank(born) || dateFormat == 0) return std::nullopt;
     const DateParts birth = SplitStoredDate(born, dateFormat);

@@ -37,16 +37,6 @@ struct FamilyContext {
 
 FamilyContext ReadFamilyContext(const DataFileSet& files, int personNumber, const PersonRecord& person);
 
-// One marriage of the person as the lower half of the form shows it.
-struct ShownMarriage {
-    int number = 0;
-    MarriageRecord record;
-    int spouse = 0;  // 0: the marriage names no partner
-    std::vector<int> children;  // C is their count
-};
-
-ShownMarriage ReadShownMarriage(const DataFileSet& files, int marriageNumber, Spouse role);
-
 // The age shown at row 8: years from the birth date to today, or to the
 // death date when one is stored; none when either date has no usable year,
 // when dates are kept as typed (format 0), or when the result is outside

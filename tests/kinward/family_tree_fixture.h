@@ -1,7 +1,8 @@
 #pragma once
-// A small family written straight into the data files of a temporary data
-// directory, linked the way Add family links it: spouse slots, the
-// marriage's husband, wife and children, and each child's parents link.
+// A small family written straight into data files, linked the way Add
+// family links it: spouse slots, the marriage's husband, wife and children,
+// and each child's parents link. The files are those of a temporary data
+// directory, or a program state's open files.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -14,8 +15,14 @@
 namespace kwtest {
 
 class FamilyTree {
+    TempDir dir_;
+    kw::HeadlessHost host_;
+    kw::DosPaths paths_{host_, dir_.str()};
+    kw::DataFileSet own_;
+
 public:
-    FamilyTree() : paths_(host_, dir_.str()) { files.open(paths_, ""); }
+    FamilyTree() : files(own_) { own_.open(paths_, ""); }
+    explicit FamilyTree(kw::DataFileSet& open) : files(open) {}
 
     // Appends a person; returns the code number.
     int person(std::string_view name, char sex, std::string_view born = "") {
@@ -62,10 +69,10 @@ public:
         files.writeMarriage(m, rec);
     }
 
+    // A file of the temporary data directory.
     std::string bytes(std::string_view fileName) const { return readFile(dir_.file(std::string(fileName))); }
-    const TempDir& dir() const { return dir_; }
 
-    kw::DataFileSet files;
+    kw::DataFileSet& files;
 
 private:
     static kw::RecordRef* firstEmpty(kw::PersonRecord& p) {
@@ -73,10 +80,6 @@ private:
             if (slot.none()) return &slot;
         return nullptr;
     }
-
-    TempDir dir_;
-    kw::HeadlessHost host_;
-    kw::DosPaths paths_;
 };
 
 }  // namespace kwtest

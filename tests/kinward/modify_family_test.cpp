@@ -57,20 +57,12 @@ TEST(ModifyFamily, AMarriageNotNamingThePersonBackIsDamage) {
     EXPECT_TRUE(ReadFamilyContext(t.files, wife, t.files.readPerson(wife)).damaged);
 }
 
-TEST(ModifyFamily, ShownMarriageTakesThePartnerBySex) {
-    kwtest::FamilyTree t;
-    const int h = t.person("John Doe", 'M');
-    const int w = t.person("Jane Roe", 'F');
-    const int k1 = t.person("Kid One", 'F');
-    const int k2 = t.person("Kid Two", 'M');
-    const int m = t.marry(h, w, {k1, k2});
-    ShownMarriage fromHusband = ReadShownMarriage(t.files, m, RoleOf(t.files.readPerson(h)));
-    EXPECT_EQ(fromHusband.spouse, w);
-    EXPECT_EQ(fromHusband.children, (std::vector<int>{k1, k2}));
-    EXPECT_EQ(ReadShownMarriage(t.files, m, RoleOf(t.files.readPerson(w))).spouse, h);
-    PersonRecord unknownSex;
-    unknownSex.sex = '?';
-    EXPECT_EQ(RoleOf(unknownSex), Spouse::Wife);
+TEST(ModifyFamily, OnlySexMMakesTheHusband) {
+    for (char sex : {'M', 'F', '?', ' '}) {
+        PersonRecord p;
+        p.sex = sex;
+        EXPECT_EQ(RoleOf(p), sex == 'M' ? Spouse::Husband : Spouse::Wife) << sex;
+    }
 }
 
 TEST(ModifyFamily, AgeRule) {
