@@ -4,6 +4,7 @@
 
 #include "common/console/output_channel.h"
 #include "common/settings/options_screens.h"
+#include "kinward/family_entry.h"
 #include "kinward/menu_layout.h"
 #include "kinward/startup.h"
 
@@ -196,6 +197,9 @@ void MainMenu(KinwardState& st) {
         switch (choice) {
             case 'S':
                 Stop(st);
+            case 'A':
+                RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Add});
+                break;
             case 'O':
                 runOptions(st);
                 break;

@@ -110,6 +110,7 @@ PersonChoice PersonField::codeNumber(int n) {
     }
     if (role_ != NameFieldRole::Child) return {Kind::Existing, n};
     // A child named by number is confirmed.
+    if (refuses_ && refuses_(n)) return {Kind::Abandon};
     showMatch_(n);
     for (;;) {
         const int answer = askOffer("Push F1 if this is the right person or F7 if it is not the right person.");

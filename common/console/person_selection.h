@@ -25,7 +25,7 @@ struct PersonChoice {
         New,        // a new person with the typed name
         Blank,      // the field was left blank: the caller decides (menu, previous field, end of children)
         EditAgain,  // the user has been told why; edit the field again
-        Abandon,    // F7 at an offer: husband and wife drop the family, the child row is cleared
+        Abandon,    // F7 at an offer (or a refused child): husband and wife drop the family, the child row is cleared
     };
     Kind kind = Kind::EditAgain;
     int number = 0;
@@ -35,9 +35,12 @@ struct PersonChoice {
 class PersonField {
 public:
     // showMatch(n) loads person n into the form's area and shows its number.
-    // row is the name field's row (for the wrong-sex display).
-    PersonField(ProgramState& st, NameFieldRole role, int row, std::function<void(int)> showMatch)
-        : st_(st), role_(role), row_(row), showMatch_(std::move(showMatch)) {}
+    // row is the name field's row (for the wrong-sex display). refuses(n),
+    // when given, is asked about a child named by number before it is
+    // confirmed; it tells the user why and returns true to refuse.
+    PersonField(ProgramState& st, NameFieldRole role, int row, std::function<void(int)> showMatch,
+                std::function<bool(int)> refuses = {})
+        : st_(st), role_(role), row_(row), showMatch_(std::move(showMatch)), refuses_(std::move(refuses)) {}
 
     // The typed text (the name field's 40 characters) and the exit code it
     // was left with. Messages appear on row 25 and are gone on return.
@@ -55,6 +58,7 @@ private:
     NameFieldRole role_;
     int row_;
     std::function<void(int)> showMatch_;
+    std::function<bool(int)> refuses_;
     bool toneSounded_ = false;  // the match tone sounds once per field
 };
 

@@ -1,0 +1,709 @@
+#include "kinward/add_family.h"
+
+#include <algorithm>
+
+#include "common/console/person_selection.h"
+#include "common/console/screen_image.h"
+#include "common/database/family_links.h"
+#include "kinward/message_lines.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::string_view kNamePrompt = " Type existing name + F8, or number, or new name";
+constexpr std::string_view kFieldsPrompt =
+    "\x18 or \x19 to change fields, F5 for message lines, F1 if finished with this person";
+constexpr std::string_view kKidsPrompt = "Type name or #, or F9 to see kids, F6 to goto Modify, or Enter if no more kids";
+constexpr int kMaxChildren = static_cast<int>(MarriageRecord::kChildSlots);
+constexpr int kMaxMarriages = static_cast<int>(PersonRecord::kSpouseSlots);
+constexpr int kBarRow = 17;
+constexpr int kChildBarColumn = 34;
+constexpr int kCountColumn = 68;
+
+// Where the form goes next.
+enum class Step {
+    HusbandName,
+    HusbandFields,
+    HusbandMarriages,
+    WifeName,
+    WifeFields,
+    SharedMarriage,
+    MarriageFields,
+    Children,
+    ChildName,
+    ChildSex,
+    ChildFields,
+    NextFamily,
+    Menu,
+    Modify,
+};
+
+// How the user left a person's fields.
+enum class Leave { Back, Forward, Done, Failed };
+
+int marriageCount(const PersonRecord& person) {
+    return static_cast<int>(std::count_if(person.spouses.begin(), person.spouses.end(),
+                                          [](const RecordRef& r) { return !r.none(); }));
+}
+
+std::string countText(int count) { return std::to_string(count) + (count == 1 ? " marriage" : " marriages"); }
+
+// One family on the form, from the empty form to F1 (or F7, or leaving).
+class FamilyEntry {
+public:
+    explicit FamilyEntry(KinwardState& st)
+        : st_(st), form_(st.family), checks_(st.options.checkField() == 1),
+          husbandFields_(PersonFields(FormArea::Husband, kHusbandRow, false)),
+          wifeFields_(PersonFields(FormArea::Wife, kWifeRow, false)),
+          childFields_(PersonFields(FormArea::Child, kChildRow, true)),
+          marriageFields_(MarriageFields(kAddMarriageRow)) {}
+
+    Step run(int handedHusband);
+
+private:
+    // The steps of a family, in the order the form takes them.
+    void startFamily();
+    Step husbandName();
+    Step takeHusband(int n);
+    Step husbandFields();
+    Step husbandMarriages();
+    Step wifeName();
+    Step wifeFields();
+    Step findSharedMarriage();
+    Step marriageFields();
+    Step saveMarriage();
+    Step children();
+    Step childName();
+    Step childSex();
+    Step childFields();
+    Step saveChild();
+    Step endOfChildren();
+
+    Leave editPerson(FormArea area, const std::vector<FormField>& fields, int lowest);
+    bool messageLines(FormArea area);
+    bool childRefused(int n);
+    void showOffer(FormArea area, int nameRow, int n);
+    void showChosen(FormArea area, int nameRow);
+    void drawChildArea(int ordinal);
+    void drawChildRows(int fromImageRow, int toImageRow);
+    void showAdopted();
+    void listChildren();
+
+    void prompt(std::string_view text);
+    void refuse(std::string_view text, int ms);
+    void waitMessage(std::string_view text);
+    int answer(int row, int col);
+    bool stored(const FileResult& result);
+
+    KinwardState& st_;
+    FamilyForm& form_;
+    const bool checks_;
+    const std::vector<FormField> husbandFields_;
+    const std::vector<FormField> wifeFields_;
+    const std::vector<FormField> childFields_;
+    const std::vector<FormField> marriageFields_;
+
+    int resumeAt_ = 1;  // the field a fields step starts at
+    bool wifeChosen_ = false;
+    bool written_ = false;  // something of this family is on disk already
+    int ordinal_ = 1;  // the child being entered
+    std::string childText_ = std::string(40, ' ');
+    bool childInFamily_ = false;
+    std::string previousChild_;
+};
+
+// ---- the bottom line and messages ----
+
+void FamilyEntry::prompt(std::string_view text) {
+    st_.screen.blankRow(kRows, st_.colours().formText());
+    st_.screen.at(kRows, 1, text, st_.colours().formText());
+}
+
+void FamilyEntry::refuse(std::string_view text, int ms) {
+    st_.screen.timedMessage(kRows, 1, text, st_.colours().formText(), ms);
+}
+
+void FamilyEntry::waitMessage(std::string_view text) {
+    st_.console.beep();
+    prompt(text);
+    st_.console.readKey();
+    prompt("");
+}
+
+// A one-character answer; its exit code.
+int FamilyEntry::answer(int row, int col) {
+    std::string text = " ";
+    return st_.editor.edit(row, col, text);
+}
+
+bool FamilyEntry::stored(const FileResult& result) {
+    if (result.ok()) {
+        written_ = true;
+        return true;
+    }
+    refuse(" " + result.problem + " ", 5000);
+    return false;
+}
+
+// ---- showing persons ----
+
+void FamilyEntry::showOffer(FormArea area, int nameRow, int n) {
+    form_.person(area) = LoadPerson(st_.files, n);
+    showChosen(area, nameRow);
+}
+
+void FamilyEntry::showChosen(FormArea area, int nameRow) {
+    const PersonWork& p = form_.person(area);
+    if (area == FormArea::Child) drawChildRows(8, 8);  // Ref and Occupation over the previous child's name
+    ShowPerson(st_, p, nameRow);
+    ShowPersonNumber(st_, nameRow, p.number);
+    if (area == FormArea::Child) showAdopted();
+}
+
+// ---- step 1 and the husband ----
+
+void FamilyEntry::startFamily() {
+    form_.clearFamily();
+    DrawFormWithLabels(st_, FormLayout::AddFamily);
+    const std::uint8_t data = st_.colours().dataText();
+    st_.screen.at(kHusbandRow, kSexColumn, "M", data);
+    st_.screen.at(kWifeRow, kSexColumn, "F", data);
+}
+
+Step FamilyEntry::run(int handedHusband) {
+    startFamily();
+    Step step = handedHusband > 0 && handedHusband < st_.next.person ? takeHusband(handedHusband) : Step::HusbandName;
+    for (;;) {
+        switch (step) {
+            case Step::HusbandName: step = husbandName(); break;
+            case Step::HusbandFields: step = husbandFields(); break;
+            case Step::HusbandMarriages: step = husbandMarriages(); break;
+            case Step::WifeName: step = wifeName(); break;
+            case Step::WifeFields: step = wifeFields(); break;
+            case Step::SharedMarriage: step = findSharedMarriage(); break;
+            case Step::MarriageFields: step = marriageFields(); break;
+            case Step::Children: step = children(); break;
+            case Step::ChildName: step = childName(); break;
+            case Step::ChildSex: step = childSex(); break;
+            case Step::ChildFields: step = childFields(); break;
+            case Step::NextFamily:
+            case Step::Menu:
+            case Step::Modify:
+                return step;
+        }
+    }
+}
+
+Step FamilyEntry::husbandName() {
+    prompt(std::string(kNamePrompt) + ", or just Enter if finished.");
+    PersonField field(st_, NameFieldRole::Husband, kHusbandRow,
+                      [this](int n) { showOffer(FormArea::Husband, kHusbandRow, n); });
+    std::string text(40, ' ');
+    for (;;) {
+        const int code = st_.editor.edit(kHusbandRow, kNameColumn, text);
+        const PersonChoice choice = field.resolve(text, code);
+        switch (choice.kind) {
+            case PersonChoice::Kind::Blank:
+                return Step::Menu;
+            case PersonChoice::Kind::Abandon:
+                return Step::NextFamily;
+            case PersonChoice::Kind::Existing:
+                return takeHusband(choice.number);
+            case PersonChoice::Kind::EditAgain:
+                form_.husband = {};
+                ClearPersonArea(st_, kHusbandRow);
+                ShowPersonNumber(st_, kHusbandRow, 0);
+                prompt(std::string(kNamePrompt) + " or ESC & Enter if finished.  ");
+                continue;
+            case PersonChoice::Kind::New:
+                break;
+        }
+        if (st_.next.person > kMaxPersons) {
+            refuse("TOO MANY NAMES", 2000);
+            return Step::Menu;
+        }
+        form_.husband = {};
+        form_.husband.record.name = fitField(text, 40);
+        form_.husband.record.sex = 'M';
+        ShowPerson(st_, form_.husband, kHusbandRow);
+        ShowPersonNumber(st_, kHusbandRow, st_.next.person);
+        resumeAt_ = 1;
+        return Step::HusbandFields;
+    }
+}
+
+Step FamilyEntry::takeHusband(int n) {
+    showOffer(FormArea::Husband, kHusbandRow, n);
+    const int count = marriageCount(form_.husband.record);
+    if (count == 0) return Step::WifeName;
+    st_.screen.at(8, kCountColumn, countText(count), st_.colours().dataText());
+    return Step::HusbandMarriages;
+}
+
+Step FamilyEntry::husbandFields() {
+    switch (editPerson(FormArea::Husband, husbandFields_, 0)) {
+        case Leave::Failed:
+            return Step::Menu;
+        case Leave::Back:
+            resumeAt_ = 0;
+            return Step::HusbandFields;
+        case Leave::Forward:
+        case Leave::Done:
+            break;
+    }
+    if (form_.marriage.number != 0) return stored(StorePerson(st_, form_.husband)) ? Step::Children : Step::Menu;
+    resumeAt_ = 0;
+    return wifeChosen_ ? Step::WifeFields : Step::WifeName;
+}
+
+// Step 3: the husband's marriages, one at a time.
+Step FamilyEntry::husbandMarriages() {
+    std::vector<int> marriages;
+    for (const RecordRef& slot : form_.husband.record.spouses)
+        if (!slot.none()) marriages.push_back(slot.value());
+    const auto count = marriages.size();
+    for (std::size_t k = 0;; k = (k + 1) % count) {
+        MarriageWork marriage = LoadMarriage(st_.files, marriages[k]);
+        if (!marriageNamesSpouse(marriage.record, Spouse::Husband, form_.husband.number)) st_.invalidDataStop();
+        form_.wife = LoadPerson(st_.files, marriage.record.wife.value());
+        showChosen(FormArea::Wife, kWifeRow);
+        st_.screen.at(16, kCountColumn, countText(marriageCount(form_.wife.record)), st_.colours().dataText());
+        form_.marriage = marriage;
+        ShowMarriage(st_, form_.marriage, kAddMarriageRow);
+
+        std::string_view question =
+            count == 1       ? " Push F1 to keep this wife,  ENTER to add a new wife. F7 to abort.  "
+            : k + 1 < count  ? " Push F1 to keep this wife, TAB to see next,  ENTER to add new wife. F7=abort"
+                             : " F1 to keep this wife, TAB to see FIRST wife, ENTER to add new wife. F7=abort";
+        const std::uint8_t bar = st_.colours().reversed();
+        for (;;) {
+            st_.screen.blankRow(kBarRow, bar);
+            st_.screen.at(kBarRow, 1, question, bar);
+            const int code = answer(kBarRow, std::min(static_cast<int>(question.size()) + 2, kColumns));
+            st_.screen.blankRow(kBarRow, bar);
+            if (code == kExitDone) {
+                wifeChosen_ = true;
+                return Step::Children;
+            }
+            if (code == kExitAbort) return Step::NextFamily;
+            if (code == kExitNext || code == kExitPrevious) break;
+            if (code != kExitEnter) continue;
+            // A new wife for him.
+            form_.wife = {};
+            form_.marriage = {};
+            ClearPersonArea(st_, kWifeRow);
+            ShowPersonNumber(st_, kWifeRow, 0);
+            st_.screen.at(kWifeRow, kSexColumn, "F", st_.colours().dataText());
+            st_.screen.at(16, kCountColumn, std::string(12, ' '), st_.colours().formText());
+            ClearMarriageArea(st_, kAddMarriageRow);
+            if (marriageCount(form_.husband.record) >= kMaxMarriages) {
+                refuse("This person already has the maximum of 8 wives.", 5000);
+                return Step::NextFamily;
+            }
+            return Step::WifeName;
+        }
+    }
+}
+
+// ---- the wife ----
+
+Step FamilyEntry::wifeName() {
+    prompt(std::string(kNamePrompt) + ".");
+    PersonField field(st_, NameFieldRole::Wife, kWifeRow, [this](int n) { showOffer(FormArea::Wife, kWifeRow, n); });
+    std::string text(40, ' ');
+    for (;;) {
+        const int code = st_.editor.edit(kWifeRow, kNameColumn, text);
+        // The prompt offers F7 once something went wrong; it always works.
+        if (code == kExitAbort) return Step::NextFamily;
+        const PersonChoice choice = field.resolve(text, code);
+        switch (choice.kind) {
+            case PersonChoice::Kind::Blank:
+                resumeAt_ = static_cast<int>(husbandFields_.size()) - 1;
+                return Step::HusbandFields;
+            case PersonChoice::Kind::Abandon:
+                return Step::NextFamily;
+            case PersonChoice::Kind::Existing:
+                showOffer(FormArea::Wife, kWifeRow, choice.number);
+                st_.screen.at(16, kCountColumn, countText(marriageCount(form_.wife.record)), st_.colours().dataText());
+                wifeChosen_ = true;
+                return Step::SharedMarriage;
+            case PersonChoice::Kind::EditAgain:
+                form_.wife = {};
+                ClearPersonArea(st_, kWifeRow);
+                ShowPersonNumber(st_, kWifeRow, 0);
+                prompt(std::string(kNamePrompt) + " or F7 to abort.  ");
+                continue;
+            case PersonChoice::Kind::New:
+                break;
+        }
+        // A new husband not yet written will take the next number first.
+        const int number = st_.next.person + (form_.husband.number == 0 ? 1 : 0);
+        if (number > kMaxPersons) {
+            refuse("TOO MANY NAMES", 2000);
+            return Step::Menu;
+        }
+        form_.wife = {};
+        form_.wife.record.name = fitField(text, 40);
+        form_.wife.record.sex = 'F';
+        ShowPerson(st_, form_.wife, kWifeRow);
+        ShowPersonNumber(st_, kWifeRow, number);
+        wifeChosen_ = true;
+        resumeAt_ = 1;
+        return Step::WifeFields;
+    }
+}
+
+Step FamilyEntry::wifeFields() {
+    switch (editPerson(FormArea::Wife, wifeFields_, 0)) {
+        case Leave::Failed:
+            return Step::Menu;
+        case Leave::Back:
+            resumeAt_ = static_cast<int>(husbandFields_.size()) - 1;
+            return Step::HusbandFields;
+        case Leave::Forward:
+        case Leave::Done:
+            break;
+    }
+    if (form_.marriage.number != 0) return stored(StorePerson(st_, form_.wife)) ? Step::Children : Step::Menu;
+    return Step::SharedMarriage;
+}
+
+// ---- the marriage ----
+
+// Step 5: a couple who are married already keep their marriage.
+Step FamilyEntry::findSharedMarriage() {
+    resumeAt_ = 0;
+    if (form_.husband.number == 0 || form_.wife.number == 0) return Step::MarriageFields;
+    const int shared = sharedMarriage(form_.husband.record, form_.wife.record);
+    if (shared == 0) return Step::MarriageFields;
+    form_.marriage = LoadMarriage(st_.files, shared);
+    if (!marriageNamesSpouse(form_.marriage.record, Spouse::Husband, form_.husband.number)) st_.invalidDataStop();
+    ShowMarriage(st_, form_.marriage, kAddMarriageRow);
+    st_.screen.at(20, 1, " Found a marriage for this couple already in the file.  Push Enter  ",
+                  st_.colours().formText());
+    st_.console.readKey();
+    st_.screen.blankRow(20, st_.colours().formText());
+    return Step::Children;
+}
+
+Step FamilyEntry::marriageFields() {
+    prompt(std::string("Type marriage dates and places.  Push F1 to move to child. ") +
+           (written_ ? "" : " Push F7 to abort. "));
+    int i = resumeAt_;
+    for (;;) {
+        const int code = EditFormField(st_, marriageFields_[static_cast<std::size_t>(i)]);
+        if (code == kExitDone) return saveMarriage();
+        if (code == kExitAbort) return Step::NextFamily;
+        if (code == kExitF5) continue;
+        const int next = NextField(marriageFields_, i, code, checks_);
+        if (next < 0) {
+            resumeAt_ = static_cast<int>(wifeFields_.size()) - 1;
+            return Step::WifeFields;
+        }
+        i = next < static_cast<int>(marriageFields_.size()) ? next : 0;
+    }
+}
+
+// Step 6, F1: both spouses get the marriage in a free slot; the persons go
+// to disk before the marriage that names them.
+Step FamilyEntry::saveMarriage() {
+    const auto husbandSlot = firstEmptySpouseSlot(form_.husband.record);
+    if (!husbandSlot) {
+        waitMessage("Sorry, but husband already has the maximum of 8 wives ");
+        return Step::Menu;
+    }
+    const auto wifeSlot = firstEmptySpouseSlot(form_.wife.record);
+    if (!wifeSlot) {
+        waitMessage("Sorry, but wife already has the maximum of 8 husbands  ");
+        return Step::Menu;
+    }
+    MarriageWork& marriage = form_.marriage;
+    marriage.number = st_.next.marriage++;
+    form_.husband.record.spouses[*husbandSlot] = RecordRef::to(marriage.number);
+    form_.wife.record.spouses[*wifeSlot] = RecordRef::to(marriage.number);
+    prompt("Writing Husband, Wife, and Marriage to disk.  ");
+    if (!stored(StorePerson(st_, form_.husband)) || !stored(StorePerson(st_, form_.wife))) return Step::Menu;
+    ShowPersonNumber(st_, kHusbandRow, form_.husband.number);
+    ShowPersonNumber(st_, kWifeRow, form_.wife.number);
+    marriage.record.husband = RecordRef::to(form_.husband.number);
+    marriage.record.wife = RecordRef::to(form_.wife.number);
+    return stored(StoreMarriage(st_, marriage)) ? Step::Children : Step::Menu;
+}
+
+// ---- children ----
+
+Step FamilyEntry::children() {
+    const auto slot = firstEmptyChildSlot(form_.marriage.record);
+    if (!slot) refuse("This couple already has the max of 24 children    ", 3000);
+    ordinal_ = slot ? static_cast<int>(*slot) + 1 : kMaxChildren + 1;
+    while (ordinal_ > kMaxChildren) {
+        st_.console.beep();
+        prompt("You have reached the limit of 24 children for this marriage.   Push F1");
+        if (answer(kRows, 72) == kExitDone) return Step::NextFamily;
+    }
+    form_.child = {};
+    childText_ = std::string(40, ' ');
+    drawChildArea(ordinal_);
+    return Step::ChildName;
+}
+
+void FamilyEntry::drawChildRows(int fromImageRow, int toImageRow) {
+    const ScreenImage form = ScreenImage::decode(storedImage(ImageId::AddFamily));
+    ScreenImage rows = form;
+    const auto begin = static_cast<std::size_t>((fromImageRow - 1) * form.width);
+    const auto end = static_cast<std::size_t>(toImageRow * form.width);
+    rows.height = toImageRow - fromImageRow + 1;
+    rows.chars.assign(form.chars.begin() + static_cast<std::ptrdiff_t>(begin), form.chars.begin() + static_cast<std::ptrdiff_t>(end));
+    rows.attrs.assign(form.attrs.begin() + static_cast<std::ptrdiff_t>(begin), form.attrs.begin() + static_cast<std::ptrdiff_t>(end));
+    // The husband's rows 2 to 8 give the child's rows 18 to 24.
+    st_.display.drawImage(rows, kChildRow - kHusbandRow + fromImageRow, 1);
+    PatchPersonLabels(st_.options, st_.console.page(), kChildRow, st_.colours().formText());
+}
+
+// Step 7: the bar, an empty child area and the previous child's name.
+void FamilyEntry::drawChildArea(int ordinal) {
+    const std::uint8_t bar = st_.colours().reversed();
+    st_.screen.blankRow(kBarRow, bar);
+    st_.screen.at(kBarRow, kChildBarColumn, " Child #" + std::to_string(ordinal), bar);
+    drawChildRows(2, 7);
+    const std::string label = "Child " + std::to_string(ordinal) + ":";
+    st_.console.page().fillRow(kChildRow, 1, kNameColumn - 1, ' ', st_.colours().formText());
+    st_.screen.at(kChildRow, kNameColumn - static_cast<int>(label.size()), label, st_.colours().formText());
+    st_.screen.blankRow(24, st_.colours().formText());
+    st_.screen.at(24, 1, " Previous child was: " + previousChild_, st_.colours().formText());
+}
+
+bool FamilyEntry::childRefused(int n) {
+    if (n == form_.husband.number || n == form_.wife.number) {
+        waitMessage("A person can not be a child of himself or herself.  ");
+        return true;
+    }
+    const int parents = st_.files.readPerson(n).parents.value();
+    if (parents != 0 && parents != form_.marriage.number) {
+        const int father = st_.files.readMarriage(parents).husband.value();
+        waitMessage("Child already has parents assigned. Can't add here until deleted from #" + std::to_string(father));
+        return true;
+    }
+    return false;
+}
+
+Step FamilyEntry::childName() {
+    PersonField field(
+        st_, NameFieldRole::Child, kChildRow, [this](int n) { showOffer(FormArea::Child, kChildRow, n); },
+        [this](int n) { return childRefused(n); });
+    std::string& text = childText_;
+    for (;;) {
+        prompt(kKidsPrompt);
+        const int code = st_.editor.edit(kChildRow, kNameColumn, text);
+        if (code == kExitF9) {
+            listChildren();
+            continue;
+        }
+        if (code == kExitF6) {
+            st_.reopenFiles();
+            return Step::Modify;
+        }
+        if (isBlank(text)) {
+            if (code != kExitPrevious) return endOfChildren();
+            resumeAt_ = static_cast<int>(wifeFields_.size()) - 1;
+            return Step::WifeFields;
+        }
+        const PersonChoice choice = field.resolve(text, code);
+        switch (choice.kind) {
+            case PersonChoice::Kind::Blank:
+            case PersonChoice::Kind::Abandon:
+                text = std::string(40, ' ');
+                [[fallthrough]];
+            case PersonChoice::Kind::EditAgain:
+                form_.child = {};
+                drawChildArea(ordinal_);
+                continue;
+            case PersonChoice::Kind::Existing: {
+                if (childRefused(choice.number)) {
+                    text = std::string(40, ' ');
+                    form_.child = {};
+                    drawChildArea(ordinal_);
+                    continue;
+                }
+                showOffer(FormArea::Child, kChildRow, choice.number);
+                const RecordRef self = RecordRef::to(choice.number);
+                const auto& slots = form_.marriage.record.children;
+                childInFamily_ = std::find(slots.begin(), slots.end(), self) != slots.end();
+                resumeAt_ = 2;
+                return Step::ChildFields;
+            }
+            case PersonChoice::Kind::New:
+                break;
+        }
+        if (st_.next.person > kMaxPersons) {
+            refuse("TOO MANY NAMES", 2000);
+            return Step::Menu;
+        }
+        form_.child = {};
+        form_.child.record.name = fitField(text, 40);
+        childInFamily_ = false;
+        showChosen(FormArea::Child, kChildRow);
+        ShowPersonNumber(st_, kChildRow, st_.next.person);
+        return Step::ChildSex;
+    }
+}
+
+Step FamilyEntry::endOfChildren() {
+    for (;;) {
+        constexpr std::string_view question = "Push F1 if finished with this family, or TAB to add another child. ";
+        prompt(question);
+        const int code = answer(kRows, static_cast<int>(question.size()) + 2);
+        if (code == kExitDone) return Step::NextFamily;
+        if (code == kExitNext || code == kExitPrevious) return Step::ChildName;
+        if (code == kExitF9) listChildren();
+        if (code == kExitF6) {
+            st_.reopenFiles();
+            return Step::Modify;
+        }
+    }
+}
+
+Step FamilyEntry::childSex() {
+    prompt("Type an M for male or a F for female  ");
+    const int code = EditFormField(st_, childFields_[1]);
+    if (code == kExitPrevious) {
+        childText_ = form_.child.record.name;
+        return Step::ChildName;
+    }
+    if (code == kExitDone) return saveChild();
+    if (code == kExitF5) return Step::ChildSex;
+    resumeAt_ = 2;
+    return Step::ChildFields;
+}
+
+Step FamilyEntry::childFields() {
+    switch (editPerson(FormArea::Child, childFields_, 2)) {
+        case Leave::Failed:
+            return Step::Menu;
+        case Leave::Back:
+            return Step::ChildSex;
+        case Leave::Forward:
+        case Leave::Done:
+            break;
+    }
+    return saveChild();
+}
+
+// Step 10: the child names this marriage, then the marriage names the child.
+Step FamilyEntry::saveChild() {
+    PersonWork& child = form_.child;
+    if (child.record.sex == ' ') child.record.sex = 'M';
+    const auto slot = firstEmptyChildSlot(form_.marriage.record);
+    const bool linkable = childInFamily_ || slot.has_value();
+    // Without a free slot the child is written without naming a family that would not name him.
+    if (linkable) child.record.parents = RecordRef::to(form_.marriage.number);
+    if (!stored(StorePerson(st_, child))) return Step::Menu;
+    if (!linkable) {
+        waitMessage("Error only 24 children allowed per marriage - Push enter  ");
+    } else if (!childInFamily_) {
+        form_.marriage.record.children[*slot] = RecordRef::to(child.number);
+        if (!st_.files.writeMarriage(form_.marriage.number, form_.marriage.record) || !st_.files.flush()) {
+            refuse(" cannot write " + std::string(kMarriageFileName) + " ", 5000);
+            return Step::Menu;
+        }
+    }
+    previousChild_ = child.record.name;
+    form_.child = {};
+    return Step::Children;
+}
+
+void FamilyEntry::showAdopted() {
+    st_.screen.at(24, 70, form_.child.record.adopted == 'A' ? "Adopted" : "       ", st_.colours().dataText());
+}
+
+// F9: the family's children on rows 18 to 24.
+void FamilyEntry::listChildren() {
+    const Page saved = st_.display.saveScreen();
+    const std::uint8_t form = st_.colours().formText();
+    const std::uint8_t bar = st_.colours().reversed();
+    st_.screen.blankRow(kBarRow, bar);
+    st_.screen.at(kBarRow, kChildBarColumn, " Children  ", bar);
+    for (int row = 18; row <= 24; ++row) st_.screen.blankRow(row, form);
+    std::vector<int> kids;
+    for (const RecordRef& slot : form_.marriage.record.children)
+        if (!slot.none()) kids.push_back(slot.value());
+    const bool halves = kids.size() > 7;
+    for (std::size_t i = 0; i < kids.size() && i < 14; ++i) {
+        const PersonRecord kid = st_.files.readPerson(kids[i]);
+        const std::string number = "(" + std::to_string(kids[i]) + ")";
+        const int row = 18 + static_cast<int>(i % 7);
+        if (halves) {
+            st_.screen.at(row, i < 7 ? 2 : 42, fitField(kid.name, 30) + " " + number, form);
+        } else {
+            st_.screen.at(row, 2, fitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " " + number,
+                          form);
+        }
+    }
+    prompt("Push Enter to continue ");
+    while (st_.console.readKey() != keys::Enter) {
+    }
+    st_.display.restoreScreen(saved);
+}
+
+// ---- a person's fields ----
+
+Leave FamilyEntry::editPerson(FormArea area, const std::vector<FormField>& fields, int lowest) {
+    prompt(kFieldsPrompt);
+    const int last = static_cast<int>(fields.size()) - 1;
+    int i = std::clamp(resumeAt_, lowest, last);
+    for (;;) {
+        const int code = EditFormField(st_, fields[static_cast<std::size_t>(i)]);
+        if (code == kExitF5) {
+            if (!messageLines(area)) return Leave::Failed;
+            prompt(kFieldsPrompt);
+            continue;
+        }
+        if (code == kExitDone) return Leave::Done;
+        if (area == FormArea::Child && i == last && (code == kExitCtrlA || code == kExitCtrlB)) {
+            form_.child.record.adopted = code == kExitCtrlA ? 'A' : ' ';
+            showAdopted();
+            continue;
+        }
+        const int next = NextField(fields, i, code, checks_);
+        if (next < lowest) return Leave::Back;
+        if (next > last) return Leave::Forward;
+        i = next;
+    }
+}
+
+// F5: the person is written at once, then his message lines are edited and
+// the person is written again with their links.
+bool FamilyEntry::messageLines(FormArea area) {
+    PersonWork& person = form_.person(area);
+    const int nameRow = area == FormArea::Husband ? kHusbandRow : area == FormArea::Wife ? kWifeRow : kChildRow;
+    if (!stored(StorePerson(st_, person))) return false;
+    ShowPersonNumber(st_, nameRow, person.number);
+
+    const Page saved = st_.display.saveScreen();
+    const std::uint8_t bar = st_.colours().reversed();
+    std::string who = area == FormArea::Husband ? " Husband  " : area == FormArea::Wife ? "  Wife    " : "";
+    if (area == FormArea::Child) who = " Child #" + std::to_string(ordinal_);
+    st_.screen.blankRow(kBarRow, bar);
+    st_.screen.at(kBarRow, 1, who, bar);
+    st_.screen.at(kBarRow, 50, person.record.name.substr(0, 30), bar);
+    for (int row = 18; row <= 24; ++row) st_.screen.blankRow(row, st_.colours().formText());
+    const FileResult lines = EditMessageLines(st_, person.record, MessageLinesMode::AddFamily);
+    st_.display.restoreScreen(saved);
+    if (!stored(lines) || !stored(StorePerson(st_, person))) return false;
+    st_.screen.at(nameRow, 2, person.hasMessages() ? "*" : " ", st_.colours().dataText());
+    return true;
+}
+
+}  // namespace
+
+FamilyHandover AddFamily(KinwardState& st, int husband) {
+    for (;;) {
+        const Step end = FamilyEntry(st).run(husband);
+        husband = 0;
+        if (end == Step::Menu) return {};
+        if (end == Step::Modify) return {FamilyHandover::To::Modify};
+    }
+}
+
+}  // namespace kw
