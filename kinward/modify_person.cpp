@@ -304,8 +304,10 @@ void messageLines(Modify& m) {
     page.fillRow(kSeparatorRow, 1, kColumns, ' ', formColour(m));
     m.st.screen.at(kSeparatorRow, 1, " Message lines for " + trimmed(m.person().record.name), formColour(m));
     for (int row = kListRow; row <= kHintRow; ++row) page.fillRow(row, 1, kColumns, ' ', formColour(m));
-    EditMessageLines(m.st, m.person().record, MessageLinesMode::Modify);
+    const FileResult lines = EditMessageLines(m.st, m.person().record, MessageLinesMode::Modify);
+    if (!lines.ok()) refuse(m.st, lines.problem, 3000);
     storePerson(m);
+    page.put(kModifyPersonRow, 2, m.person().hasMessages() ? "*" : " ", dataColour(m));
     showChildrenOrMessages(m);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/names_dates/names.h"
 #include "family_tree_fixture.h"
+#include "kinward/family_entry.h"
 #include "kinward/modify_person.h"
 #include "support/kinward_fixture.h"
 
@@ -506,4 +507,37 @@ TEST(ModifyPerson, TwentyChildrenKeysReachTwentyAndThreeColumnsShowTheRest) {
     g.keys().line("6").type(")");  // the twentieth key: child 20
     EXPECT_FALSE(g.run());
     EXPECT_EQ(g.text(2, 12, 9), "Kid20 Doe");
+}
+
+TEST(ModifyPerson, MessageLinesAreWrittenThenThePerson) {
+    Family f;
+    std::string persons = f.file(kPersonFileName);
+    f.keys().line("9").press(keys::F5).type("Served at sea").press(keys::F1);
+    EXPECT_FALSE(f.run());
+    EXPECT_EQ(f.file(kMessageFileName), "1    9    " + fitField("Served at sea", 78) + "*\r\n");
+    patch(persons, kPerson, 9, 189, link(1));
+    EXPECT_EQ(f.file(kPersonFileName), persons);
+    EXPECT_EQ(f.text(2, 2, 1), "*");
+    EXPECT_EQ(f.row(16), rowWith({{2, std::string(78, '\xC4')}}));
+    EXPECT_EQ(f.row(17), " Served at sea");
+    EXPECT_EQ(f.text(25, 1, 6), kArrows);  // back at the command prompt
+
+    Family g;
+    g.keys().line("9").press(keys::F5);
+    EXPECT_FALSE(g.run());
+    EXPECT_EQ(g.row(16), " Message lines for Sam Doe");
+}
+
+TEST(ModifyPerson, F6OpensAddFamilyWithTheCoupleAndAddCanReturn) {
+    Family f;
+    // Add shows John and his first wife; F7 drops that family and a blank husband returns to the menu.
+    f.keys().line("2").press(keys::F6).press(keys::F7).press(keys::Enter);
+    RunFamilyEntry(f.fx.st, FamilyHandover{FamilyHandover::To::Modify});
+    EXPECT_EQ(f.fx.console.keysLeft(), 0u);
+
+    Family g;
+    g.keys().line("2").press(keys::F6);
+    EXPECT_THROW(RunFamilyEntry(g.fx.st, FamilyHandover{FamilyHandover::To::Modify}), ScriptEnded);
+    EXPECT_EQ(g.text(2, 12, 40), fitField("John Doe", 40));  // Add family's husband
+    EXPECT_EQ(g.text(10, 12, 40), fitField("Jane Roe", 40));  // and his first wife
 }
