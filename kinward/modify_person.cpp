@@ -330,15 +330,16 @@ std::vector<int> typeNewOrder(KinwardState& st, const std::vector<int>& shown, c
                               const OrderTexts& texts) {
     showPrompt(st, texts.instruction);
     std::vector<int> entries = shown;
+    std::vector<std::string> typed;
     const std::size_t count = entries.size();
-    for (std::size_t i = 0; i < count; ++i)
-        st.screen.at(spots[i].row, spots[i].col, FitField(std::to_string(entries[i]), kNumberWidth),
-                     st.colours().dataText());
+    for (std::size_t i = 0; i < count; ++i) {
+        typed.push_back(FitField(std::to_string(entries[i]), kNumberWidth));
+        st.screen.at(spots[i].row, spots[i].col, typed[i], st.colours().dataText());
+    }
     std::size_t i = 0;
     for (;;) {
-        std::string text = FitField(std::to_string(entries[i]), kNumberWidth);
-        const int code = st.editor.edit(spots[i].row, spots[i].col, text);
-        const int value = lenientNumber(text);
+        const int code = st.editor.edit(spots[i].row, spots[i].col, typed[i]);
+        const int value = lenientNumber(typed[i]);
         if (!AmongShown(value, shown)) {
             st.console.beep();
             showPrompt(st, texts.notShown);
@@ -410,7 +411,10 @@ void rearrangeSpouses(Modify& m) {
                       "You have the same marriage number in two places - please correct it."});
     // The person is stored first, so the record rewritten with the new
     // order holds everything typed and is shown again as it is on disk.
-    if (!storePerson(m)) return;
+    if (!storePerson(m)) {
+        showChildrenOrMessages(m);
+        return;
+    }
     finishLinkChange(m, WriteMarriageOrder(m.st.files, m.person().number, order));
     showPerson(m, m.person().number);
 }
@@ -450,7 +454,10 @@ void deleteMarriage(Modify& m) {
             continue;
         }
         // Stored first: the person's record is rewritten by the deletion and then read back.
-        if (!storePerson(m)) return;
+        if (!storePerson(m)) {
+            showChildrenOrMessages(m);
+            return;
+        }
         const MarriageDeletion done = DeleteMarriageFromPerson(m.st.files, m.person().number, marriage);
         if (!done.spouseListed) refuse(m.st, "problem - spouse record did not show this marriage", 4000);
         finishLinkChange(m, done.written);

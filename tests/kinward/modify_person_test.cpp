@@ -375,6 +375,14 @@ TEST(ModifyPerson, RearrangeScreenShowsOldAndNewColumns) {
     EXPECT_EQ(f.text(17, 17, 11), "3     3    ");
     EXPECT_EQ(f.row(25), "Type code numbers in correct order.  You may not add or delete.  F1=done.");
 
+    Family wrong;  // a number not shown is refused and stays to be corrected
+    wrong.keys().line("1").type("R").type("Y").press(keys::Esc).type("9").press(keys::Tab);
+    EXPECT_FALSE(wrong.run());
+    EXPECT_EQ(wrong.fx.console.beeps(), 1);
+    EXPECT_EQ(wrong.text(17, 23, 5), "9    ");
+    EXPECT_EQ(wrong.fx.console.page().cursorRow, 17);
+    EXPECT_EQ(wrong.row(25), "You must only use code numbers of the children shown.  F1 when done.");
+
     Family g;
     g.keys().line("1").type("R").type("N");  // anything but Y leaves the order alone
     EXPECT_FALSE(g.run());
