@@ -10,8 +10,8 @@
 #include "common/database/family_links.h"
 #include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
-#include "kinward/modify_family.h"
 #include "kinward/message_lines.h"
+#include "kinward/modify_family.h"
 #include "kinward/modify_links.h"
 
 namespace kw {
@@ -277,10 +277,9 @@ FieldsEnd editFields(Modify& m, bool fromLast) {
         for (const FormField& f : MarriageFields(kModifyMarriageRow)) fields.push_back(f);
     const bool checkFields = m.st.options.checkField() == 1;
     int index = fromLast ? followingField(fields, 0, kExitPrevious, checkFields) : 0;
-    bool inMarriage = false;
     for (;;) {
         const FormField& field = fields[static_cast<std::size_t>(index)];
-        inMarriage = field.area == FormArea::Marriage;
+        const bool inMarriage = field.area == FormArea::Marriage;
         const int code = editField(m, field);
         if (index == occupation && (code == kExitCtrlA || code == kExitCtrlB)) {
             markAdopted(m, code == kExitCtrlA);
