@@ -19,7 +19,6 @@ std::vector<int> linkedValues(const std::array<RecordRef, N>& slots) {
 
 std::string trimmed(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
 
-std::string inParentheses(int number) { return "(" + std::to_string(number) + ")"; }
 
 // The name up to its first blank at or after position 4, at most width characters.
 std::string firstWords(std::string_view name, std::size_t width) {
@@ -35,14 +34,21 @@ void addEntry(std::vector<ListText>& out, const ListedChild& child, int row, int
     const int nameColumn = col + static_cast<int>(label.size());
     out.push_back({row, col, std::move(label), true});
     if (codeColumn == 0) {
-        out.push_back({row, nameColumn, name + " " + inParentheses(child.number), false});
+        out.push_back({row, nameColumn, name + " " + CodeInParentheses(child.number), false});
         return;
     }
     out.push_back({row, nameColumn, std::move(name), false});
-    out.push_back({row, codeColumn, inParentheses(child.number), false});
+    out.push_back({row, codeColumn, CodeInParentheses(child.number), false});
 }
 
 }  // namespace
+
+std::string CodeInParentheses(int number) {
+    std::string text(1, '(');
+    text += std::to_string(number);
+    text += ')';
+    return text;
+}
 
 std::vector<int> MarriagesOf(const PersonRecord& person) { return linkedValues(person.spouses); }
 

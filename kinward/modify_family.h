@@ -64,6 +64,9 @@ struct ListText {
     friend bool operator==(const ListText&, const ListText&) = default;
 };
 
+// A code number as the form shows it: "(12)".
+std::string CodeInParentheses(int number);
+
 // The children on rows 17 to 24: one column for up to 8 children, two for 9
 // to 16 (names cut at their first word), three for 17 to 24.
 std::vector<ListText> ChildrenList(std::span<const ListedChild> children);

@@ -64,8 +64,6 @@ enum class FieldsEnd { Finished, MessageLines, CommandPrompt };
 
 std::string trimmed(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
 
-std::string inParentheses(int number) { return "(" + std::to_string(number) + ")"; }
-
 std::uint8_t formColour(Modify& m) { return m.st.colours().formText(); }
 std::uint8_t dataColour(Modify& m) { return m.st.colours().dataText(); }
 
@@ -109,7 +107,7 @@ void showRelative(Modify& m, int row, int number) {
         return;
     }
     page.put(row, kNameColumn, m.st.files.readPerson(number).name, dataColour(m));
-    page.put(row, kCodeColumn, inParentheses(number), dataColour(m));
+    page.put(row, kCodeColumn, CodeInParentheses(number), dataColour(m));
 }
 
 void showAgeOrAdopted(Modify& m) {
