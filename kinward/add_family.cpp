@@ -219,15 +219,15 @@ Step FamilyEntry::husbandName() {
             case PersonChoice::Kind::New:
                 break;
         }
-        if (st_.next.person > kMaxPersons) {
-            refuse("TOO MANY NAMES", 2000);
-            return Step::Menu;
-        }
         form_.husband = {};
         form_.husband.record.name = fitField(text, 40);
         form_.husband.record.sex = 'M';
         ShowPerson(st_, form_.husband, kHusbandRow);
         ShowPersonNumber(st_, kHusbandRow, st_.next.person);
+        if (st_.next.person > kMaxPersons) {
+            refuse("TOO MANY NAMES", 2000);
+            return Step::Menu;
+        }
         resumeAt_ = 1;
         return Step::HusbandFields;
     }
@@ -339,15 +339,15 @@ Step FamilyEntry::wifeName() {
         }
         // A new husband not yet written will take the next number first.
         const int number = st_.next.person + (form_.husband.number == 0 ? 1 : 0);
-        if (number > kMaxPersons) {
-            refuse("TOO MANY NAMES", 2000);
-            return Step::Menu;
-        }
         form_.wife = {};
         form_.wife.record.name = fitField(text, 40);
         form_.wife.record.sex = 'F';
         ShowPerson(st_, form_.wife, kWifeRow);
         ShowPersonNumber(st_, kWifeRow, number);
+        if (number > kMaxPersons) {
+            refuse("TOO MANY NAMES", 2000);
+            return Step::Menu;
+        }
         wifeChosen_ = true;
         resumeAt_ = 1;
         return Step::WifeFields;
@@ -419,7 +419,8 @@ Step FamilyEntry::saveMarriage() {
         return Step::Menu;
     }
     MarriageWork& marriage = form_.marriage;
-    marriage.number = st_.next.marriage++;
+    // The counter moves only once the marriage is written, so a failed save leaves no gap in the file.
+    marriage.number = st_.next.marriage;
     form_.husband.record.spouses[*husbandSlot] = RecordRef::to(marriage.number);
     form_.wife.record.spouses[*wifeSlot] = RecordRef::to(marriage.number);
     prompt("Writing Husband, Wife, and Marriage to disk.  ");
@@ -428,7 +429,9 @@ Step FamilyEntry::saveMarriage() {
     ShowPersonNumber(st_, kWifeRow, form_.wife.number);
     marriage.record.husband = RecordRef::to(form_.husband.number);
     marriage.record.wife = RecordRef::to(form_.wife.number);
-    return stored(StoreMarriage(st_, marriage)) ? Step::Children : Step::Menu;
+    if (!stored(StoreMarriage(st_, marriage))) return Step::Menu;
+    st_.next.marriage = marriage.number + 1;
+    return Step::Children;
 }
 
 // ---- children ----
@@ -536,15 +539,15 @@ Step FamilyEntry::childName() {
             case PersonChoice::Kind::New:
                 break;
         }
-        if (st_.next.person > kMaxPersons) {
-            refuse("TOO MANY NAMES", 2000);
-            return Step::Menu;
-        }
         form_.child = {};
         form_.child.record.name = fitField(text, 40);
         childInFamily_ = false;
         showChosen(FormArea::Child, kChildRow);
         ShowPersonNumber(st_, kChildRow, st_.next.person);
+        if (st_.next.person > kMaxPersons) {
+            refuse("TOO MANY NAMES", 2000);
+            return Step::Menu;
+        }
         return Step::ChildSex;
     }
 }

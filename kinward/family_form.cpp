@@ -22,8 +22,6 @@ std::size_t placeKind(const FormField& field) {
     return static_cast<std::size_t>(base + field.event);
 }
 
-bool allBlank(const std::string& s) { return isBlank(s); }
-
 // The places above a field, nearest first.
 std::vector<const std::string*> placesAbove(const FamilyForm& form, const FormField& field) {
     std::vector<const std::string*> above;
@@ -221,11 +219,11 @@ void SetFieldText(FamilyForm& form, const FormField& field, const std::string& t
 std::optional<std::string> ResolvePlaceShortcut(const FamilyForm& form, const FormField& field,
                                                 const std::string& typed) {
     const std::string text = fitField(typed, LocationRecord::kPlaceWidth);
-    if (text[0] == '=' && allBlank(text.substr(1))) return fitField(form.rememberedPlaces[placeKind(field)], text.size());
+    if (text[0] == '=' && isBlank(text.substr(1))) return fitField(form.rememberedPlaces[placeKind(field)], text.size());
     const bool ditto = (text[0] == '"' || text[0] == '\'') && text.compare(1, 2, "  ") == 0;
     if (!ditto) return text;
     for (const std::string* place : placesAbove(form, field))
-        if (!allBlank(*place)) return fitField(*place, text.size());
+        if (!isBlank(*place)) return fitField(*place, text.size());
     return std::nullopt;
 }
 
@@ -250,7 +248,7 @@ int EditFormField(KinwardState& st, const FormField& field) {
                 }
                 page.put(field.row, field.col, *place, dataAttr(st));
                 SetFieldText(form, field, *place);
-                if (!allBlank(*place)) form.rememberedPlaces[placeKind(field)] = *place;
+                if (!isBlank(*place)) form.rememberedPlaces[placeKind(field)] = *place;
                 return code;
             }
             case FieldKind::Sex: {

@@ -62,8 +62,8 @@ bool AlwaysNewPerson(std::string_view typed) {
     return upper(text) == "UNKNOWN";
 }
 
-void PersonField::message(std::string_view text, int ms) {
-    st_.screen.timedMessage(kRows, 1, text, st_.colours().formText(), ms);
+void PersonField::message(std::string_view text, int ms, bool bell) {
+    st_.screen.timedMessage(kRows, 1, text, st_.colours().formText(), ms, bell);
 }
 
 PersonChoice PersonField::resolve(const std::string& typed, int exitCode) {
@@ -104,7 +104,7 @@ PersonChoice PersonField::codeNumber(int n) {
         page.put(row_, 12, person.name, st_.colours().dataText());
         page.put(row_, 52, "(" + NumberText(n) + ")", st_.colours().dataText());
         st_.console.pause(2000);
-        message(required == 'M' ? " That person is not a male" : " That person is not a female", 3000);
+        message(required == 'M' ? " That person is not a male" : " That person is not a female", 3000, false);
         std::copy(row.begin(), row.end(), page.cells().begin() + (row_ - 1) * kColumns);
         return {Kind::EditAgain};
     }

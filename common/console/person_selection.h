@@ -52,7 +52,7 @@ private:
     PersonChoice searchByName(const std::string& typed, Search how);
     // F1, TAB/Up or F7 at an offer: 1 accept, 0 go on, -1 abandon.
     int askOffer(std::string_view prompt);
-    void message(std::string_view text, int ms);
+    void message(std::string_view text, int ms, bool bell = true);
 
     ProgramState& st_;
     NameFieldRole role_;

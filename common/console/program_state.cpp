@@ -33,6 +33,7 @@ bool ProgramState::storeNameKey(int n, std::string_view name40) {
 
 void ProgramState::invalidDataStop() {
     console.beep();
+    screen.blankRow(kRows, kGreyOnBlack);
     screen.at(kRows, 1, kInvalidDataMessage, kGreyOnBlack);
     while (console.readKey() != keys::Enter) {
     }
