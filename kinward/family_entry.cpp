@@ -1,6 +1,7 @@
 #include "kinward/family_entry.h"
 
 #include "kinward/add_family.h"
+#include "kinward/modify_person.h"
 
 namespace kw {
 
@@ -10,8 +11,7 @@ void RunFamilyEntry(KinwardState& st, FamilyHandover handover) {
             handover = AddFamily(st, handover.husband);
             continue;
         }
-        st.screen.timedMessage(kRows, 1, " Modify is not available in this version.  ", st.colours().reversed(), 2000);
-        handover = {};
+        handover = ModifyPerson(st);
     }
 }
 

@@ -206,6 +206,9 @@ void MainMenu(KinwardState& st) {
             case 'A':
                 RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Add});
                 break;
+            case 'M':
+                RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Modify});
+                break;
             case 'O':
                 runOptions(st);
                 break;

@@ -1,0 +1,102 @@
+#include "kinward/modify_links.h"
+
+#include <algorithm>
+
+#include "common/database/family_links.h"
+#include "kinward/modify_family.h"
+
+namespace kw {
+
+namespace {
+
+template <std::size_t N>
+void reorder(std::array<RecordRef, N>& slots, std::span<const int> order) {
+    auto next = order.begin();
+    for (RecordRef& slot : slots)
+        if (!slot.none() && next != order.end()) slot = RecordRef::to(*next++);
+}
+
+template <std::size_t N>
+bool removeSlot(std::array<RecordRef, N>& slots, int link) {
+    auto found = std::find_if(slots.begin(), slots.end(), [&](const RecordRef& r) { return r.value() == link; });
+    if (link == 0 || found == slots.end()) return false;
+    std::move(found + 1, slots.end(), found);
+    slots.back() = RecordRef();
+    return true;
+}
+
+// Blanks the child's link that names the marriage and writes the child. A
+// child whose links name another family keeps them, so that family is not
+// broken as well; such a child, or a number past the end of the file, is
+// not written. False when the write failed.
+bool unlinkFromMarriage(DataFileSet& files, int childNumber, int marriageNumber) {
+    PersonRecord child = files.readPerson(childNumber);
+    if (child.parents.value() == marriageNumber)
+        child.parents = RecordRef();
+    else if (child.secondParents.value() == marriageNumber)
+        child.secondParents = RecordRef();
+    else
+        return true;
+    return files.writePerson(childNumber, child);
+}
+
+}  // namespace
+
+bool AmongShown(int entry, std::span<const int> shown) {
+    return std::find(shown.begin(), shown.end(), entry) != shown.end();
+}
+
+bool HasRepeat(std::span<const int> entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t j = i + 1; j < entries.size(); ++j)
+            if (entries[i] == entries[j]) return true;
+    return false;
+}
+
+void ReorderChildren(MarriageRecord& marriage, std::span<const int> order) { reorder(marriage.children, order); }
+
+void ReorderMarriages(PersonRecord& person, std::span<const int> order) { reorder(person.spouses, order); }
+
+bool WriteChildOrder(DataFileSet& files, int marriageNumber, std::span<const int> order) {
+    MarriageRecord marriage = files.readMarriage(marriageNumber);
+    ReorderChildren(marriage, order);
+    return files.writeMarriage(marriageNumber, marriage);
+}
+
+bool WriteMarriageOrder(DataFileSet& files, int personNumber, std::span<const int> order) {
+    PersonRecord person = files.readPerson(personNumber);
+    ReorderMarriages(person, order);
+    return files.writePerson(personNumber, person);
+}
+
+bool RemoveChildSlot(MarriageRecord& marriage, int child) { return removeSlot(marriage.children, child); }
+
+bool RemoveSpouseSlot(PersonRecord& person, int marriage) { return removeSlot(person.spouses, marriage); }
+
+bool DeleteChildFromFamily(DataFileSet& files, int marriageNumber, int child) {
+    MarriageRecord marriage = files.readMarriage(marriageNumber);
+    if (!RemoveChildSlot(marriage, child)) return false;
+    if (!files.writeMarriage(marriageNumber, marriage)) return false;
+    return unlinkFromMarriage(files, child, marriageNumber);
+}
+
+MarriageDeletion DeleteMarriageFromPerson(DataFileSet& files, int personNumber, int marriageNumber) {
+    MarriageDeletion result;
+    PersonRecord person = files.readPerson(personNumber);
+    if (!RemoveSpouseSlot(person, marriageNumber)) return {.written = false};
+    result.written = files.writePerson(personNumber, person);
+
+    const MarriageRecord marriage = files.readMarriage(marriageNumber);
+    const int spouseNumber = otherSpouse(marriage, RoleOf(person)).value();
+    PersonRecord spouse = files.readPerson(spouseNumber);
+    // A spouse who does not list the marriage is left as it is: rewriting a
+    // record that was never there would add a blank person to the file.
+    result.spouseListed = RemoveSpouseSlot(spouse, marriageNumber);
+    if (result.spouseListed) result.written = files.writePerson(spouseNumber, spouse) && result.written;
+
+    for (int childNumber : ChildrenOf(marriage))
+        result.written = unlinkFromMarriage(files, childNumber, marriageNumber) && result.written;
+    return result;
+}
+
+}  // namespace kw
