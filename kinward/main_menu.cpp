@@ -18,7 +18,6 @@ namespace kw {
 
 namespace {
 
-constexpr std::uint8_t kWhiteOnBlack = 0x0F;
 constexpr int kItemWidth = 23;
 
 // What the menu key reader returns.
@@ -88,7 +87,8 @@ void drawItem(KinwardState& st, MenuSpot spot, bool highlighted) {
     Page& page = st.console.page();
     const std::string text = page.text(spot.row, spot.col, kItemWidth);
     if (highlighted) {
-        page.put(spot.row, spot.col, text, kWhiteOnBlack);
+        // White (7) on black: the reverse of the black-on-white items.
+        page.put(spot.row, spot.col, text, kGreyOnBlack);
         return;
     }
     page.put(spot.row, spot.col, text, attr(0, 7));
@@ -116,8 +116,8 @@ MenuKey readMenuKey(KinwardState& st, MenuSpot spot) {
         else if (k == keys::Home) result.code = 10;
         else if (k == keys::End) result.code = 11;
         else if (k == keys::F1) result.code = 3;
-        else if (k.ascii >= 32) result.character = static_cast<char>(std::toupper(k.ascii));
-        else continue;  // other keys are ignored
+        else if (k.isChar()) result.character = static_cast<char>(std::toupper(k.ascii));
+        else continue;  // other extended keys are ignored
         drawItem(st, spot, false);
         return result;
     }
@@ -161,12 +161,9 @@ void checkPrinter(KinwardState& st) {
 
 void runOptions(KinwardState& st) {
     OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile("FOPTIONS.DT4"));
-    for (;;) {
-        EnsureOptionsFile(st);
-        if (Initialise(st)) return;
-        StartUp(st);  // the data path was not found: start again from the title
-        return;
-    }
+    EnsureOptionsFile(st);
+    // A data path that is not there sends the user back to the title.
+    if (!Initialise(st)) StartUp(st);
 }
 
 }  // namespace

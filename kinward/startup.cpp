@@ -7,7 +7,9 @@ namespace kw {
 namespace {
 
 constexpr std::string_view kOptionsFile = "FOPTIONS.DT4";
-constexpr std::uint8_t kWhiteOnBlack = 0x0F;
+// The start-up notes are in the plain white (7) of the text screen, not the
+// bright white (15) that reports use to stand a name out.
+constexpr std::uint8_t kBlinkingWhiteOnBlack = attr(7 + 16, 0);
 
 // Steps 1 to 5: the title screen and the first prompt.
 void showTitle(KinwardState& st) {
@@ -119,7 +121,7 @@ bool Initialise(KinwardState& st) {
     if (!loaded) throw ProgramEnd{1};
     st.options = *loaded;
     st.applyOptions();
-    if (!st.dataPath.empty()) st.screen.at(24, 2, "path=" + st.dataPath, kWhiteOnBlack);
+    if (!st.dataPath.empty()) st.screen.at(24, 2, "path=" + st.dataPath, kGreyOnBlack);
     // Steps 8 to 10.
     st.dataDrive = driveNumber(st.dataPath);
     if (st.options.outputBegins() == 2) st.output = OutputDevice(OutputDevice::Kind::Display);
@@ -143,7 +145,7 @@ bool Initialise(KinwardState& st) {
     st.next = st.files.nextNumbers();
     const int persons = st.next.person - 1;
     if (persons > 0) {
-        st.screen.at(24, 59, "Reading alpha index  ", attr(31, 0));
+        st.screen.at(24, 59, "Reading alpha index  ", kBlinkingWhiteOnBlack);
         st.console.pause(1000);
     }
     st.index.load(st.files.alphaFile(), persons);

@@ -7,9 +7,12 @@ std::string fileRecord(const std::string& slot) { return slot + "*\r\n"; }
 }  // namespace
 
 std::string AltKeys::slotText(std::string_view text) {
-    std::string s(text.substr(0, kTextWidth - 1));
-    s += '<';
-    s.resize(kTextWidth, ' ');
+    // A text as wide as the slot keeps every character and loses its end
+    // mark, as a 40-character name field recorded whole must replay whole.
+    constexpr auto width = static_cast<std::size_t>(kTextWidth);
+    std::string s(text.substr(0, width));
+    if (s.size() < width) s += '<';
+    s.resize(width, ' ');
     return s;
 }
 

@@ -20,7 +20,8 @@ public:
     // whole records, and reads the slots. False when the file cannot be used.
     bool load(const std::string& hostPath);
 
-    // The text of slot 1..35 up to its end mark.
+    // The text of slot 1..35 up to its end mark; a slot filled to the last
+    // character has no mark and gives all of it.
     std::string text(int slot) const;
     std::string temporaryText() const { return textUpToMark(temporary_); }
 

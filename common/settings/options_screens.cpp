@@ -128,7 +128,8 @@ std::optional<Options> CreateOptionsFile(Console& console, Display& display, Fie
     if (!console.monochrome()) {
         Screen screen(console);
         screen.at(24, 5, "If you have a color monitor, type C then enter, if not just push enter. ", kGreyOnBlack);
-        const std::string answer = screen.readLine(1);
+        // The whole typed line is the answer: only "C" alone means colour.
+        const std::string answer = screen.readLine();
         colour = answer == "C" || answer == "c";
     }
     display.drawOffscreen(true);

@@ -179,6 +179,27 @@ TEST(FieldEditor, RecordingKeepsBlanksTypedBeforeTheCursor) {
     EXPECT_EQ(rig.alt.text(1), "ABC  ");
 }
 
+TEST(FieldEditor, AWholeFortyCharacterFieldRecordsAndReplaysWhole) {
+    const std::string name = "Maria Magdalena Wilhelmina von Ostenberg";  // 40 characters
+    ASSERT_EQ(name.size(), 40u);
+    Rig rig(KeyScript()
+                .type(name).press(keys::AltF10).press(keys::Alt('w')).press(keys::Enter)
+                .press(keys::Alt('w')).press(keys::Enter));
+    std::string recorded = field("", 40), replayed = field("", 40);
+    rig.edit(recorded);
+    rig.edit(replayed);
+    EXPECT_EQ(replayed, name);
+    EXPECT_EQ(rig.console.beeps(), 0);
+
+    // The record has no room for the end mark; the next run still reads all 40.
+    const std::size_t slot = 17 - 15;  // ALT-W is scan code 17
+    const std::string file = kwtest::readFile(rig.dir.file("ALTKEYS.DT4"));
+    EXPECT_EQ(file.substr((slot - 1) * 43, 43), name + "*\r\n");
+    AltKeys next;
+    ASSERT_TRUE(next.load(rig.dir.file("ALTKEYS.DT4")));
+    EXPECT_EQ(next.text(static_cast<int>(slot)), name);
+}
+
 TEST(FieldEditor, RecordingOntoAPlainKeyBeepsAndTheTemporarySlotReplays) {
     Rig rig(KeyScript()
                 .type("x").press(keys::AltF10).type("q").press(keys::Enter)
@@ -241,7 +262,20 @@ TEST(FieldEditor, CharacterChartOpensAwayFromTheCursorAndTheNextKeyClosesIt) {
         // The chart's box corner stands at row 1 of its column, nothing at the other place.
         EXPECT_NE(withChart.at(1, chartCol).ch, ' ');
         EXPECT_EQ(withChart.at(1, otherCol).ch, ' ');
-        // After the chart closes the screen is as it was.
-        EXPECT_EQ(console.seen[2].at(1, chartCol).ch, ' ');
+        // A dark grey shadow right of the box and on the row below it; the
+        // characters under the shadow stay.
+        const int right = chartCol + 28;
+        EXPECT_EQ(withChart.at(12, right + 1).attr, 0x08);
+        EXPECT_EQ(withChart.at(24, chartCol + 10).attr, 0x08);
+        EXPECT_EQ(withChart.at(24, chartCol + 10).ch, console.seen[0].at(24, chartCol + 10).ch);
+        EXPECT_EQ(withChart.at(12, right + 3).attr, console.seen[0].at(12, right + 3).attr);
+        // After the chart closes the screen is as it was, but for the typed character.
+        for (int r = 1; r <= kRows; ++r) {
+            if (r == 5) continue;
+            EXPECT_EQ(console.seen[2].text(r), console.seen[0].text(r)) << r;
+            for (int c = 1; c <= kColumns; ++c) {
+                ASSERT_EQ(console.seen[2].at(r, c).attr, console.seen[0].at(r, c).attr) << r << "," << c;
+            }
+        }
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "common/settings/options.h"
 #include "kinward/main_menu.h"
 #include "kinward/startup.h"
@@ -10,10 +13,21 @@ using namespace kw;
 
 namespace {
 
+// Keeps a copy of the page at every timed pause, to see what stood there meanwhile.
+class WatchingConsole : public HeadlessConsole {
+public:
+    using HeadlessConsole::HeadlessConsole;
+    bool pause(int ms) override {
+        pauses.push_back(page());
+        return HeadlessConsole::pause(ms);
+    }
+    std::vector<Page> pauses;
+};
+
 // A whole run of the program from start-up in a temporary directory.
 struct ProgramRun {
     kwtest::TempDir dir;
-    HeadlessConsole console;
+    WatchingConsole console;
     HeadlessHost host;
     KinwardState st{console, host, dir.str()};
 
@@ -112,8 +126,22 @@ TEST(MainMenu, OneKeyOptionDecidesWhetherALetterRunsOrOnlyMoves) {
         ASSERT_TRUE(SaveOptions(o, run.dir.file("FOPTIONS.DT4")));
         EXPECT_EQ(run.play(), -1);  // "s" only moved the highlight; "x" did nothing
         EXPECT_EQ(run.console.beeps(), 0);
-        EXPECT_EQ(run.console.page().at(15, 16).attr, 0x0F);  // Stop is highlighted
+        // Stop is highlighted in white (7) on black; Add, left behind, is black on white
+        // with its letter in red.
+        EXPECT_EQ(run.console.page().at(15, 16).attr, kGreyOnBlack);
+        EXPECT_EQ(run.console.page().at(15, 20).attr, kGreyOnBlack);
+        EXPECT_EQ(run.console.page().at(7, 17).attr, attr(0, 7));
+        EXPECT_EQ(run.console.page().at(7, 16).attr, attr(4, 7));
     }
+}
+
+TEST(MainMenu, ControlKeysAreTypedCharactersThatAreNoMenuLetter) {
+    // Esc, Backspace and Ctrl-A each beep; an extended key other than the
+    // reader's own (F2, PgUp) is ignored without a sound.
+    ProgramRun run(firstRun().press(keys::Esc).press(keys::Backspace).press(keys::CtrlA)
+                       .press(keys::F2).press(keys::PgUp));
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_EQ(run.console.beeps(), 3);
 }
 
 TEST(MainMenu, AClashingBackgroundSendsTheUserToTheOptions) {
@@ -159,4 +187,35 @@ TEST(StartUp, TypingOAtTheFirstPromptOpensTheOptionsScreens) {
     ProgramRun run(KeyScript().line("o"));
     EXPECT_EQ(run.play(), -1);
     EXPECT_EQ(run.console.page().text(1, 32, 18), "Options - Screen 1");
+}
+
+TEST(StartUp, ThePathAndTheIndexNoteStandInWhiteOnTheBottomRow) {
+    ProgramRun run(KeyScript().line(""));
+    std::string problem;
+    std::filesystem::create_directory(run.dir.file("data"));
+    ASSERT_TRUE(WriteSampleFamily(run.dir.file("data"), problem)) << problem;
+    kwtest::writeFile(run.dir.file("data/ALTKEYS.DT4"), "");
+    ASSERT_TRUE(SaveOptions(NewOptions(true, "data"), run.dir.file("FOPTIONS.DT4")));
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_NE(run.row(20).find("DATA\\"), std::string::npos) << run.row(20);
+    // The first pause is the second the index note stands.
+    ASSERT_FALSE(run.console.pauses.empty());
+    const Page& shown = run.console.pauses.front();
+    EXPECT_EQ(shown.text(24, 2, 10), "path=DATA\\");
+    EXPECT_EQ(shown.at(24, 2).attr, kGreyOnBlack);
+    EXPECT_EQ(shown.text(24, 59, 21), "Reading alpha index  ");
+    EXPECT_EQ(shown.at(24, 59).attr, 0x87);  // blinking white (7) on black
+    EXPECT_EQ(run.file("data/ALTKEYS.DT4").size(), 1505u);
+}
+
+TEST(MainMenu, OptionsTakeEffectOnTheMenuAfterReinitialising) {
+    // O at the menu, form colour 2 on screen 1, both screens left with F1;
+    // the files are empty still, so the first-run screen comes again.
+    ProgramRun run(firstRun().type("o").press(keys::Tab).type("2").press(keys::F1).press(keys::F1).type("C"));
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_EQ(run.console.keysLeft(), 0u);
+    EXPECT_EQ(LoadOptions(run.dir.file("FOPTIONS.DT4"))->formColour(), 2);
+    EXPECT_NE(run.row(21).find(" 0 names in file"), std::string::npos);
+    EXPECT_EQ(run.console.page().at(21, 4).attr, attr(2, 1));
+    EXPECT_EQ(run.console.page().text(23, 61, 7), "PRINTER");
 }

@@ -177,7 +177,7 @@ TEST(CreateOptionsFile, TheColourQuestionDecidesTheColours) {
         const char* answer;
         int form, background, data;
     };
-    const Case cases[] = {{"C", 3, 1, 7}, {"c", 3, 1, 7}, {"", 7, 0, 15}, {"N", 7, 0, 15}};
+    const Case cases[] = {{"C", 3, 1, 7}, {"c", 3, 1, 7}, {"", 7, 0, 15}, {"N", 7, 0, 15}, {"cx", 7, 0, 15}};
     for (const auto& c : cases) {
         KeyScript s;
         s.line(c.answer).type("C:\\KW\\").press(keys::Enter);
