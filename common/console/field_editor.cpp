@@ -123,7 +123,7 @@ void FieldEditor::showChart(const State& s) {
 }
 
 int FieldEditor::edit(int row, int col, std::string& text) {
-    if (text.empty()) text = " ";
+    if (text.empty()) text.assign(1, ' ');
     State s{row, col, text, static_cast<int>(text.size()), 1, false, {}, false, {}, false};
     exitCode = kExitEnter;
     for (;;) {

@@ -173,9 +173,9 @@ ScreenImage ScreenImage::decode(std::span<const std::uint8_t> stored) {
 }
 
 std::vector<std::uint8_t> ScreenImage::encode() const {
-    std::vector<std::uint8_t> out{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column),
-                                  static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height),
-                                  static_cast<std::uint8_t>(palette ? 1 : 0)};
+    std::vector<std::uint8_t> out;
+    out.reserve(5 + 20 + 2 * (3 + chars.size()));
+    for (int v : {row, column, width, height, palette ? 1 : 0}) out.push_back(static_cast<std::uint8_t>(v));
     if (palette) out.insert(out.end(), palette->begin(), palette->end());
     for (const auto* stream : {&chars, &attrs}) {
         auto packed = packStream(*stream);
