@@ -89,5 +89,58 @@ after=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4)
 check "data files unchanged by looking" test "$before" = "$after"
 check "options file still 1122 bytes" file_size_is FOPTIONS.DT4 1122
 
+# --- A new family typed in as a new user would ---
+mkdir "$work/family"
+cd "$work/family"
+cp "$work/sample/FOPTIONS.DT4" .
+start_kinward
+check "family: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "family: first-run screen" on_screen "Type the letter C" 8
+kw_tmux_type "C"
+check "family: menu" on_screen "0 names in file" 8
+kw_tmux_type "a"
+check "family: form" on_screen "Type existing name + F8, or number, or new name"
+kw_tmux_type "John Smith"; kw_tmux_keys Enter
+check "family: new husband numbered" on_screen "(1    )"
+kw_tmux_type "050454"; kw_tmux_keys Tab
+kw_tmux_type "Springfield"; kw_tmux_keys F1
+check "family: date converted" on_screen " 4-May-1954"
+kw_tmux_type "Mary Jones"; kw_tmux_keys Enter
+check "family: new wife numbered" on_screen "(2    )"
+kw_tmux_keys F1
+check "family: marriage prompt" on_screen "Type marriage dates and places."
+kw_tmux_type "6/20/75"; kw_tmux_keys Tab
+kw_tmux_type "Salem"; kw_tmux_keys F1
+check "family: child prompt" on_screen "Type name or #, or F9 to see kids" 5
+kw_tmux_type "Ann Smith"; kw_tmux_keys Enter
+check "family: child sex asked" on_screen "Type an M for male or a F for female"
+kw_tmux_type "f"
+check "family: child fields" on_screen "F1 if finished with this person"
+kw_tmux_keys F1
+check "family: next child asked" on_screen "Previous child was: Ann Smith"
+kw_tmux_keys Enter
+check "family: finish prompt" on_screen "Push F1 if finished with this family"
+kw_tmux_keys F1
+check "family: form cleared" on_screen "or just Enter if finished."
+kw_tmux_keys Enter
+check "family: counts" on_screen "3 names in file" 8
+kw_tmux_type "s"
+check "family: ended" exit_status_is 0
+blanks() { printf "%${1}s" ""; }
+{
+    printf '1    %-40s%-15s !' "John Smith" " 4-May-1954"
+    for _ in 1 2 3 4; do blanks 17; done
+    blanks 40; printf 'M   !'; blanks 14; blanks 14; blanks 24; printf '*\r\n'
+} > expected-person-1
+check "family: husband record byte for byte" cmp -s -n 230 expected-person-1 FAMLFILE.DT4
+{
+    printf '1     ! "%-15s "' "20-Jun-1975"; blanks 15; blanks 6; printf ' #'; blanks 46; printf '*\r\n'
+} > expected-marriage
+check "family: marriage record byte for byte" cmp -s expected-marriage MARRFILE.DT4
+check "family: child names the marriage" test "$(tail -c 230 FAMLFILE.DT4 | head -c 173 | tail -c 3)" = 'F !'
+check "family: two location records" file_size_is LOCATEFL.DT4 120
+check "family: index keys" test "$(cat ALPHFILE.DT4)" = "SMITHJOHN JONESMARY SMITHANN S"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
