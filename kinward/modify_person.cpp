@@ -57,6 +57,7 @@ struct Modify {
         return otherSpouse(st.family.marriage.record, RoleOf(st.family.husband.record)).value();
     }
     int lastPerson() const { return st.next.person - 1; }
+    bool inFile(int number) const { return number >= 1 && number <= lastPerson(); }
 };
 
 // How editing the fields ended.
@@ -229,8 +230,15 @@ void finishLinkChange(Modify& m, bool written) {
     if (!m.st.files.flush() || !written) refuse(m.st, "cannot write the data files", 3000);
 }
 
-// Every move stores the person first; a person that could not be stored is not left.
+// Every move stores the person first; a person that could not be stored is
+// not left. A link of damaged files may name a person past the end of the
+// file: that blank record is not shown, or storing it would write a record
+// the counters know nothing of.
 void moveTo(Modify& m, int number) {
+    if (!m.inFile(number)) {
+        m.st.console.beep();
+        return;
+    }
     if (storePerson(m)) showPerson(m, number);
 }
 
@@ -547,7 +555,7 @@ std::optional<FamilyHandover> commandLoop(Modify& m) {
                 break;
             case kExitF6: {
                 const int spouse = m.spouse();
-                if (spouse == 0) {
+                if (!m.inFile(spouse)) {
                     m.st.console.beep();
                     break;
                 }

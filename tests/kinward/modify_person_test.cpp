@@ -247,6 +247,31 @@ TEST(ModifyPerson, CommandsThatCannotRunBeepAndAsk) {
     }
 }
 
+TEST(ModifyPerson, ALinkPastTheEndOfThePersonFileIsNotFollowed) {
+    // Damaged files: a child slot, a husband field and a father naming
+    // person 99 of a file of 10. Following such a link would store a blank
+    // record far past the end of the file.
+    struct Case {
+        const char* start;
+        Key key;
+    } cases[] = {{"6", keys::Char('1')}, {"2", keys::Char('S')}, {"2", keys::F6}, {"9", keys::Char('F')}};
+    for (const Case& c : cases) {
+        Family f;
+        f.t.editMarriage(f.withDora, [](MarriageRecord& m) { m.children[0] = RecordRef::to(99); });
+        f.t.editMarriage(f.withJane, [](MarriageRecord& m) { m.husband = RecordRef::to(99); });
+        f.t.editMarriage(f.parents, [](MarriageRecord& m) { m.husband = RecordRef::to(99); });
+        f.ready();
+        const std::string persons = f.file(kPersonFileName);
+        // The refused key, then F1 stores the person still shown and Enter leaves.
+        f.keys().line(c.start).press(c.key).press(keys::F1).press(keys::Enter);
+        const std::optional<FamilyHandover> h = f.run();
+        ASSERT_TRUE(h) << c.start << " " << int(c.key.ascii);
+        EXPECT_EQ(h->to, FamilyHandover::To::Menu);
+        EXPECT_EQ(f.fx.console.beeps(), 1) << c.start << " " << int(c.key.ascii);
+        EXPECT_EQ(f.file(kPersonFileName), persons) << c.start << " " << int(c.key.ascii);
+    }
+}
+
 TEST(ModifyPerson, NoParentsTellsToUseAdd) {
     Family f;
     f.keys().line("7").type("F");
