@@ -430,7 +430,7 @@ void deleteChild(Modify& m) {
     if (askKey(m.st, "Do you want to delete a child from this family?", 60) != 'Y') return;
     for (;;) {
         const int child = askNumber(m.st, "What is the code number of the child to delete? ", 60);
-        if (child <= 0 || child > m.lastPerson()) {
+        if (!m.inFile(child)) {
             m.st.console.beep();
             return;
         }
@@ -625,7 +625,7 @@ Choice choosePerson(Modify& m, std::string_view prompt) {
     const std::string_view numberText = text[0] == '#' ? std::string_view(text).substr(1) : std::string_view(text);
     if (text[0] != '#' && lenientNumber(text) <= 0) return chooseByName(m, text);
     const int number = lenientNumber(numberText.substr(0, 5));
-    if (number < 1 || number > m.lastPerson()) {
+    if (!m.inFile(number)) {
         m.st.screen.timedMessage(kModifyPersonRow, 17, "Invalid number", dataColour(m), 3000);
         return {};
     }
