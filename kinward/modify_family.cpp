@@ -20,10 +20,11 @@ std::vector<int> linkedValues(const std::array<RecordRef, N>& slots) {
 std::string trimmed(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
 
 
-// The name up to its first blank at or after position 4, at most width characters.
-std::string firstWords(std::string_view name, std::size_t width) {
+// The name up to its first blank at or after position from + 1, at most
+// width characters.
+std::string firstWords(std::string_view name, std::size_t from, std::size_t width) {
     const std::string whole = trimmed(name);
-    const std::size_t blank = whole.find(' ', 3);
+    const std::size_t blank = whole.find(' ', from);
     return whole.substr(0, std::min(blank, width));
 }
 
@@ -109,14 +110,14 @@ std::vector<ListText> ChildrenList(std::span<const ListedChild> children) {
             addEntry(out, child, row, 3, "Child " + number + ": ", trimmed(child.name), 0);
         } else if (count <= 16) {
             if (n <= 8)
-                addEntry(out, child, row, 3, "Child " + number + ": ", firstWords(child.name, 15), 27);
+                addEntry(out, child, row, 3, "Child " + number + ": ", firstWords(child.name, 3, 15), 27);
             else  // "Child  9" gets the extra blank that lines the colons up with "Child 10"
                 addEntry(out, child, row, 41, "Child " + std::string(n < 10 ? " " : "") + number + ": ",
-                         firstWords(child.name, 15), 67);
-        } else {
+                         firstWords(child.name, 3, 15), 67);
+        } else {  // three narrow columns: the name only up to its very first blank
             static constexpr int kLabelAt[] = {2, 27, 53};
             static constexpr int kCodeAt[] = {16, 42, 68};
-            addEntry(out, child, row, kLabelAt[i / 8], number + ": ", firstWords(child.name, 9), kCodeAt[i / 8]);
+            addEntry(out, child, row, kLabelAt[i / 8], number + ": ", firstWords(child.name, 0, 9), kCodeAt[i / 8]);
         }
     }
     return out;

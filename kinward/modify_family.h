@@ -68,7 +68,8 @@ struct ListText {
 std::string CodeInParentheses(int number);
 
 // The children on rows 17 to 24: one column for up to 8 children, two for 9
-// to 16 (names cut at their first word), three for 17 to 24.
+// to 16 (names cut at their first blank from position 4 on), three for 17
+// to 24 (names cut at their first blank).
 std::vector<ListText> ChildrenList(std::span<const ListedChild> children);
 
 }  // namespace kw

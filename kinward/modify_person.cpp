@@ -57,6 +57,7 @@ struct Modify {
         return otherSpouse(st.family.marriage.record, RoleOf(st.family.husband.record)).value();
     }
     int lastPerson() const { return st.next.person - 1; }
+    bool inFile(int number) const { return number >= 1 && number <= lastPerson(); }
 };
 
 // How editing the fields ended.
@@ -229,8 +230,15 @@ void finishLinkChange(Modify& m, bool written) {
     if (!m.st.files.flush() || !written) refuse(m.st, "cannot write the data files", 3000);
 }
 
-// Every move stores the person first; a person that could not be stored is not left.
+// Every move stores the person first; a person that could not be stored is
+// not left. A link of damaged files may name a person past the end of the
+// file: that blank record is not shown, or storing it would write a record
+// the counters know nothing of.
 void moveTo(Modify& m, int number) {
+    if (!m.inFile(number)) {
+        m.st.console.beep();
+        return;
+    }
     if (storePerson(m)) showPerson(m, number);
 }
 
@@ -422,7 +430,7 @@ void deleteChild(Modify& m) {
     if (askKey(m.st, "Do you want to delete a child from this family?", 60) != 'Y') return;
     for (;;) {
         const int child = askNumber(m.st, "What is the code number of the child to delete? ", 60);
-        if (child <= 0 || child > m.lastPerson()) {
+        if (!m.inFile(child)) {
             m.st.console.beep();
             return;
         }
@@ -547,7 +555,7 @@ std::optional<FamilyHandover> commandLoop(Modify& m) {
                 break;
             case kExitF6: {
                 const int spouse = m.spouse();
-                if (spouse == 0) {
+                if (!m.inFile(spouse)) {
                     m.st.console.beep();
                     break;
                 }
@@ -617,7 +625,7 @@ Choice choosePerson(Modify& m, std::string_view prompt) {
     const std::string_view numberText = text[0] == '#' ? std::string_view(text).substr(1) : std::string_view(text);
     if (text[0] != '#' && lenientNumber(text) <= 0) return chooseByName(m, text);
     const int number = lenientNumber(numberText.substr(0, 5));
-    if (number < 1 || number > m.lastPerson()) {
+    if (!m.inFile(number)) {
         m.st.screen.timedMessage(kModifyPersonRow, 17, "Invalid number", dataColour(m), 3000);
         return {};
     }

@@ -40,7 +40,6 @@ TEST(ModifyFamily, ContextNamesParentsNeighbouringSiblingsAndMarriages) {
 
     // A wife's marriages name her in the wife field.
     EXPECT_FALSE(ReadFamilyContext(t.files, wife2, t.files.readPerson(wife2)).damaged);
-    (void)parents;
 }
 
 TEST(ModifyFamily, AMarriageNotNamingThePersonBackIsDamage) {
@@ -166,10 +165,10 @@ TEST(ModifyFamily, ChildrenListTwoColumnsCutNamesAtTheFirstWord) {
 
 TEST(ModifyFamily, ChildrenListThreeColumnsShowAllTwentyFour) {
     std::vector<ListedChild> kids = children(24);
-    kids[0].name = fitField("Jo Ann Lee", 40);
+    kids[0].name = fitField("Jo Ann Lee", 40);  // cut at the very first blank, unlike two columns
     kids[16].adopted = true;
     const std::vector<ListText> list = ChildrenList(kids);
-    EXPECT_EQ(rowOf(list, 17), " 1: Jo Ann     (101)      9: Christoph   (109)     A17: Christoph  (117)");
+    EXPECT_EQ(rowOf(list, 17), " 1: Jo         (101)      9: Christoph   (109)     A17: Christoph  (117)");
     EXPECT_EQ(rowOf(list, 24), " 8: Christoph  (108)      16: Christoph  (116)      24: Christoph  (124)");
 
     EXPECT_EQ(rowOf(ChildrenList(children(17)), 18), " 2: Christoph  (102)      10: Christoph  (110)");

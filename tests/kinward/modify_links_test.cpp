@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "family_tree_fixture.h"
+#include "kinward/modify_family.h"
 #include "kinward/modify_links.h"
 
 using namespace kw;
@@ -118,17 +119,22 @@ TEST(ModifyLinks, DeletingAChildOfTheTwentyFourthSlotLeavesItEmpty) {
     EXPECT_TRUE(after.children[23].none());
 }
 
-TEST(ModifyLinks, AChildLinkedThroughTheSecondParentsLosesThatLinkOnly) {
+TEST(ModifyLinks, DeletingAChildBlanksOnlyTheLinkNamingThatMarriage) {
     TwoFamilies f;
     // Ben's own parents are the second marriage; the first lists him through his second-parents field.
     f.t.edit(f.kid2, [&](PersonRecord& p) {
         p.parents = RecordRef::to(f.second);
         p.secondParents = RecordRef::to(f.first);
     });
+    // Cal's links name only the second marriage although the first lists him:
+    // taking him out of the first leaves his record as it is.
+    f.t.edit(f.kid3, [&](PersonRecord& p) { p.parents = RecordRef::to(f.second); });
     std::string persons = f.t.bytes(kPersonFileName);
     ASSERT_TRUE(DeleteChildFromFamily(f.t.files, f.first, f.kid2));
+    ASSERT_TRUE(DeleteChildFromFamily(f.t.files, f.first, f.kid3));
     patch(persons, 230, f.kid2, kSecondParents, "  ");
     EXPECT_EQ(f.t.bytes(kPersonFileName), persons);
+    EXPECT_EQ(ChildrenOf(f.t.files.readMarriage(f.first)), (std::vector<int>{f.kid1}));
 }
 
 TEST(ModifyLinks, DeletingAMarriageUnlinksPersonSpouseAndChildren) {

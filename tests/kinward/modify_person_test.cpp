@@ -2,6 +2,8 @@
 // to the return, with the data files checked byte for byte afterwards.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/names_dates/names.h"
 #include "family_tree_fixture.h"
 #include "kinward/family_entry.h"
@@ -24,6 +26,7 @@ constexpr std::size_t kParents = 171;
 constexpr std::size_t kSpouses = 173;
 constexpr std::size_t kAdopted = 223;
 constexpr std::size_t kMarriedPlace = 24;
+constexpr std::size_t kOtherPlace = 41;
 constexpr std::size_t kChildren = 47;
 
 std::string link(int n) { return std::string(1, ' ') + static_cast<char>(32 + n); }
@@ -244,6 +247,31 @@ TEST(ModifyPerson, CommandsThatCannotRunBeepAndAsk) {
     }
 }
 
+TEST(ModifyPerson, ALinkPastTheEndOfThePersonFileIsNotFollowed) {
+    // Damaged files: a child slot, a husband field and a father naming
+    // person 99 of a file of 10. Following such a link would store a blank
+    // record far past the end of the file.
+    struct Case {
+        const char* start;
+        Key key;
+    } cases[] = {{"6", keys::Char('1')}, {"2", keys::Char('S')}, {"2", keys::F6}, {"9", keys::Char('F')}};
+    for (const Case& c : cases) {
+        Family f;
+        f.t.editMarriage(f.withDora, [](MarriageRecord& m) { m.children[0] = RecordRef::to(99); });
+        f.t.editMarriage(f.withJane, [](MarriageRecord& m) { m.husband = RecordRef::to(99); });
+        f.t.editMarriage(f.parents, [](MarriageRecord& m) { m.husband = RecordRef::to(99); });
+        f.ready();
+        const std::string persons = f.file(kPersonFileName);
+        // The refused key, then F1 stores the person still shown and Enter leaves.
+        f.keys().line(c.start).press(c.key).press(keys::F1).press(keys::Enter);
+        const std::optional<FamilyHandover> h = f.run();
+        ASSERT_TRUE(h) << c.start << " " << int(c.key.ascii);
+        EXPECT_EQ(h->to, FamilyHandover::To::Menu);
+        EXPECT_EQ(f.fx.console.beeps(), 1) << c.start << " " << int(c.key.ascii);
+        EXPECT_EQ(f.file(kPersonFileName), persons) << c.start << " " << int(c.key.ascii);
+    }
+}
+
 TEST(ModifyPerson, NoParentsTellsToUseAdd) {
     Family f;
     f.keys().line("7").type("F");
@@ -310,14 +338,134 @@ TEST(ModifyPerson, ABlankNameOrASexOtherThanMFOrQuestionIsRefused) {
     EXPECT_EQ(f.file(kPersonFileName), want);
 }
 
-TEST(ModifyPerson, AMarriedManKeepsTheHusbandsSide) {
+TEST(ModifyPerson, AMarriedPersonKeepsTheSideOfTheMarriages) {
+    // A married man stays "M" and a married woman stays on the wife's side
+    // ("F" or "?"), or her marriages would no longer name her; the unmarried
+    // change freely.
+    struct Case {
+        const char* start;
+        const char* typed;
+        char stored;  // the sex on disk afterwards
+        int beeps;
+    } cases[] = {
+        {"1", "F", 'M', 1}, {"1", "?", 'M', 1}, {"2", "M", 'F', 1}, {"2", "?", '?', 0},
+        {"9", "f", 'F', 0}, {"9", "?", '?', 0},
+    };
+    for (const Case& c : cases) {
+        Family f;
+        std::string persons = f.file(kPersonFileName);
+        // A refused sex is asked again, so F1 ends in the sex field or, when accepted, in the born date.
+        f.keys().line(c.start).press(keys::Down).press(keys::Tab).type(c.typed).press(keys::F1).press(keys::Enter);
+        ASSERT_TRUE(f.run()) << c.start << c.typed;
+        EXPECT_EQ(f.fx.console.beeps(), c.beeps) << c.start << c.typed;
+        patch(persons, kPerson, std::stoi(c.start), kSex, std::string(1, c.stored));
+        EXPECT_EQ(f.file(kPersonFileName), persons) << c.start << c.typed;
+    }
+}
+
+TEST(ModifyPerson, FieldMovementGoesRoundBothWays) {
+    // Sam has no marriage: Up from his name reaches Occupation, Tab from there the name.
     Family f;
-    const std::string persons = f.file(kPersonFileName);
-    f.keys().line("1").press(keys::Down).press(keys::Tab).type("F");  // refused: the field asks again
-    f.keys().press(keys::F1).press(keys::Enter);
+    std::string persons = f.file(kPersonFileName);
+    f.keys().line("9").press(keys::Down).press(keys::Up).type("Miller").press(keys::Tab);
+    f.keys().press(keys::Esc).type("Samuel Doe").press(keys::F1).press(keys::Enter);
     ASSERT_TRUE(f.run());
-    EXPECT_EQ(f.fx.console.beeps(), 1);
+    patch(persons, kPerson, 9, kName, fitField("Samuel Doe", 40));
+    patch(persons, kPerson, 9, kOccupation, "Miller");
     EXPECT_EQ(f.file(kPersonFileName), persons);
+
+    // John's last field is his marriage's Other place: going round from it
+    // to the name writes the marriage on the way.
+    Family g;
+    std::string marriages = g.file(kMarriageFileName);
+    g.keys().line("1").press(keys::Up).type("Rome").press(keys::Tab);
+    g.keys().press(keys::Esc).type("Jon Doe").press(keys::F1).press(keys::Enter);
+    ASSERT_TRUE(g.run());
+    patch(marriages, kMarriage, 2, kOtherPlace, link(1));
+    EXPECT_EQ(g.file(kMarriageFileName), marriages);
+    EXPECT_EQ(g.file(kLocationFileName), "1    2    " + fitField("Rome", 40) + "     7 *\r\n");
+    EXPECT_EQ(g.fx.st.files.readPerson(1).name, fitField("Jon Doe", 40));
+}
+
+TEST(ModifyPerson, WhatWasTypedSurvivesEveryLinkCommand) {
+    // John's occupation is typed, then a link command runs and F1 stores
+    // him: R and D leave his fields alone, W and X rewrite his record, so
+    // they store him first.
+    struct Case {
+        const char* name;
+        std::function<void(KeyScript&)> command;
+        std::function<void(std::string&, std::string&)> links;  // the link change in the person and marriage files
+    } cases[] = {
+        {"R", [](KeyScript& k) { k.type("RY").press(keys::Esc).type("4").press(keys::Tab).press(keys::Esc).type("3").press(keys::F1); },
+         [](std::string&, std::string& m) { patch(m, kMarriage, 2, kChildren, link(4) + link(3) + link(5)); }},
+        {"D", [](KeyScript& k) { k.type("DY").line("4"); },
+         [](std::string& p, std::string& m) {
+             patch(m, kMarriage, 2, kChildren, link(3) + link(5) + "  ");
+             patch(p, kPerson, 4, kParents, "  ");
+         }},
+        {"W", [](KeyScript& k) { k.type("WY").press(keys::Esc).type("3").press(keys::Tab).press(keys::Esc).type("2").press(keys::F1); },
+         [](std::string& p, std::string&) { patch(p, kPerson, 1, kSpouses, link(3) + link(2)); }},
+        {"X", [](KeyScript& k) { k.type("XY").line("3"); },
+         [](std::string& p, std::string&) {
+             patch(p, kPerson, 1, kSpouses, link(2) + "  ");
+             patch(p, kPerson, 6, kSpouses, "  ");
+         }},
+    };
+    for (const Case& c : cases) {
+        Family f;
+        std::string persons = f.file(kPersonFileName);
+        std::string marriages = f.file(kMarriageFileName);
+        f.keys().line("1").press(keys::Up).press(keys::Up, 4).type("Miller").press(keys::PgDn);
+        c.command(f.keys());
+        f.keys().press(keys::F1).press(keys::Enter);
+        ASSERT_TRUE(f.run()) << c.name;
+        patch(persons, kPerson, 1, kOccupation, "Miller");
+        c.links(persons, marriages);
+        EXPECT_EQ(f.file(kPersonFileName), persons) << c.name;
+        EXPECT_EQ(f.file(kMarriageFileName), marriages) << c.name;
+    }
+}
+
+TEST(ModifyPerson, RefusalsAndQuestionsShowTheirTexts) {
+    // Entries typed over a shown number start with Esc, which clears the field.
+    auto over = [](KeyScript& k, const char* number) -> KeyScript& { return k.press(keys::Esc).type(number); };
+    struct Case {
+        std::function<void(KeyScript&)> keys;
+        int row, col;
+        std::string text;
+    } cases[] = {
+        {[](KeyScript& k) { k.line("99"); }, 2, 17, "Invalid number"},
+        {[](KeyScript& k) { k.line("Nobody Here"); }, 2, 12, "That name not found"},
+        {[](KeyScript& k) { k.line("7").type("F"); }, 10, 30, "to add parents, use the normal Add routine"},
+        {[](KeyScript& k) { k.line("1").type("D"); }, 25, 1, "Do you want to delete a child from this family?"},
+        {[](KeyScript& k) { k.line("1").type("DY"); }, 25, 1, "What is the code number of the child to delete? "},
+        {[](KeyScript& k) { k.line("1").type("DY").line("9"); }, 25, 1,
+         "That is not a code number of a child showing "},
+        {[](KeyScript& k) { k.line("1").type("X"); }, 25, 1,
+         "Do you want to delete a marriage record for this person?  "},
+        {[](KeyScript& k) { k.line("1").type("XY"); }, 25, 1,
+         "What is the MARRIAGE NUMBER of the marriage to delete? "},
+        {[](KeyScript& k) { k.line("1").type("XY").line("7"); }, 25, 1,
+         "That is not a marriage number of a spouse showing    "},
+        {[](KeyScript& k) { k.line("1").type("R"); }, 25, 1,
+         "Do you want to rearrange the order of the children in this family?  "},
+        {[&](KeyScript& k) { over(k.line("1").type("RY"), "4").press(keys::F1); }, 25, 1,
+         "You have the same code number in two places - please correct it. "},
+        {[](KeyScript& k) { k.line("1").type("W"); }, 25, 1,
+         "Do you want to rearrange the order of the spouses for this person?  "},
+        {[](KeyScript& k) { k.line("1").type("WY"); }, 25, 1,
+         "Type the numbers in the correct order. You may not add or delete. F1 if done"},
+        {[&](KeyScript& k) { over(k.line("1").type("WY"), "9").press(keys::Tab); }, 25, 1,
+         "You must only use marriage numbers of the spouses shown.  "},
+        {[&](KeyScript& k) { over(k.line("1").type("WY"), "3").press(keys::F1); }, 25, 1,
+         "You have the same marriage number in two places - please correct it."},
+    };
+    for (const Case& c : cases) {
+        Family f;
+        c.keys(f.keys());
+        EXPECT_FALSE(f.run()) << c.text;
+        EXPECT_TRUE(f.fx.console.everShown(c.row, c.col, c.text)) << c.text;
+    }
 }
 
 TEST(ModifyPerson, CtrlAInTheLastPersonFieldMarksTheAdoption) {
