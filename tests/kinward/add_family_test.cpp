@@ -521,3 +521,25 @@ TEST_F(AddFamilyTest, WifeNameIsRequiredAndF7DropsTheFamily) {
     EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), "");
     EXPECT_EQ(fx.console.beeps(), 1);
 }
+
+// A name match is held to the same rule as a code number: the husband's
+// field takes only a man and the wife's only a woman. A woman taken as a
+// husband would make her marriages look damaged and the new one would break
+// the links' rule.
+TEST_F(AddFamilyTest, NameMatchOfTheWrongSexIsRefusedLikeANumber) {
+    PersonRecord mary = person(1, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    PersonRecord bob = person(2, "Bob Brown", 'M');
+    bob.spouses[0] = RecordRef::to(1);
+    fx.writeFamilies({mary, bob}, {marriage(1, 2, 1)});
+    const std::string before = fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4");
+
+    keys().line("Mary Jones").press(keys::F1);              // offered, accepted: not a man
+    keys().press(keys::Esc).line("Adam New").press(keys::F1);
+    keys().type("Bob Brown").press(keys::F8).press(keys::F1);  // offered, accepted: not a woman
+    keys().press(keys::F7).press(keys::Enter);               // drop the family, leave
+    EXPECT_EQ(run().to, FamilyHandover::To::Menu);
+    EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a male"));
+    EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a female"));
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4"), before);
+}
