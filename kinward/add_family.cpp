@@ -359,6 +359,9 @@ Step FamilyEntry::wifeFields() {
         case Leave::Failed:
             return Step::Menu;
         case Leave::Back:
+            // With the marriage written the husband's fields lead straight to
+            // the children, so what she changed is written now.
+            if (form_.marriage.number != 0 && !stored(StorePerson(st_, form_.wife))) return Step::Menu;
             resumeAt_ = static_cast<int>(husbandFields_.size()) - 1;
             return Step::HusbandFields;
         case Leave::Forward:
@@ -378,12 +381,18 @@ Step FamilyEntry::findSharedMarriage() {
     const int shared = sharedMarriage(form_.husband.record, form_.wife.record);
     if (shared == 0) return Step::MarriageFields;
     form_.marriage = LoadMarriage(st_.files, shared);
-    if (!marriageNamesSpouse(form_.marriage.record, Spouse::Husband, form_.husband.number)) st_.invalidDataStop();
+    // The marriage is reached from both spouses' slots: it must name both.
+    if (!marriageNamesSpouse(form_.marriage.record, Spouse::Husband, form_.husband.number) ||
+        !marriageNamesSpouse(form_.marriage.record, Spouse::Wife, form_.wife.number))
+        st_.invalidDataStop();
     ShowMarriage(st_, form_.marriage, kAddMarriageRow);
     st_.screen.at(20, 1, " Found a marriage for this couple already in the file.  Push Enter  ",
                   st_.colours().formText());
     st_.console.readKey();
     st_.screen.blankRow(20, st_.colours().formText());
+    // No marriage is saved for them, and that save is what writes the spouses:
+    // what the user changed on either of them is written here.
+    if (!stored(StorePerson(st_, form_.husband)) || !stored(StorePerson(st_, form_.wife))) return Step::Menu;
     return Step::Children;
 }
 

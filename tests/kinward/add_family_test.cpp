@@ -543,3 +543,56 @@ TEST_F(AddFamilyTest, NameMatchOfTheWrongSexIsRefusedLikeANumber) {
     EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a female"));
     EXPECT_EQ(fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4"), before);
 }
+
+// What the user changes on an existing husband is written even when the
+// wife he then names shares a marriage with him already (no marriage is
+// made, so the marriage save does not write him).
+TEST_F(AddFamilyTest, ChangesToAnExistingHusbandAreKeptWhenTheCoupleIsFound) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    fx.writeFamilies({john, mary}, {marriage(1, 1, 2)});
+    keys().line("1").press(keys::Enter);               // his one marriage: Enter for a new wife
+    keys().press(keys::Up).type("Miller").press(keys::F1);  // blank wife, Up: his Occupation
+    keys().line("2").press(keys::Enter);               // she is his wife already: Push Enter
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    john.occupation = pad("Miller", 25);
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), john.toBytes() + mary.toBytes());
+    EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), marriage(1, 1, 2).toBytes());
+}
+
+// Once the marriage is written, the wife's changes are written when the user
+// leaves her fields upwards for the husband's, not only forwards.
+TEST_F(AddFamilyTest, ChangesToTheWifeAreKeptWhenLeavingHerFieldsUpwards) {
+    keys().line("John Smith").press(keys::F1).line("Mary Jones").press(keys::F1).press(keys::F1);
+    keys().press(keys::Up).type("Weaver");            // blank child, Up: her Occupation
+    keys().press(keys::Up, 18);                       // up through her fields to his Occupation
+    keys().press(keys::F1);                           // his fields done: the children again
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    mary.occupation = pad("Weaver", 25);
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4").substr(230), mary.toBytes());
+}
+
+// A couple found through a slot value they share, whose marriage names
+// another wife: the invalid-data stop, nothing written, no child linked.
+TEST_F(AddFamilyTest, SharedMarriageNamingAnotherWifeEndsTheProgram) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    PersonRecord ann = person(3, "Ann Other", 'F');
+    ann.spouses[0] = RecordRef::to(1);
+    fx.writeFamilies({john, mary, ann}, {marriage(1, 1, 3)});
+    const std::string before = fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4");
+    keys().line("1").press(keys::Enter);  // his marriage (to Ann): Enter for a new wife
+    keys().line("2");                     // Mary's slot names the same marriage
+    keys().press(keys::Enter);            // the key the stop waits for
+    EXPECT_THROW(AddFamily(fx.st, 0), ProgramEnd);
+    EXPECT_EQ(fx.screenText(25, 1, kColumns), pad(kInvalidDataMessage, kColumns));
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4"), before);
+}
