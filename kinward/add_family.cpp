@@ -1,6 +1,7 @@
 #include "kinward/add_family.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/console/person_selection.h"
 #include "common/console/screen_image.h"
@@ -85,6 +86,7 @@ private:
     bool childRefused(int n);
     void showOffer(FormArea area, int nameRow, int n);
     void showChosen(FormArea area, int nameRow);
+    void clearSpouse(FormArea area);
     void drawChildArea(int ordinal);
     void drawChildRows(int fromImageRow, int toImageRow);
     void showAdopted();
@@ -109,6 +111,9 @@ private:
     bool written_ = false;  // something of this family is on disk already
     int ordinal_ = 1;  // the child being entered
     std::string childText_ = std::string(40, ' ');
+    // The child's name field, one per child: the match tone sounds once per
+    // child even when the user comes back to the name.
+    std::optional<PersonField> childField_;
     bool childInFamily_ = false;
     std::string previousChild_;
 };
@@ -161,6 +166,17 @@ void FamilyEntry::showChosen(FormArea area, int nameRow) {
     if (area == FormArea::Child) showAdopted();
 }
 
+// A spouse's area emptied for another name; the sex the field stands for stays shown.
+void FamilyEntry::clearSpouse(FormArea area) {
+    const bool husband = area == FormArea::Husband;
+    const int nameRow = husband ? kHusbandRow : kWifeRow;
+    PersonWork& p = form_.person(area);
+    p = {};
+    p.record.sex = husband ? 'M' : 'F';
+    ShowPerson(st_, p, nameRow);
+    ShowPersonNumber(st_, nameRow, 0);
+}
+
 // ---- step 1 and the husband ----
 
 void FamilyEntry::startFamily() {
@@ -211,9 +227,7 @@ Step FamilyEntry::husbandName() {
             case PersonChoice::Kind::Existing:
                 return takeHusband(choice.number);
             case PersonChoice::Kind::EditAgain:
-                form_.husband = {};
-                ClearPersonArea(st_, kHusbandRow);
-                ShowPersonNumber(st_, kHusbandRow, 0);
+                clearSpouse(FormArea::Husband);
                 prompt(std::string(kNamePrompt) + " or ESC & Enter if finished.  ");
                 continue;
             case PersonChoice::Kind::New:
@@ -290,11 +304,8 @@ Step FamilyEntry::husbandMarriages() {
             if (code == kExitNext || code == kExitPrevious) break;
             if (code != kExitEnter) continue;
             // A new wife for him.
-            form_.wife = {};
+            clearSpouse(FormArea::Wife);
             form_.marriage = {};
-            ClearPersonArea(st_, kWifeRow);
-            ShowPersonNumber(st_, kWifeRow, 0);
-            st_.screen.at(kWifeRow, kSexColumn, "F", st_.colours().dataText());
             st_.screen.at(16, kCountColumn, std::string(12, ' '), st_.colours().formText());
             ClearMarriageArea(st_, kAddMarriageRow);
             if (marriageCount(form_.husband.record) >= kMaxMarriages) {
@@ -329,9 +340,7 @@ Step FamilyEntry::wifeName() {
                 wifeChosen_ = true;
                 return Step::SharedMarriage;
             case PersonChoice::Kind::EditAgain:
-                form_.wife = {};
-                ClearPersonArea(st_, kWifeRow);
-                ShowPersonNumber(st_, kWifeRow, 0);
+                clearSpouse(FormArea::Wife);
                 prompt(std::string(kNamePrompt) + " or F7 to abort.  ");
                 continue;
             case PersonChoice::Kind::New:
@@ -456,6 +465,9 @@ Step FamilyEntry::children() {
     }
     form_.child = {};
     childText_ = std::string(40, ' ');
+    childField_.emplace(
+        st_, NameFieldRole::Child, kChildRow, [this](int n) { showOffer(FormArea::Child, kChildRow, n); },
+        [this](int n) { return childRefused(n); });
     drawChildArea(ordinal_);
     return Step::ChildName;
 }
@@ -501,9 +513,7 @@ bool FamilyEntry::childRefused(int n) {
 }
 
 Step FamilyEntry::childName() {
-    PersonField field(
-        st_, NameFieldRole::Child, kChildRow, [this](int n) { showOffer(FormArea::Child, kChildRow, n); },
-        [this](int n) { return childRefused(n); });
+    PersonField& field = *childField_;
     std::string& text = childText_;
     for (;;) {
         prompt(kKidsPrompt);
@@ -691,6 +701,8 @@ bool FamilyEntry::messageLines(FormArea area) {
     const int nameRow = area == FormArea::Husband ? kHusbandRow : area == FormArea::Wife ? kWifeRow : kChildRow;
     if (!stored(StorePerson(st_, person))) return false;
     ShowPersonNumber(st_, nameRow, person.number);
+    // A new husband not written yet now takes the number after hers.
+    if (area == FormArea::Wife && form_.husband.number == 0) ShowPersonNumber(st_, kHusbandRow, st_.next.person);
 
     const Page saved = st_.display.saveScreen();
     const std::uint8_t bar = st_.colours().reversed();

@@ -596,3 +596,49 @@ TEST_F(AddFamilyTest, SharedMarriageNamingAnotherWifeEndsTheProgram) {
     EXPECT_EQ(fx.screenText(25, 1, kColumns), pad(kInvalidDataMessage, kColumns));
     EXPECT_EQ(fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4"), before);
 }
+
+// A refused name clears the area for the next try, but the sex the field
+// stands for stays shown: "M" for the husband, "F" for the wife.
+TEST_F(AddFamilyTest, RefusedNamesLeaveTheSexOfTheField) {
+    fx.writeFamilies({person(1, "Mary Jones", 'F'), person(2, "Bob Brown", 'M')}, {});
+    keys().line("1");                                        // a woman: refused
+    runUntilKeysEnd();
+    EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a male"));
+    EXPECT_EQ(fx.screenText(2, 75, 1), "M");
+    keys().press(keys::Esc).line("Adam New").press(keys::F1);
+    keys().line("2");                                        // a man as the wife: refused
+    runUntilKeysEnd();
+    EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a female"));
+    EXPECT_EQ(fx.screenText(10, 75, 1), "F");
+}
+
+// The match tone sounds once per child's name field, also when the user
+// comes back to the name from the sex field and the name is offered again.
+TEST_F(AddFamilyTest, MatchToneSoundsOncePerChild) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    fx.writeFamilies({john, mary, person(3, "Tom Smith", 'M')}, {marriage(1, 1, 2)});
+    keys().line("1").press(keys::F1);                         // keep the marriage
+    keys().line("Tom Smith").press(keys::Tab).type("m");      // offered with the tone; a new Tom
+    keys().press(keys::Up).press(keys::Up);                   // Born date, sex, back to the name
+    keys().press(keys::Enter).press(keys::Tab).type("m").press(keys::F1);  // offered again, silently
+    keys().line("Tom Smith").press(keys::Tab, 2).type("m").press(keys::F1);  // next child, two Toms: one tone
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    EXPECT_EQ(fx.console.tones(), 2);
+    EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), marriage(1, 1, 2, {4, 5}).toBytes());
+}
+
+// F5 on a new wife before the new husband is written gives her the next
+// number; the husband's number shown is then the one he will take.
+TEST_F(AddFamilyTest, WifeWrittenFirstMovesTheHusbandsShownNumber) {
+    keys().line("John Smith").press(keys::F1);
+    keys().line("Mary Jones").press(keys::F5).press(keys::Enter);  // no lines typed
+    keys().press(keys::F1);                                        // to the marriage
+    runUntilKeysEnd();
+    EXPECT_EQ(fx.screenText(10, 53, 5), "1    ");
+    EXPECT_EQ(fx.screenText(2, 53, 5), "2    ");
+    EXPECT_EQ(fx.dataFile("ALPHFILE.DT4"), "JONESMARY ");
+}
