@@ -650,16 +650,17 @@ void FamilyEntry::listChildren() {
     std::vector<int> kids;
     for (const RecordRef& slot : form_.marriage.record.children)
         if (!slot.none()) kids.push_back(slot.value());
-    const bool halves = kids.size() > 7;
+    // Children 1 to 7 with name, birth date and number; 8 to 14 in the right
+    // half over them, names only, cut to fit.
     for (std::size_t i = 0; i < kids.size() && i < 14; ++i) {
         const PersonRecord kid = st_.files.readPerson(kids[i]);
-        const std::string number = "(" + std::to_string(kids[i]) + ")";
         const int row = 18 + static_cast<int>(i % 7);
-        if (halves) {
-            st_.screen.at(row, i < 7 ? 2 : 42, fitField(kid.name, 30) + " " + number, form);
-        } else {
-            st_.screen.at(row, 2, fitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " " + number,
+        if (i < 7) {
+            st_.screen.at(row, 2, fitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " (" +
+                                      std::to_string(kids[i]) + ")",
                           form);
+        } else {
+            st_.screen.at(row, 42, fitField(kid.name, 37), form);
         }
     }
     prompt("Push Enter to continue ");

@@ -642,3 +642,34 @@ TEST_F(AddFamilyTest, WifeWrittenFirstMovesTheHusbandsShownNumber) {
     EXPECT_EQ(fx.screenText(2, 53, 5), "2    ");
     EXPECT_EQ(fx.dataFile("ALPHFILE.DT4"), "JONESMARY ");
 }
+
+// With more than 7 children, F9 lists children 8 to 14 in the right half,
+// names cut to 37 characters; children 1 to 7 keep name, birth date and
+// number in the left.
+TEST_F(AddFamilyTest, ChildrenListUsesTheRightHalfAfterSeven) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    std::vector<PersonRecord> persons{john, mary};
+    MarriageRecord m = marriage(1, 1, 2);
+    for (int i = 0; i < 9; ++i) {
+        std::string name = "Kid" + std::to_string(i + 1) + " Smith";
+        if (i == 7) name = "Kid8 Bartholomew Montgomery-Smithson Jr";  // 39 characters
+        PersonRecord kid = person(3 + i, name, 'M');
+        kid.parents = RecordRef::to(1);
+        kid.events[PersonRecord::Born].date = pad(" 1-Jan-19" + std::to_string(80 + i), 15);
+        persons.push_back(kid);
+        m.children[static_cast<std::size_t>(i)] = RecordRef::to(3 + i);
+    }
+    fx.writeFamilies(persons, {m});
+    keys().line("1").press(keys::F1).press(keys::F9);
+    runUntilKeysEnd();
+    EXPECT_EQ(fx.screenText(17, 34, 11), " Children  ");
+    EXPECT_EQ(fx.screenText(18, 2, 40), name40("Kid1 Smith"));
+    EXPECT_EQ(fx.screenText(18, 42, 38), "Kid8 Bartholomew Montgomery-Smithson  ");
+    EXPECT_EQ(fx.screenText(19, 42, 10), "Kid9 Smith");
+    EXPECT_EQ(fx.screenText(20, 2, 60), name40("Kid3 Smith") + "  1-Jan-1982     (5)");
+    EXPECT_EQ(fx.screenText(24, 2, 60), name40("Kid7 Smith") + "  1-Jan-1986     (9)");
+    EXPECT_EQ(row(25), "Push Enter to continue");
+}
