@@ -115,6 +115,7 @@ private:
     // child even when the user comes back to the name.
     std::optional<PersonField> childField_;
     bool childInFamily_ = false;
+    bool childExisting_ = false;  // the child on the form was loaded from the file
     std::string previousChild_;
 };
 
@@ -464,6 +465,7 @@ Step FamilyEntry::children() {
         if (answer(kRows, 72) == kExitDone) return Step::NextFamily;
     }
     form_.child = {};
+    childExisting_ = false;
     childText_ = std::string(40, ' ');
     childField_.emplace(
         st_, NameFieldRole::Child, kChildRow, [this](int n) { showOffer(FormArea::Child, kChildRow, n); },
@@ -531,6 +533,9 @@ Step FamilyEntry::childName() {
             resumeAt_ = static_cast<int>(wifeFields_.size()) - 1;
             return Step::WifeFields;
         }
+        // Back at the name of a new child: what was typed for him outlives
+        // the persons the search shows on the way.
+        const PersonWork typed = childExisting_ ? PersonWork{} : form_.child;
         const PersonChoice choice = field.resolve(text, code);
         switch (choice.kind) {
             case PersonChoice::Kind::Blank:
@@ -549,6 +554,7 @@ Step FamilyEntry::childName() {
                     continue;
                 }
                 showOffer(FormArea::Child, kChildRow, choice.number);
+                childExisting_ = true;
                 const RecordRef self = RecordRef::to(choice.number);
                 const auto& slots = form_.marriage.record.children;
                 childInFamily_ = std::find(slots.begin(), slots.end(), self) != slots.end();
@@ -558,12 +564,15 @@ Step FamilyEntry::childName() {
             case PersonChoice::Kind::New:
                 break;
         }
-        form_.child = {};
+        form_.child = typed;
         form_.child.record.name = fitField(text, 40);
+        childExisting_ = false;
         childInFamily_ = false;
         showChosen(FormArea::Child, kChildRow);
-        ShowPersonNumber(st_, kChildRow, st_.next.person);
-        if (st_.next.person > kMaxPersons) {
+        // A child written already by F5 keeps his number.
+        const int number = form_.child.number != 0 ? form_.child.number : st_.next.person;
+        ShowPersonNumber(st_, kChildRow, number);
+        if (number > kMaxPersons) {
             refuse("TOO MANY NAMES", 2000);
             return Step::Menu;
         }

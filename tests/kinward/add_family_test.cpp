@@ -673,3 +673,32 @@ TEST_F(AddFamilyTest, ChildrenListUsesTheRightHalfAfterSeven) {
     EXPECT_EQ(fx.screenText(24, 2, 60), name40("Kid7 Smith") + "  1-Jan-1986     (9)");
     EXPECT_EQ(row(25), "Push Enter to continue");
 }
+
+// Going back from a new child's fields to correct his name keeps what was
+// typed for him; a person offered on the way and declined leaves nothing.
+TEST_F(AddFamilyTest, CorrectingANewChildsNameKeepsHisFields) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    PersonRecord tim = person(3, "Tim Smith", 'M');
+    tim.occupation = pad("Cooper", 25);
+    tim.spouses[0] = RecordRef::to(7);
+    fx.writeFamilies({john, mary, tim}, {marriage(1, 1, 2)});
+    keys().line("1").press(keys::F1);                       // keep the marriage
+    keys().line("Tim Smiht").type("f");                      // new, a girl
+    keys().line("1990").line("Leeds");                       // Born date and place
+    keys().press(keys::Up, 4);                               // from the check: place, date, sex, name
+    keys().press(keys::Esc).line("Tim Smith").press(keys::Tab);  // Tim offered: not him
+    keys().press(keys::Enter).press(keys::F1);               // her sex as typed; save
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    const PersonRecord saved = PersonRecord::parse(fx.dataFile("FAMLFILE.DT4").substr(3 * 230, 230));
+    EXPECT_EQ(saved.name, name40("Tim Smith"));
+    EXPECT_EQ(saved.sex, 'F');
+    EXPECT_NE(saved.events[PersonRecord::Born].date.find("1990"), std::string::npos);
+    EXPECT_EQ(fx.dataFile("LOCATEFL.DT4"), location(1, 4, "Leeds", "", '1'));
+    EXPECT_EQ(saved.occupation, pad("", 25));
+    EXPECT_TRUE(saved.spouses[0].none());
+    EXPECT_EQ(saved.parents, RecordRef::to(1));
+}
