@@ -1,6 +1,7 @@
 #include "kinward/add_family.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/console/person_selection.h"
 #include "common/console/screen_image.h"
@@ -85,6 +86,7 @@ private:
     bool childRefused(int n);
     void showOffer(FormArea area, int nameRow, int n);
     void showChosen(FormArea area, int nameRow);
+    void clearSpouse(FormArea area);
     void drawChildArea(int ordinal);
     void drawChildRows(int fromImageRow, int toImageRow);
     void showAdopted();
@@ -109,7 +111,11 @@ private:
     bool written_ = false;  // something of this family is on disk already
     int ordinal_ = 1;  // the child being entered
     std::string childText_ = std::string(40, ' ');
+    // The child's name field, one per child: the match tone sounds once per
+    // child even when the user comes back to the name.
+    std::optional<PersonField> childField_;
     bool childInFamily_ = false;
+    bool childExisting_ = false;  // the child on the form was loaded from the file
     std::string previousChild_;
 };
 
@@ -159,6 +165,17 @@ void FamilyEntry::showChosen(FormArea area, int nameRow) {
     ShowPerson(st_, p, nameRow);
     ShowPersonNumber(st_, nameRow, p.number);
     if (area == FormArea::Child) showAdopted();
+}
+
+// A spouse's area emptied for another name; the sex the field stands for stays shown.
+void FamilyEntry::clearSpouse(FormArea area) {
+    const bool husband = area == FormArea::Husband;
+    const int nameRow = husband ? kHusbandRow : kWifeRow;
+    PersonWork& p = form_.person(area);
+    p = {};
+    p.record.sex = husband ? 'M' : 'F';
+    ShowPerson(st_, p, nameRow);
+    ShowPersonNumber(st_, nameRow, 0);
 }
 
 // ---- step 1 and the husband ----
@@ -211,9 +228,7 @@ Step FamilyEntry::husbandName() {
             case PersonChoice::Kind::Existing:
                 return takeHusband(choice.number);
             case PersonChoice::Kind::EditAgain:
-                form_.husband = {};
-                ClearPersonArea(st_, kHusbandRow);
-                ShowPersonNumber(st_, kHusbandRow, 0);
+                clearSpouse(FormArea::Husband);
                 prompt(std::string(kNamePrompt) + " or ESC & Enter if finished.  ");
                 continue;
             case PersonChoice::Kind::New:
@@ -290,11 +305,8 @@ Step FamilyEntry::husbandMarriages() {
             if (code == kExitNext || code == kExitPrevious) break;
             if (code != kExitEnter) continue;
             // A new wife for him.
-            form_.wife = {};
+            clearSpouse(FormArea::Wife);
             form_.marriage = {};
-            ClearPersonArea(st_, kWifeRow);
-            ShowPersonNumber(st_, kWifeRow, 0);
-            st_.screen.at(kWifeRow, kSexColumn, "F", st_.colours().dataText());
             st_.screen.at(16, kCountColumn, std::string(12, ' '), st_.colours().formText());
             ClearMarriageArea(st_, kAddMarriageRow);
             if (marriageCount(form_.husband.record) >= kMaxMarriages) {
@@ -329,9 +341,7 @@ Step FamilyEntry::wifeName() {
                 wifeChosen_ = true;
                 return Step::SharedMarriage;
             case PersonChoice::Kind::EditAgain:
-                form_.wife = {};
-                ClearPersonArea(st_, kWifeRow);
-                ShowPersonNumber(st_, kWifeRow, 0);
+                clearSpouse(FormArea::Wife);
                 prompt(std::string(kNamePrompt) + " or F7 to abort.  ");
                 continue;
             case PersonChoice::Kind::New:
@@ -359,6 +369,9 @@ Step FamilyEntry::wifeFields() {
         case Leave::Failed:
             return Step::Menu;
         case Leave::Back:
+            // With the marriage written the husband's fields lead straight to
+            // the children, so what she changed is written now.
+            if (form_.marriage.number != 0 && !stored(StorePerson(st_, form_.wife))) return Step::Menu;
             resumeAt_ = static_cast<int>(husbandFields_.size()) - 1;
             return Step::HusbandFields;
         case Leave::Forward:
@@ -378,12 +391,18 @@ Step FamilyEntry::findSharedMarriage() {
     const int shared = sharedMarriage(form_.husband.record, form_.wife.record);
     if (shared == 0) return Step::MarriageFields;
     form_.marriage = LoadMarriage(st_.files, shared);
-    if (!marriageNamesSpouse(form_.marriage.record, Spouse::Husband, form_.husband.number)) st_.invalidDataStop();
+    // The marriage is reached from both spouses' slots: it must name both.
+    if (!marriageNamesSpouse(form_.marriage.record, Spouse::Husband, form_.husband.number) ||
+        !marriageNamesSpouse(form_.marriage.record, Spouse::Wife, form_.wife.number))
+        st_.invalidDataStop();
     ShowMarriage(st_, form_.marriage, kAddMarriageRow);
     st_.screen.at(20, 1, " Found a marriage for this couple already in the file.  Push Enter  ",
                   st_.colours().formText());
     st_.console.readKey();
     st_.screen.blankRow(20, st_.colours().formText());
+    // No marriage is saved for them, and that save is what writes the spouses:
+    // what the user changed on either of them is written here.
+    if (!stored(StorePerson(st_, form_.husband)) || !stored(StorePerson(st_, form_.wife))) return Step::Menu;
     return Step::Children;
 }
 
@@ -446,7 +465,11 @@ Step FamilyEntry::children() {
         if (answer(kRows, 72) == kExitDone) return Step::NextFamily;
     }
     form_.child = {};
+    childExisting_ = false;
     childText_ = std::string(40, ' ');
+    childField_.emplace(
+        st_, NameFieldRole::Child, kChildRow, [this](int n) { showOffer(FormArea::Child, kChildRow, n); },
+        [this](int n) { return childRefused(n); });
     drawChildArea(ordinal_);
     return Step::ChildName;
 }
@@ -492,9 +515,7 @@ bool FamilyEntry::childRefused(int n) {
 }
 
 Step FamilyEntry::childName() {
-    PersonField field(
-        st_, NameFieldRole::Child, kChildRow, [this](int n) { showOffer(FormArea::Child, kChildRow, n); },
-        [this](int n) { return childRefused(n); });
+    PersonField& field = *childField_;
     std::string& text = childText_;
     for (;;) {
         prompt(kKidsPrompt);
@@ -512,6 +533,9 @@ Step FamilyEntry::childName() {
             resumeAt_ = static_cast<int>(wifeFields_.size()) - 1;
             return Step::WifeFields;
         }
+        // Back at the name of a new child: what was typed for him outlives
+        // the persons the search shows on the way.
+        const PersonWork typed = childExisting_ ? PersonWork{} : form_.child;
         const PersonChoice choice = field.resolve(text, code);
         switch (choice.kind) {
             case PersonChoice::Kind::Blank:
@@ -530,6 +554,7 @@ Step FamilyEntry::childName() {
                     continue;
                 }
                 showOffer(FormArea::Child, kChildRow, choice.number);
+                childExisting_ = true;
                 const RecordRef self = RecordRef::to(choice.number);
                 const auto& slots = form_.marriage.record.children;
                 childInFamily_ = std::find(slots.begin(), slots.end(), self) != slots.end();
@@ -539,12 +564,15 @@ Step FamilyEntry::childName() {
             case PersonChoice::Kind::New:
                 break;
         }
-        form_.child = {};
+        form_.child = typed;
         form_.child.record.name = fitField(text, 40);
+        childExisting_ = false;
         childInFamily_ = false;
         showChosen(FormArea::Child, kChildRow);
-        ShowPersonNumber(st_, kChildRow, st_.next.person);
-        if (st_.next.person > kMaxPersons) {
+        // A child written already by F5 keeps his number.
+        const int number = form_.child.number != 0 ? form_.child.number : st_.next.person;
+        ShowPersonNumber(st_, kChildRow, number);
+        if (number > kMaxPersons) {
             refuse("TOO MANY NAMES", 2000);
             return Step::Menu;
         }
@@ -631,16 +659,17 @@ void FamilyEntry::listChildren() {
     std::vector<int> kids;
     for (const RecordRef& slot : form_.marriage.record.children)
         if (!slot.none()) kids.push_back(slot.value());
-    const bool halves = kids.size() > 7;
+    // Children 1 to 7 with name, birth date and number; 8 to 14 in the right
+    // half over them, names only, cut to fit.
     for (std::size_t i = 0; i < kids.size() && i < 14; ++i) {
         const PersonRecord kid = st_.files.readPerson(kids[i]);
-        const std::string number = "(" + std::to_string(kids[i]) + ")";
         const int row = 18 + static_cast<int>(i % 7);
-        if (halves) {
-            st_.screen.at(row, i < 7 ? 2 : 42, fitField(kid.name, 30) + " " + number, form);
-        } else {
-            st_.screen.at(row, 2, fitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " " + number,
+        if (i < 7) {
+            st_.screen.at(row, 2, fitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " (" +
+                                      std::to_string(kids[i]) + ")",
                           form);
+        } else {
+            st_.screen.at(row, 42, fitField(kid.name, 37), form);
         }
     }
     prompt("Push Enter to continue ");
@@ -682,6 +711,8 @@ bool FamilyEntry::messageLines(FormArea area) {
     const int nameRow = area == FormArea::Husband ? kHusbandRow : area == FormArea::Wife ? kWifeRow : kChildRow;
     if (!stored(StorePerson(st_, person))) return false;
     ShowPersonNumber(st_, nameRow, person.number);
+    // A new husband not written yet now takes the number after hers.
+    if (area == FormArea::Wife && form_.husband.number == 0) ShowPersonNumber(st_, kHusbandRow, st_.next.person);
 
     const Page saved = st_.display.saveScreen();
     const std::uint8_t bar = st_.colours().reversed();

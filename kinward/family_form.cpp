@@ -148,8 +148,6 @@ void ShowPerson(KinwardState& st, const PersonWork& person, int nameRow) {
     page.put(nameRow + 6, kOccupationColumn, fitField(person.record.occupation, kOccupationWidth), data);
 }
 
-void ClearPersonArea(KinwardState& st, int nameRow) { ShowPerson(st, PersonWork{}, nameRow); }
-
 void ShowPersonNumber(KinwardState& st, int nameRow, int number) {
     st.console.page().put(nameRow, kNumberColumn, number == 0 ? std::string(5, ' ') : NumberText(number), dataAttr(st));
 }

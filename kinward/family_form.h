@@ -124,8 +124,6 @@ MarriageWork LoadMarriage(const DataFileSet& files, int n);
 // and check fields, Ref and Occupation in the area whose name row is
 // nameRow, and "*" at column 2 of that row when he has message lines.
 void ShowPerson(KinwardState& st, const PersonWork& person, int nameRow);
-// Blanks every data field of a person's area (and the "*" mark).
-void ClearPersonArea(KinwardState& st, int nameRow);
 // The code number between the parentheses of an Add family name row; 0 blanks it.
 void ShowPersonNumber(KinwardState& st, int nameRow, int number);
 // The marriage's two event lines from firstRow.

@@ -96,15 +96,14 @@ PersonChoice PersonField::codeNumber(int n) {
         return {Kind::EditAgain};
     }
     const PersonRecord person = st_.files.readPerson(n);
-    const char required = role_ == NameFieldRole::Husband ? 'M' : role_ == NameFieldRole::Wife ? 'F' : 0;
-    if (required != 0 && person.sex != required) {
+    if (!suitsField(person)) {
         Page& page = st_.console.page();
         std::vector<Cell> row(page.cells().begin() + (row_ - 1) * kColumns, page.cells().begin() + row_ * kColumns);
         st_.console.beep();
         page.put(row_, 12, person.name, st_.colours().dataText());
         page.put(row_, 52, "(" + NumberText(n) + ")", st_.colours().dataText());
         st_.console.pause(2000);
-        message(required == 'M' ? " That person is not a male" : " That person is not a female", 3000, false);
+        wrongSexMessage(false);
         std::copy(row.begin(), row.end(), page.cells().begin() + (row_ - 1) * kColumns);
         return {Kind::EditAgain};
     }
@@ -134,7 +133,13 @@ PersonChoice PersonField::searchByName(const std::string& typed, Search how) {
         }
         showMatch_(matches.firstMatch);
         const int answer = askOffer(how == Search::Asked ? prompts.afterSearch : prompts.afterAutomatic);
-        if (answer == 1) return {Kind::Existing, matches.firstMatch};
+        if (answer == 1) {
+            // A name match is held to the code number's rule: a woman taken as
+            // a husband would break the links of every marriage she is in.
+            if (suitsField(st_.files.readPerson(matches.firstMatch))) return {Kind::Existing, matches.firstMatch};
+            wrongSexMessage(true);
+            return {Kind::EditAgain};
+        }
         if (answer == -1) return {Kind::Abandon};
         if (onlyOne) return {Kind::New};
         matches = matches.found == 2 ? FindByName(st_.index, key, matches.secondMatch) : NameMatches{};
@@ -142,6 +147,19 @@ PersonChoice PersonField::searchByName(const std::string& typed, Search how) {
     if (how == Search::Automatic) return {Kind::New};
     message(role_ == NameFieldRole::Wife ? "That name not found" : " That name not found", 3000);
     return {Kind::EditAgain};
+}
+
+bool PersonField::suitsField(const PersonRecord& person) const {
+    switch (role_) {
+        case NameFieldRole::Husband: return person.sex == 'M';
+        case NameFieldRole::Wife: return person.sex == 'F';
+        case NameFieldRole::Child: break;
+    }
+    return true;
+}
+
+void PersonField::wrongSexMessage(bool bell) {
+    message(role_ == NameFieldRole::Husband ? " That person is not a male" : " That person is not a female", 3000, bell);
 }
 
 int PersonField::askOffer(std::string_view prompt) {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "common/console/program_state.h"
+#include "common/database/records.h"
 
 namespace kw {
 
@@ -52,6 +53,9 @@ private:
     PersonChoice searchByName(const std::string& typed, Search how);
     // F1, TAB/Up or F7 at an offer: 1 accept, 0 go on, -1 abandon.
     int askOffer(std::string_view prompt);
+    // The husband's field takes only a man, the wife's only a woman.
+    bool suitsField(const PersonRecord& person) const;
+    void wrongSexMessage(bool bell);
     void message(std::string_view text, int ms, bool bell = true);
 
     ProgramState& st_;

@@ -521,3 +521,184 @@ TEST_F(AddFamilyTest, WifeNameIsRequiredAndF7DropsTheFamily) {
     EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), "");
     EXPECT_EQ(fx.console.beeps(), 1);
 }
+
+// A name match is held to the same rule as a code number: the husband's
+// field takes only a man and the wife's only a woman. A woman taken as a
+// husband would make her marriages look damaged and the new one would break
+// the links' rule.
+TEST_F(AddFamilyTest, NameMatchOfTheWrongSexIsRefusedLikeANumber) {
+    PersonRecord mary = person(1, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    PersonRecord bob = person(2, "Bob Brown", 'M');
+    bob.spouses[0] = RecordRef::to(1);
+    fx.writeFamilies({mary, bob}, {marriage(1, 2, 1)});
+    const std::string before = fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4");
+
+    keys().line("Mary Jones").press(keys::F1);              // offered, accepted: not a man
+    keys().press(keys::Esc).line("Adam New").press(keys::F1);
+    keys().type("Bob Brown").press(keys::F8).press(keys::F1);  // offered, accepted: not a woman
+    keys().press(keys::F7).press(keys::Enter);               // drop the family, leave
+    EXPECT_EQ(run().to, FamilyHandover::To::Menu);
+    EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a male"));
+    EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a female"));
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4"), before);
+}
+
+// What the user changes on an existing husband is written even when the
+// wife he then names shares a marriage with him already (no marriage is
+// made, so the marriage save does not write him).
+TEST_F(AddFamilyTest, ChangesToAnExistingHusbandAreKeptWhenTheCoupleIsFound) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    fx.writeFamilies({john, mary}, {marriage(1, 1, 2)});
+    keys().line("1").press(keys::Enter);               // his one marriage: Enter for a new wife
+    keys().press(keys::Up).type("Miller").press(keys::F1);  // blank wife, Up: his Occupation
+    keys().line("2").press(keys::Enter);               // she is his wife already: Push Enter
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    john.occupation = pad("Miller", 25);
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), john.toBytes() + mary.toBytes());
+    EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), marriage(1, 1, 2).toBytes());
+}
+
+// Once the marriage is written, the wife's changes are written when the user
+// leaves her fields upwards for the husband's, not only forwards.
+TEST_F(AddFamilyTest, ChangesToTheWifeAreKeptWhenLeavingHerFieldsUpwards) {
+    keys().line("John Smith").press(keys::F1).line("Mary Jones").press(keys::F1).press(keys::F1);
+    keys().press(keys::Up).type("Weaver");            // blank child, Up: her Occupation
+    keys().press(keys::Up, 18);                       // up through her fields to his Occupation
+    keys().press(keys::F1);                           // his fields done: the children again
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    mary.occupation = pad("Weaver", 25);
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4").substr(230), mary.toBytes());
+}
+
+// A couple found through a slot value they share, whose marriage names
+// another wife: the invalid-data stop, nothing written, no child linked.
+TEST_F(AddFamilyTest, SharedMarriageNamingAnotherWifeEndsTheProgram) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    PersonRecord ann = person(3, "Ann Other", 'F');
+    ann.spouses[0] = RecordRef::to(1);
+    fx.writeFamilies({john, mary, ann}, {marriage(1, 1, 3)});
+    const std::string before = fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4");
+    keys().line("1").press(keys::Enter);  // his marriage (to Ann): Enter for a new wife
+    keys().line("2");                     // Mary's slot names the same marriage
+    keys().press(keys::Enter);            // the key the stop waits for
+    EXPECT_THROW(AddFamily(fx.st, 0), ProgramEnd);
+    EXPECT_EQ(fx.screenText(25, 1, kColumns), pad(kInvalidDataMessage, kColumns));
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4") + fx.dataFile("MARRFILE.DT4"), before);
+}
+
+// A refused name clears the area for the next try, but the sex the field
+// stands for stays shown: "M" for the husband, "F" for the wife.
+TEST_F(AddFamilyTest, RefusedNamesLeaveTheSexOfTheField) {
+    fx.writeFamilies({person(1, "Mary Jones", 'F'), person(2, "Bob Brown", 'M')}, {});
+    keys().line("1");                                        // a woman: refused
+    runUntilKeysEnd();
+    EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a male"));
+    EXPECT_EQ(fx.screenText(2, 75, 1), "M");
+    keys().press(keys::Esc).line("Adam New").press(keys::F1);
+    keys().line("2");                                        // a man as the wife: refused
+    runUntilKeysEnd();
+    EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a female"));
+    EXPECT_EQ(fx.screenText(10, 75, 1), "F");
+}
+
+// The match tone sounds once per child's name field, also when the user
+// comes back to the name from the sex field and the name is offered again.
+TEST_F(AddFamilyTest, MatchToneSoundsOncePerChild) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    fx.writeFamilies({john, mary, person(3, "Tom Smith", 'M')}, {marriage(1, 1, 2)});
+    keys().line("1").press(keys::F1);                         // keep the marriage
+    keys().line("Tom Smith").press(keys::Tab).type("m");      // offered with the tone; a new Tom
+    keys().press(keys::Up).press(keys::Up);                   // Born date, sex, back to the name
+    keys().press(keys::Enter).press(keys::Tab).type("m").press(keys::F1);  // offered again, silently
+    keys().line("Tom Smith").press(keys::Tab, 2).type("m").press(keys::F1);  // next child, two Toms: one tone
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    EXPECT_EQ(fx.console.tones(), 2);
+    EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), marriage(1, 1, 2, {4, 5}).toBytes());
+}
+
+// F5 on a new wife before the new husband is written gives her the next
+// number; the husband's number shown is then the one he will take.
+TEST_F(AddFamilyTest, WifeWrittenFirstMovesTheHusbandsShownNumber) {
+    keys().line("John Smith").press(keys::F1);
+    keys().line("Mary Jones").press(keys::F5).press(keys::Enter);  // no lines typed
+    keys().press(keys::F1);                                        // to the marriage
+    runUntilKeysEnd();
+    EXPECT_EQ(fx.screenText(10, 53, 5), "1    ");
+    EXPECT_EQ(fx.screenText(2, 53, 5), "2    ");
+    EXPECT_EQ(fx.dataFile("ALPHFILE.DT4"), "JONESMARY ");
+}
+
+// With more than 7 children, F9 lists children 8 to 14 in the right half,
+// names cut to 37 characters; children 1 to 7 keep name, birth date and
+// number in the left.
+TEST_F(AddFamilyTest, ChildrenListUsesTheRightHalfAfterSeven) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    std::vector<PersonRecord> persons{john, mary};
+    MarriageRecord m = marriage(1, 1, 2);
+    for (int i = 0; i < 9; ++i) {
+        std::string name = "Kid" + std::to_string(i + 1) + " Smith";
+        if (i == 7) name = "Kid8 Bartholomew Montgomery-Smithson Jr";  // 39 characters
+        PersonRecord kid = person(3 + i, name, 'M');
+        kid.parents = RecordRef::to(1);
+        kid.events[PersonRecord::Born].date = pad(" 1-Jan-19" + std::to_string(80 + i), 15);
+        persons.push_back(kid);
+        m.children[static_cast<std::size_t>(i)] = RecordRef::to(3 + i);
+    }
+    fx.writeFamilies(persons, {m});
+    keys().line("1").press(keys::F1).press(keys::F9);
+    runUntilKeysEnd();
+    EXPECT_EQ(fx.screenText(17, 34, 11), " Children  ");
+    EXPECT_EQ(fx.screenText(18, 2, 40), name40("Kid1 Smith"));
+    EXPECT_EQ(fx.screenText(18, 42, 38), "Kid8 Bartholomew Montgomery-Smithson  ");
+    EXPECT_EQ(fx.screenText(19, 42, 10), "Kid9 Smith");
+    EXPECT_EQ(fx.screenText(20, 2, 60), name40("Kid3 Smith") + "  1-Jan-1982     (5)");
+    EXPECT_EQ(fx.screenText(24, 2, 60), name40("Kid7 Smith") + "  1-Jan-1986     (9)");
+    EXPECT_EQ(row(25), "Push Enter to continue");
+}
+
+// Going back from a new child's fields to correct his name keeps what was
+// typed for him; a person offered on the way and declined leaves nothing.
+TEST_F(AddFamilyTest, CorrectingANewChildsNameKeepsHisFields) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    PersonRecord tim = person(3, "Tim Smith", 'M');
+    tim.occupation = pad("Cooper", 25);
+    tim.spouses[0] = RecordRef::to(7);
+    fx.writeFamilies({john, mary, tim}, {marriage(1, 1, 2)});
+    keys().line("1").press(keys::F1);                       // keep the marriage
+    keys().line("Tim Smiht").type("f");                      // new, a girl
+    keys().line("1990").line("Leeds");                       // Born date and place
+    keys().press(keys::Up, 4);                               // from the check: place, date, sex, name
+    keys().press(keys::Esc).line("Tim Smith").press(keys::Tab);  // Tim offered: not him
+    keys().press(keys::Enter).press(keys::F1);               // her sex as typed; save
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    const PersonRecord saved = PersonRecord::parse(fx.dataFile("FAMLFILE.DT4").substr(3 * 230, 230));
+    EXPECT_EQ(saved.name, name40("Tim Smith"));
+    EXPECT_EQ(saved.sex, 'F');
+    EXPECT_NE(saved.events[PersonRecord::Born].date.find("1990"), std::string::npos);
+    EXPECT_EQ(fx.dataFile("LOCATEFL.DT4"), location(1, 4, "Leeds", "", '1'));
+    EXPECT_EQ(saved.occupation, pad("", 25));
+    EXPECT_TRUE(saved.spouses[0].none());
+    EXPECT_EQ(saved.parents, RecordRef::to(1));
+}
