@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ class PhotoConsole : public kw::HeadlessConsole {
 public:
     kw::Key readKey() override {
         pages.push_back(page());
+        if (meanwhile) meanwhile(page());
         return HeadlessConsole::readKey();
     }
     bool pause(int ms) override {
@@ -37,6 +39,9 @@ public:
         return false;
     }
     std::vector<kw::Page> pages;
+    // What the user does while a key is awaited (say, changing a diskette),
+    // given the page as it stands.
+    std::function<void(const kw::Page&)> meanwhile;
 };
 
 // The free space a drive reports: the queued answers first (a disk changed
