@@ -140,42 +140,42 @@ bool refuseLargerPersonFile(KinwardState& st, const std::string& drive, std::uin
     return true;
 }
 
-// Step 7: false when the user stops because the file does not fit.
-bool roomForFile(KinwardState& st, const std::string& drive, const BackupFile& file, std::uint64_t sourceLength,
+enum class Room { Fits, DiskChanged, Stopped };
+
+// Step 7, one look at the diskette: the file fits, or the user put in
+// another disk (C) or stopped (S).
+Room roomForFile(KinwardState& st, const std::string& drive, const BackupFile& file, std::uint64_t sourceLength,
                  const std::string& targetHostPath) {
     Screen& s = st.screen;
     const int driveNumber = drive[0] - 'A' + 1;
-    for (;;) {
-        const std::optional<std::uint64_t> free = DiskSpaceCheck(st, driveNumber, kFreeBytesOnly);
-        const std::uint64_t already = existingLength(targetHostPath);
-        const std::uint64_t growth = sourceLength > already ? sourceLength - already : 0;
-        // When the room cannot be found out, the copy itself reports a full disk.
-        if (!free || growth <= *free) return true;
+    const std::optional<std::uint64_t> free = DiskSpaceCheck(st, driveNumber, kFreeBytesOnly);
+    const std::uint64_t already = existingLength(targetHostPath);
+    const std::uint64_t growth = sourceLength > already ? sourceLength - already : 0;
+    // When the room cannot be found out, the copy itself reports a full disk.
+    if (!free || growth <= *free) return Room::Fits;
 
-        st.console.beep();
-        // The three lines end above row 23, where the question goes.
-        Page& page = st.console.page();
-        for (; page.cursorRow > 20; --page.cursorRow) page.scrollUp(s.currentAttr());
-        s.printLine("There is not enough room on that diskette to make a backup copy of " + std::string(file.name));
-        s.printLine("Available space on diskette=" + std::to_string(*free));
-        s.printLine("  Size of file to be copied=" + std::to_string(sourceLength));
-        s.at(23, 1, "Insert another blank formated diskette, then push C to continue or S to stop",
-             st.colours().formText());
-        std::string answer = " ";
-        do {
-            answer = " ";
-            st.editor.edit(23, 79, answer);
-            answer[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
-        } while (answer != "C" && answer != "S");
-        s.locate(24, 1);
-        if (answer == "S") {
-            s.newLine();
-            s.printLine(" If your files are too large to fit on a diskette, be sure to use DOS BACKUP");
-            s.printLine(" program or a similar backup program.  (Or ARC or ZIP the files, then COPY.)");
-            st.console.pause(3000);
-            return false;
-        }
-    }
+    st.console.beep();
+    // The three lines end above row 23, where the question goes.
+    Page& page = st.console.page();
+    for (; page.cursorRow > 20; --page.cursorRow) page.scrollUp(s.currentAttr());
+    s.printLine("There is not enough room on that diskette to make a backup copy of " + std::string(file.name));
+    s.printLine("Available space on diskette=" + std::to_string(*free));
+    s.printLine("  Size of file to be copied=" + std::to_string(sourceLength));
+    s.at(23, 1, "Insert another blank formated diskette, then push C to continue or S to stop",
+         st.colours().formText());
+    std::string answer = " ";
+    do {
+        answer = " ";
+        st.editor.edit(23, 79, answer);
+        answer[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+    } while (answer != "C" && answer != "S");
+    s.locate(24, 1);
+    if (answer == "C") return Room::DiskChanged;
+    s.newLine();
+    s.printLine(" If your files are too large to fit on a diskette, be sure to use DOS BACKUP");
+    s.printLine(" program or a similar backup program.  (Or ARC or ZIP the files, then COPY.)");
+    st.console.pause(3000);
+    return Room::Stopped;
 }
 
 // Step 8: records 1 to N of the source to the same numbers on the drive.
@@ -221,9 +221,15 @@ bool copyDataFiles(KinwardState& st, const std::string& drive) {
         }
         const std::optional<std::string> target = targetPath(st, drive, file.name);
         if (!target) return false;
-        if (file.name == kPersonFileName && refuseLargerPersonFile(st, drive, source.size(), *target)) return false;
-        if (isDisketteDrive(drive) && file.spaceChecked && !roomForFile(st, drive, file, source.size(), *target))
-            return false;
+        // A disk put in after C is looked at as the first one was: a larger
+        // person file on it is not copied over either.
+        for (Room room = Room::DiskChanged; room == Room::DiskChanged;) {
+            if (file.name == kPersonFileName && refuseLargerPersonFile(st, drive, source.size(), *target))
+                return false;
+            room = isDisketteDrive(drive) && file.spaceChecked ? roomForFile(st, drive, file, source.size(), *target)
+                                                                : Room::Fits;
+            if (room == Room::Stopped) return false;
+        }
         if (!copyRecords(st, drive, file, source, *target)) return false;
     }
     return true;

@@ -15,6 +15,10 @@ constexpr int kMaxLines = 24;
 constexpr int kLineWidth = 78;
 // Lines of 79 or 80 characters are taken, cut to the width; longer ones are not.
 constexpr std::size_t kLongestLine = 80;
+// The most text the buffer can take: 24 of those lines, each ended by CR LF.
+// More than this holds a longer line or a 25th one, so one byte more is
+// all that needs reading to tell.
+constexpr std::size_t kMostText = kMaxLines * (kLongestLine + 2);
 constexpr int kNameWidth = 35;
 constexpr char kEndOfFile = '\x1A';  // DOS text files may end with Ctrl-Z
 
@@ -101,7 +105,7 @@ bool readIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text
             return false;
         }
     }
-    const WholeFile content = ReadWholeFile(file.hostPath);
+    const WholeFile content = ReadWholeFile(file.hostPath, kMostText + 1);
     if (!content.ok()) {
         stopWithMessage(st, "* * * THAT FILE CAN NOT BE READ * * *  PUSH ENTER ", content.error);
         return false;

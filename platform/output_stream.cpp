@@ -109,7 +109,13 @@ bool CommandPipe::write(std::string_view bytes) {
     int err = 0;
     if (fd_ < 0) return false;
     if (WriteAll(fd_, bytes, err)) return true;
-    error_ = err == EPIPE ? "the printer command stopped reading" : Reason(err);
+    if (err != EPIPE) {
+        error_ = Reason(err);
+        return false;
+    }
+    // The command no longer reads: how it ended (not found, a failure) is
+    // the reason to give, when it gives one.
+    if (finish()) error_ = "the printer command stopped reading";
     return false;
 }
 

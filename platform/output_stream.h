@@ -38,6 +38,8 @@ public:
     CommandPipe& operator=(const CommandPipe&) = delete;
 
     bool start(const std::string& command);
+    // False when the bytes could not all be written; when the command had
+    // stopped reading, it has been waited for and error() says how it ended.
     bool write(std::string_view bytes);
     // Ends the input and waits for the command: false unless it exited with 0.
     bool finish();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -38,25 +39,32 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-WholeFile ReadWholeFile(const std::string& hostPath) {
+WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes) {
     WholeFile result;
-    Descriptor in{::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) {
+    // Not blocking: opening a pipe that has no writer would wait for one.
+    Descriptor in{::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0) {
         result.error = Reason(errno);
         return result;
     }
+    if (!S_ISREG(st.st_mode)) {
+        result.error = "not a file";
+        return result;
+    }
     char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(in.fd, buffer, sizeof buffer);
+    while (result.bytes.size() < maxBytes) {
+        ssize_t got = ::read(in.fd, buffer, std::min(sizeof buffer, maxBytes - result.bytes.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             result.error = Reason(errno);
             result.bytes.clear();
             return result;
         }
-        if (got == 0) return result;
+        if (got == 0) break;
         result.bytes.append(buffer, static_cast<std::size_t>(got));
     }
+    return result;
 }
 
 std::string ReplaceWholeFile(const std::string& hostPath, std::string_view bytes) {

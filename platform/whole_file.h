@@ -1,6 +1,7 @@
 #pragma once
 // Files read and written whole: the text files of the text-file editor, and
 // the identity test that keeps a copy from landing on its own source.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,10 @@ struct WholeFile {
     std::string error;  // empty when the file was read
     bool ok() const { return error.empty(); }
 };
-WholeFile ReadWholeFile(const std::string& hostPath);
+// Only a regular file is read: a device or a pipe could block or never end.
+// At most maxBytes are taken, so a reader that can use no more than that
+// does not hold a huge file in memory.
+WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes);
 
 // Gives a file new content in one step: the bytes go to a new file beside it,
 // which then takes its place, so a failure part way leaves the old content

@@ -204,6 +204,22 @@ TEST(PrinterChannel, ACommandThatStopsReadingFailsWithoutEndingTheProgram) {
     EXPECT_FALSE(channel->close());
 }
 
+TEST(PrinterChannel, ACommandThatEndsBeforeReadingIsReportedByHowItEnded) {
+    struct Case {
+        const char* command;
+        const char* reason;
+    };
+    for (const Case c : {Case{"|exit 3", "status 3"}, Case{"|no-such-printing-program-here", "status 127"}}) {
+        HeadlessHost host;
+        host.environment["KINWARD_LPT1"] = c.command;
+        auto channel = OpenPrinterChannel(host, 1);
+        // Far more than a pipe holds: the write meets the ended command.
+        EXPECT_FALSE(channel->write(std::string(1 << 20, 'x'))) << c.command;
+        EXPECT_NE(channel->error().find(c.reason), std::string::npos) << c.command << ": " << channel->error();
+        EXPECT_FALSE(channel->close()) << c.command;
+    }
+}
+
 TEST(PrinterChannel, AMissingCommandIsReportedAtClose) {
     HeadlessHost host;
     host.environment["KINWARD_LPT1"] = "|no-such-printing-program-here";

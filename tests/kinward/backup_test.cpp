@@ -165,6 +165,23 @@ TEST(Backup, AfterADiskChangeTheRemainingFilesGoToTheNewDisk) {
     EXPECT_NE(rig.rowWith("BACKUP OF DATA FILES WAS SUCCESSFULL"), 0);
 }
 
+TEST(Backup, ALargerPersonFileOnTheChangedDiskIsNotCopiedOverEither) {
+    BackupRig rig;
+    const std::string floppy = rig.mapDrive('A', "floppy");
+    const std::string larger = kwtest::patternRecords(4, PersonRecord::kLength, 'q');
+    // The first disk is full; the one put in after C holds a larger person file.
+    rig.host.freeAnswers = {100};
+    rig.console.meanwhile = [&](const Page& page) {
+        if (page.text(23, 1, 14) == "Insert another") kwtest::writeFile(floppy + "/FAMLFILE.DT4", larger);
+    };
+    rig.run(KeyScript().type("a").press(keys::Enter).type("c").line(""));
+
+    EXPECT_EQ(filesIn(floppy), (std::map<std::string, std::string>{{"FAMLFILE.DT4", larger}}));
+    EXPECT_NE(rig.rowWith("There is already a FAMLFILE.DT4 file on drive A: which is"), 0);
+    EXPECT_NE(rig.rowWith("BACKUP CANCELLED"), 0);
+    EXPECT_EQ(rig.console.beeps(), 2) << "the full disk, then the larger file";
+}
+
 TEST(Backup, ADriveThatIsNotReadyStopsBeforeAnythingIsWritten) {
     {
         BackupRig rig;  // D: has no directory

@@ -29,6 +29,15 @@ std::string numberedLines(int n) {
     return text;
 }
 
+// n lines of one letter each ("aaa...", "bbb..."), width characters long,
+// each ended by CR LF. 80 is the longest line the editor opens.
+std::string letterLines(int n, int width) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += std::string(static_cast<std::size_t>(width), static_cast<char>('a' + i)) + "\r\n";
+    return text;
+}
+
 KeyScript named(const std::string& name) { return KeyScript().line(name); }
 
 }  // namespace
@@ -47,6 +56,7 @@ TEST(EditTextFile, F1AtOnceWritesBackTheSameLines) {
         {"a line of 80 is cut to 78", cut78 + "9X\r\n", cut78 + "\r\n"},
         {"a line of 79 is cut to 78", cut78 + "9\r\n", cut78 + "\r\n"},
         {"24 lines open", numberedLines(24), numberedLines(24)},
+        {"24 lines of 80 open, cut to 78", letterLines(24, 80), letterLines(24, 78)},
         {"the end-of-file mark ends the text", "x\r\n\x1A", "x\r\n"},
         {"an empty file stays empty", "", ""},
     };
@@ -84,7 +94,9 @@ TEST(EditTextFile, ShowsTheFileUnderItsInstructions) {
 
 TEST(EditTextFile, TooLargeFilesAreRefusedUntouched) {
     const std::string tooLong = "short\r\n" + std::string(81, 'y') + "\r\n";
-    for (const std::string& before : {numberedLines(25), tooLong}) {
+    const std::string oneMore = letterLines(24, 80) + "x";
+    const std::string huge = std::string(1 << 20, 'z');
+    for (const std::string& before : {numberedLines(25), tooLong, oneMore, huge}) {
         EditorRig rig;
         rig.put("BIG.TXT", before);
         rig.run(named("BIG.TXT").press(keys::Enter));
@@ -195,11 +207,12 @@ TEST(EditTextFile, AFileThatCannotBeUsedIsReported) {
         int keysBeforeF1;  // 0: the file is refused before editing
     };
     // A directory; a file in a directory that takes no new files; a file that
-    // can be read but not replaced.
+    // can be read but not replaced; a device.
     const Case cases[] = {
         {"DATA", "* * * THAT FILE CAN NOT BE READ * * *  PUSH ENTER ", 0},
         {"\\proc\\NEW.TXT", "* * * THAT FILE CAN NOT BE CREATED * * *  PUSH ENTER ", 0},
         {"\\proc\\self\\comm", "* * * THAT FILE COULD NOT BE WRITTEN * * *  PUSH ENTER ", 1},
+        {"\\dev\\null", "* * * THAT FILE CAN NOT BE READ * * *  PUSH ENTER ", 0},
     };
     for (const Case& c : cases) {
         EditorRig rig;

@@ -104,6 +104,16 @@ TEST(Jump, StartsTheChosenProgramByItsLowerCaseName) {
     }
 }
 
+TEST(Jump, TheTerminalIsHandedOverToTheOtherProgramAndTakenBackAfter) {
+    // A program that does not start, and the shell that ends.
+    for (const char* typed : {"3", "99"}) {
+        UtilityRig rig;
+        Jump(rig.start(KeyScript().line(typed)));
+        EXPECT_EQ(rig.host.terminalHandedOver, std::vector<bool>{true}) << typed;
+        EXPECT_FALSE(rig.console.suspended) << typed;
+    }
+}
+
 TEST(Jump, ShowsItsMenu) {
     UtilityRig rig;
     Jump(rig.start(KeyScript().press(keys::Enter)));

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,12 +25,15 @@ class PhotoConsole : public kw::HeadlessConsole {
 public:
     kw::Key readKey() override {
         pages.push_back(page());
+        if (meanwhile) meanwhile(page());
         return HeadlessConsole::readKey();
     }
     bool pause(int ms) override {
         pages.push_back(page());
         return HeadlessConsole::pause(ms);
     }
+    void suspend() override { suspended = true; }
+    void resume() override { suspended = false; }
     // True when text stood at (row, col) while the program waited.
     bool showed(int row, int col, std::string_view text) const {
         for (const kw::Page& p : pages)
@@ -37,11 +41,29 @@ public:
         return false;
     }
     std::vector<kw::Page> pages;
+    // What the user does while a key is awaited (say, changing a diskette),
+    // given the page as it stands.
+    std::function<void(const kw::Page&)> meanwhile;
+    // The terminal is handed to another program.
+    bool suspended = false;
 };
 
 // The free space a drive reports: the queued answers first (a disk changed
-// between two looks), then the fixed figure.
+// between two looks), then the fixed figure. Notes, for each program or
+// shell started, whether the console had handed the terminal over.
 struct RigHost : kw::HeadlessHost {
+    explicit RigHost(const PhotoConsole& console) : console(console) {}
+    std::string replaceWithProgram(const std::string& name) override {
+        terminalHandedOver.push_back(console.suspended);
+        return HeadlessHost::replaceWithProgram(name);
+    }
+    int runShell() override {
+        terminalHandedOver.push_back(console.suspended);
+        return HeadlessHost::runShell();
+    }
+    const PhotoConsole& console;
+    std::vector<bool> terminalHandedOver;
+
     std::optional<std::uint64_t> freeBytes(const std::string& hostDir) const override {
         if (freeAnswers.empty()) return HeadlessHost::freeBytes(hostDir);
         const std::uint64_t answer = freeAnswers.front();
@@ -54,7 +76,7 @@ struct RigHost : kw::HeadlessHost {
 struct UtilityRig {
     TempDir dir;
     PhotoConsole console;
-    RigHost host;
+    RigHost host{console};
     std::optional<kw::KinwardState> st;
 
     UtilityRig() { mapDrive('C', "data"); }

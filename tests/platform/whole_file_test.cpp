@@ -32,9 +32,24 @@ TEST(WholeFile, AFailedReplaceLeavesTheOldContentAndSaysWhy) {
     std::filesystem::create_directory(dir.file("sub"));
     EXPECT_EQ(ReplaceWholeFile(dir.file("sub"), "x"), "not a file");
     EXPECT_NE(ReplaceWholeFile(dir.file("missing/new.txt"), "x"), "");
-    const WholeFile missing = ReadWholeFile(dir.file("missing.txt"));
+    const WholeFile missing = ReadWholeFile(dir.file("missing.txt"), 100);
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.bytes, "");
+}
+
+TEST(WholeFile, ReadingTakesAtMostTheBytesAskedForAndOnlyFromAFile) {
+    kwtest::TempDir dir;
+    kwtest::writeFile(dir.file("digits.txt"), "0123456789");
+    EXPECT_EQ(ReadWholeFile(dir.file("digits.txt"), 4).bytes, "0123");
+    EXPECT_EQ(ReadWholeFile(dir.file("digits.txt"), 10).bytes, "0123456789");
+    EXPECT_EQ(ReadWholeFile(dir.file("digits.txt"), 1000).bytes, "0123456789");
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    // A pipe without a writer would make a plain open wait for ever.
+    for (const std::string& notAFile : {std::string("/dev/zero"), dir.file("pipe"), dir.str()}) {
+        const WholeFile read = ReadWholeFile(notAFile, 1000);
+        EXPECT_EQ(read.error, "not a file") << notAFile;
+        EXPECT_EQ(read.bytes, "") << notAFile;
+    }
 }
 
 TEST(WholeFile, SameFileComparesWhatThePathsName) {
