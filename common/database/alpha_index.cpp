@@ -1,11 +1,9 @@
 #include "common/database/alpha_index.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
-#include "platform/record_file.h"
 
 namespace kw {
 
@@ -23,16 +21,9 @@ bool KeyMatches(std::string_view wanted, std::string_view entry) {
 
 }  // namespace
 
-int AlphaRecordCount(std::uint64_t fileLength) {
-    std::uint64_t count = fileLength / AlphaIndex::kRecordLength;
-    const std::uint64_t rest = fileLength % AlphaIndex::kRecordLength;
-    if (rest > 5 || (rest == 5 && count % 2 == 1)) ++count;
-    return static_cast<int>(std::min<std::uint64_t>(count, static_cast<std::uint64_t>(INT32_MAX)));
-}
-
 void AlphaIndex::load(const RecordFile& alphFile, int personCount) {
     const int persons = std::clamp(personCount, 0, kCapacity);
-    const int records = std::min(AlphaRecordCount(alphFile.size()), persons);
+    const int records = std::min(recordCount(alphFile.size(), kRecordLength), persons);
     keys_.assign(static_cast<std::size_t>(persons), std::string());
     const std::string bytes = alphFile.read(0, static_cast<std::size_t>(records) * kRecordLength);
     for (int n = 1; n <= records; ++n)
@@ -55,7 +46,7 @@ bool AlphaIndex::rebuild(const RecordFile& personFile, RecordFile& alphFile, int
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(persons) * kRecordLength);
     for (int n = 1; n <= persons; ++n) {
-        const std::string name = personFile.readRecord(n, kPersonRecordLength).substr(kNameOffset, kNameLength);
+        const std::string name = PersonRecord::parse(personFile.readRecord(n, PersonRecord::kLength)).name;
         std::string& slot = keys_[static_cast<std::size_t>(n - 1)];
         slot = NameKey(name);
         bytes += slot;

@@ -3,22 +3,19 @@
 // the name), in person-number order, kept in memory and in ALPHFILE.DT4 at
 // the person's record number. It is not sorted; a search is one pass over
 // the keys in memory.
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace kw {
+#include "common/database/data_file_set.h"
 
-class RecordFile;
+namespace kw {
 
 class AlphaIndex {
 public:
-    static constexpr int kCapacity = 18020;  // the limit on persons
-    static constexpr int kRecordLength = 10;
-    static constexpr int kPersonRecordLength = 230;
-    static constexpr int kNameOffset = 5;  // the name field in a person record
+    static constexpr int kCapacity = kMaxPersons;
+    static constexpr int kRecordLength = kAlphaRecordLength;
 
     enum class PutResult {
         Stored,
@@ -53,10 +50,6 @@ private:
     std::vector<std::string> keys_;  // person n at n - 1; empty = no key yet
     bool needsReconstruction_ = false;
 };
-
-// Records in an ALPHFILE.DT4 of the given length: length / 10, rounded to
-// the nearest whole number, ties to even.
-int AlphaRecordCount(std::uint64_t fileLength);
 
 struct NameMatches {
     int found = 0;        // 0, 1, or 2 for two or more

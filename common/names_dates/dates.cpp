@@ -36,13 +36,16 @@ bool IsDateDigit(char c) { return (c >= '0' && c <= '9') || c == '_' || c == '?'
 
 // "05-04-54" or "5 4 54": numbers separated by blanks or "-" instead of "/".
 // Taken position by position they would turn into nonsense such as
-// "-0-MAY-4-54", so such a text is kept as typed.
+// "-0-MAY-4-54", so such a text is kept as typed. Two or more "-" alone are
+// unknown digits, as in "05--1954", not a separator.
 bool SeparatedWithoutSlash(std::string_view t) {
     for (std::size_t p = 0; p < t.size(); ++p) {
         if (!IsDateDigit(t[p])) continue;
         std::size_t q = p + 1;
         while (q < t.size() && (t[q] == ' ' || t[q] == '-')) ++q;
-        if (q > p + 1 && q < t.size() && IsDateDigit(t[q])) return true;
+        const std::string_view between = t.substr(p + 1, q - p - 1);
+        const bool unknownDigits = between.size() > 1 && between.find(' ') == std::string_view::npos;
+        if (!between.empty() && !unknownDigits && q < t.size() && IsDateDigit(t[q])) return true;
     }
     return false;
 }

@@ -122,9 +122,9 @@ SurnameSpan FindSurname(std::string_view typed, SurnameVariant variant) {
             break;
         }
     }
-    // Only a comma written onto the surname ("Smith,") moves out; a lone ","
-    // word would otherwise leave an empty surname or one ending in a blank.
-    if (rules.commaAfterSurname && at(end) == ',' && end - 1 > i && at(end - 1) != ' ') --end;
+    // "Smith, Jr.": the comma stays with what follows the surname. A lone ","
+    // word is left with an empty surname (end = start).
+    if (rules.commaAfterSurname && at(end) == ',' && end > 1) --end;
     return {i, end};
 }
 

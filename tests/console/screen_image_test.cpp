@@ -175,14 +175,31 @@ TEST(StoredImages, HelpTextsFromRowTwo) {
 }
 
 TEST(StoredImages, FirstRunScreenInLightGreyOnBlack) {
+    // The whole screen, row by row from row 1; nothing else is on it (the
+    // answer field at row 23, column 70 is blank).
+    const char* const rows[kRows] = {
+        "",
+        "Please read this screen since you are just starting.",
+        "Some people do not read all the documentation prior to running a program.",
+        "That's hard to believe isn't it?  Well, we all like to get \"hands on\"",
+        "experience.  Feel free to try out the program, but please do not put",
+        "in large amounts of data until you look over the documentation.  There is",
+        "a right way and a wrong way to ADD people.  Enter the names in normal order,",
+        "that is First Middle Last name.  Type in a date either as 050454 or 5/4/54",
+        "and it will convert to 04-MAY-1954.  (Read doc file for other date formats.)",
+        "",
+        "There are short-cuts so that you will not have to type the same locations",
+        "over and over for different people.  There are some fields which print only on",
+        "certain reports, so you may want to know that before deciding what to call each",
+        "field.  Some fields, such as Baptized and Other, can be changed for other uses.",
+        "Well, thanks for reading at least this much before starting.  Type the letter C",
+        "and then push enter to continue.",
+        "",
+        "Take time to do it right, and you won't have to take time to do it over.",
+        "", "", "", "", "", "", "",
+    };
     const Page page = drawn(ImageId::FirstRun);
-    EXPECT_EQ(page.rowText(2), "Please read this screen since you are just starting.");
-    EXPECT_EQ(page.rowText(4), "That's hard to believe isn't it?  Well, we all like to get \"hands on\"");
-    EXPECT_EQ(page.rowText(10), "");
-    EXPECT_EQ(page.rowText(11), "There are short-cuts so that you will not have to type the same locations");
-    EXPECT_EQ(page.rowText(16), "and then push enter to continue.");
-    EXPECT_EQ(page.rowText(18), "Take time to do it right, and you won't have to take time to do it over.");
-    EXPECT_EQ(page.at(23, 70).ch, ' ') << "the answer field";
+    for (int r = 1; r <= kRows; ++r) EXPECT_EQ(page.rowText(r), rows[r - 1]) << "row " << r;
     for (const Cell& cell : page.cells()) EXPECT_EQ(cell.attr, 0x07);
 }
 

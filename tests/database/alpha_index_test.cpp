@@ -14,7 +14,7 @@ namespace {
 
 // A person record as stored: own number, then the name at offset 5, the
 // rest blank up to the terminator.
-std::string PersonRecord(int number, const std::string& name) {
+std::string PersonBytes(int number, const std::string& name) {
     std::string rec(230, ' ');
     const std::string num = std::to_string(number);
     rec.replace(0, num.size(), num);
@@ -43,14 +43,14 @@ struct IndexFixture : ::testing::Test {
 
 }  // namespace
 
-TEST(AlphaRecordCount, LengthOverTenRoundedHalfToEven) {
+TEST(AlphaFileRecordCount, LengthOverTenRoundedHalfToEven) {
     const std::pair<std::uint64_t, int> cases[] = {
         {0, 0}, {4, 0}, {5, 0}, {6, 1}, {10, 1}, {14, 1}, {15, 2}, {16, 2},
         {25, 2}, {26, 3}, {35, 4}, {180200, 18020},
     };
     for (const auto& [length, count] : cases) {
         SCOPED_TRACE(length);
-        EXPECT_EQ(AlphaRecordCount(length), count);
+        EXPECT_EQ(recordCount(length, AlphaIndex::kRecordLength), count);
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(IndexFixture, PersonsAddedDuringARunStopAtTheLimit) {
 TEST_F(IndexFixture, RebuildRewritesEveryKeyFromThePersonFile) {
     const std::vector<std::string> names = {"John Albert Smith Jr.", "", "Al Jr", "Mary Van Buren"};
     std::string persons;
-    for (std::size_t n = 0; n < names.size(); ++n) persons += PersonRecord(static_cast<int>(n + 1), names[n]);
+    for (std::size_t n = 0; n < names.size(); ++n) persons += PersonBytes(static_cast<int>(n + 1), names[n]);
     kwtest::writeFile(dir.file("FAMLFILE.DT4"), persons);
     RecordFile personFile;
     ASSERT_TRUE(personFile.open(dir.file("FAMLFILE.DT4")));
@@ -186,13 +186,13 @@ TEST_F(IndexFixture, RebuildRewritesEveryKeyFromThePersonFile) {
     const std::string expectedKeys = "SMITHJOHN " + std::string(10, ' ') + "JR   AL JR" + "BURENMARY ";
     EXPECT_EQ(alphBytes(), expectedKeys);
     ASSERT_EQ(progress.size(), 4u);
-    EXPECT_EQ(progress[0], "1|" + PersonRecord(1, names[0]).substr(5, 40) + "|SMITHJOHN ");
-    EXPECT_EQ(progress[3], "4|" + PersonRecord(4, names[3]).substr(5, 40) + "|BURENMARY ");
+    EXPECT_EQ(progress[0], "1|" + PersonBytes(1, names[0]).substr(5, 40) + "|SMITHJOHN ");
+    EXPECT_EQ(progress[3], "4|" + PersonBytes(4, names[3]).substr(5, 40) + "|BURENMARY ");
     EXPECT_EQ(FindByName(index, SearchKey("Mary Buren"), 1).firstMatch, 4);
 }
 
 TEST_F(IndexFixture, RebuildCutsALongerIndexToThePersonCount) {
-    kwtest::writeFile(dir.file("FAMLFILE.DT4"), PersonRecord(1, "Tom Brown") + PersonRecord(2, "Ann Lee"));
+    kwtest::writeFile(dir.file("FAMLFILE.DT4"), PersonBytes(1, "Tom Brown") + PersonBytes(2, "Ann Lee"));
     RecordFile personFile;
     ASSERT_TRUE(personFile.open(dir.file("FAMLFILE.DT4")));
     openAlph(Keys({"A", "B", "C", "D", "E"}));
@@ -205,7 +205,7 @@ TEST_F(IndexFixture, RebuildCutsALongerIndexToThePersonCount) {
 }
 
 TEST_F(IndexFixture, RebuildIntoAFileThatCannotBeWrittenKeepsTheMark) {
-    kwtest::writeFile(dir.file("FAMLFILE.DT4"), PersonRecord(1, "Tom Brown"));
+    kwtest::writeFile(dir.file("FAMLFILE.DT4"), PersonBytes(1, "Tom Brown"));
     RecordFile personFile;
     ASSERT_TRUE(personFile.open(dir.file("FAMLFILE.DT4")));
     kwtest::writeFile(dir.file("ALPHFILE.DT4"), "");

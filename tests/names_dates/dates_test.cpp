@@ -160,6 +160,9 @@ TEST(ConvertTypedDate, TextThatIsNoNumericDateIsKeptAsTyped) {
         {1, 0, "5-?-54", nullptr},
         // "-" as an unknown digit is still a date character.
         {1, 0, "--/--/1954", "---___-1954"},
+        {1, 0, "05--1954", "---MAY-1954"},
+        {1, 0, "050419--", "04-MAY-19--"},
+        {7, 1, "--051954", "---May-1954"},
     };
     for (const DateCase& c : cases) ExpectConversion(c);
 }

@@ -64,9 +64,13 @@ TEST(FindSurname, EachVariantFindsItsOwnSurname) {
         {"John Smith, Jr.", SurnameVariant::LastFirst, 5, 10},
         {"John Smith, Jr.", SurnameVariant::Key, 5, 11},
         {"Smith,", SurnameVariant::LastFirst, 1, 5},
-        // A lone comma word keeps its character.
-        {"John ,", SurnameVariant::LastFirst, 5, 6},
-        {"John Smith ,", SurnameVariant::LastFirst, 11, 12},
+        // A lone comma word: the comma goes with what follows, leaving the
+        // surname empty (end on the blank before it).
+        {"John ,", SurnameVariant::LastFirst, 5, 5},
+        {"John Smith ,", SurnameVariant::LastFirst, 11, 11},
+        {"John Smith ,", SurnameVariant::Fit, 11, 11},
+        {"Jan Van ,", SurnameVariant::LastFirst, 4, 8},
+        {"John Smith ,", SurnameVariant::Key, 11, 12},
         // One-word names, and a name of one letter.
         {"Smith", SurnameVariant::Key, 1, 5},
         {"A", SurnameVariant::Key, 1, 1},
@@ -178,6 +182,7 @@ TEST(LastNameFirst, PutsTheSurnameFirstAndKeepsWhatFollows) {
         {"John Smith III", "Smith, John III"},
         {"John Smith iii", "iii, John Smith"},
         {"John  Smith", "Smith, John "},
+        {"John Smith ,", ", John Smith,"},
         {"Bartholomew Maximilian Fitzgerald-Smythe", "Fitzgerald-Smythe, Bartholomew Maximilian"},
     };
     for (const TextCase& c : cases) {
@@ -222,6 +227,8 @@ TEST(FitName, ShortensStepByStep) {
         {"John Smith jr", 11, "John S. jr"},
         // The comma after the surname goes with the suffix.
         {"John Smith, Jr.", 12, "John Smith"},
+        // A lone comma word leaves no surname to add.
+        {"John ,", 5, "John "},
         {"Bartholomew", 5, "Barth"},
     };
     for (const Case& c : cases) {

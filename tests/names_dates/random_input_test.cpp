@@ -67,10 +67,15 @@ TEST(RandomNames, EveryRuleKeepsItsShape) {
             ASSERT_GE(s.start, 1);
             ASSERT_LE(s.end, 40);
             if (s.start > 1) {
-                // A blank before the surname, and a surname of at least one character.
+                // A blank before the surname, and a surname ending on a
+                // character, unless a comma that followed it was taken off.
                 EXPECT_EQ(name[static_cast<std::size_t>(s.start - 1)], ' ');
-                EXPECT_GT(s.end, s.start);
-                EXPECT_NE(name[static_cast<std::size_t>(s.end - 1)], ' ');
+                ASSERT_GE(s.end, s.start);
+                const bool commaTakenOff = s.end < 40 && name[static_cast<std::size_t>(s.end)] == ',';
+                if (!commaTakenOff) {
+                    EXPECT_GT(s.end, s.start);
+                    EXPECT_NE(name[static_cast<std::size_t>(s.end - 1)], ' ');
+                }
             }
         }
 
