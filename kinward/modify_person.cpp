@@ -338,7 +338,7 @@ std::vector<int> typeNewOrder(KinwardState& st, const std::vector<int>& shown, c
     std::vector<std::string> typed;
     const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        typed.push_back(FitField(std::to_string(entries[i]), kNumberWidth));
+        typed.push_back(fitField(std::to_string(entries[i]), kNumberWidth));
         st.screen.at(spots[i].row, spots[i].col, typed[i], st.colours().dataText());
     }
     std::size_t i = 0;

@@ -35,7 +35,7 @@ AlphaIndex::PutResult AlphaIndex::put(int n, std::string_view key, RecordFile& a
     if (n < 1 || n > kCapacity) return PutResult::BeyondCapacity;
     if (n > count()) keys_.resize(static_cast<std::size_t>(n));
     std::string& slot = keys_[static_cast<std::size_t>(n - 1)];
-    slot = FitField(key, kRecordLength);
+    slot = fitField(key, kRecordLength);
     return alphFile.writeRecord(n, slot) ? PutResult::Stored : PutResult::WriteFailed;
 }
 
@@ -64,7 +64,7 @@ std::string_view AlphaIndex::key(int n) const {
 }
 
 NameMatches FindByName(const AlphaIndex& index, std::string_view searchKey, int firstNumber) {
-    const std::string wanted = FitField(searchKey, kKeyLength);
+    const std::string wanted = fitField(searchKey, kKeyLength);
     NameMatches result;
     for (int n = std::max(firstNumber, 1); n <= index.count(); ++n) {
         if (!KeyMatches(wanted, index.key(n))) continue;

@@ -53,14 +53,6 @@ private:
 
 }  // namespace
 
-std::string fitField(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
-
-bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
 PersonRecord PersonRecord::parse(std::string_view bytes) {
     FieldReader in(bytes);
     PersonRecord p;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/database/record_ref.h"
+#include "common/names_dates/fixed_text.h"
 
 namespace kw {
 
@@ -96,8 +97,5 @@ struct LocationRecord {
     friend bool operator==(const LocationRecord&, const LocationRecord&) = default;
 };
 
-// A text fitted to a field: cut to width, or padded with spaces.
-std::string fitField(std::string_view text, std::size_t width);
-bool isBlank(std::string_view text);
 
 }  // namespace kw

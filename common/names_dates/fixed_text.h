@@ -1,16 +1,19 @@
 #pragma once
-// Small helpers for the fixed-width, blank-padded text fields of the records.
+// Small helpers for the fixed-width, blank-padded text fields of the records
+// and forms, shared by every layer.
 #include <string>
 #include <string_view>
 
 namespace kw {
 
 // The text cut or blank-filled to exactly width characters.
-inline std::string FitField(std::string_view text, std::size_t width) {
+inline std::string fitField(std::string_view text, std::size_t width) {
     std::string out(text.substr(0, width));
     out.resize(width, ' ');
     return out;
 }
+
+inline bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 // Capitals of the plain ASCII letters only: accented CP437 letters keep
 // their case, as they always have in the keys and comparisons.
