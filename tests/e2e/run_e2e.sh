@@ -142,5 +142,50 @@ check "family: child names the marriage" test "$(tail -c 230 FAMLFILE.DT4 | head
 check "family: two location records" file_size_is LOCATEFL.DT4 120
 check "family: index keys" test "$(cat ALPHFILE.DT4)" = "SMITHJOHN JONESMARY SMITHANN S"
 
+# --- Printer strings and a backup to a mapped drive ---
+mkdir "$work/utilities" "$work/floppy"
+"$make_sample" "$work/utilities" || { echo "FAILED: make_sample"; exit 1; }
+cd "$work/utilities"
+export KINWARD_LPT1="$work/printer.out" KINWARD_DRIVE_A="$work/floppy"
+start_kinward
+check "utilities: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "utilities: menu" on_screen "21 names in file" 8
+kw_tmux_type "p"
+check "utilities: print strings" on_screen "Send string number (1 - 13)"
+kw_tmux_type "4"; kw_tmux_keys Enter
+check "utilities: string sent" on_screen "Sent print string #4"
+kw_tmux_type "5"; kw_tmux_keys Enter
+check "utilities: second string sent" on_screen "Sent print string #5"
+kw_tmux_keys Enter
+check "utilities: back at the menu" on_screen "21 names in file" 8
+check "utilities: printer got ESC @ ESC E" test "$(od -An -c "$work/printer.out" | tr -s ' ')" = " 033 @ 033 E"
+kw_tmux_type "b"
+check "utilities: backup asks for the drive" on_screen "Copy the data files to the blank disk"
+kw_tmux_type "a"; kw_tmux_keys Enter
+check "utilities: backup done" on_screen "BACKUP OF DATA FILES WAS SUCCESSFULL" 10
+kw_tmux_keys Enter
+check "utilities: menu after backup" on_screen "21 names in file" 8
+for f in FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4; do
+    check "utilities: $f copied exactly" cmp -s "$f" "$work/floppy/$f"
+done
+
+# --- A session cut off by a hang-up leaves whole records ---
+kw_tmux_type "a"
+check "hang-up: form" on_screen "Type existing name + F8, or number, or new name"
+kw_tmux_type "Walter Newman"; kw_tmux_keys Enter
+check "hang-up: new husband" on_screen "(22   )"
+kw_tmux_keys F5
+check "hang-up: message lines" on_screen "Message lines for"
+kw_tmux_type "Typed before the line went down"; kw_tmux_keys F1
+check "hang-up: back on the form" on_screen "F1 if finished with this person"
+shell_pid=$(kw_tmux display-message -t kw -p '#{pane_pid}')
+kill -HUP "$(pgrep -P "$shell_pid")"
+check "hang-up: program ended" kw_tmux_wait_exit 8
+check "hang-up: the person is whole" file_size_is FAMLFILE.DT4 $((22 * 230))
+check "hang-up: the index is whole" file_size_is ALPHFILE.DT4 $((22 * 10))
+check "hang-up: the message line is whole" file_size_is MESSFILE.DT4 $((6 * 91))
+check "hang-up: the person names its line" test "$(tail -c 41 FAMLFILE.DT4 | head -c 2)" = "$(printf '\x20\x26')"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
