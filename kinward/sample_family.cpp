@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/console/alt_keys.h"
 #include "common/database/alpha_index.h"
 #include "common/database/data_file_set.h"
 #include "common/database/family_links.h"
@@ -148,6 +149,9 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
         std::fwrite(note.data(), 1, note.size(), f);
         std::fclose(f);
     }
+    // The ALT-key file too, so the first start finds a complete data directory.
+    AltKeys altKeys;
+    if (!altKeys.load((std::filesystem::path(dir) / "ALTKEYS.DT4").string())) return fail("cannot write the ALT keys");
     return files.flush() || fail("cannot flush the data files");
 }
 

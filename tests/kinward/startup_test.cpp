@@ -181,6 +181,9 @@ TEST(MainMenu, ShowsTheCountsOfTheSampleFamily) {
     // The index was read and is complete: no reconstruction is due.
     EXPECT_FALSE(run.st.reconstructionDue);
     EXPECT_EQ(run.st.index.count(), 21);
+    // A complete data directory: no three-second advice for a new one, only
+    // the second of "Reading alpha index" and the transitions.
+    EXPECT_LT(run.console.clockMs(), 3000);
 }
 
 TEST(StartUp, TypingOAtTheFirstPromptOpensTheOptionsScreens) {
