@@ -264,6 +264,10 @@ std::optional<TermInput> TerminalConsole::read(int timeoutMs) {
 
 std::optional<Key> TerminalConsole::accepted(std::optional<Key> k) {
     if (!k) return std::nullopt;
+    // Ctrl-C reaches the program as a key (the terminal is raw); it still
+    // interrupts, as at any terminal program. Every record is written whole,
+    // so the files stay as the last completed write left them.
+    if (k->ascii == keys::CtrlC.ascii) ::raise(SIGINT);
     if (!origin_) {
         ::beep();
         return std::nullopt;

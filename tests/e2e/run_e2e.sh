@@ -187,5 +187,15 @@ check "hang-up: the index is whole" file_size_is ALPHFILE.DT4 $((22 * 10))
 check "hang-up: the message line is whole" file_size_is MESSFILE.DT4 $((6 * 91))
 check "hang-up: the person names its line" test "$(tail -c 41 FAMLFILE.DT4 | head -c 2)" = "$(printf '\x20\x26')"
 
+# --- Ctrl-C at the menu ends the program and gives the terminal back ---
+start_kinward
+check "ctrl-c: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "ctrl-c: menu" on_screen "22 names in file" 8
+kw_tmux_keys C-c
+check "ctrl-c: program ended" kw_tmux_wait_exit 8
+check "ctrl-c: interrupted status" exit_status_is 130
+check "ctrl-c: data files unchanged" file_size_is FAMLFILE.DT4 $((22 * 230))
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
