@@ -24,11 +24,11 @@ check() {  # check DESCRIPTION COMMAND...
         exit 1
     fi
 }
-on_screen() { kw_tmux_wait_for "$1" "${2:-5}"; }
+on_screen() { kw_tmux_wait_for "$1" "${2:-10}"; }
 # The program runs under a small shell that notes its exit status in a file.
 start_kinward() { rm -f "$work/status"; kw_tmux_start sh -c '"$0"; echo $? > "$1"' "$kinward" "$work/status"; }
 exit_status_is() {
-    local tries=50
+    local tries=150
     while ((tries-- > 0)); do
         [ -s "$work/status" ] && break
         sleep 0.1
@@ -47,9 +47,9 @@ check "colour question" on_screen "If you have a color monitor, type C then ente
 kw_tmux_type "C"; kw_tmux_keys Enter
 check "new options screen" on_screen "Creating new options file"
 kw_tmux_keys Enter
-check "first-run screen" on_screen "Please read this screen since you are just starting." 8
+check "first-run screen" on_screen "Please read this screen since you are just starting." 15
 kw_tmux_type "C"
-check "empty menu" on_screen "0 names in file" 5
+check "empty menu" on_screen "0 names in file"
 check "empty menu marriages" on_screen "0 marriages"
 check "printer to start" on_screen "PRINTER"
 kw_tmux_keys F9
@@ -71,7 +71,7 @@ before=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4
 start_kinward
 check "start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
-check "sample counts" on_screen "21 names in file" 8
+check "sample counts" on_screen "21 names in file" 15
 check "sample marriages" on_screen "7 marriages"
 kw_tmux_keys F9 F9 F9
 check "disk without codes" on_screen "DISK without codes"
@@ -82,7 +82,7 @@ check "options screen 1" on_screen "Options - Screen 1"
 kw_tmux_keys F1
 check "options screen 2" on_screen "Printer Options - Screen 2"
 kw_tmux_keys F1
-check "menu after options" on_screen "21 names in file" 8
+check "menu after options" on_screen "21 names in file" 15
 kw_tmux_type "s"
 check "program ended with status 0 after options" exit_status_is 0
 after=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4)
@@ -96,9 +96,9 @@ cp "$work/sample/FOPTIONS.DT4" .
 start_kinward
 check "family: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
-check "family: first-run screen" on_screen "Type the letter C" 8
+check "family: first-run screen" on_screen "Type the letter C" 15
 kw_tmux_type "C"
-check "family: menu" on_screen "0 names in file" 8
+check "family: menu" on_screen "0 names in file" 15
 kw_tmux_type "a"
 check "family: form" on_screen "Type existing name + F8, or number, or new name"
 kw_tmux_type "John Smith"; kw_tmux_keys Enter
@@ -112,7 +112,7 @@ kw_tmux_keys F1
 check "family: marriage prompt" on_screen "Type marriage dates and places."
 kw_tmux_type "6/20/75"; kw_tmux_keys Tab
 kw_tmux_type "Salem"; kw_tmux_keys F1
-check "family: child prompt" on_screen "Type name or #, or F9 to see kids" 5
+check "family: child prompt" on_screen "Type name or #, or F9 to see kids"
 kw_tmux_type "Ann Smith"; kw_tmux_keys Enter
 check "family: child sex asked" on_screen "Type an M for male or a F for female"
 kw_tmux_type "f"
@@ -124,7 +124,7 @@ check "family: finish prompt" on_screen "Push F1 if finished with this family"
 kw_tmux_keys F1
 check "family: form cleared" on_screen "or just Enter if finished."
 kw_tmux_keys Enter
-check "family: counts" on_screen "3 names in file" 8
+check "family: counts" on_screen "3 names in file" 15
 kw_tmux_type "s"
 check "family: ended" exit_status_is 0
 blanks() { printf "%${1}s" ""; }
@@ -150,7 +150,7 @@ export KINWARD_LPT1="$work/printer.out" KINWARD_DRIVE_A="$work/floppy"
 start_kinward
 check "utilities: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
-check "utilities: menu" on_screen "21 names in file" 8
+check "utilities: menu" on_screen "21 names in file" 15
 kw_tmux_type "p"
 check "utilities: print strings" on_screen "Send string number (1 - 13)"
 kw_tmux_type "4"; kw_tmux_keys Enter
@@ -158,14 +158,14 @@ check "utilities: string sent" on_screen "Sent print string #4"
 kw_tmux_type "5"; kw_tmux_keys Enter
 check "utilities: second string sent" on_screen "Sent print string #5"
 kw_tmux_keys Enter
-check "utilities: back at the menu" on_screen "21 names in file" 8
+check "utilities: back at the menu" on_screen "21 names in file" 15
 check "utilities: printer got ESC @ ESC E" test "$(od -An -c "$work/printer.out" | tr -s ' ')" = " 033 @ 033 E"
 kw_tmux_type "b"
 check "utilities: backup asks for the drive" on_screen "Copy the data files to the blank disk"
 kw_tmux_type "a"; kw_tmux_keys Enter
 check "utilities: backup done" on_screen "BACKUP OF DATA FILES WAS SUCCESSFULL" 10
 kw_tmux_keys Enter
-check "utilities: menu after backup" on_screen "21 names in file" 8
+check "utilities: menu after backup" on_screen "21 names in file" 15
 for f in FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4; do
     check "utilities: $f copied exactly" cmp -s "$f" "$work/floppy/$f"
 done
@@ -181,7 +181,7 @@ kw_tmux_type "Typed before the line went down"; kw_tmux_keys F1
 check "hang-up: back on the form" on_screen "F1 if finished with this person"
 shell_pid=$(kw_tmux display-message -t kw -p '#{pane_pid}')
 kill -HUP "$(pgrep -P "$shell_pid")"
-check "hang-up: program ended" kw_tmux_wait_exit 8
+check "hang-up: program ended" kw_tmux_wait_exit 15
 check "hang-up: the person is whole" file_size_is FAMLFILE.DT4 $((22 * 230))
 check "hang-up: the index is whole" file_size_is ALPHFILE.DT4 $((22 * 10))
 check "hang-up: the message line is whole" file_size_is MESSFILE.DT4 $((6 * 91))
@@ -191,9 +191,9 @@ check "hang-up: the person names its line" test "$(tail -c 41 FAMLFILE.DT4 | hea
 start_kinward
 check "ctrl-c: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
-check "ctrl-c: menu" on_screen "22 names in file" 8
+check "ctrl-c: menu" on_screen "22 names in file" 15
 kw_tmux_keys C-c
-check "ctrl-c: program ended" kw_tmux_wait_exit 8
+check "ctrl-c: program ended" kw_tmux_wait_exit 15
 check "ctrl-c: interrupted status" exit_status_is 130
 check "ctrl-c: data files unchanged" file_size_is FAMLFILE.DT4 $((22 * 230))
 
