@@ -1,6 +1,7 @@
 // Writes the sample family into a directory, for the run command.
 // Usage: make_sample DIRECTORY
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "kinward/sample_family.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string problem;
+    std::error_code ec;
+    std::filesystem::create_directories(argv[1], ec);
     if (kw::WriteSampleFamily(argv[1], problem)) return 0;
     std::fprintf(stderr, "make_sample: %s\n", problem.c_str());
     return 1;
