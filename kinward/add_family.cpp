@@ -603,7 +603,8 @@ Step FamilyEntry::childSex() {
         return Step::ChildName;
     }
     if (code == kExitDone) return saveChild();
-    if (code == kExitF5) return Step::ChildSex;
+    // F5 works here as in the child's other fields: the lines, then the sex again.
+    if (code == kExitF5) return messageLines(FormArea::Child) ? Step::ChildSex : Step::Menu;
     resumeAt_ = 2;
     return Step::ChildFields;
 }

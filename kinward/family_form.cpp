@@ -251,7 +251,9 @@ int EditFormField(KinwardState& st, const FormField& field) {
             }
             case FieldKind::Sex: {
                 const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-                const bool leftBlank = c == ' ' && (code == kExitDone || code == kExitPrevious);
+                // Still blank, the sex may be left to go back, to save, or for the
+                // message lines (after which it is asked again).
+                const bool leftBlank = c == ' ' && (code == kExitDone || code == kExitPrevious || code == kExitF5);
                 if (c != 'M' && c != 'F' && c != '?' && !leftBlank) {
                     st.console.beep();
                     continue;

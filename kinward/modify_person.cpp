@@ -590,6 +590,9 @@ Choice chooseByName(Modify& m, std::string_view typed) {
         if (matches.found == 1) return {Choice::Kind::Person, matches.firstMatch};
         showPerson(m, matches.firstMatch);
         for (bool asking = true; asking;) {
+            // The question replaces the row under it: an adoption mark or a
+            // message line there would otherwise stand in front of it.
+            m.st.screen.blankRow(kListRow, formColour(m));
             m.st.screen.at(kListRow, 3, "Push F1 if this is the correct person or TAB to continue search. F7=Abort",
                            formColour(m));
             std::string answer = " ";

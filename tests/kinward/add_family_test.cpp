@@ -702,3 +702,28 @@ TEST_F(AddFamilyTest, CorrectingANewChildsNameKeepsHisFields) {
     EXPECT_TRUE(saved.spouses[0].none());
     EXPECT_EQ(saved.parents, RecordRef::to(1));
 }
+
+// F5 in a new child's sex field opens his message lines like his other
+// fields do; the sex is asked again afterwards and the child keeps the
+// number the lines gave him.
+TEST_F(AddFamilyTest, MessageLinesFromTheChildsSexField) {
+    PersonRecord john = person(1, "John Smith", 'M');
+    john.spouses[0] = RecordRef::to(1);
+    PersonRecord mary = person(2, "Mary Jones", 'F');
+    mary.spouses[0] = RecordRef::to(1);
+    fx.writeFamilies({john, mary}, {marriage(1, 1, 2)});
+    keys().line("1").press(keys::F1);                          // keep the marriage
+    keys().line("Pat Smith").press(keys::F5);                  // F5 at the sex question
+    keys().type("Born at sea").press(keys::F1);                // one line, done
+    keys().type("f").press(keys::F1);                          // her sex, saved
+    keys().press(keys::Enter).press(keys::F1).press(keys::Enter);
+    run();
+    EXPECT_TRUE(fx.console.everShown(17, 12, "Message lines for"));
+    EXPECT_TRUE(fx.console.everShown(18, 2, "Born at sea"));
+    EXPECT_EQ(fx.dataFile("MESSFILE.DT4"), "1    3    " + pad("Born at sea", 78) + "*\r\n");
+    PersonRecord pat = person(3, "Pat Smith", 'F');
+    pat.parents = RecordRef::to(1);
+    pat.messages[0] = RecordRef::to(1);
+    EXPECT_EQ(fx.dataFile("FAMLFILE.DT4").substr(2 * 230), pat.toBytes());
+    EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), marriage(1, 1, 2, {3}).toBytes());
+}

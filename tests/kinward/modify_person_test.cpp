@@ -188,6 +188,16 @@ TEST(ModifyPerson, SeveralMatchesAreOfferedInTurn) {
     EXPECT_EQ(g.text(10, 12, 7), "Unknown");
     EXPECT_EQ(g.row(25), kArrows + " to modify person, or F M S # O Y R W D X, or F1 if done.");
 
+    // The first John's first child is adopted: her mark at column 2 does
+    // not stay in front of the question.
+    Family a;
+    PersonRecord amy = a.fx.st.files.readPerson(a.amy);
+    amy.adopted = 'A';
+    ASSERT_TRUE(a.fx.st.files.writePerson(a.amy, amy));
+    a.keys().line("John Doe");
+    EXPECT_FALSE(a.run());
+    EXPECT_EQ(a.row(17), "  Push F1 if this is the correct person or TAB to continue search. F7=Abort");
+
     Family h;
     h.keys().line("John Doe").press(keys::F1);
     EXPECT_FALSE(h.run());
