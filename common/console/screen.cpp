@@ -1,5 +1,6 @@
 #include "common/console/screen.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kw {
@@ -42,12 +43,18 @@ void Screen::clear(std::uint8_t attribute) {
 void Screen::timedMessage(int row, int col, std::string_view text, std::uint8_t attribute, int ms,
                           bool bell) {
     Page& p = page();
+    // On the prompt line the message stands alone: the rest of a longer
+    // prompt would otherwise read on after it.
+    const bool promptLine = row == kRows;
+    const int first = promptLine ? 1 : col;
+    const int last = promptLine ? kColumns : std::min(col + static_cast<int>(text.size()) - 1, kColumns);
     std::vector<Cell> under;
-    for (int c = col; c < col + static_cast<int>(text.size()) && c <= kColumns; ++c) under.push_back(p.at(row, c));
+    for (int c = first; c <= last; ++c) under.push_back(p.at(row, c));
     if (bell) console_.beep();
+    if (promptLine) p.fillRow(row, 1, kColumns, ' ', attribute);
     p.put(row, col, text, attribute);
     console_.pause(ms);
-    for (std::size_t i = 0; i < under.size(); ++i) p.at(row, col + static_cast<int>(i)) = under[i];
+    for (std::size_t i = 0; i < under.size(); ++i) p.at(row, first + static_cast<int>(i)) = under[i];
 }
 
 std::string Screen::readLine(int maxLength) {
