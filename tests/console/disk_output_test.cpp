@@ -4,21 +4,17 @@
 #include "common/console/output_channel.h"
 #include "common/console/output_device.h"
 #include "platform/headless_console.h"
+#include "support/editor_rig.h"
 #include "support/test_support.h"
 
 using namespace kw;
 
 namespace {
 
-struct Rig {
-    kwtest::TempDir dir;
-    HeadlessConsole console;
-    Display display{console};
-    AltKeys alt;
-    FieldEditor editor{console, display, alt};
+struct Rig : kwtest::EditorRig {
     std::string fileName = DefaultOutputFileName({2026, 12, 10});
 
-    explicit Rig(KeyScript script) : console(std::move(script)) {}
+    explicit Rig(KeyScript script) : EditorRig(std::move(script)) {}
     std::unique_ptr<OutputChannel> open() {
         return OpenDiskOutput(console, editor, fileName, [this](const std::string& name) { return dir.file(name); });
     }

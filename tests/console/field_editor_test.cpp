@@ -2,20 +2,15 @@
 
 #include "common/console/field_editor.h"
 #include "platform/headless_console.h"
+#include "support/editor_rig.h"
 #include "support/test_support.h"
 
 using namespace kw;
 
 namespace {
 
-struct Rig {
-    kwtest::TempDir dir;
-    HeadlessConsole console;
-    Display display{console};
-    AltKeys alt;
-    FieldEditor editor{console, display, alt};
-
-    explicit Rig(KeyScript script) : console(std::move(script)) {
+struct Rig : kwtest::EditorRig {
+    explicit Rig(KeyScript script) : EditorRig(std::move(script)) {
         EXPECT_TRUE(alt.load(dir.file("ALTKEYS.DT4")));
     }
     // Edits text at row 5, column 10 and returns the exit code.

@@ -8,22 +8,18 @@
 #include "common/settings/options_screens.h"
 #include "platform/headless_console.h"
 #include "platform/host.h"
+#include "support/editor_rig.h"
 #include "support/test_support.h"
 
 using namespace kw;
 
 namespace {
 
-struct Rig {
-    kwtest::TempDir dir;
-    HeadlessConsole console;
-    Display display{console};
-    AltKeys alt;
-    FieldEditor editor{console, display, alt};
+struct Rig : kwtest::EditorRig {
     HeadlessHost host;
     Options options;
 
-    explicit Rig(KeyScript script, bool mono = false) : console(std::move(script), mono) {}
+    explicit Rig(KeyScript script, bool mono = false) : EditorRig(std::move(script), mono) {}
     std::string optionsPath() const { return dir.file("FOPTIONS.DT4"); }
     bool screens() { return OptionsScreens(console, display, editor, host, options, optionsPath()); }
     std::optional<Options> create() { return CreateOptionsFile(console, display, editor, optionsPath()); }
