@@ -82,4 +82,12 @@ private:
     }
 };
 
+// The link code of a small number: a blank and the character 32 + n.
+inline std::string link(int n) { return std::string(1, ' ') + static_cast<char>(32 + n); }
+
+// Overwrites bytes of record n in a whole file's bytes.
+inline void patch(std::string& file, std::size_t recordLength, int n, std::size_t offset, std::string_view bytes) {
+    file.replace(static_cast<std::size_t>(n - 1) * recordLength + offset, bytes.size(), bytes);
+}
+
 }  // namespace kwtest

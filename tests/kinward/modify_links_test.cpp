@@ -13,13 +13,8 @@ constexpr std::size_t kSecondParents = 221;
 constexpr std::size_t kSpouseSlot1 = 173;
 constexpr std::size_t kChildSlot1 = 47;
 
-// The link code of a small number: a blank and the character 32 + n.
-std::string link(int n) { return std::string(1, ' ') + static_cast<char>(32 + n); }
-
-// Overwrites bytes of record n in a whole file's bytes.
-void patch(std::string& file, std::size_t recordLength, int n, std::size_t offset, std::string_view bytes) {
-    file.replace(static_cast<std::size_t>(n - 1) * recordLength + offset, bytes.size(), bytes);
-}
+using kwtest::link;
+using kwtest::patch;
 
 // A couple with three children, and the husband's second marriage with a child.
 struct TwoFamilies {

@@ -29,11 +29,8 @@ constexpr std::size_t kMarriedPlace = 24;
 constexpr std::size_t kOtherPlace = 41;
 constexpr std::size_t kChildren = 47;
 
-std::string link(int n) { return std::string(1, ' ') + static_cast<char>(32 + n); }
-
-void patch(std::string& file, std::size_t recordLength, int n, std::size_t offset, std::string_view bytes) {
-    file.replace(static_cast<std::size_t>(n - 1) * recordLength + offset, bytes.size(), bytes);
-}
+using kwtest::link;
+using kwtest::patch;
 
 // Three generations: Adam and Eve with John and Sam; John with Jane (three
 // children) and with Dora (none); a second John Doe with no family.
