@@ -115,11 +115,19 @@ void FamilyForm::clearFamily() {
     marriage = {};
 }
 
+namespace {
+// The place name and check field of each event of a person or a marriage.
+template <std::size_t N>
+void readPlaces(const DataFileSet& files, const std::array<RecordEvent, N>& events, std::array<EventPlace, N>& places) {
+    for (std::size_t e = 0; e < N; ++e) places[e] = files.readEventPlace(events[e].place);
+}
+}  // namespace
+
 PersonWork LoadPerson(const DataFileSet& files, int n) {
     PersonWork work;
     work.number = n;
     work.record = files.readPerson(n);
-    for (std::size_t e = 0; e < work.places.size(); ++e) work.places[e] = files.readEventPlace(work.record.events[e].place);
+    readPlaces(files, work.record.events, work.places);
     return work;
 }
 
@@ -127,7 +135,7 @@ MarriageWork LoadMarriage(const DataFileSet& files, int n) {
     MarriageWork work;
     work.number = n;
     work.record = files.readMarriage(n);
-    for (std::size_t e = 0; e < work.places.size(); ++e) work.places[e] = files.readEventPlace(work.record.events[e].place);
+    readPlaces(files, work.record.events, work.places);
     return work;
 }
 
