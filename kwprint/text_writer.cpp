@@ -1,0 +1,17 @@
+#include "kwprint/text_writer.h"
+
+#include "kwprint/overstrike.h"
+#include "platform/cp437.h"
+
+namespace kw::printer {
+
+void TextWriter::page(const Page& page) {
+    for (const std::string& line : TextLinesOf(page)) {
+        text_ += cp437::toUtf8(line);
+        text_ += '\n';
+    }
+    if (page.ejected) text_ += '\f';
+    ++pages_;
+}
+
+}  // namespace kw::printer
