@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kwprint/byte_reader.h"
+#include "kwprint/pcl_grammar.h"
 
 namespace kw::printer {
 
@@ -54,6 +55,18 @@ constexpr std::array<GraphicsMode, 16> kGraphicsModes{{
 // The 9-pin mode of ESC ^: two bytes a column, the ninth pin in the second.
 constexpr int kNinePin = -1;
 
+// The bits of one dot column, top pin first: the high bit of each byte
+// is its top pin; in 9-pin mode only the high bit of the second byte
+// is used.
+std::uint32_t DotColumn(std::string_view bytes, const GraphicsMode& m) {
+    std::uint32_t column = 0;
+    for (int pin = 0; pin < m.pins; ++pin) {
+        const auto byte = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(pin / 8)]);
+        if (byte & (0x80 >> (pin % 8))) column |= 1u << pin;
+    }
+    return column;
+}
+
 enum class Pitch { Pica, Elite, Fifteen };
 
 struct EpsonStyle {
@@ -70,7 +83,11 @@ struct EpsonStyle {
 class Epson {
 public:
     Epson(std::string_view bytes, Paper paper, PageSink& sink, Notes& notes)
-        : in_(bytes), paper_(SheetOf(paper)), notes_(notes), carriage_(sink, form(), notes) {
+        : in_(bytes),
+          paper_(SheetOf(paper)),
+          notes_(notes),
+          top_(std::max(0.0, (paper_.height - kFormLength) / 2)),
+          carriage_(sink, form(), notes) {
         origin_ = std::max(0.1, (paper_.width - kLineWidth) / 2);
         carriage_.moveTo(origin_, 0);
     }
@@ -88,12 +105,13 @@ public:
     }
 
 private:
-    // The form on the paper: a longer form makes a longer sheet; a shorter
-    // one is centred on it.
+    // The form on the paper: a longer form makes a longer sheet. The first
+    // form is centred on the sheet; one set by a command starts where the
+    // head stands, as the printer takes that place for its top of form.
     Form form() const {
         Form f;
         f.sheet = {paper_.width, std::max(paper_.height, formLength_)};
-        f.top = (f.sheet.height - formLength_) / 2;
+        f.top = std::min(top_, f.sheet.height - formLength_);
         f.bottom = f.top + formLength_ - skip_;
         f.continuous = skip_ == 0;
         return f;
@@ -212,6 +230,11 @@ private:
         case 'O': setSkip(0); return;
         default: break;
         }
+        if (isLaserJetCode(c)) {
+            const PclSequence foreign = ReadPclSequence(in_, static_cast<char>(c));
+            notes_.add(foreign.text + " is a LaserJet code; it was skipped");
+            return;
+        }
         if (c == 'K' || c == 'L' || c == 'Y' || c == 'Z') {
             graphics(c, reassigned_[static_cast<std::size_t>(c == 'K' ? 0 : c == 'L' ? 1 : c == 'Y' ? 2 : 3)]);
             return;
@@ -236,6 +259,18 @@ private:
         }
         if (oneParameter(c)) return;
         skip(c);
+    }
+
+    // LaserJet sequences sent to this printer (the print-strings menu offers
+    // both kinds) would swallow what follows as Epson parameters: they are
+    // read by their own grammar instead. Their first bytes tell them apart:
+    // a lower-case group letter, or a digit after ESC ( or ESC ).
+    bool isLaserJetCode(std::uint8_t c) const {
+        auto after = in_.peek();
+        if (!after) return false;
+        const bool group = *after >= 96 && *after <= 126;
+        const bool digit = *after >= '0' && *after <= '9';
+        return ((c == '&' || c == '*') && group) || ((c == '(' || c == ')') && (group || digit));
     }
 
     // The commands of one parameter byte that change the page; false when
@@ -297,6 +332,7 @@ private:
         if (length <= 0) return;
         formLength_ = length;
         skip_ = std::min(skip_, formLength_ / 2);
+        top_ = carriage_.y();
         carriage_.setForm(form());
     }
 
@@ -355,18 +391,6 @@ private:
         carriage_.moveTo(carriage_.x(), columnAt(carriage_.x()));
     }
 
-    // The bits of one dot column, top pin first: the high bit of each byte
-    // is its top pin; in 9-pin mode only the high bit of the second byte
-    // is used.
-    static std::uint32_t DotColumn(std::string_view bytes, const GraphicsMode& m) {
-        std::uint32_t column = 0;
-        for (int pin = 0; pin < m.pins; ++pin) {
-            const auto byte = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(pin / 8)]);
-            if (byte & (0x80 >> (pin % 8))) column |= 1u << pin;
-        }
-        return column;
-    }
-
     void skip(std::uint8_t c) {
         for (const SkippedCommand& s : kSkipped) {
             if (s.letter != c) continue;
@@ -406,6 +430,7 @@ private:
     Notes& notes_;
     double formLength_ = kFormLength;
     double skip_ = 0;
+    double top_;  // the top of form on the sheet
     Carriage carriage_;
     double origin_ = 0.25;  // where column 0 lies on the sheet
     EpsonStyle style_;

@@ -1,11 +1,13 @@
 #include "kwprint/pcl.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include "kwprint/byte_reader.h"
+#include "kwprint/pcl_grammar.h"
 
 namespace kw::printer {
 
@@ -15,7 +17,6 @@ constexpr std::uint8_t kEsc = 27;
 constexpr double kMargin = 0.5;           // default top and bottom margins
 constexpr double kPortraitOffset = 0.25;  // unprintable strip left of column 0
 constexpr double kLandscapeOffset = 0.2;
-constexpr double kLargestValue = 32767;
 constexpr std::size_t kDeepestStack = 20;
 
 // Groups of parameterised sequences this printer knows (fonts, raster
@@ -24,13 +25,6 @@ constexpr std::size_t kDeepestStack = 20;
 constexpr std::array<std::string_view, 27> kKnownGroups{
     "&l", "&k", "&a", "*p", "&u", "&d", "&f", "&s", "(s", ")s", "(", ")", "*c", "*t",
     "*r", "*b", "*v", "*o", "*g", "*m", "*l", "*i", "&p", "&n", "&b", "&r", "%",
-};
-
-// A value of a parameterised sequence: "7.27", "+5", "-12345", or none.
-struct Value {
-    double number = 0;
-    bool signedValue = false;
-    bool present = false;
 };
 
 struct Font {
@@ -178,7 +172,7 @@ private:
             return;
         }
         const std::uint8_t c = *next;
-        if (c >= 33 && c <= 47) {
+        if (IsParameterised(c)) {
             in_.next();
             parameterised(static_cast<char>(c));
         } else if (c >= 48 && c <= 126) {
@@ -197,84 +191,31 @@ private:
         case '=': carriage_.feed(vmi_ / 2, false); break;
         case 'Y':  // display functions and self test print nothing here
         case 'Z':
-        case 'z': break;
+        case 'z':
+        // The Epson reset of the print-strings menu, and the Epson bold-off
+        // code the options hold by default: a LaserJet passes them over.
+        case '@':
+        case 'F': break;
         default: notes_.add(CommandName("ESC", c) + " is not a known code; it was skipped"); break;
         }
     }
 
     void parameterised(char p) {
-        char group = 0;
-        if (auto g = in_.peek(); g && *g >= 96 && *g <= 126) {
-            group = static_cast<char>(*g);
-            in_.next();
-        }
-        const std::string groupName = group ? std::string{p, group} : std::string{p};
-        bool known = false;
-        for (std::string_view g : kKnownGroups) known = known || g == groupName;
+        const PclSequence sequence = ReadPclSequence(in_, p);
+        const std::string groupName = sequence.group ? std::string{p, sequence.group} : std::string{p};
+        const bool known = std::find(kKnownGroups.begin(), kKnownGroups.end(), groupName) != kKnownGroups.end();
         if (!known) notes_.add("ESC " + groupName + " is not a known group of codes; it was skipped");
-
-        for (;;) {
-            const Value value = readValue();
-            auto parameter = in_.peek();
-            if (!parameter) {
-                notes_.add("the input ends inside ESC " + groupName);
-                return;
-            }
-            const bool last = *parameter >= 64 && *parameter <= 94;
-            const bool more = *parameter >= 96 && *parameter <= 126;
-            if (!last && !more) {
-                // A broken sequence ends here; the byte is read as itself.
-                notes_.add("ESC " + groupName + " ends without its parameter letter");
-                return;
-            }
-            in_.next();
-            const char upper = static_cast<char>(more ? *parameter - 32 : *parameter);
-            if (known) apply(Key(p, group, upper), value);
-            if (upper == 'W' || (upper == 'X' && p == '&' && group == 'p')) data(p, group, upper, value);
-            if (last || carriage_.stopped()) return;
+        for (const PclParameter& parameter : sequence.parameters) {
+            if (carriage_.stopped()) return;
+            if (known) apply(Key(p, sequence.group, parameter.letter), parameter.value);
+            // Transparent print data is printed as it is, control codes too.
+            if (parameter.letter == 'X')
+                for (char b : parameter.data) strike(static_cast<std::uint8_t>(b));
         }
+        if (!sequence.problem.empty()) notes_.add(sequence.problem);
     }
 
-    Value readValue() {
-        Value v;
-        std::string text;
-        if (auto sign = in_.peek(); sign && (*sign == '+' || *sign == '-')) {
-            v.signedValue = true;
-            text.push_back(static_cast<char>(*in_.next()));
-        }
-        bool point = false;
-        for (;;) {
-            auto c = in_.peek();
-            if (!c) break;
-            if (*c >= '0' && *c <= '9') {
-                v.present = true;
-                // Digits past the printer's range change nothing.
-                if (text.size() < 16) text.push_back(static_cast<char>(*c));
-            } else if (*c == '.' && !point) {
-                point = true;
-                if (text.size() < 16) text.push_back('.');
-            } else {
-                break;
-            }
-            in_.next();
-        }
-        if (v.present) v.number = std::clamp(std::strtod(text.c_str(), nullptr), -kLargestValue, kLargestValue);
-        return v;
-    }
-
-    // Bytes that follow a sequence: printed as characters for transparent
-    // print data, skipped for everything else (fonts, raster rows, macros).
-    void data(char p, char group, char parameter, const Value& value) {
-        const auto count = static_cast<std::size_t>(std::max(0.0, value.number));
-        const std::string_view bytes = in_.take(count);
-        if (bytes.size() < count)
-            notes_.add("the input ends inside the data of ESC " + std::string{p} + (group ? std::string{group} : "") +
-                       parameter);
-        if (parameter == 'X')
-            for (char b : bytes) strike(static_cast<std::uint8_t>(b));
-    }
-
-    void apply(int key, const Value& v) {
+    void apply(int key, const PclValue& v) {
         const double n = v.number;
         switch (key) {
         case Key('&', 'l', 'O'):
@@ -381,12 +322,12 @@ private:
         if (!secondary_) hmi_ = 1 / pitch;
     }
 
-    void horizontal(const Value& v, double unit) {
+    void horizontal(const PclValue& v, double unit) {
         const double x = v.signedValue ? carriage_.x() + v.number * unit : origin() + v.number * unit;
         carriage_.moveTo(std::max(x, origin()), columnAt(std::max(x, origin())));
     }
 
-    void vertical(const Value& v, double unit) {
+    void vertical(const PclValue& v, double unit) {
         moveDown(v.signedValue ? carriage_.y() + v.number * unit : topMargin_ + v.number * unit);
     }
 
