@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -25,8 +26,9 @@ std::string RunCommand(const std::string& command) {
 
 int GreyPage::darkIn(double left, double top, double right, double bottom) const {
     int dark = 0;
-    const int x0 = std::max(0, static_cast<int>(left * dpi)), x1 = std::min(width, static_cast<int>(right * dpi));
-    const int y0 = std::max(0, static_cast<int>(top * dpi)), y1 = std::min(height, static_cast<int>(bottom * dpi));
+    const auto pixel = [this](double inches) { return static_cast<int>(std::lround(inches * dpi)); };
+    const int x0 = std::max(0, pixel(left)), x1 = std::min(width, pixel(right));
+    const int y0 = std::max(0, pixel(top)), y1 = std::min(height, pixel(bottom));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             if (pixels[static_cast<std::size_t>(y * width + x)] < 128) ++dark;
