@@ -194,14 +194,14 @@ private:
 
     std::optional<std::uint8_t> parameter(std::uint8_t command) {
         auto byte = in_.next();
-        if (!byte) notes_.add("the input ends inside " + CommandName("ESC", command));
+        if (!byte) notes_.endOfInput("the input ends inside " + CommandName("ESC", command));
         return byte;
     }
 
     void escape() {
         auto letter = in_.next();
         if (!letter) {
-            notes_.add("the input ends with an ESC");
+            notes_.endOfInput("the input ends with an ESC");
             return;
         }
         const std::uint8_t c = *letter;
@@ -233,6 +233,7 @@ private:
         if (isLaserJetCode(c)) {
             const PclSequence foreign = ReadPclSequence(in_, static_cast<char>(c));
             notes_.add(foreign.text + " is a LaserJet code; it was skipped");
+            if (foreign.cutShort) notes_.endOfInput(foreign.problem);
             return;
         }
         if (c == 'K' || c == 'L' || c == 'Y' || c == 'Z') {
@@ -374,7 +375,7 @@ private:
         }
         const std::string_view data = in_.take(count * static_cast<std::size_t>(m.bytesPerColumn));
         if (data.size() < count * static_cast<std::size_t>(m.bytesPerColumn))
-            notes_.add("the input ends inside the graphics of " + CommandName("ESC", command) + " (" +
+            notes_.endOfInput("the input ends inside the graphics of " + CommandName("ESC", command) + " (" +
                        std::to_string(count) + " columns announced)");
 
         DotBand band;
@@ -422,7 +423,7 @@ private:
     }
 
     void takeAll(std::uint8_t c, std::size_t n) {
-        if (in_.take(n).size() < n) notes_.add("the input ends inside " + CommandName("ESC", c));
+        if (in_.take(n).size() < n) notes_.endOfInput("the input ends inside " + CommandName("ESC", c));
     }
 
     ByteReader in_;

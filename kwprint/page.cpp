@@ -9,7 +9,6 @@ namespace {
 // Places closer than this are one place (a head moved back and forth by
 // fractions of an inch does not land exactly where it was).
 constexpr double kSamePlace = 1e-6;
-constexpr std::size_t kMostNotes = 20;
 // The shortest form a printer can be told of: one dot row.
 constexpr double kShortestForm = 1.0 / 216;
 
@@ -33,12 +32,22 @@ double Page::inkRight() const {
 
 void Notes::add(const std::string& note) {
     if (full_ || !seen_.insert(note).second) return;
-    if (list_.size() == kMostNotes) {
+    if (list_.size() == kMost) {
         list_.push_back("more problems were found; only the first are shown");
         full_ = true;
         return;
     }
     list_.push_back(note);
+}
+
+void Notes::endOfInput(const std::string& note) {
+    if (ending_.empty()) ending_ = note;
+}
+
+std::vector<std::string> Notes::list() const {
+    std::vector<std::string> all = list_;
+    if (!ending_.empty()) all.push_back(ending_);
+    return all;
 }
 
 Carriage::Carriage(PageSink& sink, const Form& form, Notes& notes) : sink_(sink), notes_(notes) {

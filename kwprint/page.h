@@ -71,17 +71,22 @@ public:
 };
 
 // What a printout tells its user besides the pages: sequences it did not
-// know, input that ended inside a command, text that fell off the carriage.
-// Each note once, and only so many.
+// know, text that fell off the carriage, input that ended inside a command.
+// Each note once, and only so many; the end of the input is always told.
 class Notes {
 public:
+    static constexpr std::size_t kMost = 20;
+
     void add(const std::string& note);
-    const std::vector<std::string>& list() const { return list_; }
+    // The input ended inside a command.
+    void endOfInput(const std::string& note);
+    std::vector<std::string> list() const;
 
 private:
     std::vector<std::string> list_;
     std::set<std::string> seen_;
     bool full_ = false;
+    std::string ending_;
 };
 
 // Where the lines of a sheet go. On continuous paper a line whose cell

@@ -168,7 +168,7 @@ private:
     void escape() {
         auto next = in_.peek();
         if (!next) {
-            notes_.add("the input ends with an ESC");
+            notes_.endOfInput("the input ends with an ESC");
             return;
         }
         const std::uint8_t c = *next;
@@ -212,7 +212,10 @@ private:
             if (parameter.letter == 'X')
                 for (char b : parameter.data) strike(static_cast<std::uint8_t>(b));
         }
-        if (!sequence.problem.empty()) notes_.add(sequence.problem);
+        if (sequence.cutShort)
+            notes_.endOfInput(sequence.problem);
+        else if (!sequence.problem.empty())
+            notes_.add(sequence.problem);
     }
 
     void apply(int key, const PclValue& v) {

@@ -53,6 +53,7 @@ PclSequence ReadPclSequence(ByteReader& in, char parameterised) {
         auto letter = in.peek();
         if (!letter) {
             s.problem = "the input ends inside " + s.text;
+            s.cutShort = true;
             return s;
         }
         const bool last = IsLast(*letter);
@@ -66,7 +67,10 @@ PclSequence ReadPclSequence(ByteReader& in, char parameterised) {
         if (p.letter == 'W' || (p.letter == 'X' && parameterised == '&' && s.group == 'p')) {
             const auto count = static_cast<std::size_t>(std::max(0.0, p.value.number));
             p.data = in.take(count);
-            if (p.data.size() < count) s.problem = "the input ends inside the data of " + s.text;
+            if (p.data.size() < count) {
+                s.problem = "the input ends inside the data of " + s.text;
+                s.cutShort = true;
+            }
         }
         s.parameters.push_back(p);
         if (last || !s.problem.empty()) return s;

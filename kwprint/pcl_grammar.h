@@ -31,6 +31,7 @@ struct PclSequence {
     std::vector<PclParameter> parameters;
     std::string text;        // as written, "ESC &l0O", for notes
     std::string problem;     // why the sequence is broken or cut; empty when whole
+    bool cutShort = false;   // the input ended inside it
 };
 
 // True when byte starts a parameterised sequence after ESC.

@@ -48,7 +48,7 @@ double SheetWidthFor(const Page& page) {
     const double right = page.inkRight();
     if (right <= page.sheet.width + kSameEdge) return page.sheet.width;
     // The ink keeps the margin on the right it has on the left.
-    return std::max(kWideCarriagePaper, right + 0.25);
+    return std::min(std::max(kWideCarriagePaper, right + 0.25), Carriage::kWidest + 0.25);
 }
 
 void ReleaseFontCaches() {
