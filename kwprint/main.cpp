@@ -55,10 +55,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::string failure =
+    const kw::Status written =
         r.output == "-" ? kw::WriteStandardOutput(out.bytes) : kw::ReplaceWholeFile(r.output, out.bytes);
-    if (!failure.empty()) {
-        Say("cannot write " + (r.output == "-" ? std::string("standard output") : r.output) + ": " + failure);
+    if (!written) {
+        Say("cannot write " + (r.output == "-" ? std::string("standard output") : r.output) + ": " + written.reason());
         return 1;
     }
     return 0;

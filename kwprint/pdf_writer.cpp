@@ -64,7 +64,7 @@ PdfWriter::PdfWriter(Notes& notes) {
     std::string missing;
     for (int byte = 1; byte < 256; ++byte)
         if (!IsBlank(static_cast<std::uint8_t>(byte)) && faces_[0].glyph[static_cast<std::size_t>(byte)] == 0)
-            missing += cp437::toUtf8(std::string(1, static_cast<char>(byte)));
+            missing += cp437::ToUtf8(std::string(1, static_cast<char>(byte)));
     if (!missing.empty())
         notes.add(std::string("the font ") + kPrintFont + " is missing or lacks these characters: " + missing);
     check();
@@ -88,7 +88,7 @@ void PdfWriter::loadFace(Face& face, bool bold, bool italic) {
     cairo_scaled_font_t* scaled = cairo_scaled_font_create(face.face, &unit, &unit, options);
     cairo_font_options_destroy(options);
     for (int byte = 0; byte < 256; ++byte) {
-        const std::string text = cp437::toUtf8(std::string(1, static_cast<char>(byte)));
+        const std::string text = cp437::ToUtf8(std::string(1, static_cast<char>(byte)));
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
         if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs,
@@ -128,7 +128,7 @@ void PdfWriter::drawText(const Page& page) {
         for (std::uint8_t byte : s.glyphs) {
             const std::size_t face = FaceIndex(s.bold, s.italic);
             Run& run = runs[{face, std::max(s.pitch, kNarrowest)}];
-            const std::string text = cp437::toUtf8(std::string(1, static_cast<char>(byte)));
+            const std::string text = cp437::ToUtf8(std::string(1, static_cast<char>(byte)));
             run.glyphs.push_back({faces_[face].glyph[byte], s.x * kPoints, baseline});
             run.clusters.push_back({static_cast<int>(text.size()), 1});
             run.utf8 += text;

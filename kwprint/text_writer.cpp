@@ -7,7 +7,7 @@ namespace kw::printer {
 
 void TextWriter::page(const Page& page) {
     for (const std::string& line : TextLinesOf(page)) {
-        text_ += cp437::toUtf8(line);
+        text_ += cp437::ToUtf8(line);
         text_ += '\n';
     }
     if (page.ejected) text_ += '\f';

@@ -29,11 +29,11 @@ WholeFile ReadStandardInput(std::size_t maxBytes) {
     return result;
 }
 
-std::string WriteStandardOutput(std::string_view bytes) {
+Status WriteStandardOutput(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return put == 0 ? std::string("nothing could be written") : std::strerror(errno);
+        if (put <= 0) return Status::failure(put == 0 ? std::string("nothing could be written") : std::strerror(errno));
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
     return {};

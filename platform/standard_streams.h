@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
 #include "platform/whole_file.h"
 
 namespace kw {
@@ -13,7 +14,7 @@ namespace kw {
 // reader that cannot use more does not hold it all.
 WholeFile ReadStandardInput(std::size_t maxBytes);
 
-// Writes all the bytes to standard output. Why it failed; empty on success.
-std::string WriteStandardOutput(std::string_view bytes);
+// Writes all the bytes to standard output.
+Status WriteStandardOutput(std::string_view bytes);
 
 }  // namespace kw
