@@ -208,3 +208,21 @@ TEST(Pdf, TheSidewaysTreePrintsItsCharacterPatternsAsDots) {
     EXPECT_GT(page.darkIn(letter, band + 3 * dot, letter + 0.006, band + 6 * dot), 0);
     EXPECT_EQ(page.darkIn(letter, band + 7 * dot + 0.002, letter + 0.006, band + 8 * dot), 0);
 }
+
+TEST(Pdf, LaserJetFontCommandsPrintBoldAndCompressed) {
+    // The LaserJet's first line stands at its half-inch top margin.
+    const double top = 0.5;
+    const GreyPage page = Pdf(
+                              "Henry Smith\r\n"
+                              "\x1b(s3BHenry Smith\x1b(s0B\r\n"
+                              "\x1b(s16.66HHenry Smith\x1b(s10H\r\n"
+                              "\x1b&k2SHenry Smith\x1b&k0S\r\n",
+                              Language::Pcl)
+                              .image(1, 144);
+    const auto ink = [&](int line) { return page.darkIn(kLeft, top + line * kLine, kLeft + 1.2, top + (line + 1) * kLine); };
+    ASSERT_GT(ink(0), 0);
+    EXPECT_GT(ink(1), ink(0) * 6 / 5);
+    for (int line : {2, 3})
+        EXPECT_NEAR(page.rightmostInk(top + line * kLine, top + (line + 1) * kLine) - kLeft, 11 / 16.66, 0.04)
+            << "line " << line;
+}
