@@ -6,6 +6,7 @@
 #include "common/program/person_selection.h"
 #include "common/console/display.h"
 #include "common/database/family_links.h"
+#include "kinward/family_form.h"
 #include "kinward/message_lines.h"
 
 namespace kw {

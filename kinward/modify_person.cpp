@@ -10,6 +10,7 @@
 #include "common/database/family_links.h"
 #include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
+#include "kinward/family_form.h"
 #include "kinward/message_lines.h"
 #include "kinward/modify_family.h"
 #include "kinward/modify_links.h"
