@@ -213,7 +213,7 @@ Step FamilyEntry::husbandName() {
                       [this](int n) { showOffer(FormArea::Husband, kHusbandRow, n); });
     std::string text(40, ' ');
     for (;;) {
-        const int code = st_.editor.edit(kHusbandRow, kNameColumn, text);
+        const FieldExit code = st_.editor.edit(kHusbandRow, kNameColumn, text);
         const PersonChoice choice = field.resolve(text, code);
         switch (choice.kind) {
             case PersonChoice::Kind::Blank:
@@ -289,7 +289,7 @@ Step FamilyEntry::husbandMarriages() {
         PromptLine bar(st_.screen, st_.editor, st_.colours().reversed(), kBarRow);
         for (;;) {
             bar.show(question);
-            const int code = bar.answer(std::min(static_cast<int>(question.size()) + 2, kColumns));
+            const FieldExit code = bar.answer(std::min(static_cast<int>(question.size()) + 2, kColumns));
             bar.clear();
             if (code == kExitDone) {
                 wifeChosen_ = true;
@@ -319,7 +319,7 @@ Step FamilyEntry::wifeName() {
     PersonField field(st_, NameFieldRole::Wife, kWifeRow, [this](int n) { showOffer(FormArea::Wife, kWifeRow, n); });
     std::string text(40, ' ');
     for (;;) {
-        const int code = st_.editor.edit(kWifeRow, kNameColumn, text);
+        const FieldExit code = st_.editor.edit(kWifeRow, kNameColumn, text);
         // The prompt offers F7 once something went wrong; it always works.
         if (code == kExitAbort) return Step::NextFamily;
         const PersonChoice choice = field.resolve(text, code);
@@ -405,7 +405,7 @@ Step FamilyEntry::marriageFields() {
            (written_ ? "" : " Push F7 to abort. "));
     int i = resumeAt_;
     for (;;) {
-        const int code = EditFormField(st_, marriageFields_[static_cast<std::size_t>(i)]);
+        const FieldExit code = EditFormField(st_, marriageFields_[static_cast<std::size_t>(i)]);
         if (code == kExitDone) return saveMarriage();
         if (code == kExitAbort) return Step::NextFamily;
         if (code == kExitF5) continue;
@@ -506,7 +506,7 @@ Step FamilyEntry::childName() {
     std::string& text = childText_;
     for (;;) {
         line_.show(kKidsPrompt);
-        const int code = st_.editor.edit(kChildRow, kNameColumn, text);
+        const FieldExit code = st_.editor.edit(kChildRow, kNameColumn, text);
         if (code == kExitF9) {
             listChildren();
             continue;
@@ -569,7 +569,7 @@ Step FamilyEntry::endOfChildren() {
     for (;;) {
         constexpr std::string_view question = "Push F1 if finished with this family, or TAB to add another child. ";
         line_.show(question);
-        const int code = line_.answer(static_cast<int>(question.size()) + 2);
+        const FieldExit code = line_.answer(static_cast<int>(question.size()) + 2);
         if (code == kExitDone) return Step::NextFamily;
         if (code == kExitNext || code == kExitPrevious) return Step::ChildName;
         if (code == kExitF9) listChildren();
@@ -580,7 +580,7 @@ Step FamilyEntry::endOfChildren() {
 
 Step FamilyEntry::childSex() {
     line_.show("Type an M for male or a F for female  ");
-    const int code = EditFormField(st_, childFields_[kChildSexField]);
+    const FieldExit code = EditFormField(st_, childFields_[kChildSexField]);
     if (code == kExitPrevious) {
         childText_ = form_.child.record.name;
         return Step::ChildName;
@@ -669,7 +669,7 @@ Leave FamilyEntry::editPerson(FormArea area, const std::vector<FormField>& field
     const int last = static_cast<int>(fields.size()) - 1;
     int i = std::clamp(resumeAt_, lowest, last);
     for (;;) {
-        const int code = EditFormField(st_, fields[static_cast<std::size_t>(i)]);
+        const FieldExit code = EditFormField(st_, fields[static_cast<std::size_t>(i)]);
         if (code == kExitF5) {
             if (!messageLines(area)) return Leave::Failed;
             line_.show(kFieldsPrompt);

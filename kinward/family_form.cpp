@@ -47,12 +47,12 @@ void ShowMarriage(KinwardState& st, const MarriageWork& marriage, int firstRow) 
 
 void ClearMarriageArea(KinwardState& st, int firstRow) { ShowMarriage(st, MarriageWork{}, firstRow); }
 
-int EditFormField(KinwardState& st, const FormField& field) {
+FieldExit EditFormField(KinwardState& st, const FormField& field) {
     FamilyForm& form = st.family;
     Page& page = st.console.page();
     for (;;) {
         std::string text = FieldText(form, field);
-        const int code = st.editor.edit(field.row, field.col, text);
+        const FieldExit code = st.editor.edit(field.row, field.col, text);
         switch (field.kind) {
             case FieldKind::Date: {
                 DateConversion date = ConvertTypedDate(text, st.dates, page, field.row, field.col, dataAttr(st));

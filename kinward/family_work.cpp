@@ -67,7 +67,7 @@ std::vector<FormField> MarriageFields(int firstRow) {
     return fields;
 }
 
-int NextField(const std::vector<FormField>& fields, int index, int exitCode, bool checkFields) {
+int NextField(const std::vector<FormField>& fields, int index, FieldExit exitCode, bool checkFields) {
     const int step = exitCode == kExitPrevious ? -1 : 1;
     const int size = static_cast<int>(fields.size());
     int i = index + step;

@@ -50,7 +50,7 @@ FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLines
     int p = 1;
     for (;;) {
         std::string& line = lines[static_cast<std::size_t>(p - 1)];
-        const int code = st.editor.edit(firstRow + p - 1, 2, line);
+        const FieldExit code = st.editor.edit(firstRow + p - 1, 2, line);
         const bool movesOn = code != kExitPrevious && code != kExitDone && code != kExitF5;
         if (IsBlank(line) && movesOn && (p == kLines || laterLinesBlank(lines, p))) break;
         if (code == kExitPrevious) {

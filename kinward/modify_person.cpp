@@ -27,7 +27,6 @@ constexpr std::string_view kFirstChoosePrompt =
 constexpr std::string_view kNextChoosePrompt =
     "Type NUMBER or NAME to modify, or ESC then Enter if finished modifying.";
 constexpr std::string_view kChildKeys = "1234567890!@#$%^&*()";
-constexpr std::string_view kLetterCommands = "DRWXFMSOYNP";
 constexpr int kCommandColumn = 78;
 constexpr int kAgeRow = 8;
 constexpr int kAgeColumn = 70;
@@ -227,10 +226,10 @@ void moveTo(Modify& m, int number) {
 // not be left blank, and a married person keeps the side of the marriages
 // that name him (husband for "M"), or every marriage would stop naming him
 // back and read as damaged files.
-int editField(Modify& m, const FormField& field) {
+FieldExit editField(Modify& m, const FormField& field) {
     for (;;) {
         const PersonRecord before = m.person().record;
-        const int code = EditFormField(m.st, field);
+        const FieldExit code = EditFormField(m.st, field);
         if (field.kind != FieldKind::Sex) return code;
         const PersonRecord& now = m.person().record;
         if (now.sex != ' ' && (m.family.marriages.empty() || RoleOf(now) == RoleOf(before))) return code;
@@ -246,7 +245,7 @@ void markAdopted(Modify& m, bool adopted) {
 }
 
 // The field after index, going round from the last field to the first and back.
-int followingField(const std::vector<FormField>& fields, int index, int exitCode, bool checkFields) {
+int followingField(const std::vector<FormField>& fields, int index, FieldExit exitCode, bool checkFields) {
     const int size = static_cast<int>(fields.size());
     const int next = NextField(fields, index, exitCode, checkFields);
     if (next < 0) return NextField(fields, size, kExitPrevious, checkFields);
@@ -265,7 +264,7 @@ FieldsEnd editFields(Modify& m, bool fromLast) {
     for (;;) {
         const FormField& field = fields[static_cast<std::size_t>(index)];
         const bool inMarriage = field.area == FormArea::Marriage;
-        const int code = editField(m, field);
+        const FieldExit code = editField(m, field);
         if (index == occupation && (code == kExitCtrlA || code == kExitCtrlB)) {
             markAdopted(m, code == kExitCtrlA);
             continue;
@@ -323,7 +322,7 @@ std::vector<int> typeNewOrder(Modify& m, const std::vector<int>& shown, const st
     }
     std::size_t i = 0;
     for (;;) {
-        const int code = st.editor.edit(spots[i].row, spots[i].col, typed[i]);
+        const FieldExit code = st.editor.edit(spots[i].row, spots[i].col, typed[i]);
         const int value = LenientNumber(typed[i]);
         if (!AmongShown(value, shown)) {
             st.console.beep();
@@ -453,39 +452,52 @@ void deleteMarriage(Modify& m) {
 
 // --- The command prompt ---------------------------------------------------
 
-// A letter command or child key whose condition holds; false when it does not.
-bool runLetterCommand(Modify& m, char key) {
-    const int c = m.childCount();
-    const int n = m.spouseCount();
-    const int number = m.person().number;
-    if (const auto p = kChildKeys.find(key); p != std::string_view::npos) {
-        if (static_cast<int>(p) >= c) return false;
-        moveTo(m, m.children()[p]);
-        return true;
+// F and M: to the parent, or the advice to add parents with Add family.
+void goToParent(Modify& m, int parent) {
+    if (parent == 0) {
+        m.st.screen.timedMessage(kFatherRow, 30, "to add parents, use the normal Add routine", dataColour(m), 3000);
+        return;
     }
-    switch (key) {
-        case 'D': if (c < 1) return false; deleteChild(m); return true;
-        case 'R': if (c < 2) return false; rearrangeChildren(m); return true;
-        case 'W': if (n < 2) return false; rearrangeSpouses(m); return true;
-        case 'X': if (n < 1) return false; deleteMarriage(m); return true;
-        case 'F':
-        case 'M': {
-            const int parent = key == 'F' ? m.family.father : m.family.mother;
-            if (parent == 0) {
-                m.st.screen.timedMessage(kFatherRow, 30, "to add parents, use the normal Add routine",
-                                         dataColour(m), 3000);
-                return true;
-            }
-            moveTo(m, parent);
-            return true;
-        }
-        case 'S': if (m.spouse() == 0) return false; moveTo(m, m.spouse()); return true;
-        case 'O': if (m.family.olderSibling == 0) return false; moveTo(m, m.family.olderSibling); return true;
-        case 'Y': if (m.family.youngerSibling == 0) return false; moveTo(m, m.family.youngerSibling); return true;
-        case 'N': if (number >= m.lastPerson()) return false; moveTo(m, number + 1); return true;
-        case 'P': if (number <= 1) return false; moveTo(m, number - 1); return true;
-        default: return false;
-    }
+    moveTo(m, parent);
+}
+
+// A letter command of the command prompt: its key, whether it may run for
+// the person shown (when not, the key only beeps), and what it does.
+struct LetterCommand {
+    char key;
+    bool (*allowed)(Modify&);
+    void (*run)(Modify&);
+};
+
+constexpr LetterCommand kLetterCommands[] = {
+    {'D', [](Modify& m) { return m.childCount() >= 1; }, deleteChild},
+    {'R', [](Modify& m) { return m.childCount() >= 2; }, rearrangeChildren},
+    {'W', [](Modify& m) { return m.spouseCount() >= 2; }, rearrangeSpouses},
+    {'X', [](Modify& m) { return m.spouseCount() >= 1; }, deleteMarriage},
+    {'F', [](Modify&) { return true; }, [](Modify& m) { goToParent(m, m.family.father); }},
+    {'M', [](Modify&) { return true; }, [](Modify& m) { goToParent(m, m.family.mother); }},
+    {'S', [](Modify& m) { return m.spouse() != 0; }, [](Modify& m) { moveTo(m, m.spouse()); }},
+    {'O', [](Modify& m) { return m.family.olderSibling != 0; }, [](Modify& m) { moveTo(m, m.family.olderSibling); }},
+    {'Y', [](Modify& m) { return m.family.youngerSibling != 0; },
+     [](Modify& m) { moveTo(m, m.family.youngerSibling); }},
+    {'N', [](Modify& m) { return m.person().number < m.lastPerson(); },
+     [](Modify& m) { moveTo(m, m.person().number + 1); }},
+    {'P', [](Modify& m) { return m.person().number > 1; }, [](Modify& m) { moveTo(m, m.person().number - 1); }},
+};
+
+// The letter command of a key, if it is one.
+const LetterCommand* letterCommand(char key) {
+    for (const LetterCommand& c : kLetterCommands)
+        if (c.key == key) return &c;
+    return nullptr;
+}
+
+// A child key (1 to 0, then the shifted digits for children 11 to 20)
+// moves to that child; false when there is no such child.
+bool runChildKey(Modify& m, std::size_t p) {
+    if (static_cast<int>(p) >= m.childCount()) return false;
+    moveTo(m, m.children()[p]);
+    return true;
 }
 
 // Commands on the shown person until F1 (back to the choosing prompt, empty
@@ -494,11 +506,17 @@ std::optional<FamilyHandover> commandLoop(Modify& m) {
     for (;;) {
         showCommandPrompt(m);
         std::string answer = " ";
-        const int code = m.st.editor.edit(kRows, kCommandColumn, answer);
+        const FieldExit code = m.st.editor.edit(kRows, kCommandColumn, answer);
         const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
-        if (key != ' ' && (kLetterCommands.find(key) != std::string_view::npos ||
-                           kChildKeys.find(key) != std::string_view::npos)) {
-            if (!runLetterCommand(m, key)) m.st.console.beep();
+        if (const LetterCommand* command = key == ' ' ? nullptr : letterCommand(key)) {
+            if (command->allowed(m))
+                command->run(m);
+            else
+                m.st.console.beep();
+            continue;
+        }
+        if (const auto p = key == ' ' ? std::string_view::npos : kChildKeys.find(key); p != std::string_view::npos) {
+            if (!runChildKey(m, p)) m.st.console.beep();
             continue;
         }
         if (m.childCount() < 7 && code != kExitDone) {
@@ -576,7 +594,7 @@ Choice chooseByName(Modify& m, std::string_view typed) {
             m.st.screen.at(kListRow, 3, "Push F1 if this is the correct person or TAB to continue search. F7=Abort",
                            formColour(m));
             std::string answer = " ";
-            const int code = m.st.editor.edit(kListRow, 78, answer);
+            const FieldExit code = m.st.editor.edit(kListRow, 78, answer);
             if (answer[0] != ' ') continue;
             switch (code) {
                 case kExitDone:

@@ -125,7 +125,7 @@ void deleteBlankLine(KinwardState& st, TextBuffer& text, int& r) {
 void editLines(KinwardState& st, TextBuffer& text) {
     int r = 1;
     for (;;) {
-        const int key = st.editor.edit(r, 2, text.line(r));
+        const FieldExit key = st.editor.edit(r, 2, text.line(r));
         if (!IsBlank(text.line(r)) && r > text.used) text.used = r;
         switch (key) {
             case kExitPrevious: r = std::max(1, r - 1); break;

@@ -30,7 +30,7 @@ bool isAltSlotKey(Key k) { return k.isExtended() && k.scan >= 16 && k.scan <= 50
 
 }  // namespace
 
-int FieldEditor::exitFor(Key k) {
+std::optional<FieldExit> FieldEditor::exitFor(Key k) {
     if (k == keys::Enter) return kExitEnter;
     if (k == keys::Up || k == keys::ShiftTab) return kExitPrevious;
     if (k == keys::Tab || k == keys::Down) return kExitNext;
@@ -42,7 +42,7 @@ int FieldEditor::exitFor(Key k) {
     if (k.ascii == keys::CtrlA.ascii) return kExitCtrlA;
     if (k.ascii == keys::CtrlB.ascii) return kExitCtrlB;
     if (k == keys::F6) return kExitF6;
-    return -1;
+    return std::nullopt;
 }
 
 void FieldEditor::show(const State& s) {
@@ -123,7 +123,7 @@ void FieldEditor::showChart(const State& s) {
     display_.shadowOff();
 }
 
-int FieldEditor::edit(int row, int col, std::string& text) {
+FieldExit FieldEditor::edit(int row, int col, std::string& text) {
     if (text.empty()) text.assign(1, ' ');
     State s{row, col, text, static_cast<int>(text.size()), 1, false, {}, false, {}, false};
     exitCode = kExitEnter;
@@ -177,8 +177,8 @@ int FieldEditor::edit(int row, int col, std::string& text) {
             replayAltKey(s, altKeys_.temporaryText());
         } else if (isAltSlotKey(k)) {
             replayAltKey(s, altKeys_.text(k.scan - 15));
-        } else if (int code = exitFor(k); code >= 0) {
-            exitCode = code;
+        } else if (const std::optional<FieldExit> code = exitFor(k)) {
+            exitCode = *code;
             break;
         }
     }

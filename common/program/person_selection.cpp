@@ -59,7 +59,7 @@ bool AlwaysNewPerson(std::string_view typed) {
 
 PromptLine PersonField::line() { return PromptLine(st_.screen, st_.editor, st_.colours().formText()); }
 
-PersonChoice PersonField::resolve(const std::string& typed, int exitCode) {
+PersonChoice PersonField::resolve(const std::string& typed, FieldExit exitCode) {
     using Kind = PersonChoice::Kind;
     // Step 1: nothing typed.
     if (IsBlank(typed)) {
@@ -188,7 +188,7 @@ int PersonPicker::pick(std::string_view typedName) {
         question.show(matches.found == 2
                           ? "Push F1 if this is the correct person or TAB to continue searching. F7=abort"
                           : "Push F1 if this is the correct person or F7 to abort search.          ");
-        int code = -1;
+        FieldExit code = question.answer(78);
         while (code != kExitDone && code != kExitNext && code != kExitPrevious && code != kExitAbort)
             code = question.answer(78);
         if (code == kExitDone) chosen = matches.firstMatch;
