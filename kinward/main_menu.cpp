@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common/console/output_channel.h"
+#include "common/console/prompt_line.h"
 #include "common/settings/options_screens.h"
 #include "kinward/backup.h"
 #include "kinward/help_screen.h"
@@ -238,8 +239,8 @@ void MainMenu(KinwardState& st) {
         if (choice.run)
             choice.run(st);
         else
-            st.screen.timedMessage(kRows, 1, " That choice is not available in this version.  ", st.colours().reversed(),
-                                   2000);
+            PromptLine(st.screen, st.editor, st.colours().reversed())
+                .refuse(" That choice is not available in this version.  ", 2000);
         reopen = choice.reopensFiles;
     }
 }

@@ -1,5 +1,6 @@
 #include "kinward/message_lines.h"
 
+#include "common/console/prompt_line.h"
 #include "kinward/text_file_editor.h"
 
 namespace kw {
@@ -34,10 +35,8 @@ std::string LinkedTextFileName(const std::array<std::string, PersonRecord::kMess
 FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLinesMode mode) {
     const int firstRow = mode == MessageLinesMode::AddFamily ? 18 : 17;
     if (mode == MessageLinesMode::AddFamily) st.screen.at(17, 12, "Message lines for", st.colours().formText());
-    st.screen.blankRow(kRows, st.colours().reversed());
-    st.screen.at(kRows, 1,
-                 "Push \x18 or \x19 to change lines,  F5 to edit text file,  F1 if done with messages.",
-                 st.colours().reversed());
+    PromptLine(st.screen, st.editor, st.colours().reversed())
+        .show("Push \x18 or \x19 to change lines,  F5 to edit text file,  F1 if done with messages.");
 
     std::array<std::string, PersonRecord::kMessageSlots> lines;
     for (int i = 0; i < kLines; ++i) {
