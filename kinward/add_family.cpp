@@ -62,12 +62,12 @@ enum class Step {
 // How the user left a person's fields.
 enum class Leave { Back, Forward, Done, Failed };
 
-int marriageCount(const PersonRecord& person) {
+int MarriageCount(const PersonRecord& person) {
     return static_cast<int>(std::count_if(person.spouses.begin(), person.spouses.end(),
                                           [](const RecordRef& r) { return !r.none(); }));
 }
 
-std::string countText(int count) { return std::to_string(count) + (count == 1 ? " marriage" : " marriages"); }
+std::string CountText(int count) { return std::to_string(count) + (count == 1 ? " marriage" : " marriages"); }
 
 // One family on the form, from the empty form to F1 (or F7, or leaving).
 class FamilyEntry {
@@ -245,9 +245,9 @@ Step FamilyEntry::husbandName() {
 
 Step FamilyEntry::takeHusband(int n) {
     showOffer(FormArea::Husband, kHusbandRow, n);
-    const int count = marriageCount(form_.husband.record);
+    const int count = MarriageCount(form_.husband.record);
     if (count == 0) return Step::WifeName;
-    st_.screen.at(kHusbandCountRow, kCountColumn, countText(count), st_.colours().dataText());
+    st_.screen.at(kHusbandCountRow, kCountColumn, CountText(count), st_.colours().dataText());
     return Step::HusbandMarriages;
 }
 
@@ -278,7 +278,7 @@ Step FamilyEntry::husbandMarriages() {
         if (!MarriageNamesSpouse(marriage.record, Spouse::Husband, form_.husband.number)) st_.invalidDataStop();
         form_.wife = LoadPerson(st_.files, marriage.record.wife.value());
         showChosen(FormArea::Wife, kWifeRow);
-        st_.screen.at(kWifeCountRow, kCountColumn, countText(marriageCount(form_.wife.record)), st_.colours().dataText());
+        st_.screen.at(kWifeCountRow, kCountColumn, CountText(MarriageCount(form_.wife.record)), st_.colours().dataText());
         form_.marriage = marriage;
         ShowMarriage(st_, form_.marriage, kAddMarriageRow);
 
@@ -303,7 +303,7 @@ Step FamilyEntry::husbandMarriages() {
             form_.marriage = {};
             st_.screen.at(kWifeCountRow, kCountColumn, std::string(12, ' '), st_.colours().formText());
             ClearMarriageArea(st_, kAddMarriageRow);
-            if (marriageCount(form_.husband.record) >= kMaxMarriages) {
+            if (MarriageCount(form_.husband.record) >= kMaxMarriages) {
                 line_.refuse("This person already has the maximum of 8 wives.", 5000);
                 return Step::NextFamily;
             }
@@ -331,7 +331,7 @@ Step FamilyEntry::wifeName() {
                 return Step::NextFamily;
             case PersonChoice::Kind::Existing:
                 showOffer(FormArea::Wife, kWifeRow, choice.number);
-                st_.screen.at(kWifeCountRow, kCountColumn, countText(marriageCount(form_.wife.record)), st_.colours().dataText());
+                st_.screen.at(kWifeCountRow, kCountColumn, CountText(MarriageCount(form_.wife.record)), st_.colours().dataText());
                 wifeChosen_ = true;
                 return Step::SharedMarriage;
             case PersonChoice::Kind::EditAgain:

@@ -10,13 +10,13 @@ namespace {
 constexpr int kLines = static_cast<int>(PersonRecord::kMessageSlots);
 constexpr std::size_t kFileNameWidth = 35;
 
-bool laterLinesBlank(const std::array<std::string, PersonRecord::kMessageSlots>& lines, int p) {
+bool LaterLinesBlank(const std::array<std::string, PersonRecord::kMessageSlots>& lines, int p) {
     for (int i = p; i < kLines; ++i)
         if (!IsBlank(lines[static_cast<std::size_t>(i)])) return false;
     return true;
 }
 
-void openLinkedFile(KinwardState& st, const std::array<std::string, PersonRecord::kMessageSlots>& lines) {
+void OpenLinkedFile(KinwardState& st, const std::array<std::string, PersonRecord::kMessageSlots>& lines) {
     const Page saved = st.display.saveScreen();
     EditTextFile(st, LinkedTextFileName(lines));
     st.display.restoreScreen(saved);
@@ -51,13 +51,13 @@ FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLines
         std::string& line = lines[static_cast<std::size_t>(p - 1)];
         const FieldExit code = st.editor.edit(firstRow + p - 1, 2, line);
         const bool movesOn = code != kExitPrevious && code != kExitDone && code != kExitF5;
-        if (IsBlank(line) && movesOn && (p == kLines || laterLinesBlank(lines, p))) break;
+        if (IsBlank(line) && movesOn && (p == kLines || LaterLinesBlank(lines, p))) break;
         if (code == kExitPrevious) {
             p = std::max(1, p - 1);
         } else if (code == kExitDone) {
             break;
         } else if (code == kExitF5) {
-            openLinkedFile(st, lines);
+            OpenLinkedFile(st, lines);
         } else if (++p > kLines) {
             break;
         }
