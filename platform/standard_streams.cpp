@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/write_all.h"
 
 namespace kw {
 
@@ -30,12 +31,7 @@ WholeFile ReadStandardInput(std::size_t maxBytes) {
 }
 
 Status WriteStandardOutput(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return Status::failure(put == 0 ? std::string("nothing could be written") : std::strerror(errno));
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
+    if (!WriteAll(STDOUT_FILENO, bytes)) return Status::failure(std::strerror(errno));
     return {};
 }
 
