@@ -69,9 +69,9 @@ void Carriage::moveTo(double x, int column) {
 
 void Carriage::strike(std::uint8_t byte, const Style& style) {
     if (stopped_) return;
-    if (x_ + style.pitch > kWidest + kSamePlace) {
-        notes_.add("text beyond " + std::to_string(static_cast<int>(kWidest)) +
-                   " inches from the left edge of the paper is not printed");
+    if (x_ + style.pitch > kWidest + kSamePlace || column_ >= kMostColumns) {
+        notes_.add("text beyond " + std::to_string(static_cast<int>(kWidest)) + " inches or " +
+                   std::to_string(kMostColumns) + " columns from the left edge of the paper is not printed");
     } else if (page_.marks.size() >= kMostMarks) {
         notes_.add("a page holds more characters than can be printed on it; the rest are left out");
     } else {
@@ -98,7 +98,7 @@ void Carriage::dots(DotBand band) {
 
 void Carriage::feed(double dy, bool newLine) {
     y_ += std::max(0.0, dy);
-    if (newLine) ++line_;
+    if (newLine) line_ = std::min(line_ + 1, kMostLines);
     if (form_.continuous) {
         // A long feed may pass more than one perforation; each form is at
         // least kShortestForm long, so this ends.
@@ -120,7 +120,7 @@ void Carriage::reverse(double dy) {
 
 void Carriage::setY(double y, int line) {
     y_ = std::clamp(y, 0.0, form_.sheet.height);
-    line_ = std::max(0, line);
+    line_ = std::clamp(line, 0, kMostLines);
 }
 
 void Carriage::formFeed() {

@@ -66,6 +66,9 @@ struct Page {
 
 class PageSink {
 public:
+    // A document stops taking pages once it is this large.
+    static constexpr std::size_t kLargestDocument = 256u << 20;
+
     virtual ~PageSink() = default;
     virtual void page(const Page& page) = 0;
 };
@@ -109,9 +112,14 @@ public:
     static constexpr double kWidest = 24.0;
     // A printout stops after this many pages.
     static constexpr int kMostPages = 10000;
-    // A page stops taking characters after this many (overprinting without
-    // end cannot fill the memory).
-    static constexpr std::size_t kMostMarks = 2'000'000;
+    // A page stops taking characters after this many, and a line after
+    // this many columns (a dense page of wide compressed lines, each
+    // printed over four times, holds a tenth of them): overprinting or
+    // moving the head without end cannot fill the memory.
+    static constexpr std::size_t kMostMarks = 200'000;
+    static constexpr int kMostColumns = 1000;
+    // Lines fed without moving the paper count no further than this.
+    static constexpr int kMostLines = 10'000;
 
     Carriage(PageSink& sink, const Form& form, Notes& notes);
 

@@ -56,7 +56,7 @@ void ReleaseFontCaches() {
     FcFini();
 }
 
-PdfWriter::PdfWriter(Notes& notes) {
+PdfWriter::PdfWriter(Notes& notes) : notes_(notes) {
     surface_ = cairo_pdf_surface_create_for_stream(Append, &pdf_, 8.5 * kPoints, 11 * kPoints);
     cr_ = cairo_create(surface_);
     for (std::size_t i = 0; i < faces_.size(); ++i) loadFace(faces_[i], i & 1, i & 2);
@@ -111,6 +111,10 @@ void PdfWriter::loadFace(Face& face, bool bold, bool italic) {
 
 void PdfWriter::page(const Page& page) {
     if (!error_.empty()) return;
+    if (pdf_.size() > kLargestDocument) {
+        notes_.add("the document is larger than " + std::to_string(kLargestDocument >> 20) + " MB; the rest is left out");
+        return;
+    }
     cairo_pdf_surface_set_size(surface_, SheetWidthFor(page) * kPoints, page.sheet.height * kPoints);
     cairo_set_source_rgb(cr_, 0, 0, 0);
     drawText(page);

@@ -54,6 +54,7 @@ private:
     void drawDots(const Page& page);
     void check();
 
+    Notes& notes_;
     std::string pdf_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;

@@ -35,7 +35,7 @@ Printout PrintToPdf(std::string_view input, const PrintSettings& settings) {
 
 Printout PrintToText(std::string_view input, const PrintSettings& settings) {
     Notes notes;
-    TextWriter text;
+    TextWriter text(notes);
     Print(input, settings, text, notes);
     Printout out;
     out.bytes = text.text();

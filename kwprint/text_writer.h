@@ -10,11 +10,13 @@ namespace kw::printer {
 
 class TextWriter : public PageSink {
 public:
+    explicit TextWriter(Notes& notes) : notes_(notes) {}
     void page(const Page& page) override;
     const std::string& text() const { return text_; }
     int pages() const { return pages_; }
 
 private:
+    Notes& notes_;
     std::string text_;
     int pages_ = 0;
 };

@@ -121,19 +121,30 @@ TEST(Robustness, HugeGraphicsCountsPrintWhatCameAndCutWhatRunsOffTheCarriage) {
 
     const Printout text = PrintToText("\x1b&a32767C" + std::string(10, 'x'), {Language::Pcl, Paper::Letter});
     EXPECT_EQ(text.bytes, "") << "text sent past the carriage is not printed";
-    EXPECT_TRUE(HasNote(text, "text beyond 24 inches"));
+    EXPECT_TRUE(HasNote(text, "text beyond 24 inches or 1000 columns"));
+    // Characters of no width all fall on one place, but each takes a column.
+    const Printout narrow = PrintToText("\x1b&k0H" + std::string(1200, 'x'), {Language::Pcl, Paper::Letter});
+    EXPECT_EQ(narrow.bytes, std::string(1000, 'x') + "\n");
+    EXPECT_TRUE(HasNote(narrow, "text beyond 24 inches or 1000 columns"));
 }
 
 TEST(Robustness, FeedsWithoutEndStopAtTheLastPage) {
     // Zero line spacing: a hundred thousand line feeds stay on one page.
     const Printout still = PrintToText("\x1b" "3\x00"s + std::string(100000, '\n') + "X", {});
     EXPECT_EQ(still.pages, 1);
+    EXPECT_EQ(still.bytes, std::string(Carriage::kMostLines, '\n') + "X\n") << "the line count stops growing";
     // A form of one line and feeds of 3.5 inches: 21 sheets a line feed.
     const Printout many = PrintToText("\x1b" "C\x01\x1b" "A\xff" + std::string(1000, '\n') + "X", {});
     EXPECT_EQ(many.pages, Carriage::kMostPages);
     EXPECT_TRUE(HasNote(many, "the printout stops after 10000 pages"));
     const Printout feeds = PrintToText(std::string(20000, '\f'), {Language::Pcl, Paper::Letter});
     EXPECT_EQ(feeds.pages, Carriage::kMostPages);
+    // Overprinting without end.
+    std::string again;
+    for (int i = 0; i < 300000; ++i) again += "x\b";
+    const Printout overprinted = PrintToText(again, {});
+    EXPECT_EQ(overprinted.bytes, "x\n");
+    EXPECT_TRUE(HasNote(overprinted, "a page holds more characters than can be printed on it"));
     // A value of a thousand digits is still one value.
     const Printout digits = PrintToText("\x1b&a" + std::string(1000, '9') + "CX", {Language::Pcl, Paper::Letter});
     EXPECT_TRUE(digits.error.empty());
