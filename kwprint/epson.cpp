@@ -128,7 +128,7 @@ private:
     }
 
     double leftEdge() const { return origin_ + leftMargin_; }
-    int columnAt(double x) const { return static_cast<int>(std::lround((x - origin_) / pitch())); }
+    int columnAt(double x) const { return ColumnOf((x - origin_) / pitch()); }
     void moveTo(double x) {
         x = std::max(x, leftEdge());
         carriage_.moveTo(x, columnAt(x));

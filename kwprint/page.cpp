@@ -1,6 +1,7 @@
 #include "kwprint/page.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kw::printer {
 
@@ -17,6 +18,10 @@ constexpr double kShortestForm = 1.0 / 216;
 Sheet SheetOf(Paper paper) {
     if (paper == Paper::A4) return {210.0 / 25.4, 297.0 / 25.4};
     return {8.5, 11.0};
+}
+
+int ColumnOf(double characters) {
+    return static_cast<int>(std::lround(std::clamp(characters, 0.0, static_cast<double>(Carriage::kMostLines))));
 }
 
 bool Page::inked() const { return !marks.empty() || !bands.empty(); }

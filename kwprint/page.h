@@ -43,6 +43,10 @@ struct DotBand {
     std::vector<std::uint32_t> columns;
 };
 
+// A count of characters (or lines) from a distance measured in them, kept
+// within what a page can hold.
+int ColumnOf(double characters);
+
 struct Sheet {
     double width = 8.5;
     double height = 11.0;

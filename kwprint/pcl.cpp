@@ -107,14 +107,14 @@ private:
         carriageReturn();
     }
 
-    int columnAt(double x) const { return hmi_ > 0 ? static_cast<int>(std::lround((x - origin()) / hmi_)) : 0; }
+    int columnAt(double x) const { return hmi_ > 0 ? ColumnOf((x - origin()) / hmi_) : 0; }
     void moveTo(double x) {
         x = std::max(x, origin());
         carriage_.moveTo(x, columnAt(x));
     }
     void moveDown(double y) {
         const double top = topMargin_;
-        carriage_.setY(y, vmi_ > 0 ? static_cast<int>(std::lround((y - top) / vmi_)) : carriage_.line());
+        carriage_.setY(y, vmi_ > 0 ? ColumnOf((y - top) / vmi_) : carriage_.line());
     }
 
     void carriageReturn() { moveTo(origin() + leftMargin_); }
@@ -276,7 +276,7 @@ private:
             if (carriage_.x() < origin() + leftMargin_) carriageReturn();
             break;
         case Key('&', 'u', 'D'):
-            if (n > 0 && n <= 7200) unitsPerInch_ = n;
+            if (n >= 1 && n <= 7200) unitsPerInch_ = n;
             break;
         case Key('&', 'd', 'D'): underline_ = true; break;
         case Key('&', 'd', '@'): underline_ = false; break;
