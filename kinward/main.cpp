@@ -1,29 +1,18 @@
 // KINWARD: the family database's main program.
-#include <cstdio>
-#include <exception>
 #include <filesystem>
+#include <memory>
 
+#include "common/program/program_run.h"
 #include "kinward/main_menu.h"
 #include "kinward/startup.h"
-#include "platform/real_host.h"
 #include "platform/terminal/terminal_console.h"
 
-int main() {
-    int status = 0;
-    try {
-        kw::RealHost host;
-        kw::TerminalConsole console;
-        kw::KinwardState state(console, host, std::filesystem::current_path().string());
-        try {
+int main(int argc, char** argv) {
+    return kw::ProgramMain(
+        "kinward", argc, argv, [] { return std::make_unique<kw::TerminalConsole>(); },
+        [](kw::Console& console, kw::Host& host) {
+            kw::KinwardState state(console, host, std::filesystem::current_path().string());
             kw::StartUp(state);
             kw::MainMenu(state);
-        } catch (const kw::ProgramEnd& end) {
-            status = end.status;
-        }
-        console.present();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "kinward: %s\n", e.what());
-        return 1;
-    }
-    return status;
+        });
 }

@@ -8,6 +8,7 @@ Key HeadlessConsole::readKey() {
     if (q.empty()) throw ScriptEnded();
     Key k = q.front().key;
     q.pop_front();
+    ++keysRead_;
     return k;
 }
 
@@ -16,6 +17,7 @@ std::optional<Key> HeadlessConsole::pollKey() {
     if (q.empty() || !q.front().async) return std::nullopt;
     Key k = q.front().key;
     q.pop_front();
+    ++keysRead_;
     return k;
 }
 

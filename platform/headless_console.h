@@ -62,6 +62,8 @@ public:
     int tones() const { return tones_; }
     // Keys still unread: a test can check its script was used up.
     std::size_t keysLeft() { return script_.entries().size(); }
+    // Keys taken from the script so far.
+    std::size_t keysRead() const { return keysRead_; }
 
 private:
     KeyScript script_;
@@ -70,6 +72,7 @@ private:
     int beeps_ = 0;
     int tones_ = 0;
     int presents_ = 0;
+    std::size_t keysRead_ = 0;
 };
 
 }  // namespace kw

@@ -11,10 +11,9 @@ namespace kw {
 
 namespace {
 
-// xterm modifier bits, as carried by "ESC [ 1 ; m X" (m = 1 + bits).
-constexpr int kShift = 1;
-constexpr int kAlt = 2;
-constexpr int kCtrl = 4;
+using key_modifiers::kAlt;
+using key_modifiers::kCtrl;
+using key_modifiers::kShift;
 
 // Inside an escape sequence the rest normally follows at once; a little grace
 // covers a sequence split over a slow connection.
@@ -62,29 +61,7 @@ std::optional<Key> FunctionKey(int n) {
     return std::nullopt;  // F11 and up: the PC keyboard of these programs has none
 }
 
-std::optional<Key> ToPcKey(Special s) {
-    const Key base = s.base;
-    if (base == keys::ShiftTab || base == keys::Enter || base == keys::Backspace) return base;
-    if (base.isExtended() && base.scan >= keys::F1.scan && base.scan <= keys::F10.scan) {
-        const int n = base.scan - keys::F1.scan + 1;
-        for (const StandIn& f : kStandIns)
-            if (f.fn == n && f.mods == s.mods) return f.key;
-        const auto offset = static_cast<std::uint8_t>(n - 1);
-        switch (s.mods) {
-            case 0: return base;
-            case kShift: return Key{0, static_cast<std::uint8_t>(84 + offset)};
-            case kCtrl: return Key{0, static_cast<std::uint8_t>(94 + offset)};
-            case kAlt: return Key{0, static_cast<std::uint8_t>(104 + offset)};
-            default: return std::nullopt;
-        }
-    }
-    // Editing keys: Shift makes no difference on the PC; Ctrl has its own codes.
-    if (s.mods == 0 || s.mods == kShift) return base;
-    if (s.mods == kCtrl)
-        for (const CtrlCode& c : kCtrlEditing)
-            if (c.plain == base) return Key{0, c.scan};
-    return std::nullopt;
-}
+std::optional<Key> ToPcKey(Special s) { return ModifiedKey(s.base, s.mods); }
 
 std::optional<int> ParamNumber(std::string_view text) {
     int value = 0;
@@ -259,7 +236,32 @@ std::optional<Key> FromSs3(std::string_view paramText, char final, int extraMods
     return FromSequence(paramText, final, false, extraMods);
 }
 
-std::optional<Key> FromChar(char32_t c) {
+}  // namespace
+
+std::optional<Key> ModifiedKey(Key base, int mods) {
+    if (base == keys::ShiftTab || base == keys::Enter || base == keys::Backspace) return base;
+    if (base.isExtended() && base.scan >= keys::F1.scan && base.scan <= keys::F10.scan) {
+        const int n = base.scan - keys::F1.scan + 1;
+        for (const StandIn& f : kStandIns)
+            if (f.fn == n && f.mods == mods) return f.key;
+        const auto offset = static_cast<std::uint8_t>(n - 1);
+        switch (mods) {
+            case 0: return base;
+            case kShift: return Key{0, static_cast<std::uint8_t>(84 + offset)};
+            case kCtrl: return Key{0, static_cast<std::uint8_t>(94 + offset)};
+            case kAlt: return Key{0, static_cast<std::uint8_t>(104 + offset)};
+            default: return std::nullopt;
+        }
+    }
+    // Editing keys: Shift makes no difference on the PC; Ctrl has its own codes.
+    if (mods == 0 || mods == kShift) return base;
+    if (mods == kCtrl)
+        for (const CtrlCode& c : kCtrlEditing)
+            if (c.plain == base) return Key{0, c.scan};
+    return std::nullopt;
+}
+
+std::optional<Key> TypedCharacterKey(char32_t c) {
     switch (c) {
         case 0: return Key{0, 3};  // Ctrl-@
         case 8: case 127: return keys::Backspace;
@@ -281,7 +283,6 @@ std::optional<Key> FromChar(char32_t c) {
     return std::nullopt;
 }
 
-// ALT with a typed character; the PC gives nothing for keys without an ALT code.
 std::optional<Key> AltKeyFor(char32_t c) {
     if (c >= '1' && c <= '9') return keys::F(static_cast<int>(c - '0'));
     if (c == '0') return keys::F10;
@@ -293,8 +294,6 @@ std::optional<Key> AltKeyFor(char32_t c) {
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<TermInput> KeyDecoder::take(TermInputSource& in, int timeoutMs) {
     if (!pending_.empty()) {
@@ -313,7 +312,7 @@ std::optional<Key> KeyDecoder::next(TermInputSource& in, int timeoutMs) {
         return s ? ToPcKey(*s) : std::nullopt;
     }
     if (u->ch == 27) return afterEscape(in);
-    return FromChar(u->ch);
+    return TypedCharacterKey(u->ch);
 }
 
 std::optional<Key> KeyDecoder::afterEscape(TermInputSource& in) {

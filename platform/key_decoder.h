@@ -64,6 +64,24 @@ private:
     std::deque<TermInput> pending_;
 };
 
+// Modifier bits of a pressed key, as xterm carries them in "ESC [ 1 ; m X"
+// (m = 1 + bits).
+namespace key_modifiers {
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+}  // namespace key_modifiers
+
+// The PC key for a function or editing key pressed with modifiers, stand-ins
+// included (Shift-F1 is Ctrl-F1); empty when the PC keyboard has no such key.
+std::optional<Key> ModifiedKey(Key base, int mods);
+// The PC key for a typed character: control characters as Ctrl with their
+// letter, code page characters from 127 up; empty when the code page lacks it.
+std::optional<Key> TypedCharacterKey(char32_t c);
+// ALT with a typed character: letters and punctuation by their ALT scan
+// codes, the digits as the F-key stand-ins; empty for keys without an ALT code.
+std::optional<Key> AltKeyFor(char32_t c);
+
 // The software Caps Lock: typed letters change case when it is on.
 Key WithCapsLock(Key k, bool capsLock);
 
