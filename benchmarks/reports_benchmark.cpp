@@ -1,0 +1,377 @@
+// Every report on real families and on families up to the limit of 18,020
+// persons, each run as a user would script it: the built kinward started
+// with --keys (the scripts are in benchmarks/keys), its report written to a
+// disk file without printer codes.
+//
+// The families: each GEDCOM file of the test data imported with kwgedcom,
+// and families of 4,505, 9,010 and 18,020 persons made from copies of those
+// files with their records renamed (the same every time).
+//
+// A report's time is the run with the report less the run that only starts
+// and shows the menu, best of a few runs each; its ratio is to one read of
+// every record of the five data files, measured in the same run. Peak memory
+// is the whole process's. Run from the repository root:
+//   build-bench/bench_reports [FIXTURE-DIR]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/database/data_file_set.h"
+#include "common/settings/options.h"
+#include "platform/dos_paths.h"
+#include "platform/host.h"
+#include "platform/whole_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 3;
+// The sizes the growth of each report is followed over: a quarter, a half
+// and the whole of the limit.
+constexpr int kGrowthSizes[] = {kw::kMaxPersons / 4, kw::kMaxPersons / 2, kw::kMaxPersons};
+constexpr const char* kGedcomFiles[] = {"royal92.ged", "pres2020.ged"};
+
+[[noreturn]] void Fail(const std::string& why) {
+    std::fprintf(stderr, "bench_reports: %s\n", why.c_str());
+    std::exit(1);
+}
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::string ReadAll(const fs::path& path) {
+    const kw::WholeFile file = kw::ReadWholeFile(path.string(), std::size_t{512} << 20);
+    if (!file.ok()) Fail("cannot read " + path.string() + ": " + file.error);
+    return file.bytes;
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    if (const kw::Status s = kw::ReplaceWholeFile(path.string(), bytes); !s) Fail("cannot write " + path.string() + ": " + s.reason());
+}
+
+// --- Running the built programs ---
+
+struct ProcessRun {
+    int status = -1;
+    double ms = 0;
+    long peakKb = 0;
+};
+
+// Runs program with its arguments in dir; standard output to outFile,
+// standard error to errFile, standard input empty.
+ProcessRun Run(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& dir,
+               const fs::path& outFile, const fs::path& errFile) {
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    const auto start = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) Fail("cannot start " + program.string());
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int raw = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &raw, 0, &usage) != pid) Fail("lost " + program.string());
+    ProcessRun run;
+    run.ms = Milliseconds(Clock::now() - start);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.peakKb = usage.ru_maxrss;
+    return run;
+}
+
+struct Tools {
+    fs::path kinward;
+    fs::path kwgedcom;
+    fs::path keys;      // benchmarks/keys
+    fs::path fixtures;  // the GEDCOM files
+    fs::path work;      // scratch space, removed at the end
+};
+
+// --- The families ---
+
+struct Family {
+    std::string name;
+    fs::path dir;
+    int persons = 0;
+};
+
+int PersonsIn(const fs::path& dir) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(dir / kw::kPersonFileName, ec);
+    return ec ? 0 : kw::RecordCount(bytes, static_cast<int>(kw::PersonRecord::kLength));
+}
+
+// A program directory with the options of a new colour set-up and its data
+// files imported from a GEDCOM file.
+Family Import(const Tools& tools, const std::string& name, const fs::path& gedcom) {
+    Family family{name, tools.work / name, 0};
+    fs::create_directories(family.dir);
+    if (!kw::SaveOptions(kw::NewOptions(true, ""), (family.dir / "FOPTIONS.DT4").string()))
+        Fail("cannot write the options in " + family.dir.string());
+    const ProcessRun run = Run(tools.kwgedcom, {"import", gedcom.string()}, family.dir, tools.work / "import.out",
+                               tools.work / "import.err");
+    if (run.status != 0) Fail("kwgedcom import " + gedcom.string() + " failed:\n" + ReadAll(tools.work / "import.err"));
+    family.persons = PersonsIn(family.dir);
+    return family;
+}
+
+// A GEDCOM file as its records (each from its level-0 line to the next),
+// without the header and trailer.
+struct GedcomRecord {
+    std::string tag;  // INDI, FAM, SOUR ...
+    std::vector<std::string> lines;
+};
+
+std::vector<GedcomRecord> RecordsOf(std::string text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    std::vector<GedcomRecord> records;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = text.find_first_not_of("\r\n", end);
+        if (at == std::string::npos) at = text.size();
+        if (line.empty()) continue;
+        if (line.starts_with("0 ")) {
+            const std::size_t tagAt = line[2] == '@' ? line.find(' ', 2) + 1 : 2;
+            records.push_back({line.substr(tagAt, line.find(' ', tagAt) - tagAt), {}});
+        }
+        if (!records.empty()) records.back().lines.push_back(line);
+    }
+    std::erase_if(records, [](const GedcomRecord& r) { return r.tag == "HEAD" || r.tag == "TRLR"; });
+    return records;
+}
+
+// Every record name (@X@ as a line's own name or as a whole pointer value)
+// given the copy's prefix, so copies never meet.
+std::string Renamed(const std::string& line, const std::string& prefix) {
+    static const std::regex own(R"(^(\d+) @([^@ ]+)@ )");
+    static const std::regex pointer(R"(^(\d+ (?:@[^@ ]+@ )?\S+) @([^@ ]+)@$)");
+    std::string out = std::regex_replace(line, own, "$1 @" + prefix + "$2@ ");
+    return std::regex_replace(out, pointer, "$1 @" + prefix + "$2@");
+}
+
+// A record without its links to families (FAMC and FAMS with their
+// subordinate lines): a person standing alone.
+std::vector<std::string> WithoutFamilyLinks(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    bool skipping = false;
+    for (const std::string& line : lines) {
+        if (line.starts_with("1 ")) skipping = line.starts_with("1 FAMC ") || line.starts_with("1 FAMS ");
+        if (!skipping) out.push_back(line);
+    }
+    return out;
+}
+
+// Copies of the real files, one after the other, while a whole copy fits;
+// the persons still wanted then come from the next file's persons standing
+// alone. personsOf gives how many persons one copy of a file adds.
+std::string MadeFamily(const std::vector<std::vector<GedcomRecord>>& files, const std::vector<int>& personsOf,
+                       int wanted) {
+    std::string g = "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n";
+    int persons = 0;
+    for (int copy = 0; persons < wanted; ++copy) {
+        const std::size_t f = static_cast<std::size_t>(copy) % files.size();
+        const std::string prefix = "C" + std::to_string(copy) + "_";
+        const bool whole = persons + personsOf[f] <= wanted;
+        for (const GedcomRecord& record : files[f]) {
+            if (!whole && record.tag == "FAM") continue;
+            if (!whole && record.tag == "INDI" && persons == wanted) continue;
+            for (const std::string& line : whole || record.tag != "INDI" ? record.lines : WithoutFamilyLinks(record.lines))
+                g += Renamed(line, prefix) + "\n";
+            if (!whole && record.tag == "INDI") ++persons;
+        }
+        if (whole) persons += personsOf[f];
+    }
+    return g + "0 TRLR\n";
+}
+
+// --- Measures ---
+
+// One read of every record of the five data files, as the programs read them.
+double ReadEveryRecord(const Family& family) {
+    kw::HeadlessHost host;
+    kw::DosPaths paths(host, family.dir.string());
+    kw::DataFileSet files;
+    if (!files.open(paths, "")) Fail("cannot open the data files of " + family.name);
+    const kw::NextNumbers next = files.nextNumbers();
+    const int keys = files.alphaRecordCount();
+    double best = 1e300;
+    std::size_t seen = 0;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = Clock::now();
+        for (int n = 1; n < next.person; ++n) seen += files.readPerson(n).name.size();
+        for (int n = 1; n < next.marriage; ++n) seen += files.readMarriage(n).toBytes().size();
+        for (int n = 1; n < next.message; ++n) seen += files.readMessage(n).toBytes().size();
+        for (int n = 1; n < next.location; ++n) seen += files.readLocation(n).toBytes().size();
+        for (int n = 1; n <= keys; ++n) seen += files.alphaFile().readRecord(n, kw::kAlphaRecordLength).size();
+        best = std::min(best, Milliseconds(Clock::now() - start));
+    }
+    if (seen == 0 && next.person > 1) Fail("nothing read");
+    return best;
+}
+
+// A report as the benchmark runs it: its keys and how to count the persons
+// its output names.
+struct Report {
+    std::string name;
+    std::string keys;  // file name in benchmarks/keys
+    std::string output;  // the disk file the keys name
+    std::function<int(const std::string&)> persons;
+};
+
+struct Measured {
+    double ms = 0;
+    long peakKb = 0;
+    int persons = 0;
+    std::size_t bytes = 0;
+};
+
+// The best of a few scripted runs of kinward in the family's directory. The
+// keys end at the menu, so a run that worked ran out of keys there.
+Measured RunKeys(const Tools& tools, const Family& family, const std::string& keys, const std::string& output) {
+    Measured best{1e300, 0, 0, 0};
+    for (int round = 0; round < kRounds; ++round) {
+        if (!output.empty()) fs::remove(family.dir / output);
+        const fs::path screen = tools.work / "screen.txt";
+        const ProcessRun run = Run(tools.kinward, {"--keys", (tools.keys / keys).string(), "--screen"}, family.dir,
+                                   screen, tools.work / "run.err");
+        const std::string shown = ReadAll(screen);
+        if (run.status != 3 || shown.find("names in file") == std::string::npos)
+            Fail(keys + " on " + family.name + " did not end at the menu (status " + std::to_string(run.status) +
+                 "):\n" + ReadAll(tools.work / "run.err") + shown);
+        best.ms = std::min(best.ms, run.ms);
+        best.peakKb = std::max(best.peakKb, run.peakKb);
+    }
+    if (!output.empty()) best.bytes = fs::file_size(family.dir / output);
+    return best;
+}
+
+// Persons named by "#number" in a report, each once.
+int NumbersAfterHash(const std::string& text) {
+    static const std::regex number(R"(#(\d+))");
+    std::set<std::string> seen;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        seen.insert((*it)[1]);
+    return static_cast<int>(seen.size());
+}
+
+// The reports, as the keys in benchmarks/keys run them.
+const std::vector<Report>& Reports() {
+    static const std::vector<Report> reports = {};
+    return reports;
+}
+
+struct Row {
+    const Report* report;
+    const Family* family;
+    Measured measured;
+    double netMs = 0;
+    double ratio = 0;
+};
+
+void PrintTable(const std::vector<Row>& rows, const std::map<std::string, double>& baseline,
+                const std::map<std::string, Measured>& startUp) {
+    std::printf("\n%-26s %-14s %8s %10s %9s %9s %7s\n", "report", "family", "persons", "output", "time ms",
+                "peak MB", "ratio");
+    for (const Row& r : rows)
+        std::printf("%-26s %-14s %8d %10zu %9.2f %9.1f %7.2f\n", r.report->name.c_str(), r.family->name.c_str(),
+                    r.measured.persons, r.measured.bytes, r.netMs, r.measured.peakKb / 1024.0, r.ratio);
+    std::printf("\n%-26s %-14s %8s %10s %9s %9s\n", "baseline and start-up", "family", "persons", "", "time ms",
+                "peak MB");
+    for (const auto& [name, ms] : baseline) {
+        const Measured& s = startUp.at(name);
+        std::printf("%-26s %-14s %8s %10s %9.2f %9s\n", "read every record once", name.c_str(), "", "", ms, "");
+        std::printf("%-26s %-14s %8s %10s %9.2f %9.1f\n", "start-up to the menu", name.c_str(), "", "", s.ms,
+                    s.peakKb / 1024.0);
+    }
+}
+
+fs::path FixtureDir(int argc, char** argv) {
+    if (argc > 1) return argv[1];
+    if (const char* root = std::getenv("KW_TEST_FIXTURES")) return fs::path(root) / "gedcom";
+    return "tests/fixtures/gedcom";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Tools tools;
+    const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
+    tools.kinward = here / "kinward";
+    tools.kwgedcom = here / "kwgedcom";
+    tools.fixtures = FixtureDir(argc, argv);
+    tools.keys = fs::absolute("benchmarks/keys");
+    for (const fs::path& needed : {tools.kinward, tools.kwgedcom, tools.keys, tools.fixtures})
+        if (!fs::exists(needed)) Fail(needed.string() + " not found (run from the repository root after a build)");
+    tools.work = fs::temp_directory_path() / ("kw_bench_reports." + std::to_string(::getpid()));
+    fs::create_directories(tools.work);
+
+    // The real files, then the made families.
+    std::vector<Family> families;
+    std::vector<std::vector<GedcomRecord>> sources;
+    std::vector<int> personsOf;
+    for (const char* file : kGedcomFiles) {
+        const fs::path path = tools.fixtures / file;
+        families.push_back(Import(tools, fs::path(file).stem().string(), path));
+        sources.push_back(RecordsOf(ReadAll(path)));
+        personsOf.push_back(families.back().persons);
+    }
+    for (const int size : kGrowthSizes) {
+        const std::string name = "copies-" + std::to_string(size);
+        const fs::path gedcom = tools.work / (name + ".ged");
+        WriteAll(gedcom, MadeFamily(sources, personsOf, size));
+        families.push_back(Import(tools, name, gedcom));
+        if (families.back().persons != size)
+            Fail(name + " has " + std::to_string(families.back().persons) + " persons, not " + std::to_string(size));
+    }
+
+    std::map<std::string, double> baseline;
+    std::map<std::string, Measured> startUp;
+    std::vector<Row> rows;
+    for (const Family& family : families) {
+        baseline[family.name] = ReadEveryRecord(family);
+        startUp[family.name] = RunKeys(tools, family, "start.keys", "");
+        for (const Report& report : Reports()) {
+            Row row{&report, &family, RunKeys(tools, family, report.keys, report.output)};
+            row.measured.persons = report.persons(ReadAll(family.dir / report.output));
+            row.netMs = std::max(0.0, row.measured.ms - startUp[family.name].ms);
+            row.ratio = row.netMs / baseline[family.name];
+            rows.push_back(row);
+        }
+    }
+    std::printf("Reports through kinward --keys to a disk file without codes; best of %d runs\n", kRounds);
+    for (const Family& f : families) std::printf("  %-14s %6d persons\n", f.name.c_str(), f.persons);
+    PrintTable(rows, baseline, startUp);
+    fs::remove_all(tools.work);
+    return 0;
+}
