@@ -14,7 +14,8 @@ namespace kw {
 
 namespace {
 
-constexpr std::string_view kNamePrompt = " Type existing name + F8, or number, or new name";
+// The name fields' prompt, finished by what leaves the field.
+constexpr std::string_view kNamePrompt = " Type existing name + F8, or number, or new name,";
 constexpr std::string_view kFieldsPrompt =
     "\x18 or \x19 to change fields, F5 for message lines, F1 if finished with this person";
 constexpr std::string_view kKidsPrompt = "Type name or #, or F9 to see kids, F6 to goto Modify, or Enter if no more kids";
@@ -208,7 +209,7 @@ Step FamilyEntry::run(int handedHusband) {
 }
 
 Step FamilyEntry::husbandName() {
-    line_.show(std::string(kNamePrompt) + ", or just Enter if finished.");
+    line_.show(std::string(kNamePrompt) + " or just Enter if finished.");
     PersonField field(st_, NameFieldRole::Husband, kHusbandRow,
                       [this](int n) { showOffer(FormArea::Husband, kHusbandRow, n); });
     std::string text(40, ' ');
@@ -315,7 +316,8 @@ Step FamilyEntry::husbandMarriages() {
 // ---- the wife ----
 
 Step FamilyEntry::wifeName() {
-    line_.show(std::string(kNamePrompt) + ".");
+    // Her first prompt ends the choices with a full stop: there is nothing to finish yet.
+    line_.show(std::string(kNamePrompt.substr(0, kNamePrompt.size() - 1)) + ".");
     PersonField field(st_, NameFieldRole::Wife, kWifeRow, [this](int n) { showOffer(FormArea::Wife, kWifeRow, n); });
     std::string text(40, ' ');
     for (;;) {

@@ -405,7 +405,7 @@ TEST_F(AddFamilyTest, HusbandFieldRefusesWrongSexBadNumbersAndUnknownNames) {
     EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a male"));
     EXPECT_TRUE(fx.console.everShown(25, 1, "Invalid number"));
     EXPECT_TRUE(fx.console.everShown(25, 1, " That name not found"));
-    EXPECT_TRUE(fx.console.everShown(25, 1, " Type existing name + F8, or number, or new name or ESC & Enter if finished.  "));
+    EXPECT_TRUE(fx.console.everShown(25, 1, pad(" Type existing name + F8, or number, or new name, or ESC & Enter if finished.  ", kColumns)));
     EXPECT_EQ(fx.console.beeps(), 3);
     EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), person(1, "Mary Jones", 'F').toBytes());
 }
@@ -516,7 +516,8 @@ TEST_F(AddFamilyTest, WifeNameIsRequiredAndF7DropsTheFamily) {
     keys().press(keys::Enter);
     EXPECT_EQ(run().to, FamilyHandover::To::Menu);
     EXPECT_TRUE(fx.console.everShown(25, 1, "Name or number required"));
-    EXPECT_TRUE(fx.console.everShown(25, 1, " Type existing name + F8, or number, or new name or F7 to abort.  "));
+    EXPECT_TRUE(fx.console.everShown(25, 1, pad(" Type existing name + F8, or number, or new name.", kColumns)));
+    EXPECT_TRUE(fx.console.everShown(25, 1, pad(" Type existing name + F8, or number, or new name, or F7 to abort.  ", kColumns)));
     EXPECT_TRUE(fx.console.everShown(8, 40, "Miller"));
     EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), "");
     EXPECT_EQ(fx.console.beeps(), 1);
