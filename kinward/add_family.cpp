@@ -453,8 +453,9 @@ Step FamilyEntry::saveMarriage() {
 
 Step FamilyEntry::children() {
     const auto slot = FirstEmptyChildSlot(form_.marriage.record);
-    if (!slot) line_.refuse("This couple already has the max of 24 children    ", 3000);
     ordinal_ = slot ? static_cast<int>(*slot) + 1 : kMaxChildren + 1;
+    drawChildArea(ordinal_);
+    if (!slot) line_.refuse("This couple already has the max of 24 children    ", 3000);
     while (ordinal_ > kMaxChildren) {
         st_.console.beep();
         line_.show("You have reached the limit of 24 children for this marriage.   Push F1");
@@ -466,7 +467,6 @@ Step FamilyEntry::children() {
     childField_.emplace(
         st_, NameFieldRole::Child, kChildRow, [this](int n) { showOffer(FormArea::Child, kChildRow, n); },
         [this](int n) { return childRefused(n); });
-    drawChildArea(ordinal_);
     return Step::ChildName;
 }
 
@@ -476,15 +476,19 @@ void FamilyEntry::drawChildRows(int fromImageRow, int toImageRow) {
     PatchPersonLabels(st_.options, st_.console.page(), kChildRow, st_.colours().formText());
 }
 
-// Step 7: the bar, an empty child area and the previous child's name.
+// Step 7: the bar, an empty child area and the previous child's name. Past
+// the last child slot the area is emptied all the same, with no number.
 void FamilyEntry::drawChildArea(int ordinal) {
     const std::uint8_t bar = st_.colours().reversed();
+    const bool slotFree = ordinal <= kMaxChildren;
     st_.screen.blankRow(kBarRow, bar);
-    st_.screen.at(kBarRow, kChildBarColumn, " Child #" + std::to_string(ordinal), bar);
+    if (slotFree) st_.screen.at(kBarRow, kChildBarColumn, " Child #" + std::to_string(ordinal), bar);
     drawChildRows(2, 7);
-    const std::string label = "Child " + std::to_string(ordinal) + ":";
     st_.console.page().fillRow(kChildRow, 1, kNameColumn - 1, ' ', st_.colours().formText());
-    st_.screen.at(kChildRow, kNameColumn - static_cast<int>(label.size()), label, st_.colours().formText());
+    if (slotFree) {
+        const std::string label = "Child " + std::to_string(ordinal) + ":";
+        st_.screen.at(kChildRow, kNameColumn - static_cast<int>(label.size()), label, st_.colours().formText());
+    }
     st_.screen.blankRow(kPreviousChildRow, st_.colours().formText());
     st_.screen.at(kPreviousChildRow, 1, " Previous child was: " + previousChild_, st_.colours().formText());
 }

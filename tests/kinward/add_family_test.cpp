@@ -254,6 +254,21 @@ TEST_F(AddFamilyTest, TwentyFourChildrenAreTheLimit) {
     EXPECT_TRUE(fx.console.everShown(17, 34, " Child #24"));
     EXPECT_TRUE(fx.console.everShown(25, 1, "You have reached the limit of 24 children for this marriage.   Push F1"));
     EXPECT_TRUE(fx.console.everShown(25, 1, "This couple already has the max of 24 children    "));
+    // Under the limit messages the child area is empty: no name, no fields, no number.
+    int limitShots = 0;
+    for (const Page& p : fx.console.shots) {
+        const std::string bottom = p.rowText(25);
+        if (bottom.rfind("You have reached the limit", 0) != 0 && bottom.rfind("This couple already has", 0) != 0) continue;
+        ++limitShots;
+        EXPECT_EQ(p.rowText(17), "");
+        EXPECT_EQ(p.text(18, 1, 11), std::string(11, ' '));
+        for (int r = 18; r <= 23; ++r) {
+            EXPECT_EQ(p.text(r, 12, 15), std::string(15, ' ')) << "row " << r;
+            EXPECT_EQ(p.rowText(r).find("Smith"), std::string::npos) << "row " << r;
+        }
+        EXPECT_EQ(p.text(18, 53, 5), std::string(5, ' '));
+    }
+    EXPECT_GE(limitShots, 2);
     m.children[23] = RecordRef::to(26);
     EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), m.toBytes());
     PersonRecord last = person(26, "Last Smith", 'F');
