@@ -638,8 +638,18 @@ void FamilyEntry::showAdopted() {
     st_.screen.at(kPreviousChildRow, kAdoptedColumn, form_.child.record.adopted == 'A' ? "Adopted" : "       ", st_.colours().dataText());
 }
 
-// F9: the family's children on rows 18 to 24.
+// F9: the family's children on rows 18 to 24, children 1 to 7 with name,
+// birth date and number. With more than 7, children 8 to 14 stand in the
+// right half with name and number; then each half keeps to its own columns
+// (2 to 40 and 42 to 78) so that every number shows, and the names are cut
+// to make room.
 void FamilyEntry::listChildren() {
+    constexpr std::size_t kHalfRows = 7;
+    constexpr std::size_t kListed = 2 * kHalfRows;
+    constexpr int kRightColumn = 42;
+    constexpr std::size_t kLeftNameAlone = 40;  // the whole name when the left half is all
+    constexpr std::size_t kLeftName = 15;       // beside a birth date and a number of 5 digits
+    constexpr std::size_t kRightName = 29;      // beside a number of 5 digits
     const Page saved = st_.display.saveScreen();
     const std::uint8_t form = st_.colours().formText();
     const std::uint8_t bar = st_.colours().reversed();
@@ -649,18 +659,14 @@ void FamilyEntry::listChildren() {
     std::vector<int> kids;
     for (const RecordRef& slot : form_.marriage.record.children)
         if (!slot.none()) kids.push_back(slot.value());
-    // Children 1 to 7 with name, birth date and number; 8 to 14 in the right
-    // half over them, names only, cut to fit.
-    for (std::size_t i = 0; i < kids.size() && i < 14; ++i) {
+    const bool twoHalves = kids.size() > kHalfRows;
+    for (std::size_t i = 0; i < kids.size() && i < kListed; ++i) {
         const PersonRecord kid = st_.files.readPerson(kids[i]);
-        const int row = kLowerFirstRow + static_cast<int>(i % 7);
-        if (i < 7) {
-            st_.screen.at(row, 2, FitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " (" +
-                                      std::to_string(kids[i]) + ")",
-                          form);
-        } else {
-            st_.screen.at(row, 42, FitField(kid.name, 37), form);
-        }
+        const bool left = i < kHalfRows;
+        std::string entry = FitField(kid.name, left ? (twoHalves ? kLeftName : kLeftNameAlone) : kRightName);
+        if (left) entry += " " + kid.events[PersonRecord::Born].date;
+        entry += " (" + std::to_string(kids[i]) + ")";
+        st_.screen.at(kLowerFirstRow + static_cast<int>(i % kHalfRows), left ? 2 : kRightColumn, entry, form);
     }
     line_.show("Push Enter to continue ");
     while (st_.console.readKey() != keys::Enter) {
