@@ -225,7 +225,7 @@ void MoveTo(Modify& m, int number) {
 // The form's field rules, and two of this form's own for the sex: it may
 // not be left blank, and a married person keeps the side of the marriages
 // that name him (husband for "M"), or every marriage would stop naming him
-// back and read as damaged files.
+// back and read as damaged files; the prompt line says so for a moment.
 FieldExit EditField(Modify& m, const FormField& field) {
     for (;;) {
         const PersonRecord before = m.person().record;
@@ -233,9 +233,16 @@ FieldExit EditField(Modify& m, const FormField& field) {
         if (field.kind != FieldKind::Sex) return code;
         const PersonRecord& now = m.person().record;
         if (now.sex != ' ' && (m.family.marriages.empty() || RoleOf(now) == RoleOf(before))) return code;
-        m.st.console.beep();
         m.person().record.sex = before.sex;
         m.st.console.page().put(field.row, field.col, std::string(1, before.sex), DataAttr(m));
+        if (now.sex == ' ') {
+            m.st.console.beep();
+        } else {
+            m.line.refuse(RoleOf(before) == Spouse::Husband
+                              ? " A husband in a marriage stays M; to change it, delete the marriage (X) first."
+                              : " A wife in a marriage can not be M; to change it, delete the marriage (X) first.",
+                          3000);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // to the return, with the data files checked byte for byte afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/names_dates/names.h"
@@ -349,14 +350,18 @@ TEST(ModifyPerson, AMarriedPersonKeepsTheSideOfTheMarriages) {
     // A married man stays "M" and a married woman stays on the wife's side
     // ("F" or "?"), or her marriages would no longer name her; the unmarried
     // change freely.
+    const std::string husbandStays = " A husband in a marriage stays M; to change it, delete the marriage (X) first.";
+    const std::string wifeIsNotM = " A wife in a marriage can not be M; to change it, delete the marriage (X) first.";
+    const std::string fieldsPrompt = kArrows + " to change fields, F5 for message lines, F1 if finished with this person";
     struct Case {
         const char* start;
         const char* typed;
         char stored;  // the sex on disk afterwards
         int beeps;
+        std::string why;  // on the prompt line for a moment; empty when accepted
     } cases[] = {
-        {"1", "F", 'M', 1}, {"1", "?", 'M', 1}, {"2", "M", 'F', 1}, {"2", "?", '?', 0},
-        {"9", "f", 'F', 0}, {"9", "?", '?', 0},
+        {"1", "F", 'M', 1, husbandStays}, {"1", "?", 'M', 1, husbandStays}, {"2", "M", 'F', 1, wifeIsNotM},
+        {"2", "?", '?', 0, ""},           {"9", "f", 'F', 0, ""},           {"9", "?", '?', 0, ""},
     };
     for (const Case& c : cases) {
         Family f;
@@ -365,6 +370,20 @@ TEST(ModifyPerson, AMarriedPersonKeepsTheSideOfTheMarriages) {
         f.keys().line(c.start).press(keys::Down).press(keys::Tab).type(c.typed).press(keys::F1).press(keys::Enter);
         ASSERT_TRUE(f.run()) << c.start << c.typed;
         EXPECT_EQ(f.fx.console.beeps(), c.beeps) << c.start << c.typed;
+        const auto& shots = f.fx.console.shots;
+        const auto refusal = std::find_if(shots.begin(), shots.end(), [](const Page& p) {
+            return p.rowText(25).find("in a marriage") != std::string::npos;
+        });
+        if (c.why.empty()) {
+            EXPECT_EQ(refusal, shots.end()) << c.start << c.typed;
+        } else {
+            ASSERT_NE(refusal, shots.end()) << c.start << c.typed;
+            EXPECT_EQ(refusal->text(25, 1, kColumns), FitField(c.why, kColumns)) << c.start << c.typed;
+            EXPECT_EQ(refusal->text(2, 75, 1), std::string(1, c.stored)) << "the old sex is back in the field";
+            // Afterwards the field is asked again under the fields prompt.
+            ASSERT_NE(refusal + 1, shots.end());
+            EXPECT_EQ(std::next(refusal)->rowText(25), fieldsPrompt) << c.start << c.typed;
+        }
         patch(persons, kPerson, std::stoi(c.start), kSex, std::string(1, c.stored));
         EXPECT_EQ(f.file(kPersonFileName), persons) << c.start << c.typed;
     }
