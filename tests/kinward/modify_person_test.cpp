@@ -280,12 +280,31 @@ TEST(ModifyPerson, ALinkPastTheEndOfThePersonFileIsNotFollowed) {
     }
 }
 
-TEST(ModifyPerson, NoParentsTellsToUseAdd) {
-    Family f;
-    f.keys().line("7").type("F");
-    EXPECT_FALSE(f.run());
-    EXPECT_EQ(f.fx.console.beeps(), 1);
-    EXPECT_EQ(f.text(2, 12, 8), "Adam Doe");  // still Adam, nothing written
+// F or M without that parent: the advice stands while the next command is
+// read, with no pause that would take the key, and goes once it is read.
+TEST(ModifyPerson, NoParentsTellsToUseAddUntilTheNextCommand) {
+    for (const char* letter : {"F", "m"}) {
+        Family f;
+        const std::string persons = f.file(kPersonFileName);
+        f.keys().line("7").type(letter).press(keys::F9);
+        EXPECT_FALSE(f.run());
+        EXPECT_EQ(f.fx.console.beeps(), 1) << letter;
+        EXPECT_EQ(f.fx.console.clockMs(), 0) << letter;
+        EXPECT_EQ(f.fx.console.keysLeft(), 0u) << letter;
+        EXPECT_EQ(f.text(2, 12, 8), "Adam Doe") << letter;  // still Adam, nothing written
+        EXPECT_EQ(f.file(kPersonFileName), persons) << letter;
+        // The photos as each command was asked for: before the letter, after it, after F9.
+        std::vector<Page> asked;
+        for (const Page& p : f.fx.console.shots)
+            if (p.text(25, 1, 6) == kArrows && p.cursorRow == 25 && p.cursorCol == 78) asked.push_back(p);
+        ASSERT_GE(asked.size(), 3u) << letter;
+        const std::string adviceRow = rowWith({{5, "Father:"}, {12, "Unknown"}, {30, "to add parents, use the normal Add routine"}});
+        const std::string plainRow = rowWith({{5, "Father:"}, {12, "Unknown"}});
+        EXPECT_EQ(asked[0].rowText(10), plainRow) << letter;
+        EXPECT_EQ(asked[1].rowText(10), adviceRow) << letter;
+        EXPECT_EQ(asked[1].text(25, 78, 1), " ") << letter << ": the letter typed is not left on the prompt";
+        EXPECT_EQ(asked.back().rowText(10), plainRow) << letter;
+    }
 }
 
 TEST(ModifyPerson, F1StoresAndReturnsToThePromptAndEnterLeaves) {
