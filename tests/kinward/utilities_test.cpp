@@ -171,13 +171,17 @@ TEST(Jump, ShowsItsMenu) {
     EXPECT_EQ(menu.rowText(17), " If the program does not start, then start the program from the A> or C> prompt");
 }
 
-TEST(Jump, NinetyNineTellsHowToComeBackAndRunsTheShell) {
+// The shell's screen starts cleared with the way back on its first line, and
+// the shell follows at once: what the user types after 99 is the shell's.
+TEST(Jump, NinetyNineTellsHowToComeBackOnTheShellsScreenAndRunsTheShell) {
     UtilityRig rig;
-    KinwardState& st = rig.start(KeyScript().line("99"));
+    KinwardState& st = rig.start(KeyScript().line("99").interrupt(keys::Char('e')).interrupt(keys::Char('c')));
     Jump(st);
     EXPECT_EQ(rig.host.started, std::vector<std::string>{"<shell>"});
+    EXPECT_EQ(rig.console.handOverLines, std::vector<std::string>{"Type EXIT to return to KW"});
     EXPECT_EQ(rig.row(20), "Type EXIT to return to KW");
-    EXPECT_TRUE(rig.console.showed(20, 1, "Type EXIT to return to KW")) << "it stands before the shell starts";
+    EXPECT_EQ(rig.console.keysLeft(), 2u) << "no key typed for the shell is taken";
+    EXPECT_EQ(rig.console.clockMs(), 0);
     EXPECT_EQ(rig.console.beeps(), 0);
 }
 
