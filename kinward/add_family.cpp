@@ -14,7 +14,8 @@ namespace kw {
 
 namespace {
 
-constexpr std::string_view kNamePrompt = " Type existing name + F8, or number, or new name";
+// The name fields' prompt, finished by what leaves the field.
+constexpr std::string_view kNamePrompt = " Type existing name + F8, or number, or new name,";
 constexpr std::string_view kFieldsPrompt =
     "\x18 or \x19 to change fields, F5 for message lines, F1 if finished with this person";
 constexpr std::string_view kKidsPrompt = "Type name or #, or F9 to see kids, F6 to goto Modify, or Enter if no more kids";
@@ -208,7 +209,7 @@ Step FamilyEntry::run(int handedHusband) {
 }
 
 Step FamilyEntry::husbandName() {
-    line_.show(std::string(kNamePrompt) + ", or just Enter if finished.");
+    line_.show(std::string(kNamePrompt) + " or just Enter if finished.");
     PersonField field(st_, NameFieldRole::Husband, kHusbandRow,
                       [this](int n) { showOffer(FormArea::Husband, kHusbandRow, n); });
     std::string text(40, ' ');
@@ -315,7 +316,8 @@ Step FamilyEntry::husbandMarriages() {
 // ---- the wife ----
 
 Step FamilyEntry::wifeName() {
-    line_.show(std::string(kNamePrompt) + ".");
+    // Her first prompt ends the choices with a full stop: there is nothing to finish yet.
+    line_.show(std::string(kNamePrompt.substr(0, kNamePrompt.size() - 1)) + ".");
     PersonField field(st_, NameFieldRole::Wife, kWifeRow, [this](int n) { showOffer(FormArea::Wife, kWifeRow, n); });
     std::string text(40, ' ');
     for (;;) {
@@ -451,8 +453,9 @@ Step FamilyEntry::saveMarriage() {
 
 Step FamilyEntry::children() {
     const auto slot = FirstEmptyChildSlot(form_.marriage.record);
-    if (!slot) line_.refuse("This couple already has the max of 24 children    ", 3000);
     ordinal_ = slot ? static_cast<int>(*slot) + 1 : kMaxChildren + 1;
+    drawChildArea(ordinal_);
+    if (!slot) line_.refuse("This couple already has the max of 24 children    ", 3000);
     while (ordinal_ > kMaxChildren) {
         st_.console.beep();
         line_.show("You have reached the limit of 24 children for this marriage.   Push F1");
@@ -464,7 +467,6 @@ Step FamilyEntry::children() {
     childField_.emplace(
         st_, NameFieldRole::Child, kChildRow, [this](int n) { showOffer(FormArea::Child, kChildRow, n); },
         [this](int n) { return childRefused(n); });
-    drawChildArea(ordinal_);
     return Step::ChildName;
 }
 
@@ -474,15 +476,19 @@ void FamilyEntry::drawChildRows(int fromImageRow, int toImageRow) {
     PatchPersonLabels(st_.options, st_.console.page(), kChildRow, st_.colours().formText());
 }
 
-// Step 7: the bar, an empty child area and the previous child's name.
+// Step 7: the bar, an empty child area and the previous child's name. Past
+// the last child slot the area is emptied all the same, with no number.
 void FamilyEntry::drawChildArea(int ordinal) {
     const std::uint8_t bar = st_.colours().reversed();
+    const bool slotFree = ordinal <= kMaxChildren;
     st_.screen.blankRow(kBarRow, bar);
-    st_.screen.at(kBarRow, kChildBarColumn, " Child #" + std::to_string(ordinal), bar);
+    if (slotFree) st_.screen.at(kBarRow, kChildBarColumn, " Child #" + std::to_string(ordinal), bar);
     drawChildRows(2, 7);
-    const std::string label = "Child " + std::to_string(ordinal) + ":";
     st_.console.page().fillRow(kChildRow, 1, kNameColumn - 1, ' ', st_.colours().formText());
-    st_.screen.at(kChildRow, kNameColumn - static_cast<int>(label.size()), label, st_.colours().formText());
+    if (slotFree) {
+        const std::string label = "Child " + std::to_string(ordinal) + ":";
+        st_.screen.at(kChildRow, kNameColumn - static_cast<int>(label.size()), label, st_.colours().formText());
+    }
     st_.screen.blankRow(kPreviousChildRow, st_.colours().formText());
     st_.screen.at(kPreviousChildRow, 1, " Previous child was: " + previousChild_, st_.colours().formText());
 }
@@ -632,8 +638,18 @@ void FamilyEntry::showAdopted() {
     st_.screen.at(kPreviousChildRow, kAdoptedColumn, form_.child.record.adopted == 'A' ? "Adopted" : "       ", st_.colours().dataText());
 }
 
-// F9: the family's children on rows 18 to 24.
+// F9: the family's children on rows 18 to 24, children 1 to 7 with name,
+// birth date and number. With more than 7, children 8 to 14 stand in the
+// right half with name and number; then each half keeps to its own columns
+// (2 to 40 and 42 to 78) so that every number shows, and the names are cut
+// to make room.
 void FamilyEntry::listChildren() {
+    constexpr std::size_t kHalfRows = 7;
+    constexpr std::size_t kListed = 2 * kHalfRows;
+    constexpr int kRightColumn = 42;
+    constexpr std::size_t kLeftNameAlone = 40;  // the whole name when the left half is all
+    constexpr std::size_t kLeftName = 15;       // beside a birth date and a number of 5 digits
+    constexpr std::size_t kRightName = 29;      // beside a number of 5 digits
     const Page saved = st_.display.saveScreen();
     const std::uint8_t form = st_.colours().formText();
     const std::uint8_t bar = st_.colours().reversed();
@@ -643,18 +659,14 @@ void FamilyEntry::listChildren() {
     std::vector<int> kids;
     for (const RecordRef& slot : form_.marriage.record.children)
         if (!slot.none()) kids.push_back(slot.value());
-    // Children 1 to 7 with name, birth date and number; 8 to 14 in the right
-    // half over them, names only, cut to fit.
-    for (std::size_t i = 0; i < kids.size() && i < 14; ++i) {
+    const bool twoHalves = kids.size() > kHalfRows;
+    for (std::size_t i = 0; i < kids.size() && i < kListed; ++i) {
         const PersonRecord kid = st_.files.readPerson(kids[i]);
-        const int row = kLowerFirstRow + static_cast<int>(i % 7);
-        if (i < 7) {
-            st_.screen.at(row, 2, FitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " (" +
-                                      std::to_string(kids[i]) + ")",
-                          form);
-        } else {
-            st_.screen.at(row, 42, FitField(kid.name, 37), form);
-        }
+        const bool left = i < kHalfRows;
+        std::string entry = FitField(kid.name, left ? (twoHalves ? kLeftName : kLeftNameAlone) : kRightName);
+        if (left) entry += " " + kid.events[PersonRecord::Born].date;
+        entry += " (" + std::to_string(kids[i]) + ")";
+        st_.screen.at(kLowerFirstRow + static_cast<int>(i % kHalfRows), left ? 2 : kRightColumn, entry, form);
     }
     line_.show("Push Enter to continue ");
     while (st_.console.readKey() != keys::Enter) {

@@ -91,11 +91,18 @@ void AdviceScreen(KinwardState& st) {
     st.console.pause(3000);
 }
 
+// How long after a one-key answer an Enter still counts as typed with it.
+constexpr int kEnterAfterAnswerMs = 1000;
+
 // Step 17: the screen for someone just starting.
 void FirstRunScreen(KinwardState& st) {
     st.display.showImage(ImageId::FirstRun, true, Display::Transition::ExplodingBox, 240);
     std::string answer = " ";
     st.editor.edit(23, 70, answer);
+    // The screen asks for C and then Enter. With one-key answers the C alone
+    // has ended the field, and an Enter typed after it would choose the
+    // menu's first item: it belongs to this screen.
+    if (answer != " " && st.options.oneCharNeedsEnter() == 0) st.console.takeIfNext(keys::Enter, kEnterAfterAnswerMs);
     if (answer != "C" && answer != "c")
         st.screen.timedMessage(22, 1, "You did not read the screen, but we shall proceed anyway", kGreyOnBlack, 5000);
 }

@@ -25,6 +25,8 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 on_screen() { kw_tmux_wait_for "$1" "${2:-10}"; }
+# not_on_screen TEXT: after a moment for the program to react, TEXT is not shown.
+not_on_screen() { sleep 0.5; ! kw_tmux_screen | grep -qF -- "$1"; }
 # The program runs under a small shell that notes its exit status in a file.
 start_kinward() { rm -f "$work/status"; kw_tmux_start sh -c '"$0"; echo $? > "$1"' "$kinward" "$work/status"; }
 exit_status_is() {
@@ -97,8 +99,9 @@ start_kinward
 check "family: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
 check "family: first-run screen" on_screen "Type the letter C" 15
-kw_tmux_type "C"
+kw_tmux_type "C"; kw_tmux_keys Enter
 check "family: menu" on_screen "0 names in file" 15
+check "family: the Enter after C does not choose from the menu" not_on_screen "Type existing name"
 kw_tmux_type "a"
 check "family: form" on_screen "Type existing name + F8, or number, or new name"
 kw_tmux_type "John Smith"; kw_tmux_keys Enter
@@ -169,6 +172,15 @@ check "utilities: menu after backup" on_screen "21 names in file" 15
 for f in FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4; do
     check "utilities: $f copied exactly" cmp -s "$f" "$work/floppy/$f"
 done
+
+# --- The shell of Jump 99: a cleared screen headed by the way back; nothing typed is lost ---
+kw_tmux_type "j"
+check "shell: jump menu" on_screen "Pick the number for the program you wish to start"
+kw_tmux_type "99"; kw_tmux_keys Enter; kw_tmux_type 'echo kw-shell-$((6*7))'; kw_tmux_keys Enter
+check "shell: the command typed at once ran whole" on_screen "kw-shell-42"
+check "shell: the way back heads the screen" test "$(kw_tmux_row 1)" = "Type EXIT to return to KW"
+kw_tmux_type "exit"; kw_tmux_keys Enter
+check "shell: back at the menu" on_screen "21 names in file" 15
 
 # --- A session cut off by a hang-up leaves whole records ---
 kw_tmux_type "a"

@@ -99,6 +99,40 @@ TEST(StartUp, NotReadingTheFirstRunScreenIsRemarkedOn) {
     EXPECT_EQ(loaded->dataColour(), 15);
 }
 
+// The first-run screen says to type C and then push Enter. With one-key
+// answers the letter alone continues; the Enter typed after it belongs to the
+// screen and does not choose Add family from the menu. Only that one Enter.
+TEST(StartUp, AnEnterRightAfterTheFirstRunAnswerIsTheScreens) {
+    // Title prompt, colour question, data path (blank): the first-run screen is next.
+    const auto upToAnswer = [] { return KeyScript().line("").line("C").press(keys::Enter); };
+    struct Case {
+        const char* what;
+        bool optionsWithEnterNeeded;  // an options file asking Enter after one-character answers
+        KeyScript keys;
+        int status;  // 0: Stop was chosen; -1: the script ran out in Add family
+    };
+    const Case cases[] = {
+        {"C then Enter, then Stop", false, upToAnswer().type("C").press(keys::Enter).type("s"), 0},
+        {"c alone, then Stop", false, upToAnswer().type("c").type("s"), 0},
+        {"another letter then Enter: the remark, then Stop", false, upToAnswer().type("x").press(keys::Enter).type("s"), 0},
+        {"a second Enter chooses Add", false, upToAnswer().type("C").press(keys::Enter, 2), -1},
+        {"with Enter needed the answer's own Enter ends it", true, KeyScript().line("").line("C").press(keys::Enter), -1},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run(c.keys);
+        if (c.optionsWithEnterNeeded) {
+            Options o = NewOptions(true, "");
+            o.setNumber(Setting::OneCharNeedsEnter, 1);
+            ASSERT_TRUE(SaveOptions(o, run.dir.file("FOPTIONS.DT4")));
+        }
+        EXPECT_EQ(run.play(), c.status) << c.what;
+        EXPECT_EQ(run.console.keysLeft(), 0u) << c.what;
+        if (c.status == -1) {
+            EXPECT_EQ(run.row(25).rfind(" Type existing name + F8", 0), 0u) << c.what;
+        }
+    }
+}
+
 TEST(MainMenu, F9CyclesTheOutputDeviceAndStopEnds) {
     const std::pair<int, std::string> expected[] = {
         {1, "SCREEN"}, {2, "  DISK with codes"}, {3, "DISK without codes"}, {4, "PRINTER"}};
