@@ -29,6 +29,28 @@ bool linksIntoFile(const RecordRef& link, const RecordFile& file, std::size_t re
 
 }  // namespace
 
+std::string_view DataFileName(DataFile file) {
+    switch (file) {
+        case DataFile::Persons: return kPersonFileName;
+        case DataFile::Marriages: return kMarriageFileName;
+        case DataFile::Messages: return kMessageFileName;
+        case DataFile::Locations: return kLocationFileName;
+        case DataFile::Alpha: return kAlphaFileName;
+    }
+    return {};
+}
+
+std::size_t DataFileRecordLength(DataFile file) {
+    switch (file) {
+        case DataFile::Persons: return PersonRecord::kLength;
+        case DataFile::Marriages: return MarriageRecord::kLength;
+        case DataFile::Messages: return MessageRecord::kLength;
+        case DataFile::Locations: return LocationRecord::kLength;
+        case DataFile::Alpha: return kAlphaRecordLength;
+    }
+    return 1;
+}
+
 std::string normaliseDataPath(std::string_view path) {
     std::string out(path);
     for (char& c : out)
@@ -63,6 +85,21 @@ FileResult DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
         }
     }
     return {};
+}
+
+RecordFile& DataFileSet::file(DataFile which) {
+    return const_cast<RecordFile&>(std::as_const(*this).file(which));
+}
+
+const RecordFile& DataFileSet::file(DataFile which) const {
+    switch (which) {
+        case DataFile::Persons: return persons_;
+        case DataFile::Marriages: return marriages_;
+        case DataFile::Messages: return messages_;
+        case DataFile::Locations: return locations_;
+        case DataFile::Alpha: return alpha_;
+    }
+    return persons_;
 }
 
 void DataFileSet::close() {

@@ -27,6 +27,12 @@ inline constexpr std::string_view kLocationFileName = "LOCATEFL.DT4";
 inline constexpr std::string_view kAlphaFileName = "ALPHFILE.DT4";
 constexpr int kAlphaRecordLength = 10;
 
+// The five files, in the order the set names them.
+enum class DataFile { Persons, Marriages, Messages, Locations, Alpha };
+inline constexpr std::size_t kDataFiles = 5;
+std::string_view DataFileName(DataFile file);
+std::size_t DataFileRecordLength(DataFile file);
+
 // The data path as the files are named with it: upper-cased, trailing blanks
 // removed, a lone drive letter given ":", a longer path given a closing "\".
 std::string normaliseDataPath(std::string_view path);
@@ -86,6 +92,8 @@ public:
     // The number of keys in the alpha-index file.
     int alphaRecordCount() const;
 
+    RecordFile& file(DataFile which);
+    const RecordFile& file(DataFile which) const;
     RecordFile& personFile() { return persons_; }
     const RecordFile& personFile() const { return persons_; }
     RecordFile& alphaFile() { return alpha_; }

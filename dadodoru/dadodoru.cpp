@@ -1,0 +1,261 @@
+#include "dadodoru/dadodoru.h"
+
+#include <cctype>
+#include <filesystem>
+#include <limits>
+
+#include "common/database/file_repair.h"
+#include "common/settings/options.h"
+#include "platform/data_lock.h"
+#include "platform/whole_file.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::string_view kProgram = "dadodoru";
+constexpr std::string_view kOptionsFile = "FOPTIONS.DT4";
+constexpr int kListTop = 3;
+constexpr int kListBottom = 22;
+constexpr int kMostBackups = 99;
+
+std::uint8_t form(ProgramState& st) { return st.colours().formText(); }
+
+// The prompt line, then a key; Esc and Enter are the answers that matter.
+Key askOnPromptLine(ProgramState& st, std::string_view text) {
+    st.screen.blankRow(kRows, st.colours().reversed());
+    st.screen.at(kRows, 1, text, st.colours().reversed());
+    return st.console.readKey();
+}
+
+void waitForEnter(ProgramState& st, std::string_view text = "Push enter ") {
+    while (askOnPromptLine(st, text) != keys::Enter) {
+    }
+}
+
+char upperAnswer(ProgramState& st, int row, int col) {
+    std::string answer = " ";
+    st.editor.edit(row, col, answer);
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+}
+
+std::string pathWords(const ProgramState& st) {
+    return st.dataPath.empty() ? std::string("the program directory") : st.dataPath;
+}
+
+// A screen of its own for a message, then Enter.
+void tell(ProgramState& st, std::initializer_list<std::string> lines) {
+    st.screen.clear(form(st));
+    st.screen.color(form(st));
+    st.screen.newLine();
+    for (const std::string& line : lines) st.screen.printLine(" " + line);
+    st.console.beep();
+    waitForEnter(st);
+}
+
+// The lines of the list, a page at a time; Esc skips to the end.
+void showLines(ProgramState& st, const std::vector<std::string>& lines) {
+    int row = kListTop;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (row > kListBottom) {
+            if (askOnPromptLine(st, "Push Enter for more, or Esc to skip to the end ") == keys::Esc) return;
+            for (int r = kListTop; r <= kListBottom; ++r) st.screen.blankRow(r, form(st));
+            row = kListTop;
+        }
+        st.screen.at(row++, 2, lines[i], form(st));
+    }
+    if (!lines.empty()) waitForEnter(st, "Push enter to see what can be done ");
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+std::string tally(const CheckReport& report) {
+    return std::to_string(report.count(Severity::Damage)) + " damaged, " +
+           std::to_string(report.count(Severity::Index)) + " in the name index, " +
+           std::to_string(report.count(Severity::Note)) + " loose ends that do no harm";
+}
+
+int repairable(const CheckReport& report) {
+    int n = 0;
+    for (const Finding& f : report.findings) n += f.remedy != Remedy::None ? 1 : 0;
+    return n;
+}
+
+// The data files' own names, without the path.
+std::vector<std::string> namesOf(const std::vector<DataFile>& files) {
+    std::vector<std::string> names;
+    for (DataFile f : files) names.emplace_back(DataFileName(f));
+    return names;
+}
+
+// The lock, the files and the check. False (the user told why) when the
+// files cannot be had.
+bool openForCheck(ProgramState& st, DataLock& lock, DataLock::Access access) {
+    const ResolvedPath dir = st.paths.resolve(st.dataPath + std::string(kPersonFileName));
+    if (!dir.ok() || !dir.found) {
+        tell(st, {"There are no data files in " + pathWords(st) + ".",
+                  "The data path is set on KINWARD's options screen 1."});
+        return false;
+    }
+    const std::string hostDir = std::filesystem::path(dir.hostPath).parent_path().string();
+    const DataLock::Result locked = lock.acquire(hostDir, access, kProgram);
+    if (!locked.taken) {
+        tell(st, {locked.problem.empty() ? "The data files are in use by " + locked.holder + "."
+                                         : "The data files cannot be locked: " + locked.problem,
+                  access == DataLock::Access::Write ? "Stop that program, then repair again."
+                                                    : "Stop that program, then check again."});
+        return false;
+    }
+    if (const FileResult opened = st.files.open(st.paths, st.dataPath); !opened.ok()) {
+        tell(st, {"The data files cannot be opened: " + opened.problem + "."});
+        lock.release();
+        return false;
+    }
+    return true;
+}
+
+void repair(ProgramState& st, DataLock& lock, const CheckReport& seen) {
+    // The report is made again under the writer's lock: only what is there
+    // now is repaired.
+    st.files.close();
+    if (!openForCheck(st, lock, DataLock::Access::Write)) return;
+    const CheckReport report = CheckDataFiles(st.files);
+    if (repairable(report) != repairable(seen)) {
+        tell(st, {"The data files changed while they were being checked. Nothing was repaired.",
+                  "Check them again."});
+        return;
+    }
+    const BackupResult backup = BackUpBeforeRepair(st, FilesToRepair(report));
+    if (!backup.problem.empty()) {
+        tell(st, {"The files could not be copied before the repair: " + backup.problem + ".",
+                  "Nothing was repaired."});
+        return;
+    }
+    const RepairOutcome outcome = RepairDataFiles(st.files, report);
+    const CheckReport after = CheckDataFiles(st.files);
+    Screen& s = st.screen;
+    s.clear(form(st));
+    s.color(form(st));
+    s.newLine();
+    s.printLine(" The files were copied first to " + joined(backup.names) + ".");
+    s.newLine();
+    if (!outcome.ok()) {
+        st.console.beep();
+        s.printLine(" The repair stopped: " + outcome.problem + ".");
+        s.printLine(" The copies hold the files as they were before it began.");
+    }
+    s.printLine(" Repairs made: " + std::to_string(outcome.made) + ".");
+    s.printLine(" Checked again: " + tally(after) + ".");
+    if (after.damaged())
+        s.printLine(" What is still damaged cannot be repaired without guessing: see the list of the check.");
+    waitForEnter(st);
+}
+
+}  // namespace
+
+BackupResult BackUpBeforeRepair(const ProgramState& st, const std::vector<DataFile>& files) {
+    BackupResult result;
+    for (DataFile file : files) {
+        const std::string name(DataFileName(file));
+        const std::string stem = name.substr(0, name.find('.'));
+        const ResolvedPath source = st.paths.resolve(st.dataPath + name);
+        std::optional<ResolvedPath> target;
+        for (int n = 1; n <= kMostBackups && !target; ++n) {
+            ResolvedPath candidate = st.paths.resolve(st.dataPath + stem + ".BK" + std::to_string(n));
+            if (candidate.ok() && !candidate.found) target = candidate;
+        }
+        if (!source.ok() || !target) {
+            result.problem = "no free backup name for " + name;
+            return result;
+        }
+        const WholeFile bytes = ReadWholeFile(source.hostPath, std::numeric_limits<std::size_t>::max());
+        if (!bytes.ok()) {
+            result.problem = name + ": " + bytes.error;
+            return result;
+        }
+        if (std::string problem = ReplaceWholeFile(target->hostPath, bytes.bytes); !problem.empty()) {
+            result.problem = target->hostPath + ": " + problem;
+            return result;
+        }
+        result.names.push_back(std::filesystem::path(target->hostPath).filename().string());
+    }
+    return result;
+}
+
+void CheckAndRepair(ProgramState& st) {
+    DataLock lock;
+    Screen& s = st.screen;
+    s.clear(form(st));
+    s.at(1, 2, "Checking the data files in " + pathWords(st) + " ...", form(st));
+    st.console.present();
+    if (!openForCheck(st, lock, DataLock::Access::Read)) return;
+    const CheckReport report = CheckDataFiles(st.files);
+
+    std::vector<std::string> lines;
+    for (const Finding& f : report.findings)
+        for (std::string& line : FindingLines(f, kColumns - 2)) lines.push_back(std::move(line));
+    s.at(1, 2, "Found in the data files in " + pathWords(st) + ": " + std::to_string(report.findings.size()), form(st));
+    showLines(st, lines);
+
+    s.clear(form(st));
+    s.color(form(st));
+    s.newLine();
+    if (report.findings.empty()) {
+        s.printLine(" The data files are sound: every record is whole and every link names");
+        s.printLine(" a record that is there and names it back.");
+        waitForEnter(st);
+        return;
+    }
+    s.printLine(" Found: " + tally(report) + ".");
+    const int canRepair = repairable(report);
+    if (canRepair == 0) {
+        s.newLine();
+        s.printLine(" Nothing found can be repaired without guessing; nothing was changed.");
+        waitForEnter(st);
+        return;
+    }
+    const std::vector<std::string> changed = namesOf(FilesToRepair(report));
+    s.newLine();
+    s.printLine(" " + std::to_string(canRepair) + " of these can be repaired without guessing.");
+    s.printLine(" The repair changes " + joined(changed) + ",");
+    s.printLine(" and copies them first to backup files beside them (NAME.BK1, NAME.BK2 ...).");
+    s.newLine();
+    s.print(" Repair now?  Y or N ");
+    const int row = st.console.page().cursorRow;
+    if (upperAnswer(st, row, 23) != 'Y') return;
+    repair(st, lock, report);
+}
+
+void Dadodoru(ProgramState& st) {
+    const auto options = LoadOptions(st.programFile(kOptionsFile));
+    if (!options) {
+        tell(st, {std::string(kOptionsFile) + " is not in this directory.",
+                  "Start DADODORU in the directory where KINWARD keeps its options."});
+        return;
+    }
+    st.options = *options;
+    st.applyOptions();
+    for (;;) {
+        Screen& s = st.screen;
+        s.clear(form(st));
+        s.at(2, 2, "DADODORU  utilities: check the data files and fix errors", form(st));
+        s.at(4, 2, "Data path: " + pathWords(st), form(st));
+        s.at(6, 2, "Q = Check the data files and fix errors", form(st));
+        s.at(7, 2, "S = Stop", form(st));
+        s.at(9, 2, "Pick a letter ", form(st));
+        const char choice = upperAnswer(st, 9, 16);
+        if (choice == 'S') return;
+        if (choice == 'Q') CheckAndRepair(st);
+        else st.console.beep();
+        st.files.close();
+    }
+}
+
+}  // namespace kw
