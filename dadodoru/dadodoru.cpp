@@ -97,15 +97,14 @@ std::vector<std::string> namesOf(const std::vector<DataFile>& files) {
 
 // The lock, the files and the check. False (the user told why) when the
 // files cannot be had.
-bool openForCheck(ProgramState& st, DataLock& lock, DataLock::Access access) {
+bool openForCheck(ProgramState& st, DataLock::Access access) {
     const ResolvedPath dir = st.paths.resolve(st.dataPath + std::string(kPersonFileName));
     if (!dir.ok() || !dir.found) {
         tell(st, {"There are no data files in " + pathWords(st) + ".",
                   "The data path is set on KINWARD's options screen 1."});
         return false;
     }
-    const std::string hostDir = std::filesystem::path(dir.hostPath).parent_path().string();
-    const DataLock::Result locked = lock.acquire(hostDir, access, kProgram);
+    const DataLock::Result locked = st.lockData(access, kProgram);
     if (!locked.taken) {
         tell(st, {locked.problem.empty() ? "The data files are in use by " + locked.holder + "."
                                          : "The data files cannot be locked: " + locked.problem,
@@ -115,17 +114,17 @@ bool openForCheck(ProgramState& st, DataLock& lock, DataLock::Access access) {
     }
     if (const FileResult opened = st.files.open(st.paths, st.dataPath); !opened.ok()) {
         tell(st, {"The data files cannot be opened: " + opened.problem + "."});
-        lock.release();
+        st.dataLock.release();
         return false;
     }
     return true;
 }
 
-void repair(ProgramState& st, DataLock& lock, const CheckReport& seen) {
+void repair(ProgramState& st, const CheckReport& seen) {
     // The report is made again under the writer's lock: only what is there
     // now is repaired.
     st.files.close();
-    if (!openForCheck(st, lock, DataLock::Access::Write)) return;
+    if (!openForCheck(st, DataLock::Access::Write)) return;
     const CheckReport report = CheckDataFiles(st.files);
     if (repairable(report) != repairable(seen)) {
         tell(st, {"The data files changed while they were being checked. Nothing was repaired.",
@@ -190,12 +189,11 @@ BackupResult BackUpBeforeRepair(const ProgramState& st, const std::vector<DataFi
 }
 
 void CheckAndRepair(ProgramState& st) {
-    DataLock lock;
     Screen& s = st.screen;
     s.clear(form(st));
     s.at(1, 2, "Checking the data files in " + pathWords(st) + " ...", form(st));
     st.console.present();
-    if (!openForCheck(st, lock, DataLock::Access::Read)) return;
+    if (!openForCheck(st, DataLock::Access::Read)) return;
     const CheckReport report = CheckDataFiles(st.files);
 
     std::vector<std::string> lines;
@@ -230,7 +228,7 @@ void CheckAndRepair(ProgramState& st) {
     s.print(" Repair now?  Y or N ");
     const int row = st.console.page().cursorRow;
     if (upperAnswer(st, row, 23) != 'Y') return;
-    repair(st, lock, report);
+    repair(st, report);
 }
 
 void Dadodoru(ProgramState& st) {
@@ -255,6 +253,7 @@ void Dadodoru(ProgramState& st) {
         if (choice == 'Q') CheckAndRepair(st);
         else st.console.beep();
         st.files.close();
+        st.dataLock.release();
     }
 }
 

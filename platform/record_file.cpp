@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace kw {
 
@@ -22,7 +23,11 @@ bool RecordFile::open(const std::string& hostPath, Mode mode) {
     close();
     int flags = mode == Mode::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
     fd_ = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0644);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        openError_ = errno == EISDIR ? std::string("it is a directory, not a file") : std::strerror(errno);
+        return false;
+    }
+    openError_.clear();
     path_ = hostPath;
     return true;
 }

@@ -18,8 +18,10 @@ public:
     RecordFile& operator=(RecordFile&& other) noexcept;
 
     enum class Mode { ReadWriteCreate, ReadOnly };
-    // Opens (creating an empty file in ReadWriteCreate mode). False on failure.
+    // Opens (creating an empty file in ReadWriteCreate mode). False on
+    // failure, with the reason in openError().
     bool open(const std::string& hostPath, Mode mode = Mode::ReadWriteCreate);
+    const std::string& openError() const { return openError_; }
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
@@ -44,6 +46,7 @@ public:
 private:
     int fd_ = -1;
     std::string path_;
+    std::string openError_;
 };
 
 }  // namespace kw

@@ -27,6 +27,15 @@ void ProgramState::applyOptions() {
 
 bool ProgramState::reopenFiles() { return files.open(paths, dataPath).ok(); }
 
+DataLock::Result ProgramState::lockData(DataLock::Access access, std::string_view program) {
+    const ResolvedPath dir = paths.resolve(dataPath);
+    if (!dir.ok() || !dir.found) {
+        dataLock.release();
+        return {false, {}, "the data path is not there"};
+    }
+    return dataLock.acquire(dir.hostPath, access, program);
+}
+
 bool ProgramState::storeNameKey(int n, std::string_view name40) {
     return index.put(n, NameKey(name40), files.alphaFile()) == AlphaIndex::PutResult::Stored;
 }

@@ -81,6 +81,7 @@ FileResult DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
             close();
             std::string problem = "cannot open " + dosName;
             if (!where.ok()) problem += " (error " + std::to_string(where.code) + ")";
+            else problem += ": " + file->openError();
             return {problem};
         }
     }
