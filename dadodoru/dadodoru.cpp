@@ -112,8 +112,8 @@ bool openForCheck(ProgramState& st, DataLock::Access access) {
                                                     : "Stop that program, then check again."});
         return false;
     }
-    if (const FileResult opened = st.files.open(st.paths, st.dataPath); !opened.ok()) {
-        tell(st, {"The data files cannot be opened: " + opened.problem + "."});
+    if (const Status opened = st.files.open(st.paths, st.dataPath); !opened) {
+        tell(st, {"The data files cannot be opened: " + opened.reason() + "."});
         st.dataLock.release();
         return false;
     }
@@ -145,9 +145,9 @@ void repair(ProgramState& st, const CheckReport& seen) {
     s.newLine();
     s.printLine(" The files were copied first to " + joined(backup.names) + ".");
     s.newLine();
-    if (!outcome.ok()) {
+    if (!outcome.status.ok()) {
         st.console.beep();
-        s.printLine(" The repair stopped: " + outcome.problem + ".");
+        s.printLine(" The repair stopped: " + outcome.status.reason() + ".");
         s.printLine(" The copies hold the files as they were before it began.");
     }
     s.printLine(" Repairs made: " + std::to_string(outcome.made) + ".");
@@ -179,8 +179,8 @@ BackupResult BackUpBeforeRepair(const ProgramState& st, const std::vector<DataFi
             result.problem = name + ": " + bytes.error;
             return result;
         }
-        if (std::string problem = ReplaceWholeFile(target->hostPath, bytes.bytes); !problem.empty()) {
-            result.problem = target->hostPath + ": " + problem;
+        if (const Status copied = ReplaceWholeFile(target->hostPath, bytes.bytes); !copied) {
+            result.problem = target->hostPath + ": " + copied.reason();
             return result;
         }
         result.names.push_back(std::filesystem::path(target->hostPath).filename().string());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/console/program_state.h"
+#include "common/program/program_state.h"
 #include "common/database/file_check.h"
 
 namespace kw {

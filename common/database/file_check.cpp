@@ -63,10 +63,6 @@ Remedy remedyForBadLink(const LinkSite& site) {
     return site.kind == LinkKind::Spouse || site.kind == LinkKind::Child ? Remedy::DropSlot : Remedy::BlankLink;
 }
 
-// The field of a person's marriages that names the person: the husband
-// field for sex "M", the wife field otherwise (as every walk reads it).
-Spouse roleOf(const PersonRecord& person) { return person.sex == 'M' ? Spouse::Husband : Spouse::Wife; }
-
 template <class Record>
 std::vector<Record> parseAll(const std::string& bytes, int count) {
     std::vector<Record> records;
@@ -167,10 +163,10 @@ private:
                 add(Severity::Damage, file, n,
                     capitalised(numbered(file, n)) + " in " + std::string(DataFileName(file)) +
                         " is not a whole record: it does not end with *, CR, LF.");
-            else if (lenientNumber(record.substr(0, 5)) != n)
+            else if (LenientNumber(record.substr(0, 5)) != n)
                 add(Severity::Damage, file, n,
                     capitalised(numbered(file, n)) + " in " + std::string(DataFileName(file)) + " calls itself " +
-                        std::to_string(lenientNumber(record.substr(0, 5))) + ".");
+                        std::to_string(LenientNumber(record.substr(0, 5))) + ".");
         }
     }
 
@@ -216,10 +212,10 @@ private:
                     continue;
                 }
                 const MarriageRecord& marriage = marriages_[static_cast<std::size_t>(m - 1)];
-                const Spouse role = roleOf(person);
-                if (marriageNamesSpouse(marriage, role, n)) continue;
+                const Spouse role = RoleOf(person);
+                if (MarriageNamesSpouse(marriage, role, n)) continue;
                 const Spouse other = role == Spouse::Husband ? Spouse::Wife : Spouse::Husband;
-                if (marriageNamesSpouse(marriage, other, n)) {
+                if (MarriageNamesSpouse(marriage, other, n)) {
                     add(Severity::Damage, DataFile::Persons, n,
                         "Person " + std::to_string(n) + " is the " + (other == Spouse::Husband ? "husband" : "wife") +
                             " of marriage " + std::to_string(m) + " but is marked \"" + std::string(1, person.sex) +
@@ -298,10 +294,10 @@ private:
     LinkSite ownerSite(DataFile file, int n) const {
         if (file == DataFile::Messages) {
             const MessageRecord& line = messages_[static_cast<std::size_t>(n - 1)];
-            return {DataFile::Persons, lenientNumber(line.owner), LinkKind::Message, -1};
+            return {DataFile::Persons, LenientNumber(line.owner), LinkKind::Message, -1};
         }
         const LocationRecord& place = locations_[static_cast<std::size_t>(n - 1)];
-        const int owner = lenientNumber(place.owner);
+        const int owner = LenientNumber(place.owner);
         const int digit = place.eventSlot - '0';
         if (digit >= 1 && digit <= PersonRecord::kEvents) return {DataFile::Persons, owner, LinkKind::Place, digit - 1};
         if (digit > PersonRecord::kEvents && digit <= int{PersonRecord::kEvents} + int{MarriageRecord::kEvents})
@@ -467,7 +463,7 @@ std::vector<std::string> FindingLines(const Finding& finding, std::size_t width)
                                                                    : "Note:";
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < chunks.size(); ++i)
-        lines.push_back(fitField(i == 0 ? kind : "", kKindWidth) + chunks[i]);
+        lines.push_back(FitField(i == 0 ? kind : "", kKindWidth) + chunks[i]);
     return lines;
 }
 

@@ -43,25 +43,23 @@ void mendLink(Record& record, const Finding& finding) {
         dropSlot(record.children, i);
 }
 
+// Each stage runs while everything before it went through; the first
+// failure is kept.
 class Repairer {
 public:
     Repairer(DataFileSet& files, const CheckReport& report) : files_(files), report_(report) {}
 
     RepairOutcome run() {
-        cutUnfinishedRecords();
-        if (outcome_.ok()) mendLinks();
-        if (outcome_.ok()) copySharedRecords();
-        if (outcome_.ok()) rebuildIndex();
+        for (void (Repairer::*stage)() : {&Repairer::cutUnfinishedRecords, &Repairer::mendLinks,
+                                          &Repairer::copySharedRecords, &Repairer::rebuildIndex}) {
+            if (!outcome_.status.ok()) break;
+            (this->*stage)();
+            outcome_.status.update(files_.flush());
+        }
         return outcome_;
     }
 
 private:
-    bool fail(std::string problem) {
-        outcome_.problem = std::move(problem);
-        return false;
-    }
-    bool flushed() { return files_.flush() || fail("cannot put the data files on the disk"); }
-
     std::vector<const Finding*> with(Remedy remedy) const {
         std::vector<const Finding*> found;
         for (const Finding& f : report_.findings)
@@ -71,14 +69,11 @@ private:
 
     void cutUnfinishedRecords() {
         for (const Finding* f : with(Remedy::CutPartialRecord)) {
-            const auto length = static_cast<std::uint64_t>(report_.shape(f->file).wholeRecords) * DataFileRecordLength(f->file);
-            if (!files_.file(f->file).truncate(length)) {
-                fail("cannot cut " + std::string(DataFileName(f->file)));
-                return;
-            }
+            const auto length =
+                static_cast<std::uint64_t>(report_.shape(f->file).wholeRecords) * DataFileRecordLength(f->file);
+            if (!outcome_.status.update(files_.file(f->file).truncate(length)).ok()) return;
             ++outcome_.made;
         }
-        flushed();
     }
 
     // Every record's links mended in one write; dropped slots from the last
@@ -91,23 +86,18 @@ private:
             std::sort(findings.begin(), findings.end(),
                       [](const Finding* a, const Finding* b) { return a->site.slot > b->site.slot; });
             const auto [holder, n] = where;
-            bool written = false;
             if (holder == DataFile::Persons) {
                 PersonRecord person = files_.readPerson(n);
                 for (const Finding* f : findings) mendLink(person, *f);
-                written = files_.writePerson(n, person);
+                outcome_.status.update(files_.writePerson(n, person));
             } else {
                 MarriageRecord marriage = files_.readMarriage(n);
                 for (const Finding* f : findings) mendLink(marriage, *f);
-                written = files_.writeMarriage(n, marriage);
+                outcome_.status.update(files_.writeMarriage(n, marriage));
             }
-            if (!written) {
-                fail("cannot write " + std::string(DataFileName(holder)));
-                return;
-            }
+            if (!outcome_.status.ok()) return;
             outcome_.made += static_cast<int>(findings.size());
         }
-        flushed();
     }
 
     // The copy is written and on the disk before the link is moved to it.
@@ -115,39 +105,33 @@ private:
         for (const Finding* f : with(Remedy::OwnCopy)) {
             const LinkSite& site = f->site;
             const DataFile file = LinkTarget(site);
-            const int copy = nextNumber(file);
-            const std::string owner = NumberText(site.record);
+            const int copy = static_cast<int>(files_.file(file).size() / DataFileRecordLength(file)) + 1;
             if (copy > RecordRef::kMax) {
-                fail(std::string(DataFileName(file)) + " is full");
+                outcome_.status = Status::failure(std::string(DataFileName(file)) + " is full");
                 return;
             }
-            bool written = false;
+            const std::string owner = NumberText(site.record);
             if (file == DataFile::Locations) {
-                LocationRecord place = files_.readLocation(holderLink(site));
+                LocationRecord place = files_.readLocation(linkAt(site));
                 place.number = NumberText(copy);
                 place.owner = owner;
-                place.eventSlot = static_cast<char>('1' + site.slot + (site.holder == DataFile::Marriages ? PersonRecord::kEvents : 0));
-                written = files_.writeLocation(copy, place);
+                const int firstSlot = site.holder == DataFile::Marriages ? PersonRecord::kEvents + 1 : 1;
+                place.eventSlot = static_cast<char>('0' + firstSlot + site.slot);
+                outcome_.status.update(files_.writeLocation(copy, place));
             } else {
-                MessageRecord line = files_.readMessage(holderLink(site));
+                MessageRecord line = files_.readMessage(linkAt(site));
                 line.number = NumberText(copy);
                 line.owner = owner;
-                written = files_.writeMessage(copy, line);
+                outcome_.status.update(files_.writeMessage(copy, line));
             }
-            if (!written || !flushed() || !relink(site, copy)) {
-                if (outcome_.ok()) fail("cannot write " + std::string(DataFileName(written ? site.holder : file)));
-                return;
-            }
+            outcome_.status.update(files_.flush());
+            if (outcome_.status.ok()) relink(site, copy);
+            if (!outcome_.status.ok()) return;
             ++outcome_.made;
         }
-        flushed();
     }
 
-    int nextNumber(DataFile file) const {
-        return static_cast<int>(files_.file(file).size() / DataFileRecordLength(file)) + 1;
-    }
-
-    int holderLink(const LinkSite& site) {
+    int linkAt(const LinkSite& site) const {
         if (site.holder == DataFile::Persons) {
             PersonRecord person = files_.readPerson(site.record);
             return LinkAt(person, site).value();
@@ -156,15 +140,16 @@ private:
         return LinkAt(marriage, site).value();
     }
 
-    bool relink(const LinkSite& site, int copy) {
+    void relink(const LinkSite& site, int copy) {
         if (site.holder == DataFile::Persons) {
             PersonRecord person = files_.readPerson(site.record);
             LinkAt(person, site) = RecordRef::to(copy);
-            return files_.writePerson(site.record, person);
+            outcome_.status.update(files_.writePerson(site.record, person));
+            return;
         }
         MarriageRecord marriage = files_.readMarriage(site.record);
         LinkAt(marriage, site) = RecordRef::to(copy);
-        return files_.writeMarriage(site.record, marriage);
+        outcome_.status.update(files_.writeMarriage(site.record, marriage));
     }
 
     void rebuildIndex() {
@@ -172,12 +157,8 @@ private:
         if (findings.empty()) return;
         AlphaIndex index;
         const int persons = static_cast<int>(files_.personFile().size() / PersonRecord::kLength);
-        if (!index.rebuild(files_.personFile(), files_.alphaFile(), persons, {})) {
-            fail("cannot write " + std::string(kAlphaFileName));
-            return;
-        }
+        if (!outcome_.status.update(index.rebuild(files_.personFile(), files_.alphaFile(), persons, {})).ok()) return;
         outcome_.made += static_cast<int>(findings.size());
-        flushed();
     }
 
     DataFileSet& files_;

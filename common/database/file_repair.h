@@ -16,9 +16,8 @@ namespace kw {
 std::vector<DataFile> FilesToRepair(const CheckReport& report);
 
 struct RepairOutcome {
-    int made = 0;         // findings repaired
-    std::string problem;  // why the repair stopped; empty when it went through
-    bool ok() const { return problem.empty(); }
+    int made = 0;   // findings repaired
+    Status status;  // why the repair stopped; ok when it went through
 };
 
 // Makes every repair the report's findings allow, in an order that keeps

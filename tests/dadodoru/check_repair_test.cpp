@@ -15,7 +15,7 @@
 #include "common/names_dates/names.h"
 #include "common/settings/options.h"
 #include "dadodoru/dadodoru.h"
-#include "kinward/family_tree_fixture.h"
+#include "support/family_tree_fixture.h"
 #include "platform/data_lock.h"
 #include "platform/headless_console.h"
 #include "support/test_support.h"
@@ -25,6 +25,11 @@ using kwtest::FamilyTree;
 using kwtest::patch;
 
 namespace {
+
+// A fixture step that fails leaves nothing to test.
+void must(const Status& status) {
+    if (!status) throw std::runtime_error(status.reason());
+}
 
 const std::vector<std::string> kAllFiles{"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4",
                                          "ALPHFILE.DT4"};
@@ -41,7 +46,7 @@ struct DataDirectory {
 
     DataDirectory() {
         if (!SaveOptions(NewOptions(true, ""), dir.file("FOPTIONS.DT4"))) throw std::runtime_error("options");
-        files.open(paths, "");
+        must(files.open(paths, ""));
         FamilyTree tree(files);
         tree.person("John Smith", 'M', "1 JAN 1900");
         tree.person("Mary Lee", 'F');
@@ -59,28 +64,28 @@ struct DataDirectory {
     void place(int n, std::string_view owner, char slot, std::string_view name) {
         LocationRecord l;
         l.number = NumberText(n);
-        l.owner = fitField(owner, 5);
-        l.place = fitField(name, LocationRecord::kPlaceWidth);
+        l.owner = FitField(owner, 5);
+        l.place = FitField(name, LocationRecord::kPlaceWidth);
         l.eventSlot = slot;
-        files.writeLocation(n, l);
+        must(files.writeLocation(n, l));
     }
     void message(int n, int owner, std::string_view text) {
         MessageRecord m;
         m.number = NumberText(n);
         m.owner = NumberText(owner);
-        m.text = fitField(text, MessageRecord::kTextWidth);
-        files.writeMessage(n, m);
+        m.text = FitField(text, MessageRecord::kTextWidth);
+        must(files.writeMessage(n, m));
     }
     void writeIndex() {
         std::string keys;
         for (int n = 1; n < files.nextNumbers().person; ++n) keys += NameKey(files.readPerson(n).name);
-        files.alphaFile().truncate(0);
-        files.alphaFile().write(0, keys);
+        must(files.alphaFile().truncate(0));
+        must(files.alphaFile().write(0, keys));
     }
     std::string file(const std::string& name) const { return kwtest::readFile(dir.file(name)); }
     void setFile(const std::string& name, const std::string& bytes) { kwtest::writeFile(dir.file(name), bytes); }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
-    void reopen() { files.open(paths, ""); }
+    void reopen() { must(files.open(paths, "")); }
 };
 
 // CheckAndRepair on the headless console with a key script.
@@ -157,7 +162,7 @@ const std::vector<DamageCase>& damageCases() {
              tree.person("Ann Brown", 'F');
              tree.marry(3, 4);
              d.writeIndex();
-             d.files.file(DataFile::Marriages).truncate(MarriageRecord::kLength + 50);
+             must(d.files.file(DataFile::Marriages).truncate(MarriageRecord::kLength + 50));
          },
          Severity::Damage, Remedy::CutPartialRecord,
          "MARRFILE.DT4 ends with 50 bytes of an unfinished record after 1 marriage.",
@@ -251,15 +256,15 @@ const std::vector<DamageCase>& damageCases() {
              EXPECT_EQ(d.files.readMessage(2).text, d.files.readMessage(1).text);
          }},
         {"a name index shorter than the person file",
-         [](DataDirectory& d) { d.files.alphaFile().truncate(2 * kAlphaRecordLength); },
+         [](DataDirectory& d) { must(d.files.alphaFile().truncate(2 * kAlphaRecordLength)); },
          Severity::Index, Remedy::RebuildIndex, "ALPHFILE.DT4 holds 2 name keys for 3 persons.", {"ALPHFILE.DT4"},
          [](DataDirectory& d) { EXPECT_EQ(d.file("ALPHFILE.DT4"), "SMITHJOHN LEE  MARY SMITHTOM S"); }},
         {"a name key that is not the name's",
-         [](DataDirectory& d) { d.files.alphaFile().write(10, "XXXXXXXXXX"); },
+         [](DataDirectory& d) { must(d.files.alphaFile().write(10, "XXXXXXXXXX")); },
          Severity::Index, Remedy::RebuildIndex, "The name key of person 2 is \"XXXXXXXXXX\" but the name gives \"LEE  MARY \".",
          {"ALPHFILE.DT4"}, [](DataDirectory& d) { EXPECT_EQ(d.file("ALPHFILE.DT4").substr(10, 10), "LEE  MARY "); }},
         {"a person file ending in part of a record",
-         [](DataDirectory& d) { d.files.personFile().write(3 * PersonRecord::kLength, std::string(100, 'x')); },
+         [](DataDirectory& d) { must(d.files.personFile().write(3 * PersonRecord::kLength, std::string(100, 'x'))); },
          Severity::Damage, Remedy::CutPartialRecord, "FAMLFILE.DT4 ends with 100 bytes of an unfinished record after 3 persons.",
          {"FAMLFILE.DT4"}, [](DataDirectory& d) { EXPECT_EQ(d.file("FAMLFILE.DT4").size(), 3 * PersonRecord::kLength); }},
         // What cannot be repaired without guessing is told and left alone.
@@ -338,14 +343,14 @@ TEST(FileCheck, NewNumbersStartPastEveryNumberALinkNames) {
     tree.person("Ann Brown", 'F');
     tree.marry(3, 4);
     // The second marriage is cut off the file, but Tom and Ann still name it.
-    d.files.file(DataFile::Marriages).truncate(MarriageRecord::kLength + 10);
+    must(d.files.file(DataFile::Marriages).truncate(MarriageRecord::kLength + 10));
     const CheckReport report = CheckDataFiles(d.files);
     const NextNumbers next = SafeNextNumbers(report);
     EXPECT_EQ(next.marriage, 3);
     EXPECT_EQ(next.person, 5);
     EXPECT_EQ(next.location, 3);
     // Without links to it, an unfinished last record is written over.
-    d.files.file(DataFile::Locations).write(2 * LocationRecord::kLength, "partial");
+    must(d.files.file(DataFile::Locations).write(2 * LocationRecord::kLength, "partial"));
     EXPECT_EQ(SafeNextNumbers(CheckDataFiles(d.files)).location, 3);
 }
 
