@@ -296,6 +296,24 @@ FileResult StorePerson(KinwardState& st, PersonWork& person) {
     return result;
 }
 
+bool TryAgainAfter(KinwardState& st, std::string_view reason) {
+    while (st.console.pollKey()) {
+    }
+    const std::string text = FitField(" " + std::string(reason) + "  F1=try again  F7=give up ", kColumns);
+    const std::uint8_t bar = st.colours().reversed();
+    const Page under = st.display.saveScreen();
+    st.console.beep();
+    for (;;) {
+        st.screen.at(kRows, 1, text, bar);
+        const Key key = st.console.readKey();
+        const bool again = key == keys::F1 || key == keys::CtrlF1 || key == keys::F10;
+        if (again || key == keys::F7) {
+            st.display.restoreScreen(under);
+            return again;
+        }
+    }
+}
+
 FileResult StoreMarriage(KinwardState& st, MarriageWork& marriage) {
     FileResult result = st.files.saveMarriage(marriage.number, marriage.record, marriage.places, st.next);
     if (!result.ok()) return result;

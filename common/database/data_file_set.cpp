@@ -27,6 +27,13 @@ bool linksIntoFile(const RecordRef& link, const RecordFile& file, std::size_t re
     return n >= 1 && static_cast<std::uint64_t>(n - 1) * recordLength < file.size();
 }
 
+// Places and message lines are never shared: a record is rewritten only
+// through its owner. One that names another owner (a damaged link) is left
+// as it is, and the event or line gets a record of its own.
+bool sameOwner(std::string_view recordOwner, std::string_view owner) {
+    return LenientNumber(recordOwner) == LenientNumber(owner);
+}
+
 }  // namespace
 
 std::string_view DataFileName(DataFile file) {
@@ -75,6 +82,7 @@ Status DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
         {&alpha_, kAlphaFileName},
     }};
     for (const auto& [file, name] : files) {
+        file->setFaults(faults_);
         std::string dosName = std::string(dataPath) + std::string(name);
         ResolvedPath where = paths.resolve(dosName);
         const Status opened = where.ok() ? file->open(where.hostPath) : Status::failure("");
@@ -168,6 +176,10 @@ FileResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& 
     record.check = FitField(value.check, LocationRecord::kCheckWidth);
     if (placeField.none() && IsBlank(record.place) && IsBlank(record.check)) return {};
     bool linked = linksIntoFile(placeField, locations_, LocationRecord::kLength);
+    if (linked) {
+        const LocationRecord old = readLocation(placeField.value());
+        linked = sameOwner(old.owner, ownerNumber) && old.eventSlot == static_cast<char>('0' + eventSlot);
+    }
 
     int n = linked ? placeField.value() : next.location;
     if (!linked && !linkable(n)) return FileResult::failed(std::string(kLocationFileName) + " is full");
@@ -202,7 +214,8 @@ FileResult DataFileSet::saveMessageLines(PersonRecord& person,
         MessageRecord record;
         record.text = FitField(lines[i], MessageRecord::kTextWidth);
         if (slot.none() && IsBlank(record.text)) continue;
-        bool linked = linksIntoFile(slot, messages_, MessageRecord::kLength);
+        const bool linked =
+            linksIntoFile(slot, messages_, MessageRecord::kLength) && sameOwner(readMessage(slot.value()).owner, person.number);
 
         int n = linked ? slot.value() : next.message;
         if (!linked && !linkable(n)) {
@@ -245,6 +258,8 @@ FileResult DataFileSet::savePerson(int number, PersonRecord& person,
     if (isNew) person.number = NumberText(n);
     FileResult result = saveEventPlaces(person.events, places, NumberText(n), 1, next);
     if (!result.ok()) return result;
+    // The places reach the disk before the record that links them.
+    if (Status flushed = flush(); !flushed) return {flushed};
     if (Status written = writePerson(n, person); !written) return {written};
     if (isNew) next.person = n + 1;
     result.number = n;
@@ -257,6 +272,7 @@ FileResult DataFileSet::saveMarriage(int number, MarriageRecord& marriage,
     const std::string owner = NumberText(number);
     FileResult result = saveEventPlaces(marriage.events, places, owner, PersonRecord::kEvents + 1, next);
     if (!result.ok()) return result;
+    if (Status flushed = flush(); !flushed) return {flushed};
     marriage.number = owner;
     if (Status written = writeMarriage(number, marriage); !written) return {written};
     result.number = number;

@@ -76,8 +76,12 @@ public:
     Status open(const DosPaths& paths, std::string_view dataPath);
     void close();
     bool isOpen() const { return persons_.isOpen(); }
-    // Puts everything written so far on the disk.
+    // Puts everything written so far on the disk. The store rules below
+    // flush between a record and the records it links, so the disk never
+    // holds a link to a record it does not hold.
     Status flush();
+    // Tests only: the fault layer every file of the set is opened with.
+    void setFaults(FileFaults* faults) { faults_ = faults; }
 
     // A record past the end of its file, or numbered below 1, reads blank.
     PersonRecord readPerson(int n) const;
@@ -145,6 +149,7 @@ private:
     RecordFile messages_;
     RecordFile locations_;
     RecordFile alpha_;
+    FileFaults* faults_ = nullptr;
 };
 
 }  // namespace kw
