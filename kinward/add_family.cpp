@@ -479,13 +479,15 @@ FileResult FamilyEntry::writeMarriageAndLinks() {
     marriage.number = pendingMarriage_ != 0 ? pendingMarriage_ : st_.next.marriage;
     marriage.record.husband = RecordRef::to(form_.husband.number);
     marriage.record.wife = RecordRef::to(form_.wife.number);
-    if (FileResult stored = StoreMarriage(st_, marriage); !stored.ok()) return stored;
+    const FileResult stored = StoreMarriage(st_, marriage);
+    // The places it was given are kept for a second attempt, which writes
+    // them again where they are.
+    form_.marriage.record.events = marriage.record.events;
+    if (!stored.ok()) return stored;
     if (pendingMarriage_ == 0) {
         pendingMarriage_ = marriage.number;
         st_.next.marriage = marriage.number + 1;
     }
-    // The places it was given are kept for a second attempt.
-    form_.marriage.record = marriage.record;
 
     for (PersonWork* spouse : {&form_.husband, &form_.wife}) {
         PersonRecord& record = spouse->record;

@@ -143,7 +143,7 @@ LocationRecord DataFileSet::readLocation(int n) const {
 namespace {
 // The record written, or why not, naming the file as the user knows it.
 Status Written(Status status, std::string_view fileName) {
-    return status ? status : Status::failure("cannot write " + std::string(fileName));
+    return status ? status : Status::failure("cannot write " + std::string(fileName) + ": " + status.reason());
 }
 }  // namespace
 

@@ -256,10 +256,23 @@ private:
         return -1;
     }
 
-    // A child slot names a person whose parents link names the marriage back.
+    // A marriage one of its spouses lists. One taken from both (Modify's
+    // delete) stays in the file with its old lists, named by nobody.
+    bool listed(const MarriageRecord& marriage, int m) const {
+        for (const RecordRef& spouse : {marriage.husband, marriage.wife}) {
+            if (!inRange(spouse.value(), DataFile::Persons)) continue;
+            const auto& slots = persons_[static_cast<std::size_t>(spouse.value() - 1)].spouses;
+            if (std::find(slots.begin(), slots.end(), RecordRef::to(m)) != slots.end()) return true;
+        }
+        return false;
+    }
+
+    // A child slot of a marriage in use names a person whose parents link
+    // names the marriage back.
     void children() {
         for (int m = 1; m <= whole(DataFile::Marriages); ++m) {
             const MarriageRecord& marriage = marriages_[static_cast<std::size_t>(m - 1)];
+            if (!listed(marriage, m)) continue;
             for (int i = 0; i < static_cast<int>(MarriageRecord::kChildSlots); ++i) {
                 const LinkSite site{DataFile::Marriages, m, LinkKind::Child, i};
                 const int c = marriage.children[static_cast<std::size_t>(i)].value();

@@ -337,6 +337,19 @@ TEST(FileCheck, EachDamageIsFoundInPlainWordsAndRepairedWhereSafeWithABackupLeft
     }
 }
 
+TEST(FileCheck, AMarriageTakenFromBothSpousesIsALooseEndNotDamage) {
+    DataDirectory d;
+    // What Modify's delete leaves: neither spouse lists the marriage, the
+    // child no longer names it, the marriage keeps its old lists.
+    FamilyTree tree(d.files);
+    for (int spouse : {1, 2}) tree.edit(spouse, [](PersonRecord& p) { p.spouses[0] = RecordRef(); });
+    tree.edit(3, [](PersonRecord& p) { p.parents = RecordRef(); });
+    const CheckReport report = CheckDataFiles(d.files);
+    EXPECT_EQ(report.count(Severity::Damage), 0) << allText(report);
+    EXPECT_NE(findingWith(report, "Marriage 1 names husband 1, who does not list it"), nullptr);
+    EXPECT_NE(findingWith(report, "Marriage 1 names wife 2, who does not list it"), nullptr);
+}
+
 TEST(FileCheck, NewNumbersStartPastEveryNumberALinkNames) {
     DataDirectory d;
     FamilyTree tree(d.files);
