@@ -221,7 +221,7 @@ void CheckAndRepair(ProgramState& st) {
     }
     const std::vector<std::string> changed = namesOf(FilesToRepair(report));
     s.newLine();
-    s.printLine(" " + std::to_string(canRepair) + " of these can be repaired without guessing.");
+    s.printLine(std::string(" ") + std::to_string(canRepair) + " of these can be repaired without guessing.");
     s.printLine(" The repair changes " + joined(changed) + ",");
     s.printLine(" and copies them first to backup files beside them (NAME.BK1, NAME.BK2 ...).");
     s.newLine();

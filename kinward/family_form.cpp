@@ -299,7 +299,9 @@ FileResult StorePerson(KinwardState& st, PersonWork& person) {
 bool TryAgainAfter(KinwardState& st, std::string_view reason) {
     while (st.console.pollKey()) {
     }
-    const std::string text = FitField(" " + std::string(reason) + "  F1=try again  F7=give up ", kColumns);
+    std::string text(" ");
+    text.append(reason).append("  F1=try again  F7=give up ");
+    text = FitField(text, kColumns);
     const std::uint8_t bar = st.colours().reversed();
     const Page under = st.display.saveScreen();
     st.console.beep();

@@ -204,13 +204,7 @@ private:
                 const LinkSite site{DataFile::Persons, n, LinkKind::Spouse, i};
                 const int m = person.spouses[static_cast<std::size_t>(i)].value();
                 if (!inRange(m, DataFile::Marriages)) continue;
-                if (const int earlier = earlierSlot(person.spouses, i); earlier >= 0) {
-                    add(Severity::Damage, DataFile::Persons, n,
-                        "Person " + std::to_string(n) + " names marriage " + std::to_string(m) + " in spouse slots " +
-                            std::to_string(earlier + 1) + " and " + std::to_string(i + 1) + ".",
-                        Remedy::DropSlot, site);
-                    continue;
-                }
+                if (repeatedSlot(person.spouses, site)) continue;
                 const MarriageRecord& marriage = marriages_[static_cast<std::size_t>(m - 1)];
                 const Spouse role = RoleOf(person);
                 if (MarriageNamesSpouse(marriage, role, n)) continue;
@@ -247,13 +241,21 @@ private:
         return "husband " + who(marriage.husband) + " and wife " + who(marriage.wife);
     }
 
-    // The slot before index i holding the same link; -1 when none does.
+    // A list slot holding the same link as an earlier slot of the list: the
+    // later one is taken out.
     template <std::size_t N>
-    static int earlierSlot(const std::array<RecordRef, N>& slots, int i) {
-        const int value = slots[static_cast<std::size_t>(i)].value();
-        for (int j = 0; j < i; ++j)
-            if (slots[static_cast<std::size_t>(j)].value() == value) return j;
-        return -1;
+    bool repeatedSlot(const std::array<RecordRef, N>& slots, const LinkSite& site) {
+        const int value = slots[static_cast<std::size_t>(site.slot)].value();
+        for (int earlier = 0; earlier < site.slot; ++earlier) {
+            if (slots[static_cast<std::size_t>(earlier)].value() != value) continue;
+            add(Severity::Damage, site.holder, site.record,
+                capitalised(numbered(site.holder, site.record)) + " names " + numbered(LinkTarget(site), value) +
+                    " in " + (site.kind == LinkKind::Spouse ? "spouse" : "child") + " slots " +
+                    std::to_string(earlier + 1) + " and " + std::to_string(site.slot + 1) + ".",
+                Remedy::DropSlot, site);
+            return true;
+        }
+        return false;
     }
 
     // A marriage one of its spouses lists. One taken from both (Modify's
@@ -277,13 +279,7 @@ private:
                 const LinkSite site{DataFile::Marriages, m, LinkKind::Child, i};
                 const int c = marriage.children[static_cast<std::size_t>(i)].value();
                 if (!inRange(c, DataFile::Persons)) continue;
-                if (const int earlier = earlierSlot(marriage.children, i); earlier >= 0) {
-                    add(Severity::Damage, DataFile::Marriages, m,
-                        "Marriage " + std::to_string(m) + " lists person " + std::to_string(c) + " in child slots " +
-                            std::to_string(earlier + 1) + " and " + std::to_string(i + 1) + ".",
-                        Remedy::DropSlot, site);
-                    continue;
-                }
+                if (repeatedSlot(marriage.children, site)) continue;
                 const PersonRecord& child = persons_[static_cast<std::size_t>(c - 1)];
                 if (child.parents.value() == m || child.secondParents.value() == m) continue;
                 add(Severity::Damage, DataFile::Marriages, m,

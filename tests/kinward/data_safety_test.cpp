@@ -12,6 +12,7 @@
 #include "kinward/sample_family.h"
 #include "kinward/startup.h"
 #include "platform/headless_console.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 using namespace kw;
@@ -46,18 +47,7 @@ struct Kinward {
     HeadlessHost host;
     KinwardState st;
     Kinward(const std::string& dir, KeyScript keys) : console(std::move(keys)), st(console, host, dir) {}
-    // Start-up and the menu until the script runs out (-1) or the program ends.
-    int play() {
-        try {
-            StartUp(st);
-            MainMenu(st);
-        } catch (const ProgramEnd& end) {
-            return end.status;
-        } catch (const ScriptEnded&) {
-            return -1;
-        }
-        return -2;
-    }
+    int play() { return kwtest::PlayKinward(st); }
 };
 
 std::map<std::string, std::string> snapshot(const kwtest::TempDir& dir) {

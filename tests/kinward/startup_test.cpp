@@ -8,6 +8,7 @@
 #include "kinward/main_menu.h"
 #include "kinward/startup.h"
 #include "platform/headless_console.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 using namespace kw;
@@ -34,18 +35,7 @@ struct ProgramRun {
 
     explicit ProgramRun(KeyScript script, bool mono = false) : console(std::move(script), mono) {}
 
-    // Start-up and the menu until the script runs out or the program stops.
-    int play() {
-        try {
-            StartUp(st);
-            MainMenu(st);
-        } catch (const ProgramEnd& end) {
-            return end.status;
-        } catch (const ScriptEnded&) {
-            return -1;
-        }
-        return -2;
-    }
+    int play() { return kwtest::PlayKinward(st); }
     std::string row(int r) const { return console.page().rowText(r); }
     std::string file(const std::string& name) const { return kwtest::readFile(dir.file(name)); }
 };
