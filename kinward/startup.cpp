@@ -93,8 +93,8 @@ DataLock::Result lockData(KinwardState& st) {
         s.clear();
         s.color(kGreyOnBlack);
         s.newLine();
-        s.printLine(" The data files in " + (st.dataPath.empty() ? std::string("the program directory") : st.dataPath) +
-                    " are in use by " + locked.holder + ".");
+        s.printLine(" The data files in " + (st.dataPath.empty() ? std::string("the program directory") : st.dataPath));
+        s.printLine(" are in use by " + locked.holder + ".");
         s.printLine(" Only one program may change them at a time, so this one has not opened them.");
         s.newLine();
         s.printLine(" Push enter to try again once that program has stopped, or type S and push enter to stop.");
