@@ -1,9 +1,9 @@
 #include "dadodoru/dadodoru.h"
 
-#include <cctype>
 #include <filesystem>
 #include <limits>
 
+#include "common/console/prompt_line.h"
 #include "common/database/file_repair.h"
 #include "common/settings/options.h"
 #include "platform/data_lock.h"
@@ -23,8 +23,7 @@ std::uint8_t form(ProgramState& st) { return st.colours().formText(); }
 
 // The prompt line, then a key; Esc and Enter are the answers that matter.
 Key askOnPromptLine(ProgramState& st, std::string_view text) {
-    st.screen.blankRow(kRows, st.colours().reversed());
-    st.screen.at(kRows, 1, text, st.colours().reversed());
+    PromptLine(st.screen, st.editor, st.colours().reversed()).show(text);
     return st.console.readKey();
 }
 
@@ -33,10 +32,9 @@ void waitForEnter(ProgramState& st, std::string_view text = "Push enter ") {
     }
 }
 
-char upperAnswer(ProgramState& st, int row, int col) {
-    std::string answer = " ";
-    st.editor.edit(row, col, answer);
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+// A question on a row of its own with a one-character answer after it, in capitals.
+char askLetter(ProgramState& st, int row, std::string_view question) {
+    return PromptLine(st.screen, st.editor, form(st), row).askKey(question, static_cast<int>(question.size()) + 1);
 }
 
 std::string pathWords(const ProgramState& st) {
@@ -225,9 +223,7 @@ void CheckAndRepair(ProgramState& st) {
     s.printLine(" The repair changes " + joined(changed) + ",");
     s.printLine(" and copies them first to backup files beside them (NAME.BK1, NAME.BK2 ...).");
     s.newLine();
-    s.print(" Repair now?  Y or N ");
-    const int row = st.console.page().cursorRow;
-    if (upperAnswer(st, row, 23) != 'Y') return;
+    if (askLetter(st, st.console.page().cursorRow, " Repair now?  Y or N ") != 'Y') return;
     repair(st, report);
 }
 
@@ -247,8 +243,7 @@ void Dadodoru(ProgramState& st) {
         s.at(4, 2, "Data path: " + pathWords(st), form(st));
         s.at(6, 2, "Q = Check the data files and fix errors", form(st));
         s.at(7, 2, "S = Stop", form(st));
-        s.at(9, 2, "Pick a letter ", form(st));
-        const char choice = upperAnswer(st, 9, 16);
+        const char choice = askLetter(st, 9, " Pick a letter ");
         if (choice == 'S') return;
         if (choice == 'Q') CheckAndRepair(st);
         else st.console.beep();

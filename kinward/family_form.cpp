@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/console/display.h"
+#include "common/console/prompt_line.h"
 #include "kinward/kinward_state.h"
 
 namespace kw {
@@ -301,12 +302,10 @@ bool TryAgainAfter(KinwardState& st, std::string_view reason) {
     }
     std::string text(" ");
     text.append(reason).append("  F1=try again  F7=give up ");
-    text = FitField(text, kColumns);
-    const std::uint8_t bar = st.colours().reversed();
     const Page under = st.display.saveScreen();
     st.console.beep();
     for (;;) {
-        st.screen.at(kRows, 1, text, bar);
+        PromptLine(st.screen, st.editor, st.colours().reversed()).show(FitField(text, kColumns));
         const Key key = st.console.readKey();
         const bool again = key == keys::F1 || key == keys::CtrlF1 || key == keys::F10;
         if (again || key == keys::F7) {
