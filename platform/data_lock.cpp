@@ -13,7 +13,7 @@ namespace kw {
 namespace {
 
 // The holder's words from the lock file: "name pid" written by a writer.
-std::string holderOf(int fd) {
+std::string HolderOf(int fd) {
     char buffer[128] = {};
     const ssize_t got = ::pread(fd, buffer, sizeof buffer - 1, 0);
     std::string text(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
@@ -23,7 +23,7 @@ std::string holderOf(int fd) {
     return text.substr(0, blank) + " (process " + text.substr(blank + 1) + ")";
 }
 
-bool readOnlyMedium(int err) { return err == EROFS || err == EACCES || err == EPERM; }
+bool ReadOnlyMedium(int err) { return err == EROFS || err == EACCES || err == EPERM; }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ DataLock::Result DataLock::acquire(const std::string& hostDir, Access access, st
     Result result;
     const std::string path = (std::filesystem::path(hostDir) / std::string(kLockFileName)).string();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && access == Access::Read && readOnlyMedium(errno)) {
+    if (fd < 0 && access == Access::Read && ReadOnlyMedium(errno)) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             result.taken = true;  // nothing to lock where nothing can be written
@@ -49,7 +49,7 @@ DataLock::Result DataLock::acquire(const std::string& hostDir, Access access, st
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         const int err = errno;
-        if (err == EWOULDBLOCK) result.holder = holderOf(fd);
+        if (err == EWOULDBLOCK) result.holder = HolderOf(fd);
         else result.problem = std::string(kLockFileName) + ": " + std::strerror(err);
         ::close(fd);
         return result;

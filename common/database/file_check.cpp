@@ -15,9 +15,9 @@ constexpr std::array<std::string_view, PersonRecord::kEvents> kPersonEvents{"Bor
                                                                             "Other"};
 constexpr std::array<std::string_view, MarriageRecord::kEvents> kMarriageEvents{"Married", "Other"};
 
-std::size_t index(DataFile file) { return static_cast<std::size_t>(file); }
+std::size_t Index(DataFile file) { return static_cast<std::size_t>(file); }
 
-std::string_view noun(DataFile file) {
+std::string_view Noun(DataFile file) {
     switch (file) {
         case DataFile::Persons: return "person";
         case DataFile::Marriages: return "marriage";
@@ -28,13 +28,13 @@ std::string_view noun(DataFile file) {
     return {};
 }
 
-std::string counted(int n, DataFile file) {
-    return std::to_string(n) + " " + std::string(noun(file)) + (n == 1 ? "" : "s");
+std::string Counted(int n, DataFile file) {
+    return std::to_string(n) + " " + std::string(Noun(file)) + (n == 1 ? "" : "s");
 }
 
-std::string numbered(DataFile file, int n) { return std::string(noun(file)) + " " + std::to_string(n); }
+std::string Numbered(DataFile file, int n) { return std::string(Noun(file)) + " " + std::to_string(n); }
 
-std::string capitalised(std::string text) {
+std::string Capitalised(std::string text) {
     if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text;
 }
@@ -59,12 +59,12 @@ namespace {
 
 // Spouse and child slots are lists kept in order: a bad entry is taken out
 // of its list; any other link is emptied.
-Remedy remedyForBadLink(const LinkSite& site) {
+Remedy RemedyForBadLink(const LinkSite& site) {
     return site.kind == LinkKind::Spouse || site.kind == LinkKind::Child ? Remedy::DropSlot : Remedy::BlankLink;
 }
 
 template <class Record>
-std::vector<Record> parseAll(const std::string& bytes, int count) {
+std::vector<Record> ParseAll(const std::string& bytes, int count) {
     std::vector<Record> records;
     records.reserve(static_cast<std::size_t>(count));
     for (int n = 1; n <= count; ++n)
@@ -73,7 +73,7 @@ std::vector<Record> parseAll(const std::string& bytes, int count) {
 }
 
 // Every link field of a person and of a marriage, as sites.
-std::vector<LinkSite> personSites(int n) {
+std::vector<LinkSite> PersonSites(int n) {
     std::vector<LinkSite> sites;
     for (int e = 0; e < PersonRecord::kEvents; ++e) sites.push_back({DataFile::Persons, n, LinkKind::Place, e});
     sites.push_back({DataFile::Persons, n, LinkKind::Parents, 0});
@@ -85,7 +85,7 @@ std::vector<LinkSite> personSites(int n) {
     return sites;
 }
 
-std::vector<LinkSite> marriageSites(int n) {
+std::vector<LinkSite> MarriageSites(int n) {
     std::vector<LinkSite> sites;
     sites.push_back({DataFile::Marriages, n, LinkKind::Husband, 0});
     sites.push_back({DataFile::Marriages, n, LinkKind::Wife, 0});
@@ -108,10 +108,10 @@ public:
             shape.partialBytes = static_cast<std::size_t>(shape.bytes % length);
             bytes_[f] = source.read(0, static_cast<std::size_t>(shape.wholeRecords) * length);
         }
-        persons_ = parseAll<PersonRecord>(bytes_[index(DataFile::Persons)], whole(DataFile::Persons));
-        marriages_ = parseAll<MarriageRecord>(bytes_[index(DataFile::Marriages)], whole(DataFile::Marriages));
-        messages_ = parseAll<MessageRecord>(bytes_[index(DataFile::Messages)], whole(DataFile::Messages));
-        locations_ = parseAll<LocationRecord>(bytes_[index(DataFile::Locations)], whole(DataFile::Locations));
+        persons_ = ParseAll<PersonRecord>(bytes_[Index(DataFile::Persons)], whole(DataFile::Persons));
+        marriages_ = ParseAll<MarriageRecord>(bytes_[Index(DataFile::Marriages)], whole(DataFile::Marriages));
+        messages_ = ParseAll<MessageRecord>(bytes_[Index(DataFile::Messages)], whole(DataFile::Messages));
+        locations_ = ParseAll<LocationRecord>(bytes_[Index(DataFile::Locations)], whole(DataFile::Locations));
     }
 
     CheckReport run() {
@@ -148,7 +148,7 @@ private:
             if (shape.partialBytes == 0) continue;
             add(Severity::Damage, f, 0,
                 std::string(DataFileName(f)) + " ends with " + std::to_string(shape.partialBytes) +
-                    " bytes of an unfinished record after " + counted(shape.wholeRecords, f) + ".",
+                    " bytes of an unfinished record after " + Counted(shape.wholeRecords, f) + ".",
                 Remedy::CutPartialRecord);
         }
     }
@@ -156,16 +156,16 @@ private:
     // Each record begins with its own number and ends with "*", CR, LF.
     void wholeRecords(DataFile file) {
         const std::size_t length = DataFileRecordLength(file);
-        const std::string& bytes = bytes_[index(file)];
+        const std::string& bytes = bytes_[Index(file)];
         for (int n = 1; n <= whole(file); ++n) {
             const std::string_view record = std::string_view(bytes).substr((n - 1) * length, length);
             if (!record.ends_with(kTerminator))
                 add(Severity::Damage, file, n,
-                    capitalised(numbered(file, n)) + " in " + std::string(DataFileName(file)) +
+                    Capitalised(Numbered(file, n)) + " in " + std::string(DataFileName(file)) +
                         " is not a whole record: it does not end with *, CR, LF.");
             else if (LenientNumber(record.substr(0, 5)) != n)
                 add(Severity::Damage, file, n,
-                    capitalised(numbered(file, n)) + " in " + std::string(DataFileName(file)) + " calls itself " +
+                    Capitalised(Numbered(file, n)) + " in " + std::string(DataFileName(file)) + " calls itself " +
                         std::to_string(LenientNumber(record.substr(0, 5))) + ".");
         }
     }
@@ -177,19 +177,19 @@ private:
             if (value == 0) return;
             const DataFile to = LinkTarget(site);
             if (value >= 1 && value <= RecordRef::kMax) {
-                int& highest = report_.highestLinked[index(to)];
+                int& highest = report_.highestLinked[Index(to)];
                 highest = std::max(highest, value);
             }
             if (value >= 1 && value <= whole(to)) return;
             add(Severity::Damage, site.holder, site.record,
-                capitalised(DescribeSite(site)) + ", names " + numbered(to, value) + ", but " +
-                    std::string(DataFileName(to)) + " holds " + counted(whole(to), to) + ".",
-                remedyForBadLink(site), site);
+                Capitalised(DescribeSite(site)) + ", names " + Numbered(to, value) + ", but " +
+                    std::string(DataFileName(to)) + " holds " + Counted(whole(to), to) + ".",
+                RemedyForBadLink(site), site);
         };
         for (int n = 1; n <= whole(DataFile::Persons); ++n)
-            for (const LinkSite& site : personSites(n)) check(site);
+            for (const LinkSite& site : PersonSites(n)) check(site);
         for (int n = 1; n <= whole(DataFile::Marriages); ++n)
-            for (const LinkSite& site : marriageSites(n)) check(site);
+            for (const LinkSite& site : MarriageSites(n)) check(site);
     }
 
     bool inRange(int value, DataFile file) const { return value >= 1 && value <= whole(file); }
@@ -217,7 +217,7 @@ private:
                     continue;
                 }
                 add(Severity::Damage, DataFile::Persons, n,
-                    capitalised(DescribeSite(site)) + ", names marriage " + std::to_string(m) + ", which names " +
+                    Capitalised(DescribeSite(site)) + ", names marriage " + std::to_string(m) + ", which names " +
                         spouseWords(marriage) + ", not this person: the programs stop at this link.",
                     Remedy::DropSlot, site);
             }
@@ -249,7 +249,7 @@ private:
         for (int earlier = 0; earlier < site.slot; ++earlier) {
             if (slots[static_cast<std::size_t>(earlier)].value() != value) continue;
             add(Severity::Damage, site.holder, site.record,
-                capitalised(numbered(site.holder, site.record)) + " names " + numbered(LinkTarget(site), value) +
+                Capitalised(Numbered(site.holder, site.record)) + " names " + Numbered(LinkTarget(site), value) +
                     " in " + (site.kind == LinkKind::Spouse ? "spouse" : "child") + " slots " +
                     std::to_string(earlier + 1) + " and " + std::to_string(site.slot + 1) + ".",
                 Remedy::DropSlot, site);
@@ -283,7 +283,7 @@ private:
                 const PersonRecord& child = persons_[static_cast<std::size_t>(c - 1)];
                 if (child.parents.value() == m || child.secondParents.value() == m) continue;
                 add(Severity::Damage, DataFile::Marriages, m,
-                    capitalised(DescribeSite(site)) + ", names person " + std::to_string(c) + ", whose parents link " +
+                    Capitalised(DescribeSite(site)) + ", names person " + std::to_string(c) + ", whose parents link " +
                         (child.parents.none() ? std::string("is empty") : "names marriage " + std::to_string(child.parents.value())) +
                         ". Modify can take the child out of the family that is wrong.");
             }
@@ -321,7 +321,7 @@ private:
 
     std::string ownerWords(const LinkSite& owner) const {
         if (owner.slot == -2 || owner.record < 1) return "no one it can name";
-        if (owner.slot == -1) return numbered(DataFile::Persons, owner.record);
+        if (owner.slot == -1) return Numbered(DataFile::Persons, owner.record);
         return DescribeSite(owner);
     }
 
@@ -335,14 +335,14 @@ private:
             if (value >= 1 && value <= whole(file)) linkers[static_cast<std::size_t>(value - 1)].push_back(site);
         };
         for (int n = 1; n <= whole(DataFile::Persons); ++n)
-            for (const LinkSite& site : personSites(n)) collect(site);
+            for (const LinkSite& site : PersonSites(n)) collect(site);
         for (int n = 1; n <= whole(DataFile::Marriages); ++n)
-            for (const LinkSite& site : marriageSites(n)) collect(site);
+            for (const LinkSite& site : MarriageSites(n)) collect(site);
 
         for (int n = 1; n <= whole(file); ++n) {
             const std::vector<LinkSite>& sites = linkers[static_cast<std::size_t>(n - 1)];
             const LinkSite owner = ownerSite(file, n);
-            const std::string what = capitalised(numbered(file, n)) + " (owner: " + ownerWords(owner) + ")";
+            const std::string what = Capitalised(Numbered(file, n)) + " (owner: " + ownerWords(owner) + ")";
             if (sites.empty()) {
                 add(Severity::Note, file, n, what + " is linked from nowhere.");
                 continue;
@@ -373,10 +373,10 @@ private:
                 Remedy::RebuildIndex);
         if (shape.wholeRecords != persons)
             add(Severity::Index, DataFile::Alpha, 0,
-                std::string(kAlphaFileName) + " holds " + counted(shape.wholeRecords, DataFile::Alpha) + " for " +
-                    counted(persons, DataFile::Persons) + ".",
+                std::string(kAlphaFileName) + " holds " + Counted(shape.wholeRecords, DataFile::Alpha) + " for " +
+                    Counted(persons, DataFile::Persons) + ".",
                 Remedy::RebuildIndex);
-        const std::string& keys = bytes_[index(DataFile::Alpha)];
+        const std::string& keys = bytes_[Index(DataFile::Alpha)];
         for (int n = 1; n <= std::min(persons, shape.wholeRecords); ++n) {
             const std::string_view stored = std::string_view(keys).substr((n - 1) * kAlphaRecordLength, kAlphaRecordLength);
             const std::string made = NameKey(persons_[static_cast<std::size_t>(n - 1)].name);
@@ -422,7 +422,7 @@ RecordRef& LinkAt(MarriageRecord& marriage, const LinkSite& site) {
 }
 
 std::string DescribeSite(const LinkSite& site) {
-    const std::string holder = numbered(site.holder, site.record) + ", ";
+    const std::string holder = Numbered(site.holder, site.record) + ", ";
     const std::string slot = std::to_string(site.slot + 1);
     switch (site.kind) {
         case LinkKind::Place:

@@ -11,7 +11,7 @@ namespace kw {
 namespace {
 
 // The files one finding's repair writes.
-std::vector<DataFile> filesOf(const Finding& finding) {
+std::vector<DataFile> FilesOf(const Finding& finding) {
     switch (finding.remedy) {
         case Remedy::None: return {};
         case Remedy::CutPartialRecord: return {finding.file};
@@ -25,22 +25,22 @@ std::vector<DataFile> filesOf(const Finding& finding) {
 
 // Takes slot i out of a list, the later slots moving up, the last left empty.
 template <std::size_t N>
-void dropSlot(std::array<RecordRef, N>& slots, std::size_t i) {
+void DropSlot(std::array<RecordRef, N>& slots, std::size_t i) {
     std::move(slots.begin() + static_cast<std::ptrdiff_t>(i) + 1, slots.end(), slots.begin() + static_cast<std::ptrdiff_t>(i));
     slots.back() = RecordRef();
 }
 
 template <class Record>
-void mendLink(Record& record, const Finding& finding) {
+void MendLink(Record& record, const Finding& finding) {
     if (finding.remedy == Remedy::BlankLink) {
         LinkAt(record, finding.site) = RecordRef();
         return;
     }
     const auto i = static_cast<std::size_t>(finding.site.slot);
     if constexpr (std::is_same_v<Record, PersonRecord>)
-        dropSlot(record.spouses, i);
+        DropSlot(record.spouses, i);
     else
-        dropSlot(record.children, i);
+        DropSlot(record.children, i);
 }
 
 // Each stage runs while everything before it went through; the first
@@ -88,11 +88,11 @@ private:
             const auto [holder, n] = where;
             if (holder == DataFile::Persons) {
                 PersonRecord person = files_.readPerson(n);
-                for (const Finding* f : findings) mendLink(person, *f);
+                for (const Finding* f : findings) MendLink(person, *f);
                 outcome_.status.update(files_.writePerson(n, person));
             } else {
                 MarriageRecord marriage = files_.readMarriage(n);
-                for (const Finding* f : findings) mendLink(marriage, *f);
+                for (const Finding* f : findings) MendLink(marriage, *f);
                 outcome_.status.update(files_.writeMarriage(n, marriage));
             }
             if (!outcome_.status.ok()) return;
@@ -171,7 +171,7 @@ private:
 std::vector<DataFile> FilesToRepair(const CheckReport& report) {
     std::set<DataFile> files;
     for (const Finding& f : report.findings)
-        for (DataFile file : filesOf(f)) files.insert(file);
+        for (DataFile file : FilesOf(f)) files.insert(file);
     return {files.begin(), files.end()};
 }
 
