@@ -296,8 +296,9 @@ void EditShownMessageLines(Modify& m) {
     page.fillRow(kSeparatorRow, 1, kColumns, ' ', FormAttr(m));
     m.st.screen.at(kSeparatorRow, 1, " Message lines for " + RightTrimmed(m.person().record.name), FormAttr(m));
     for (int row = kListRow; row <= kHintRow; ++row) page.fillRow(row, 1, kColumns, ' ', FormAttr(m));
-    const FileResult lines = EditMessageLines(m.st, m.person().record, MessageLinesMode::Modify);
-    if (!lines.ok()) Refuse(m, lines.problem(), 3000);
+    // Lines given up after a failed save were told about already; the
+    // person still keeps the links of those that were written.
+    static_cast<void>(EditMessageLines(m.st, m.person().record, MessageLinesMode::Modify));
     StoreShownPerson(m);
     page.put(kModifyPersonRow, 2, m.person().hasMessages() ? "*" : " ", DataAttr(m));
     ShowChildrenOrMessages(m);

@@ -209,5 +209,30 @@ check "ctrl-c: program ended" kw_tmux_wait_exit 15
 check "ctrl-c: interrupted status" exit_status_is 130
 check "ctrl-c: data files unchanged" file_size_is FAMLFILE.DT4 $((22 * 230))
 
+# --- Two kinward on one directory: the second is told who writes, and writes nothing ---
+start_kinward
+check "two: first start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "two: first at its menu" on_screen "22 names in file" 15
+first_pid=$(pgrep -P "$(kw_tmux display-message -t kw -p '#{pane_pid}')")
+first_socket=$KW_TMUX_SOCKET first_conf=$KW_TMUX_CONF
+KW_TMUX_SOCKET="" KW_TMUX_CONF=""  # the next session is a second terminal; the first stays
+before=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4)
+start_kinward
+check "two: second start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "two: second is told who has the data" on_screen "are in use by kinward (process $first_pid)."
+kw_tmux_keys Enter
+check "two: trying again while the first runs" on_screen "Only one program may change them at a time"
+kw_tmux_type "s"; kw_tmux_keys Enter
+check "two: the second stops" exit_status_is 1
+after=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4)
+check "two: the second wrote nothing" test "$before" = "$after"
+kw_tmux_kill
+KW_TMUX_SOCKET=$first_socket KW_TMUX_CONF=$first_conf
+rm -f "$work/status"
+kw_tmux_type "s"
+check "two: the first goes on and stops" exit_status_is 0
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "common/settings/options.h"
 #include "kinward/main_menu.h"
 #include "kinward/startup.h"
 #include "platform/headless_console.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 using namespace kw;
@@ -33,18 +35,7 @@ struct ProgramRun {
 
     explicit ProgramRun(KeyScript script, bool mono = false) : console(std::move(script), mono) {}
 
-    // Start-up and the menu until the script runs out or the program stops.
-    int play() {
-        try {
-            StartUp(st);
-            MainMenu(st);
-        } catch (const ProgramEnd& end) {
-            return end.status;
-        } catch (const ScriptEnded&) {
-            return -1;
-        }
-        return -2;
-    }
+    int play() { return kwtest::PlayKinward(st); }
     std::string row(int r) const { return console.page().rowText(r); }
     std::string file(const std::string& name) const { return kwtest::readFile(dir.file(name)); }
 };
@@ -200,6 +191,36 @@ TEST(StartUp, AMissingDataPathShowsThePathErrorScreen) {
     EXPECT_EQ(run.row(7), "Your path is currently  Q:\\KW\\");
     EXPECT_EQ(run.row(9), "Trying to open file:    Q:\\KW\\PARAMETR.DTA");
     EXPECT_EQ(run.row(13), "push enter");
+    EXPECT_EQ(run.row(15), "(or type S and push enter to stop the program)");
+}
+
+TEST(StartUp, DataFilesThatCannotBeUsedAreToldForWhatTheyAreAndSStops) {
+    struct Case {
+        const char* name;
+        std::function<void(const kwtest::TempDir&)> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a data file that is a directory",
+         [](const kwtest::TempDir& d) { std::filesystem::create_directory(d.file("MARRFILE.DT4")); },
+         "What is wrong: cannot open MARRFILE.DT4: it is a directory, not a file"},
+        {"the ALT-key file a directory",
+         [](const kwtest::TempDir& d) { std::filesystem::create_directory(d.file("ALTKEYS.DT4")); },
+         "What is wrong: ALTKEYS.DT4 cannot be read or created there"},
+        {"the lock file a directory",
+         [](const kwtest::TempDir& d) { std::filesystem::create_directory(d.file("KINWARD.LCK")); },
+         "What is wrong: cannot write there: KINWARD.LCK: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run(KeyScript().line("").line("s"));
+        ASSERT_TRUE(SaveOptions(NewOptions(true, ""), run.dir.file("FOPTIONS.DT4")));
+        c.spoil(run.dir);
+        EXPECT_EQ(run.play(), 1) << "S ends the program";
+        EXPECT_EQ(run.row(1), "Your PATH does not exist or your drive is not ready to write to.");
+        EXPECT_EQ(run.row(5), c.reason);
+        EXPECT_EQ(run.console.keysLeft(), 0u);
+    }
 }
 
 #include "kinward/sample_family.h"
