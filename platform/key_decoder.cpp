@@ -280,7 +280,7 @@ std::optional<Key> TypedCharacterKey(char32_t c) {
     // A code page byte below 127 would read as a control key: only 127 and up.
     auto byte = cp437::FromUnicode(c);
     if (byte && *byte >= 127) return Key{*byte, 0};
-    return std::nullopt;
+    return keys::Unmappable;
 }
 
 std::optional<Key> AltKeyFor(char32_t c) {
