@@ -201,7 +201,10 @@ std::string MadeFamily(const std::vector<std::vector<GedcomRecord>>& files, cons
     int persons = 0;
     for (int copy = 0; persons < wanted; ++copy) {
         const std::size_t f = static_cast<std::size_t>(copy) % files.size();
-        const std::string prefix = "C" + std::to_string(copy) + "_";
+        // GCC 12 sees a false overlap in "C" + std::to_string(copy).
+        std::string prefix(1, 'C');
+        prefix += std::to_string(copy);
+        prefix += '_';
         const bool whole = persons + personsOf[f] <= wanted;
         for (const GedcomRecord& record : files[f]) {
             if (!whole && record.tag == "FAM") continue;
