@@ -302,20 +302,39 @@ struct Row {
     double ratio = 0;
 };
 
-void PrintTable(const std::vector<Row>& rows, const std::map<std::string, double>& baseline,
-                const std::map<std::string, Measured>& startUp) {
-    std::printf("\n%-26s %-14s %8s %10s %9s %9s %7s\n", "report", "family", "persons", "output", "time ms",
-                "peak MB", "ratio");
+void PrintTable(const std::vector<Row>& rows, const std::vector<Family>& families,
+                const std::map<std::string, double>& baseline, const std::map<std::string, Measured>& startUp) {
+    std::printf("\n%-28s %-14s %8s %10s %9s %8s %6s\n", "report", "family", "persons", "bytes", "time ms", "peak MB",
+                "ratio");
     for (const Row& r : rows)
-        std::printf("%-26s %-14s %8d %10zu %9.2f %9.1f %7.2f\n", r.report->name.c_str(), r.family->name.c_str(),
+        std::printf("%-28s %-14s %8d %10zu %9.2f %8.1f %6.2f\n", r.report->name.c_str(), r.family->name.c_str(),
                     r.measured.persons, r.measured.bytes, r.netMs, r.measured.peakKb / 1024.0, r.ratio);
-    std::printf("\n%-26s %-14s %8s %10s %9s %9s\n", "baseline and start-up", "family", "persons", "", "time ms",
-                "peak MB");
-    for (const auto& [name, ms] : baseline) {
-        const Measured& s = startUp.at(name);
-        std::printf("%-26s %-14s %8s %10s %9.2f %9s\n", "read every record once", name.c_str(), "", "", ms, "");
-        std::printf("%-26s %-14s %8s %10s %9.2f %9.1f\n", "start-up to the menu", name.c_str(), "", "", s.ms,
-                    s.peakKb / 1024.0);
+    for (const Family& f : families) {
+        const Measured& s = startUp.at(f.name);
+        std::printf("%-28s %-14s %8d %10s %9.2f %8s %6s\n", "(read every record once)", f.name.c_str(), f.persons,
+                    "", baseline.at(f.name), "", "1.00");
+        std::printf("%-28s %-14s %8s %10s %9.2f %8.1f %6s\n", "(start-up to the menu)", f.name.c_str(), "", "", s.ms,
+                    s.peakKb / 1024.0, "");
+    }
+}
+
+// How each report's time grows with the persons it prints over the made
+// families, against p log p from the smallest to the largest.
+void PrintGrowth(const std::vector<Row>& rows) {
+    std::printf("\nGrowth over the made families (time ms / persons printed)\n%-28s", "report");
+    for (const int size : kGrowthSizes) std::printf(" %20s", ("copies-" + std::to_string(size)).c_str());
+    std::printf("   %-s\n", "largest / smallest: time, p log p");
+    for (const Report& report : Reports()) {
+        std::vector<const Row*> at;
+        for (const Row& r : rows)
+            if (r.report == &report && r.family->name.starts_with("copies-")) at.push_back(&r);
+        if (at.size() != std::size(kGrowthSizes)) continue;
+        std::printf("%-28s", report.name.c_str());
+        for (const Row* r : at) std::printf(" %11.2f / %6d", r->netMs, r->measured.persons);
+        const auto pLogP = [](double p) { return p * std::log(std::max(p, 2.0)); };
+        const double first = std::max(at.front()->netMs, 0.01);
+        std::printf("   %6.2f, %6.2f\n", at.back()->netMs / first,
+                    pLogP(at.back()->measured.persons) / pLogP(std::max(at.front()->measured.persons, 1)));
     }
 }
 
@@ -372,9 +391,11 @@ int main(int argc, char** argv) {
             rows.push_back(row);
         }
     }
-    std::printf("Reports through kinward --keys to a disk file without codes; best of %d runs\n", kRounds);
-    for (const Family& f : families) std::printf("  %-14s %6d persons\n", f.name.c_str(), f.persons);
-    PrintTable(rows, baseline, startUp);
+    std::printf("Reports through kinward --keys to a disk file without codes, best of %d runs; time is the run\n"
+                "less start-up to the menu, ratio is to one read of every record of the five data files\n",
+                kRounds);
+    PrintTable(rows, families, baseline, startUp);
+    PrintGrowth(rows);
     fs::remove_all(tools.work);
     return 0;
 }
