@@ -11,6 +11,9 @@
 #include "kinward/print_strings.h"
 #include "kinward/program_jump.h"
 #include "kinward/reconstruct_index.h"
+#include "kinward/reports/ahnentafel.h"
+#include "kinward/reports/name_lists.h"
+#include "kinward/reports/word_search.h"
 #include "kinward/startup.h"
 #include "kinward/text_file_editor.h"
 
@@ -217,6 +220,15 @@ void MainMenu(KinwardState& st) {
                 break;
             case 'P':
                 PrintStrings(st);
+                break;
+            case 'L':
+                Ahnentafel(st);
+                break;
+            case 'N':
+                NameLists(st);
+                break;
+            case 'W':
+                WordSearch(st);
                 break;
             default:
                 notice(st, " That choice is not available in this version.  ");

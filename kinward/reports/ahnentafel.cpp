@@ -31,7 +31,7 @@ int askRoot(KinwardState& st) {
         st.screen.at(kRootRow, 3, std::string(st.output.actionWord()) + " ancestors of: ", form);
         std::string typed(40, ' ');
         st.editor.edit(kRootRow, kRootColumn, typed);
-        if (isBlank(typed)) return 0;
+        if (IsBlank(typed)) return 0;
         const int n = ReportPerson(st, typed);
         if (n == kNobodyPicked) continue;
         if (n < 1 || n >= st.next.person) {
@@ -103,7 +103,7 @@ void Ahnentafel(KinwardState& st) {
         }
         const PersonWork person = LoadPerson(st.files, a.person);
         if (IsUnknownPerson(person.record)) continue;
-        out.text(std::string(5, ' ') + fitField(std::to_string(a.number), 7));
+        out.text(std::string(5, ' ') + FitField(std::to_string(a.number), 7));
         if (custom.printLine(st, out, person) == ReportGo::Stop) return;
     }
     if (out.toScreen()) {

@@ -224,7 +224,7 @@ std::string FieldValue(int field, int length, const PersonWork& person, const Da
     if (!FieldPrints(field) || field == kLineEndField) return {};
     const auto width = static_cast<std::size_t>(length < 0 ? 0 : length);
     if (field == kSpacesField) return std::string(width, ' ');
-    return fitField(rawValue(field, length, person, files), width) + " ";
+    return FitField(rawValue(field, length, person, files), width) + " ";
 }
 
 }  // namespace kw

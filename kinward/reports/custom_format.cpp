@@ -15,10 +15,10 @@ constexpr std::size_t kLineEndOffset = 102;
 constexpr int kMaxStoredLength = 99;
 
 // A number as stored: its digits left-aligned in two characters.
-std::string twoCharacters(int n) { return fitField(std::to_string(n), 2); }
+std::string twoCharacters(int n) { return FitField(std::to_string(n), 2); }
 
 int storedNumber(const std::string& bytes, std::size_t offset, int position) {
-    return lenientNumber(std::string_view(bytes).substr(offset + static_cast<std::size_t>(position - 1) * 2, 2));
+    return LenientNumber(std::string_view(bytes).substr(offset + static_cast<std::size_t>(position - 1) * 2, 2));
 }
 
 int lengthOf(const FieldLengths& lengths, int field) {
@@ -42,16 +42,16 @@ void CustomFormat::countFields() {
 }
 
 SavedFormat SavedFormat::make(std::string_view name, const CustomFormat& format, const FieldLengths& lengths) {
-    std::string bytes = fitField(name, kFormatNameWidth);
+    std::string bytes = FitField(name, kFormatNameWidth);
     for (int p = 1; p <= kFormatPositions; ++p) bytes += twoCharacters(format.field(p));
     for (int p = 1; p <= kFormatPositions; ++p) bytes += twoCharacters(lengthOf(lengths, format.field(p)));
     bytes += "  \r\n";
     return SavedFormat(std::move(bytes));
 }
 
-SavedFormat SavedFormat::fromBytes(std::string_view bytes) { return SavedFormat(fitField(bytes, kLength)); }
+SavedFormat SavedFormat::fromBytes(std::string_view bytes) { return SavedFormat(FitField(bytes, kLength)); }
 
-void SavedFormat::rename(std::string_view name) { bytes_.replace(0, kFormatNameWidth, fitField(name, kFormatNameWidth)); }
+void SavedFormat::rename(std::string_view name) { bytes_.replace(0, kFormatNameWidth, FitField(name, kFormatNameWidth)); }
 
 bool SavedFormat::deleted() const { return UpperAscii(bytes_.substr(0, 6)) == "DELETE"; }
 
@@ -85,12 +85,12 @@ bool SavedFormat::sameAs(const CustomFormat& format, const FieldLengths& lengths
     return true;
 }
 
-std::string FormatFile::open(const std::string& hostPath) {
-    if (file_.open(hostPath)) return {};
-    return "cannot open " + std::string(kReportsFileName);
+Status FormatFile::open(const std::string& hostPath) {
+    if (hostPath.empty()) return Status::failure("the data path is not there");
+    return file_.open(hostPath);
 }
 
-int FormatFile::count() const { return recordCount(file_.size(), static_cast<int>(SavedFormat::kLength)); }
+int FormatFile::count() const { return RecordCount(file_.size(), static_cast<int>(SavedFormat::kLength)); }
 
 bool FormatFile::incomplete() const { return file_.size() % SavedFormat::kLength != 0; }
 
@@ -98,6 +98,10 @@ SavedFormat FormatFile::read(int n) const {
     return SavedFormat::fromBytes(file_.readRecord(n, static_cast<int>(SavedFormat::kLength)));
 }
 
-bool FormatFile::write(int n, const SavedFormat& record) { return file_.writeRecord(n, record.bytes()) && file_.sync(); }
+Status FormatFile::write(int n, const SavedFormat& record) {
+    Status s = file_.writeRecord(n, record.bytes());
+    if (s) s = file_.sync();
+    return s;
+}
 
 }  // namespace kw

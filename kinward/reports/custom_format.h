@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "platform/record_file.h"
+#include "platform/status.h"
 
 namespace kw {
 
@@ -88,9 +89,8 @@ private:
 // REPORTS.DT4 opened for reading and writing records by number.
 class FormatFile {
 public:
-    // Opens the file, creating it empty when missing. The reason when it
-    // cannot be opened; empty on success.
-    std::string open(const std::string& hostPath);
+    // Opens the file, creating it empty when missing.
+    Status open(const std::string& hostPath);
     void close() { file_.close(); }
     bool isOpen() const { return file_.isOpen(); }
 
@@ -100,7 +100,8 @@ public:
     // is incomplete (it reads as damaged, or is not counted at all).
     bool incomplete() const;
     SavedFormat read(int n) const;
-    bool write(int n, const SavedFormat& record);
+    // Writes record n and puts it on the disk.
+    Status write(int n, const SavedFormat& record);
 
 private:
     RecordFile file_;

@@ -38,7 +38,7 @@ constexpr int kRightListWidth = 26;
 constexpr int kHeadingWidth = 70;
 constexpr int kMessageMs = 3000;
 
-std::string twoCharacters(int n) { return fitField(std::to_string(n), 2); }
+std::string twoCharacters(int n) { return FitField(std::to_string(n), 2); }
 
 char firstCapital(const std::string& answer) {
     return answer.empty() ? ' ' : UpperAscii(answer.substr(0, 1))[0];
@@ -68,7 +68,7 @@ void CustomReport::showFieldList(KinwardState& st) const {
     const std::uint8_t form = st.colours().formText();
     Page& page = st.console.page();
     auto line = [&](int row, int col, int width, const std::string& text) {
-        page.put(row, col, fitField(text, static_cast<std::size_t>(width)), form);
+        page.put(row, col, FitField(text, static_cast<std::size_t>(width)), form);
     };
     for (int f = 1; f <= 16; ++f) line(kCatalogueRow + f - 1, 1, kLeftListWidth, DesignerText(f, labels));
     const std::string mark(1, kCheckMark);
@@ -82,7 +82,7 @@ void CustomReport::showFieldList(KinwardState& st) const {
 }
 
 void CustomReport::showLineLength(KinwardState& st) const {
-    st.console.page().put(kLineLengthRow, kLineLengthColumn, fitField(" " + std::to_string(lineWidth()), 5),
+    st.console.page().put(kLineLengthRow, kLineLengthColumn, FitField(" " + std::to_string(lineWidth()), 5),
                           st.colours().formText());
 }
 
@@ -124,7 +124,7 @@ CustomReport::ListChoice CustomReport::chooseFromList(KinwardState& st, FormatFi
                 renameFormat(st, file);
                 break;
             }
-            const int n = lenientNumber(answer);
+            const int n = LenientNumber(answer);
             if (n < 1 || n > count) {
                 st.console.beep();
                 continue;
@@ -149,7 +149,7 @@ void CustomReport::renameFormat(KinwardState& st, FormatFile& file) {
     s.blankRow(kRows, form);
     std::string answer = "  ";
     st.editor.edit(kListPromptRow, 74, answer);
-    const int n = lenientNumber(answer);
+    const int n = LenientNumber(answer);
     if (n < 1 || n > file.count()) {
         st.console.beep();
         return;
@@ -160,9 +160,8 @@ void CustomReport::renameFormat(KinwardState& st, FormatFile& file) {
     std::string name = saved.name();
     st.editor.edit(kRenameRow, kRenameColumn, name);
     saved.rename(name);
-    if (!file.write(n, saved))
-        s.timedMessage(kRenameRow, 1, " The new name could not be written to " + std::string(kReportsFileName) + " ",
-                       form, kMessageMs);
+    if (const Status written = file.write(n, saved); !written)
+        s.timedMessage(kRenameRow, 1, " The new name was not saved: " + written.reason() + " ", form, kMessageMs);
     s.blankRow(kRenameRow, form);
 }
 
@@ -203,7 +202,7 @@ CustomReport::DesignEnd CustomReport::editDesign(KinwardState& st) {
         if (!onLength) {
             std::string text = twoCharacters(format.field(position));
             exit = st.editor.edit(row, kFieldColumn, text);
-            const int field = lenientNumber(text);
+            const int field = LenientNumber(text);
             const bool valid = field >= 1 && field <= kCustomFields;
             if (!valid) page.put(row, kFieldColumn, "  ", form);
             if (exit == kExitPrevious) {
@@ -226,7 +225,7 @@ CustomReport::DesignEnd CustomReport::editDesign(KinwardState& st) {
         const int field = format.field(position);
         std::string text = twoCharacters(length(field));
         exit = st.editor.edit(row, kLengthColumn, text);
-        const int typed = lenientNumber(text);
+        const int typed = LenientNumber(text);
         if (typed >= 1 && typed <= kCustomFields) lengths[static_cast<std::size_t>(field)] = typed;
         page.put(row, kLengthColumn - 1, " " + std::to_string(length(field)) + " ", form);
         showLineLength(st);
@@ -281,9 +280,8 @@ ReportGo CustomReport::askQuestions(KinwardState& st, ReportWriter& out) {
 ReportGo CustomReport::chooseFormat(KinwardState& st, ReportWriter& out) {
     format.clear();
     FormatFile file;
-    const std::string problem = file.open(st.dataFile(kReportsFileName));
-    if (!problem.empty())
-        st.screen.timedMessage(kRows, 1, " " + problem + ": formats cannot be recalled or saved ",
+    if (const Status opened = file.open(st.dataFile(kReportsFileName)); !opened)
+        st.screen.timedMessage(kRows, 1, " " + std::string(kReportsFileName) + ": " + opened.reason() + " ",
                                st.colours().reversed(), kMessageMs);
     for (;;) {
         const ListChoice choice = file.isOpen() && file.count() > 0 ? chooseFromList(st, file) : ListChoice::New;
@@ -310,7 +308,7 @@ void CustomReport::printColumnHeadings(KinwardState& st, ReportWriter& out) {
         } else if (field == kSpacesField) {
             out.text(std::string(static_cast<std::size_t>(length(field)), ' '));
         } else if (FieldPrints(field)) {
-            out.text(fitField(FieldHeading(field, labels), static_cast<std::size_t>(length(field))) + " ");
+            out.text(FitField(FieldHeading(field, labels), static_cast<std::size_t>(length(field))) + " ");
         }
     }
     out.endLine();
@@ -374,7 +372,7 @@ bool CustomReport::savedAlready(FormatFile& file) const {
 
 void CustomReport::finish(KinwardState& st) {
     FormatFile file;
-    if (!file.open(st.dataFile(kReportsFileName)).empty() || savedAlready(file)) return;
+    if (!file.open(st.dataFile(kReportsFileName)) || savedAlready(file)) return;
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     std::string name;
@@ -389,7 +387,7 @@ void CustomReport::finish(KinwardState& st) {
         s.print("Type in a short description of this format: ");
         name = std::string(kFormatNameWidth, ' ');
         st.editor.edit(5, 46, name);
-        if (!isBlank(name)) break;
+        if (!IsBlank(name)) break;
         st.console.beep();
     }
     s.locate(6, 1);
@@ -397,9 +395,9 @@ void CustomReport::finish(KinwardState& st) {
     const int number = file.count() + 1;
     s.print(" Report number " + std::to_string(number));
     st.console.pause(1000);
-    if (!file.write(number, SavedFormat::make(name, format, lengths)))
-        s.timedMessage(kRows, 1, " The format could not be written to " + std::string(kReportsFileName) + " ",
-                       st.colours().reversed(), kMessageMs);
+    if (const Status written = file.write(number, SavedFormat::make(name, format, lengths)); !written)
+        s.timedMessage(kRows, 1, " The format was not saved: " + written.reason() + " ", st.colours().reversed(),
+                       kMessageMs);
     file.close();
 }
 

@@ -65,7 +65,7 @@ private:
     enum class DesignEnd { Done, Recall, Abort };
     enum class ListChoice { New, Recalled };
 
-    ListChoice chooseFromList(KinwardState& st, class FormatFile& file);
+    ListChoice chooseFromList(KinwardState& st, FormatFile& file);
     void renameFormat(KinwardState& st, FormatFile& file);
     void drawDesignScreen(KinwardState& st, ListChoice choice);
     void showLineLength(KinwardState& st) const;

@@ -75,7 +75,7 @@ void DrawBox(KinwardState& st, int top, int left, int bottom, int right, std::st
         page.put(row, left, std::string(1, static_cast<char>(179)), form);
         page.put(row, right, std::string(1, static_cast<char>(179)), form);
     }
-    const auto offset = roundHalfEven(right - left - static_cast<int>(title.size()) + 1, 2);
+    const auto offset = RoundHalfEven(right - left - static_cast<int>(title.size()) + 1, 2);
     page.put(top, left + static_cast<int>(offset), title, form);
 }
 
@@ -209,7 +209,7 @@ void numberList(KinwardState& st, ListChoice choice) {
     Screen& s = st.screen;
     const int last = st.next.person - 1;
     s.newLine();
-    const int first = std::clamp(lenientNumber(ask(st, "Start with person with code number ")), 1, std::max(last, 1));
+    const int first = std::clamp(LenientNumber(ask(st, "Start with person with code number ")), 1, std::max(last, 1));
     if (choice == ListChoice::NumberCustom) {
         std::vector<int> persons;
         for (int n = first; n <= last; ++n) persons.push_back(n);
@@ -241,34 +241,33 @@ public:
 
     // Deletes the old work file and creates an empty one.
     bool create() {
-        path_ = st_.dataFile(filesOf(kind_).unsorted);
-        if (path_.empty() || !file_.open(path_) || !file_.truncate(0)) failed_ = true;
-        return !failed_;
+        const std::string path = st_.dataFile(filesOf(kind_).unsorted);
+        status_ = path.empty() ? Status::failure("the data path is not there") : file_.open(path);
+        if (status_) status_ = file_.truncate(0);
+        return status_.ok();
     }
 
     // Step 4: one person's line, unless the birthday list leaves him out.
     void write(const PersonRecord& person) {
-        if (failed_) return;
+        if (!status_) return;
         if (kind_ == ListKind::Birthday) {
-            if (!withDead_ && !isBlank(person.events[PersonRecord::Died].date)) return;
-            if (!withUnknownBirths_ && isBlank(person.events[PersonRecord::Born].date)) return;
+            if (!withDead_ && !IsBlank(person.events[PersonRecord::Died].date)) return;
+            if (!withUnknownBirths_ && IsBlank(person.events[PersonRecord::Born].date)) return;
         }
         const std::string line = kind_ == ListKind::Alpha ? AlphaWorkLine(person)
                                                           : BirthdayWorkLine(st_.files, person, st_.options.dateFormat());
         st_.screen.at(st_.console.page().cursorRow, kNameShownColumn, line.substr(0, kNameTextWidth),
                       st_.colours().formText());
-        if (!file_.writeRecord(next_, line)) failed_ = true;
-        ++next_;
+        status_ = file_.writeRecord(next_++, line);
     }
 
-    // Closes the file: false when any line failed to reach it.
-    bool close() {
-        if (!failed_ && !file_.sync()) failed_ = true;
+    // Closes the file; the first failure of any step.
+    Status close() {
+        if (status_ && file_.isOpen()) status_ = file_.sync();
         file_.close();
-        return !failed_;
+        return status_;
     }
-    bool failed() const { return failed_; }
-    const std::string& path() const { return path_; }
+    bool failed() const { return !status_.ok(); }
 
 private:
     KinwardState& st_;
@@ -276,9 +275,8 @@ private:
     bool withUnknownBirths_;
     bool withDead_;
     RecordFile file_;
-    std::string path_;
+    Status status_;
     int next_ = 1;
-    bool failed_ = false;
 };
 
 void showProgress(KinwardState& st, int n) {
@@ -286,11 +284,11 @@ void showProgress(KinwardState& st, int n) {
 }
 
 // The work file could not be written: said, and no sort is offered.
-void workFileFailed(KinwardState& st, ListKind kind) {
+void workFileFailed(KinwardState& st, ListKind kind, const Status& why) {
     st.console.beep();
     st.screen.newLine();
-    st.screen.printLine(" The file " + st.dataPath + std::string(filesOf(kind).unsorted) +
-                        " could not be written; it was not sorted.");
+    st.screen.printLine(" The file " + st.dataPath + std::string(filesOf(kind).unsorted) + " could not be written:");
+    st.screen.printLine(" " + why.reason() + ".  It was not sorted.");
     st.console.pause(5000);
 }
 
@@ -307,7 +305,7 @@ AskedPerson askPerson(KinwardState& st, int row, int promptColumn, std::string_v
         std::string typed(30, ' ');
         st.editor.edit(row, fieldColumn, typed);
         st.screen.locate(row, fieldColumn + static_cast<int>(TrimmedLength(typed)) + 1);
-        if (isBlank(typed)) return {};
+        if (IsBlank(typed)) return {};
         const int n = ReportPerson(st, typed);
         if (n == kNobodyPicked) continue;
         if (n < 1 || n >= st.next.person) return {Asked::Invalid, n};
@@ -357,7 +355,7 @@ AfterPrepare fillWithDescendants(KinwardState& st, WorkFileWriter& work, bool& r
             s.newLine();
             s.print(" - INTERRUPTED - ");
             st.console.pause(2000);
-            work.close();
+            static_cast<void>(work.close());  // left incomplete, as the user asked
             return AfterPrepare::MainMenu;
         }
     }
@@ -452,8 +450,8 @@ AfterPrepare prepareWorkFile(KinwardState& st, ListKind kind) {
         if (!ready && !work.failed()) return after;
     }
     s.locate(21, 1);
-    if (!work.close()) {
-        workFileFailed(st, kind);
+    if (const Status closed = work.close(); !closed) {
+        workFileFailed(st, kind, closed);
         return AfterPrepare::MainMenu;
     }
     return sortWorkFile(st, kind);
@@ -494,7 +492,7 @@ SortedLines readSorted(KinwardState& st, ListKind kind) {
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() && rest.empty()) break;
-        sorted.lines.push_back(fitField(line, kLineText));
+        sorted.lines.push_back(FitField(line, kLineText));
     }
     return sorted;
 }
@@ -510,7 +508,7 @@ void alphabeticalList(KinwardState& st, ListChoice choice) {
     if (choice == ListChoice::AlphaCustom) {
         std::vector<int> persons;
         for (const std::string& line : sorted.lines) {
-            const int n = lenientNumber(std::string_view(line).substr(kNumberPosition, 5));
+            const int n = LenientNumber(std::string_view(line).substr(kNumberPosition, 5));
             if (n >= 1 && n < st.next.person) persons.push_back(n);
         }
         return customList(st, out, persons);
@@ -618,7 +616,7 @@ void birthdayList(KinwardState& st) {
                                                      [&](int n) { return st.files.readPerson(n).name; });
         if (out.lines() >= out.linesPerPage() && !pageBreak()) return interrupted(st, out);
         std::string text = blanks(5) + day + "  " + name;
-        const int year = lenientNumber(std::string_view(line).substr(kDatePosition + 4, 4));
+        const int year = LenientNumber(std::string_view(line).substr(kDatePosition + 4, 4));
         if (ages != 0 && year != 0) {
             const int age = BirthdayAge(today, textValue(month), textValue(line.substr(kDatePosition + 2, 2)), year, ages == 1);
             text += "  age" + (age < 0 ? std::to_string(age) : " " + std::to_string(age)) + " ";
@@ -631,29 +629,29 @@ void birthdayList(KinwardState& st) {
 }  // namespace
 
 bool NotListed(const PersonRecord& person) {
-    return isBlank(person.name) || UpperAscii(person.name) == fitField("NOT USED", 40) || IsUnknownPerson(person);
+    return IsBlank(person.name) || UpperAscii(person.name) == FitField("NOT USED", 40) || IsUnknownPerson(person);
 }
 
 std::string AlphaWorkLine(const PersonRecord& person) {
-    return fitField(LastNameFirst(person.name), kNameTextWidth) + person.number +
+    return FitField(LastNameFirst(person.name), kNameTextWidth) + person.number +
            person.events[PersonRecord::Born].date.substr(0, 11) + "\r\n";
 }
 
 std::string BirthdayNameText(const DataFileSet& files, const PersonRecord& person) {
     const std::string own = LastNameFirst(person.name);
-    if (person.sex != 'F' || person.spouses[0].none()) return fitField(own, kNameTextWidth);
+    if (person.sex != 'F' || person.spouses[0].none()) return FitField(own, kNameTextWidth);
     int last = 0;
     for (auto slot = person.spouses.rbegin(); slot != person.spouses.rend() && last == 0; ++slot) last = slot->value();
     const int husband = files.readMarriage(last).husband.value();
     const std::string husbandName = husband == 0 ? std::string(40, ' ') : files.readPerson(husband).name;
-    if (isBlank(husbandName)) return fitField(person.name, kNameTextWidth);
+    if (IsBlank(husbandName)) return FitField(person.name, kNameTextWidth);
     const std::string h = LastNameFirst(husbandName);
     const std::size_t hComma = h.find(',');
-    if (hComma == std::string::npos) return fitField(own, kNameTextWidth);
+    if (hComma == std::string::npos) return FitField(own, kNameTextWidth);
     const std::size_t wComma = own.find(',');
     const std::size_t c = wComma == std::string::npos ? 0 : wComma + 1;
     const std::size_t keep = std::min(own.size(), 40 - c);
-    return fitField(h.substr(0, hComma + 1) + " " + own.substr(own.size() - keep), kNameTextWidth);
+    return FitField(h.substr(0, hComma + 1) + " " + own.substr(own.size() - keep), kNameTextWidth);
 }
 
 std::string BirthdayWorkLine(const DataFileSet& files, const PersonRecord& person, int dateFormat) {
@@ -663,11 +661,11 @@ std::string BirthdayWorkLine(const DataFileSet& files, const PersonRecord& perso
 
 std::string BirthdayPrintedName(std::string_view line, int personCount,
                                 const std::function<std::string(int)>& storedName) {
-    const std::string name = fitField(line.substr(0, 40), 40);
+    const std::string name = FitField(line.substr(0, 40), 40);
     const std::string capitals = UpperAscii(name);
     const bool suffix = name.find(", II") != std::string::npos || capitals.find(", JR") != std::string::npos ||
                         capitals.find(", SR") != std::string::npos || capitals.find(", IV") != std::string::npos;
-    const int n = lenientNumber(line.substr(kNumberPosition, 5));
+    const int n = LenientNumber(line.substr(kNumberPosition, 5));
     if (suffix && n >= 1 && n <= personCount) {
         const std::string stored = storedName(n);
         return stored.substr(0, TrimmedLength(stored));

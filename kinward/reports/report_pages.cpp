@@ -35,7 +35,7 @@ void WaitForEnter(Console& console) {
 }
 
 int ReportPerson(KinwardState& st, const std::string& typed) {
-    const int n = lenientNumber(typed.substr(0, 5));
+    const int n = LenientNumber(typed.substr(0, 5));
     if (n != 0 || TrimmedLength(typed) <= 2) return n;
     const int picked = PersonPicker(st).pick(typed);
     return picked == 0 ? kNobodyPicked : picked;

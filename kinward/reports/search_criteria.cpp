@@ -36,8 +36,8 @@ PersonTexts PersonTexts::read(const DataFileSet& files, const PersonRecord& pers
     for (std::size_t e = 0; e < PersonRecord::kEvents; ++e) {
         t.dates[e] = person.events[e].date;
         const EventPlace place = files.readEventPlace(person.events[e].place);
-        t.places[e] = fitField(place.place, LocationRecord::kPlaceWidth);
-        t.checks[e] = fitField(place.check, LocationRecord::kCheckWidth);
+        t.places[e] = FitField(place.place, LocationRecord::kPlaceWidth);
+        t.checks[e] = FitField(place.check, LocationRecord::kCheckWidth);
     }
     t.reference = person.reference;
     t.occupation = person.occupation;

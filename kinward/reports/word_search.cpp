@@ -161,7 +161,7 @@ std::string askWord(KinwardState& st) {
     st.editor.edit(6, 18, typed);
     if (typed == untouched || typed[0] == kFiller) return {};
     const std::string text = typed.substr(0, typed.find(kFiller));
-    return isBlank(text) ? std::string() : text;
+    return IsBlank(text) ? std::string() : text;
 }
 
 // The search form: where each criterion is typed.

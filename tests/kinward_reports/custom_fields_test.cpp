@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "kinward/family_tree_fixture.h"
+#include "support/family_tree_fixture.h"
 #include "kinward/reports/custom_fields.h"
 
 namespace {
@@ -31,22 +31,22 @@ struct AnnsFamily {
     AnnsFamily() {
         kw::NextNumbers next = t.files.nextNumbers();
         t.edit(ann, [&](PersonRecord& p) {
-            p.events[PersonRecord::Baptized].date = kw::fitField("June 1954", 15);
-            p.events[PersonRecord::Died].date = kw::fitField("12-JAN-2001", 15);
-            p.reference = kw::fitField("R-17", 15);
-            p.occupation = kw::fitField("Teacher", 25);
+            p.events[PersonRecord::Baptized].date = kw::FitField("June 1954", 15);
+            p.events[PersonRecord::Died].date = kw::FitField("12-JAN-2001", 15);
+            p.reference = kw::FitField("R-17", 15);
+            p.occupation = kw::FitField("Teacher", 25);
             (void)t.files.saveEventPlace(p.events[PersonRecord::Born].place, {"Boston, Mass.", "bc"}, p.number, 1, next);
             (void)t.files.saveEventPlace(p.events[PersonRecord::Died].place, {"Salem", "  dc "}, p.number, 3, next);
         });
         t.editMarriage(first, [&](MarriageRecord& m) {
-            m.events[MarriageRecord::Married].date = kw::fitField("04-JUN-1975", 15);
-            m.events[MarriageRecord::Other].date = kw::fitField("1990", 15);
+            m.events[MarriageRecord::Married].date = kw::FitField("04-JUN-1975", 15);
+            m.events[MarriageRecord::Other].date = kw::FitField("1990", 15);
             (void)t.files.saveEventPlace(m.events[MarriageRecord::Married].place, {"Lynn", "mc"}, m.number, 6, next);
         });
     }
 };
 
-std::string padded(std::string_view text, std::size_t width) { return kw::fitField(text, width) + " "; }
+std::string padded(std::string_view text, std::size_t width) { return kw::FitField(text, width) + " "; }
 
 TEST(CustomFields, ValuesForAPersonWithParentsSpousesPlacesAndChecks) {
     AnnsFamily f;

@@ -34,7 +34,7 @@ const std::string kPlain = record("Names", "3 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 
 class FormatFileTest : public ::testing::Test {
 protected:
     std::string path() const { return dir.file("REPORTS.DT4"); }
-    void open() { ASSERT_EQ(file.open(path()), ""); }
+    void open() { ASSERT_TRUE(file.open(path()).ok()); }
     kwtest::TempDir dir;
     FormatFile file;
 };
@@ -103,7 +103,7 @@ TEST_F(FormatFileTest, AFileWrittenByHandReadsAndWritesBackByteForByte) {
     open();
     ASSERT_EQ(file.count(), 3);
     EXPECT_FALSE(file.incomplete());
-    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(file.write(n, file.read(n)));
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(file.write(n, file.read(n)).ok());
     file.close();
     EXPECT_EQ(kwtest::readFile(path()), original);
 }
@@ -113,7 +113,7 @@ TEST_F(FormatFileTest, RenamingChangesOnlyTheName) {
     open();
     SavedFormat f = file.read(2);
     f.rename("delete");
-    ASSERT_TRUE(file.write(2, f));
+    ASSERT_TRUE(file.write(2, f).ok());
     file.close();
     EXPECT_EQ(kwtest::readFile(path()), kPlain + record("delete", kFilledTail.substr(20, 40), kFilledTail.substr(60, 40)));
 }

@@ -12,7 +12,7 @@ using kw::SearchCriteria;
 
 PersonTexts person(std::string_view name, char sex = 'M') {
     PersonTexts p;
-    p.name = kw::fitField(name, 40);
+    p.name = kw::FitField(name, 40);
     p.sex = sex;
     for (std::size_t e = 0; e < p.dates.size(); ++e) {
         p.dates[e] = std::string(15, ' ');
@@ -26,15 +26,15 @@ PersonTexts person(std::string_view name, char sex = 'M') {
 
 TEST(WordSearchCriteria, AWordIsFoundInAnyFieldButTheSex) {
     PersonTexts withLetter = person("Ann Lee", 'F');
-    withLetter.messages = {kw::fitField("letter from john", 78)};
+    withLetter.messages = {kw::FitField("letter from john", 78)};
     PersonTexts died = person("Ann Lee", 'F');
-    died.dates[kw::PersonRecord::Died] = kw::fitField("1890", 15);
+    died.dates[kw::PersonRecord::Died] = kw::FitField("1890", 15);
     PersonTexts placed = person("Ann Lee", 'F');
-    placed.places[kw::PersonRecord::Buried] = kw::fitField("Johnstown", 40);
+    placed.places[kw::PersonRecord::Buried] = kw::FitField("Johnstown", 40);
     PersonTexts checked = person("Ann Lee", 'F');
-    checked.checks[kw::PersonRecord::Other] = kw::fitField("JX1", 5);
+    checked.checks[kw::PersonRecord::Other] = kw::FitField("JX1", 5);
     PersonTexts occupied = person("Ann Lee", 'F');
-    occupied.occupation = kw::fitField("blacksmith", 25);
+    occupied.occupation = kw::FitField("blacksmith", 25);
     struct Case {
         std::string word;
         PersonTexts who;
@@ -58,9 +58,9 @@ TEST(WordSearchCriteria, AWordIsFoundInAnyFieldButTheSex) {
 
 TEST(WordSearchCriteria, AWordInAMarriagesDatesPlacesOrChecks) {
     kw::MarriageTexts m;
-    m.dates = {kw::fitField("04-JUN-1975", 15), std::string(15, ' ')};
-    m.places = {std::string(40, ' '), kw::fitField("Lynn", 40)};
-    m.checks = {kw::fitField("ok", 5), std::string(5, ' ')};
+    m.dates = {kw::FitField("04-JUN-1975", 15), std::string(15, ' ')};
+    m.places = {std::string(40, ' '), kw::FitField("Lynn", 40)};
+    m.checks = {kw::FitField("ok", 5), std::string(5, ' ')};
     EXPECT_TRUE(kw::WordInMarriage("1975", m));
     EXPECT_TRUE(kw::WordInMarriage("LYNN", m));
     EXPECT_TRUE(kw::WordInMarriage("OK", m));
@@ -106,9 +106,9 @@ TEST(WordSearchCriteria, PreparedCriteriaLoseTrailingBlanksAndTakeCapitals) {
 
 TEST(WordSearchCriteria, APersonMustMeetEveryCriterion) {
     PersonTexts ann = person("Ann Lee", 'F');
-    ann.places[kw::PersonRecord::Born] = kw::fitField("Boston", 40);
-    ann.dates[kw::PersonRecord::Born] = kw::fitField("05-MAY-1954", 15);
-    ann.messages = {kw::fitField("moved to Ohio", 78), kw::fitField("letter from John", 78)};
+    ann.places[kw::PersonRecord::Born] = kw::FitField("Boston", 40);
+    ann.dates[kw::PersonRecord::Born] = kw::FitField("05-MAY-1954", 15);
+    ann.messages = {kw::FitField("moved to Ohio", 78), kw::FitField("letter from John", 78)};
     const PersonTexts bob = person("Bob Lee", 'M');
     auto criteria = [](auto change) {
         SearchCriteria c;
