@@ -112,9 +112,7 @@ std::string ask(KinwardState& st, std::string_view question) {
 
 // The report's output, with the page length of the list and the device.
 ReportOutput openList(KinwardState& st, int printerLines) {
-    ReportOutput out = OpenReportOutput(st, printerLines, kNamePages.screen);
-    if (st.output.kind() == OutputDevice::Kind::DiskWithCodes) out.linesPerPage = kNamePages.codesFile;
-    return out;
+    return OpenReportOutput(st, PageLengths{printerLines, kNamePages.screen, kNoPageBreaks, kNamePages.codesFile});
 }
 
 // The line counter as the lists keep it: some lines they write are not counted.
