@@ -69,6 +69,24 @@ TEST(Ahnentafel, RuledLinesBetweenGenerationsWhenRelationshipsAreNotShown) {
     EXPECT_EQ(f.rig.fx.dataFile("REPORTS.DT4"), "");
 }
 
+TEST(Ahnentafel, EscWhilePrintingEndsTheReportWithAMessageAndNoSaveQuestion) {
+    GapsFamily f;
+    f.rig.toDisk();
+    auto& keys = f.rig.keys();
+    keys.press(Enter).type("1").press(Enter).line("n");
+    designNameAndBirth(keys, "");
+    // Each line end looks at the keyboard: the two heading lines and the
+    // look before Ann's line pass, Esc comes at the end of her line.
+    for (int i = 0; i < 3; ++i) keys.interrupt(kw::keys::Char('x'));
+    keys.interrupt(kw::keys::Esc);
+    kw::Ahnentafel(f.rig.st());
+    const std::string out = f.rig.output();
+    EXPECT_NE(out.find("Ann Smith"), std::string::npos);
+    EXPECT_EQ(out.find("John Albert Smith"), std::string::npos);
+    EXPECT_TRUE(out.ends_with("     2      \r\nPRINTOUT INTERRUPTED\r\n")) << out;
+    EXPECT_EQ(f.rig.fx.dataFile("REPORTS.DT4"), "");
+}
+
 TEST(Ahnentafel, GenerationHeadings) {
     const std::pair<int, std::string> cases[] = {{2, "Parents"},
                                                  {3, "Grand Parents"},
