@@ -66,6 +66,15 @@ public:
     FamilyTree tree;
 };
 
+// True when the text stood anywhere on a page shown so far: for lines
+// written at the cursor, whose row depends on how far the screen scrolled.
+inline bool ShownAnywhere(const ObservedConsole& console, std::string_view text) {
+    for (const kw::Page& page : console.shots)
+        for (int row = 1; row <= kw::kRows; ++row)
+            if (page.text(row, 1, kw::kColumns).find(text) != std::string::npos) return true;
+    return false;
+}
+
 // The expected bytes of a report, kept under tests/fixtures/kinward_reports/.
 // With KW_UPDATE_GOLDEN set, the file is written from the output instead.
 inline std::string GoldenPath(const std::string& name) {
