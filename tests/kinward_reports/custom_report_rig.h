@@ -38,7 +38,7 @@ public:
     void toDevice(kw::DeviceKind kind) { fx.st.output = kw::OutputDevice(kind); }
     void toDisk() { toDevice(kw::DeviceKind::DiskWithoutCodes); }
     // The disk output file a report wrote (the name offered by default).
-    std::string output() const { return fx.dataFile("10Dec26.TXT"); }
+    std::string output() const { return fx.dataFile(kw::RightTrimmed(fx.st.defaultOutputName)); }
 
     // Places and check fields of a person's events, written as Modify would.
     void place(int person, kw::PersonRecord::Event event, std::string_view name, std::string_view check = "") {
