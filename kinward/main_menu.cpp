@@ -1,6 +1,7 @@
 #include "kinward/main_menu.h"
 
 #include <cctype>
+#include <iterator>
 
 #include "common/console/output_channel.h"
 #include "common/settings/options_screens.h"
@@ -25,13 +26,10 @@ constexpr int kItemWidth = 23;
 
 // What the menu key reader returns.
 struct MenuKey {
-    int code = 0;  // 7 Enter, 2 Down, 1 Up, 4 Left, 6 Right, 10 Home, 11 End, 3 F1, 0 a character
-    char character = ' ';
+    enum class Kind { Character, Move, Choose, Ignored } kind = Kind::Ignored;
+    MenuMove move = MenuMove::Down;  // for Move
+    char character = ' ';            // for Character, in capitals
 };
-
-void notice(KinwardState& st, std::string_view text) {
-    st.screen.timedMessage(kRows, 1, text, st.colours().reversed(), 2000);
-}
 
 // Step 2 of each cycle: a background that clashes with the other colours
 // sends the user to the options screen.
@@ -103,16 +101,15 @@ MenuKey readMenuKey(KinwardState& st, MenuSpot spot) {
             st.output.cycle();
             continue;
         }
+        using Kind = MenuKey::Kind;
         MenuKey result;
-        if (k == keys::Enter) result.code = 7;
-        else if (k == keys::Tab || k == keys::Down) result.code = 2;
-        else if (k == keys::Up || k == keys::ShiftTab) result.code = 1;
-        else if (k == keys::Left) result.code = 4;
-        else if (k == keys::Right) result.code = 6;
-        else if (k == keys::Home) result.code = 10;
-        else if (k == keys::End) result.code = 11;
-        else if (k == keys::F1) result.code = 3;
-        else if (k.isChar()) result.character = static_cast<char>(std::toupper(k.ascii));
+        if (k == keys::Enter || k == keys::F1) result.kind = Kind::Choose;
+        else if (k == keys::Tab || k == keys::Down) result = {Kind::Move, MenuMove::Down};
+        else if (k == keys::Up || k == keys::ShiftTab) result = {Kind::Move, MenuMove::Up};
+        else if (k == keys::Left) result = {Kind::Move, MenuMove::Left};
+        else if (k == keys::Right) result = {Kind::Move, MenuMove::Right};
+        else if (k == keys::Home || k == keys::End) result.kind = Kind::Ignored;
+        else if (k.isChar()) result = {Kind::Character, MenuMove::Down, static_cast<char>(std::toupper(k.ascii))};
         else continue;  // other extended keys are ignored
         drawItem(st, spot, false);
         return result;
@@ -123,16 +120,16 @@ MenuKey readMenuKey(KinwardState& st, MenuSpot spot) {
 char readChoice(KinwardState& st) {
     MenuSpot spot{7, kLeftColumn};
     for (;;) {
-        MenuKey key = readMenuKey(st, spot);
-        switch (key.code) {
-            case 1: case 2: case 4: case 6:
-                spot = MoveHighlight(spot, key.code);
+        const MenuKey key = readMenuKey(st, spot);
+        switch (key.kind) {
+            case MenuKey::Kind::Move:
+                spot = MoveHighlight(spot, key.move);
                 continue;
-            case 7: case 3:
+            case MenuKey::Kind::Choose:
                 return LetterAt(spot);
-            case 10: case 11:
+            case MenuKey::Kind::Ignored:
                 continue;
-            default:
+            case MenuKey::Kind::Character:
                 break;
         }
         const bool onMenu = SpotOfLetter(key.character).row != 0;
@@ -176,6 +173,58 @@ void Stop(KinwardState& st) {
     throw ProgramEnd{0};
 }
 
+namespace {
+
+void AddFromMenu(KinwardState& st) { RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Add}); }
+void ModifyFromMenu(KinwardState& st) { RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Modify}); }
+void EditTextFileFromMenu(KinwardState& st) { EditTextFile(st, std::string(35, ' ')); }
+
+// One choice of the main menu: its letter, its routine (none yet: the
+// choice is not available in this version), whether it prints (the printer
+// is tested first when output goes to it), and whether the data files are
+// opened afresh after it.
+struct MenuChoice {
+    char letter;
+    void (*run)(KinwardState&);
+    bool prints;
+    bool reopensFiles;
+};
+
+// Every choice of the main menu; a report arrives as its row's routine.
+// Help leaves the files as they were.
+constexpr MenuChoice kChoices[] = {
+    {'A', AddFromMenu, false, true},
+    {'M', ModifyFromMenu, false, true},
+    {'B', Backup, false, true},
+    {'O', runOptions, false, true},
+    {'H', Help, false, false},
+    {'E', EditTextFileFromMenu, false, true},
+    {'R', ReconstructIndex, false, true},
+    {'J', Jump, false, true},
+    {'S', Stop, false, true},
+    {'C', nullptr, true, true},  // anCestors
+    {'L', Ahnentafel, true, true},
+    {'D', nullptr, true, true},  // Descendants
+    {'G', nullptr, true, true},  // Group sheets
+    {'T', nullptr, true, true},  // Tree
+    {'N', NameLists, true, true},
+    {'W', WordSearch, true, true},
+    {'P', PrintStrings, true, true},
+};
+
+// The rows stand in the order of the menu's places.
+constexpr bool InMenuOrder() {
+    if (std::size(kChoices) != kMenuLetters.size()) return false;
+    for (std::size_t i = 0; i < kMenuLetters.size(); ++i)
+        if (kChoices[i].letter != kMenuLetters[i]) return false;
+    return true;
+}
+static_assert(InMenuOrder(), "one row per menu letter, in the menu's order");
+
+const MenuChoice& ChoiceOf(char letter) { return kChoices[kMenuLetters.find(letter)]; }
+
+}  // namespace
+
 void MainMenu(KinwardState& st) {
     bool reopen = false;
     for (;;) {
@@ -186,56 +235,15 @@ void MainMenu(KinwardState& st) {
             continue;
         }
         drawMenu(st);
-        const char choice = readChoice(st);
-        if (std::string_view("CLDGTNWP").find(choice) != std::string_view::npos &&
-            st.output.kind() == OutputDevice::Kind::Printer)
-            checkPrinter(st);
-        switch (choice) {
-            case 'S':
-                Stop(st);
-            case 'A':
-                RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Add});
-                break;
-            case 'M':
-                RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Modify});
-                break;
-            case 'O':
-                runOptions(st);
-                break;
-            case 'B':
-                Backup(st);
-                break;
-            case 'H':
-                Help(st);
-                break;
-            case 'E':
-                EditTextFile(st, std::string(35, ' '));
-                st.reopenFilesOrSay();
-                break;
-            case 'R':
-                ReconstructIndex(st);
-                break;
-            case 'J':
-                Jump(st);
-                break;
-            case 'P':
-                PrintStrings(st);
-                break;
-            case 'L':
-                Ahnentafel(st);
-                break;
-            case 'N':
-                NameLists(st);
-                break;
-            case 'W':
-                WordSearch(st);
-                break;
-            default:
-                notice(st, " That choice is not available in this version.  ");
-                break;
-        }
-        // Help leaves the files as they were; the editor's choice reopened them already.
-        if (choice == 'H' || choice == 'E') reopen = false;
+        // The menu gives only letters it shows.
+        const MenuChoice& choice = ChoiceOf(readChoice(st));
+        if (choice.prints && st.output.kind() == OutputDevice::Kind::Printer) checkPrinter(st);
+        if (choice.run)
+            choice.run(st);
+        else
+            st.screen.timedMessage(kRows, 1, " That choice is not available in this version.  ", st.colours().reversed(),
+                                   2000);
+        reopen = choice.reopensFiles;
     }
 }
 

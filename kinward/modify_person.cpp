@@ -10,6 +10,8 @@
 #include "common/database/family_links.h"
 #include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
+#include "common/console/prompt_line.h"
+#include "kinward/family_form.h"
 #include "kinward/message_lines.h"
 #include "kinward/modify_family.h"
 #include "kinward/modify_links.h"
@@ -44,6 +46,7 @@ constexpr std::uint8_t kHorizontalLine = 0xC4;
 // marriage live in the family form's work fields (husband and marriage).
 struct Modify {
     KinwardState& st;
+    PromptLine line;  // row 25, reversed
     FamilyContext family;
     std::size_t shown = 0;  // index in family.marriages of the marriage shown (k - 1)
 
@@ -66,31 +69,9 @@ enum class FieldsEnd { Finished, MessageLines, CommandPrompt };
 std::uint8_t formColour(Modify& m) { return m.st.colours().formText(); }
 std::uint8_t dataColour(Modify& m) { return m.st.colours().dataText(); }
 
-void showPrompt(KinwardState& st, std::string_view text) {
-    st.screen.blankRow(kRows, st.colours().reversed());
-    st.screen.at(kRows, 1, text, st.colours().reversed());
-}
-
-// A one-character answer typed on the prompt line after a question; in capitals.
-char askKey(KinwardState& st, std::string_view question, int column) {
-    showPrompt(st, question);
-    std::string answer = " ";
-    st.editor.edit(kRows, column, answer);
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
-}
-
-int askNumber(KinwardState& st, std::string_view question, int column) {
-    showPrompt(st, question);
-    std::string answer(kNumberWidth, ' ');
-    st.editor.edit(kRows, column, answer);
-    return LenientNumber(answer);
-}
-
-// A refusal on the prompt line: the bell and the text for ms milliseconds.
-void refuse(KinwardState& st, std::string_view text, int ms) {
-    showPrompt(st, "");
-    st.screen.timedMessage(kRows, 1, text, st.colours().reversed(), ms);
-}
+// A refusal on the prompt line: the bell and the text for ms milliseconds,
+// then the line blank.
+void refuse(Modify& m, std::string_view text, int ms) { m.line.refuse(text, ms, Afterwards::BlankRow); }
 
 void drawForm(Modify& m) {
     m.st.display.drawImage(ImageId::Modify);
@@ -201,7 +182,7 @@ void showCommandPrompt(Modify& m) {
         text += " to modify person, or F M S # O Y R W D X, or F1 if done.";
     else
         text += " to modify person, or F M S # O Y R W D X, F6 goto Add, or F1 if done.  ";
-    showPrompt(m.st, text);
+    m.line.show(text);
     if (m.childCount() >= 7) return;
     const std::string_view keysLine =
         m.childCount() == 0 ? " F=goto Father   M=goto Mother   S=goto Spouse   X=delete spouse   W=rearrange"
@@ -213,19 +194,19 @@ void showCommandPrompt(Modify& m) {
 // The person store operation; a failure is shown and the person stays.
 bool storePerson(Modify& m) {
     const FileResult result = StorePerson(m.st, m.person());
-    if (!result.ok()) refuse(m.st, result.problem(), 3000);
+    if (!result.ok()) refuse(m, result.problem(), 3000);
     return result.ok();
 }
 
 bool storeMarriage(Modify& m) {
     const FileResult result = StoreMarriage(m.st, m.marriage());
-    if (!result.ok()) refuse(m.st, result.problem(), 3000);
+    if (!result.ok()) refuse(m, result.problem(), 3000);
     return result.ok();
 }
 
 // Link changes are on disk before anything else is shown.
 void finishLinkChange(Modify& m, const Status& written) {
-    if (!m.st.files.flush() || !written) refuse(m.st, "cannot write the data files", 3000);
+    if (!m.st.files.flush() || !written) refuse(m, "cannot write the data files", 3000);
 }
 
 // Every move stores the person first; a person that could not be stored is
@@ -274,7 +255,7 @@ int followingField(const std::vector<FormField>& fields, int index, int exitCode
 }
 
 FieldsEnd editFields(Modify& m, bool fromLast) {
-    showPrompt(m.st, std::string(kUpOrDown) + " to change fields, F5 for message lines, F1 if finished with this person");
+    m.line.show(std::string(kUpOrDown) + " to change fields, F5 for message lines, F1 if finished with this person");
     std::vector<FormField> fields = PersonFields(FormArea::Husband, kModifyPersonRow, true);
     const int occupation = static_cast<int>(fields.size()) - 1;
     if (m.spouseCount() > 0)
@@ -308,7 +289,7 @@ void messageLines(Modify& m) {
     m.st.screen.at(kSeparatorRow, 1, " Message lines for " + RightTrimmed(m.person().record.name), formColour(m));
     for (int row = kListRow; row <= kHintRow; ++row) page.fillRow(row, 1, kColumns, ' ', formColour(m));
     const FileResult lines = EditMessageLines(m.st, m.person().record, MessageLinesMode::Modify);
-    if (!lines.ok()) refuse(m.st, lines.problem(), 3000);
+    if (!lines.ok()) refuse(m, lines.problem(), 3000);
     storePerson(m);
     page.put(kModifyPersonRow, 2, m.person().hasMessages() ? "*" : " ", dataColour(m));
     showChildrenOrMessages(m);
@@ -329,9 +310,10 @@ struct OrderTexts {
 
 // The new order typed over the shown numbers; ends with F1 once every entry
 // is one of the shown numbers and none is in two places.
-std::vector<int> typeNewOrder(KinwardState& st, const std::vector<int>& shown, const std::vector<Spot>& spots,
+std::vector<int> typeNewOrder(Modify& m, const std::vector<int>& shown, const std::vector<Spot>& spots,
                               const OrderTexts& texts) {
-    showPrompt(st, texts.instruction);
+    KinwardState& st = m.st;
+    m.line.show(texts.instruction);
     std::vector<int> entries = shown;
     std::vector<std::string> typed;
     const std::size_t count = entries.size();
@@ -345,14 +327,14 @@ std::vector<int> typeNewOrder(KinwardState& st, const std::vector<int>& shown, c
         const int value = LenientNumber(typed[i]);
         if (!AmongShown(value, shown)) {
             st.console.beep();
-            showPrompt(st, texts.notShown);
+            m.line.show(texts.notShown);
             continue;
         }
         entries[i] = value;
         if (code == kExitDone) {
             if (!HasRepeat(entries)) return entries;
             st.console.beep();
-            showPrompt(st, texts.repeated);
+            m.line.show(texts.repeated);
             continue;
         }
         i = code == kExitPrevious ? (i + count - 1) % count : (i + 1) % count;
@@ -360,7 +342,7 @@ std::vector<int> typeNewOrder(KinwardState& st, const std::vector<int>& shown, c
 }
 
 void rearrangeChildren(Modify& m) {
-    if (askKey(m.st, "Do you want to rearrange the order of the children in this family?  ", 72) != 'Y') return;
+    if (m.line.askKey("Do you want to rearrange the order of the children in this family?  ", 72) != 'Y') return;
     static constexpr int kOldAt[] = {17, 43, 69};
     static constexpr int kNewAt[] = {23, 49, 75};
     const std::vector<int> shown = m.children();
@@ -377,7 +359,7 @@ void rearrangeChildren(Modify& m) {
         spots.push_back({row, kNewAt[column]});
     }
     const std::vector<int> order =
-        typeNewOrder(m.st, shown, spots,
+        typeNewOrder(m, shown, spots,
                      {"Type code numbers in correct order.  You may not add or delete.  F1=done.   ",
                       "You must only use code numbers of the children shown.  F1 when done.",
                       "You have the same code number in two places - please correct it. "});
@@ -401,14 +383,14 @@ void listSpouses(Modify& m) {
 }
 
 void rearrangeSpouses(Modify& m) {
-    if (askKey(m.st, "Do you want to rearrange the order of the spouses for this person?  ", 72) != 'Y') return;
+    if (m.line.askKey("Do you want to rearrange the order of the spouses for this person?  ", 72) != 'Y') return;
     listSpouses(m);
     m.st.screen.at(kSeparatorRow, 56, "old", formColour(m));
     m.st.screen.at(kSeparatorRow, 65, "new", formColour(m));
     std::vector<Spot> spots;
     for (std::size_t i = 0; i < m.family.marriages.size(); ++i) spots.push_back({kListRow + static_cast<int>(i), 64});
     const std::vector<int> order =
-        typeNewOrder(m.st, m.family.marriages, spots,
+        typeNewOrder(m, m.family.marriages, spots,
                      {"Type the numbers in the correct order. You may not add or delete. F1 if done",
                       "You must only use marriage numbers of the spouses shown.  ",
                       "You have the same marriage number in two places - please correct it."});
@@ -425,15 +407,15 @@ void rearrangeSpouses(Modify& m) {
 // --- Deleting -------------------------------------------------------------
 
 void deleteChild(Modify& m) {
-    if (askKey(m.st, "Do you want to delete a child from this family?", 60) != 'Y') return;
+    if (m.line.askKey("Do you want to delete a child from this family?", 60) != 'Y') return;
     for (;;) {
-        const int child = askNumber(m.st, "What is the code number of the child to delete? ", 60);
+        const int child = m.line.askNumber("What is the code number of the child to delete? ", 60);
         if (!m.inFile(child)) {
             m.st.console.beep();
             return;
         }
         if (!AmongShown(child, m.children())) {
-            refuse(m.st, "That is not a code number of a child showing ", 3000);
+            refuse(m, "That is not a code number of a child showing ", 3000);
             continue;
         }
         finishLinkChange(m, DeleteChildFromFamily(m.st.files, m.marriage().number, child));
@@ -443,17 +425,17 @@ void deleteChild(Modify& m) {
 }
 
 void deleteMarriage(Modify& m) {
-    if (askKey(m.st, "Do you want to delete a marriage record for this person?  ", 65) != 'Y') return;
+    if (m.line.askKey("Do you want to delete a marriage record for this person?  ", 65) != 'Y') return;
     listSpouses(m);
     for (;;) {
-        const int marriage = askNumber(m.st, "What is the MARRIAGE NUMBER of the marriage to delete? ", 60);
+        const int marriage = m.line.askNumber("What is the MARRIAGE NUMBER of the marriage to delete? ", 60);
         if (marriage <= 0) {  // as with a child: no number ends the command
             m.st.console.beep();
             showChildrenOrMessages(m);
             return;
         }
         if (!AmongShown(marriage, m.family.marriages)) {
-            refuse(m.st, "That is not a marriage number of a spouse showing    ", 3000);
+            refuse(m, "That is not a marriage number of a spouse showing    ", 3000);
             continue;
         }
         // Stored first: the person's record is rewritten by the deletion and then read back.
@@ -462,7 +444,7 @@ void deleteMarriage(Modify& m) {
             return;
         }
         const MarriageDeletion done = DeleteMarriageFromPerson(m.st.files, m.person().number, marriage);
-        if (!done.spouseListed) refuse(m.st, "problem - spouse record did not show this marriage", 4000);
+        if (!done.spouseListed) refuse(m, "problem - spouse record did not show this marriage", 4000);
         finishLinkChange(m, done.written);
         showPerson(m, m.person().number);
         return;
@@ -617,7 +599,7 @@ Choice chooseByName(Modify& m, std::string_view typed) {
 // The person typed at the choosing prompt: a number, "#" and a number, "."
 // and a name, or a name.
 Choice choosePerson(Modify& m, std::string_view prompt) {
-    showPrompt(m.st, prompt);
+    m.line.show(prompt);
     std::string typed(kNameLength, ' ');
     m.st.editor.edit(kModifyPersonRow, kNameColumn, typed);
     const std::string text = RightTrimmed(typed);
@@ -638,7 +620,7 @@ Choice choosePerson(Modify& m, std::string_view prompt) {
 FamilyHandover ModifyPerson(KinwardState& st) {
     st.family.clearFamily();  // the ditto short-cut looks only at this form's places
     DrawFormWithLabels(st, FormLayout::Modify);
-    Modify m{st, {}, 0};
+    Modify m{st, PromptLine(st.screen, st.editor, st.colours().reversed()), {}, 0};
     std::string_view prompt = kFirstChoosePrompt;
     for (;;) {
         const Choice choice = choosePerson(m, prompt);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/console/output_channel.h"
+#include "common/console/prompt_line.h"
 #include "common/database/record_ref.h"
 
 namespace kw {
@@ -114,16 +115,13 @@ PrinterStringBytes bytesOfChoice(const KinwardState& st, int n) {
     return {"\x1B" + std::string(kCommands[static_cast<std::size_t>(n - kFirstCommand)].afterEsc), {}};
 }
 
-void reportPrinterProblem(KinwardState& st, const std::string& problem) {
-    st.screen.timedMessage(kRows, 1, problem, st.colours().reversed(), 4000);
-}
-
 }  // namespace
 
 void PrintStrings(KinwardState& st) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     showChoices(st);
+    PromptLine line(st.screen, st.editor, st.colours().reversed());
     std::unique_ptr<OutputChannel> printer;
     for (;;) {
         st.console.page().fillRow(4, 2, 42, ' ', form);
@@ -141,12 +139,14 @@ void PrintStrings(KinwardState& st) {
         s.at(7, 1, invalid, form);
 
         if (!printer) printer = OpenPrinterChannel(st.host, kFirstPrinterPort);
-        if (!printer->write(send.bytes)) {
-            reportPrinterProblem(st, printer->error());
+        if (const Status sent = printer->write(send.bytes); !sent) {
+            line.refuse(sent.reason(), 4000);
             printer.reset();  // the next choice tries the port afresh
         }
     }
-    if (printer && !printer->close()) reportPrinterProblem(st, printer->error());
+    if (printer) {
+        if (const Status closed = printer->close(); !closed) line.refuse(closed.reason(), 4000);
+    }
 }
 
 }  // namespace kw

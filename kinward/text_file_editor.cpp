@@ -20,7 +20,7 @@ constexpr std::size_t kLongestLine = 80;
 // More than this holds a longer line or a 25th one, so one byte more is
 // all that needs reading to tell.
 constexpr std::size_t kMostText = kMaxLines * (kLongestLine + 2);
-constexpr int kNameWidth = 35;
+constexpr int kFileNameWidth = 35;
 
 // Lines 1 to 24 (index 0 to 23), each 78 characters, and how many are in use.
 struct TextBuffer {
@@ -152,7 +152,7 @@ void writeBack(KinwardState& st, const std::string& hostPath, TextBuffer& text) 
 
 void EditTextFile(KinwardState& st, const std::string& defaultName) {
     showInstructions(st);
-    std::string name = FitField(defaultName, kNameWidth);
+    std::string name = FitField(defaultName, kFileNameWidth);
     st.editor.edit(3, 12, name);
     name = RightTrimmed(name);
     if (name.empty()) return;

@@ -13,7 +13,10 @@ void PromptLine::show(std::string_view text) {
     screen_.at(row_, 1, text, attribute_);
 }
 
-void PromptLine::refuse(std::string_view text, int ms) { screen_.timedMessage(row_, 1, text, attribute_, ms); }
+void PromptLine::refuse(std::string_view text, int ms, Afterwards after) {
+    if (after == Afterwards::BlankRow) clear();
+    screen_.timedMessage(row_, 1, text, attribute_, ms);
+}
 
 void PromptLine::notice(std::string_view text, int ms) {
     screen_.timedMessage(row_, 1, text, attribute_, ms, false);

@@ -57,16 +57,14 @@ bool AlwaysNewPerson(std::string_view typed) {
     return upper(text) == "UNKNOWN";
 }
 
-void PersonField::message(std::string_view text, int ms, bool bell) {
-    st_.screen.timedMessage(kRows, 1, text, st_.colours().formText(), ms, bell);
-}
+PromptLine PersonField::line() { return PromptLine(st_.screen, st_.editor, st_.colours().formText()); }
 
 PersonChoice PersonField::resolve(const std::string& typed, int exitCode) {
     using Kind = PersonChoice::Kind;
     // Step 1: nothing typed.
     if (IsBlank(typed)) {
         if (role_ == NameFieldRole::Wife && exitCode != kExitPrevious) {
-            message("Name or number required", 3000);
+            line().refuse("Name or number required", 3000);
             return {Kind::EditAgain};
         }
         return {Kind::Blank};
@@ -87,7 +85,7 @@ PersonChoice PersonField::resolve(const std::string& typed, int exitCode) {
 PersonChoice PersonField::codeNumber(int n) {
     using Kind = PersonChoice::Kind;
     if (n > st_.next.person - 1) {
-        message("Invalid number", 3000);
+        line().refuse("Invalid number", 3000);
         return {Kind::EditAgain};
     }
     const PersonRecord person = st_.files.readPerson(n);
@@ -107,9 +105,9 @@ PersonChoice PersonField::codeNumber(int n) {
     if (refuses_ && refuses_(n)) return {Kind::Abandon};
     showMatch_(n);
     for (;;) {
-        const int answer = askOffer("Push F1 if this is the right person or F7 if it is not the right person.");
-        if (answer == 1) return {Kind::Existing, n};
-        if (answer == -1) return {Kind::Abandon};
+        const Offer answer = line().askOffer("Push F1 if this is the right person or F7 if it is not the right person.");
+        if (answer == Offer::Accept) return {Kind::Existing, n};
+        if (answer == Offer::Abandon) return {Kind::Abandon};
     }
 }
 
@@ -127,20 +125,20 @@ PersonChoice PersonField::searchByName(const std::string& typed, Search how) {
             toneSounded_ = true;
         }
         showMatch_(matches.firstMatch);
-        const int answer = askOffer(how == Search::Asked ? prompts.afterSearch : prompts.afterAutomatic);
-        if (answer == 1) {
+        const Offer answer = line().askOffer(how == Search::Asked ? prompts.afterSearch : prompts.afterAutomatic);
+        if (answer == Offer::Accept) {
             // A name match is held to the code number's rule: a woman taken as
             // a husband would break the links of every marriage she is in.
             if (suitsField(st_.files.readPerson(matches.firstMatch))) return {Kind::Existing, matches.firstMatch};
             wrongSexMessage(true);
             return {Kind::EditAgain};
         }
-        if (answer == -1) return {Kind::Abandon};
+        if (answer == Offer::Abandon) return {Kind::Abandon};
         if (onlyOne) return {Kind::New};
         matches = matches.found == 2 ? FindByName(st_.index, key, matches.secondMatch) : NameMatches{};
     }
     if (how == Search::Automatic) return {Kind::New};
-    message(role_ == NameFieldRole::Wife ? "That name not found" : " That name not found", 3000);
+    line().refuse(role_ == NameFieldRole::Wife ? "That name not found" : " That name not found", 3000);
     return {Kind::EditAgain};
 }
 
@@ -154,26 +152,11 @@ bool PersonField::suitsField(const PersonRecord& person) const {
 }
 
 void PersonField::wrongSexMessage(bool bell) {
-    message(role_ == NameFieldRole::Husband ? " That person is not a male" : " That person is not a female", 3000, bell);
-}
-
-int PersonField::askOffer(std::string_view prompt) {
-    const std::uint8_t form = st_.colours().formText();
-    st_.screen.blankRow(kRows, form);
-    st_.screen.at(kRows, 1, prompt, form);
-    const int col = std::min(static_cast<int>(prompt.size()) + 2, kColumns);
-    for (;;) {
-        std::string answer = " ";
-        const int code = st_.editor.edit(kRows, col, answer);
-        int result = 2;
-        if (code == kExitDone) result = 1;
-        else if (code == kExitNext || code == kExitPrevious) result = 0;
-        else if (code == kExitAbort) result = -1;
-        if (result != 2) {
-            st_.screen.blankRow(kRows, form);
-            return result;
-        }
-    }
+    const std::string_view text = role_ == NameFieldRole::Husband ? " That person is not a male" : " That person is not a female";
+    if (bell)
+        line().refuse(text, 3000);
+    else
+        line().notice(text, 3000);
 }
 
 void PersonPicker::showMatch(int n) {
@@ -193,6 +176,7 @@ int PersonPicker::pick(std::string_view typedName) {
     const std::uint8_t form = st_.colours().formText();
     const std::string key = PickerSearchKey(typedName);
     NameMatches matches = FindByName(st_.index, key, 1);
+    PromptLine question(st_.screen, st_.editor, form, 24);
     int chosen = 0;
     for (;;) {
         if (matches.found == 0) {
@@ -201,17 +185,12 @@ int PersonPicker::pick(std::string_view typedName) {
             break;
         }
         showMatch(matches.firstMatch);
-        st_.screen.blankRow(24, form);
-        st_.screen.at(24, 1,
-                      matches.found == 2
+        question.show(matches.found == 2
                           ? "Push F1 if this is the correct person or TAB to continue searching. F7=abort"
-                          : "Push F1 if this is the correct person or F7 to abort search.          ",
-                      form);
+                          : "Push F1 if this is the correct person or F7 to abort search.          ");
         int code = -1;
-        while (code != kExitDone && code != kExitNext && code != kExitPrevious && code != kExitAbort) {
-            std::string answer = " ";
-            code = st_.editor.edit(24, 78, answer);
-        }
+        while (code != kExitDone && code != kExitNext && code != kExitPrevious && code != kExitAbort)
+            code = question.answer(78);
         if (code == kExitDone) chosen = matches.firstMatch;
         if (code == kExitDone || code == kExitAbort) break;
         matches = matches.found == 2 ? FindByName(st_.index, key, matches.secondMatch) : NameMatches{};

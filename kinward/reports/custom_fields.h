@@ -12,7 +12,7 @@
 
 #include "common/database/data_file_set.h"
 #include "common/settings/options.h"
-#include "kinward/family_form.h"
+#include "kinward/family_work.h"
 #include "kinward/reports/custom_format.h"
 
 namespace kw {

@@ -15,7 +15,7 @@
 // the whole run, so the next custom report starts from them.
 #include <string>
 
-#include "kinward/family_form.h"
+#include "kinward/family_work.h"
 #include "kinward/reports/custom_format.h"
 
 namespace kw {
