@@ -17,26 +17,31 @@ namespace {
 
 std::string Reason(int err) { return std::strerror(err); }
 
-// Writes everything. A reader that has gone away must give an error, not
-// end the program, so SIGPIPE is held back for the write and any one it
-// raised is taken off again.
+// Writes everything.
 bool WriteAll(int fd, std::string_view bytes, int& err) {
-    sigset_t pipeSignal, old;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
-    bool ok = true;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {
             err = put < 0 ? errno : EIO;
-            ok = false;
-            break;
+            return false;
         }
         done += static_cast<std::size_t>(put);
     }
+    return true;
+}
+
+// Writes everything to what may be a pipe. A reader that has gone away must
+// give an error, not end the program, so SIGPIPE is held back for the write
+// and any one it raised is taken off again. (A regular file raises none, so
+// its writes skip the two signal-mask calls.)
+bool WriteAllToPipe(int fd, std::string_view bytes, int& err) {
+    sigset_t pipeSignal, old;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+    const bool ok = WriteAll(fd, bytes, err);
     if (!ok && err == EPIPE) {
         const timespec now{};
         sigtimedwait(&pipeSignal, nullptr, &now);
@@ -54,13 +59,15 @@ Status AppendFile::open(const std::string& hostPath) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) error_ = Reason(errno);
+    struct stat info {};
+    regular_ = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
     return fd_ >= 0 ? Status() : Status::failure(error_);
 }
 
 Status AppendFile::write(std::string_view bytes) {
     int err = 0;
     if (fd_ < 0) return Status::failure(error_);
-    if (WriteAll(fd_, bytes, err)) return {};
+    if (regular_ ? WriteAll(fd_, bytes, err) : WriteAllToPipe(fd_, bytes, err)) return {};
     error_ = Reason(err);
     return Status::failure(error_);
 }
@@ -110,7 +117,7 @@ Status CommandPipe::start(const std::string& command) {
 Status CommandPipe::write(std::string_view bytes) {
     int err = 0;
     if (fd_ < 0) return Status::failure(error_);
-    if (WriteAll(fd_, bytes, err)) return {};
+    if (WriteAllToPipe(fd_, bytes, err)) return {};
     if (err != EPIPE) {
         error_ = Reason(err);
         return Status::failure(error_);

@@ -82,7 +82,7 @@ void CustomReport::showFieldList(KinwardState& st) const {
 }
 
 void CustomReport::showLineLength(KinwardState& st) const {
-    st.console.page().put(kLineLengthRow, kLineLengthColumn, FitField(" " + std::to_string(lineWidth()), 5),
+    st.console.page().put(kLineLengthRow, kLineLengthColumn, FitField(SignedNumber(lineWidth()), 5),
                           st.colours().formText());
 }
 
@@ -101,14 +101,14 @@ CustomReport::ListChoice CustomReport::chooseFromList(KinwardState& st, FormatFi
         for (int n = 1; n <= count && column < std::size(kListColumns); ++n) {
             const SavedFormat saved = file.read(n);
             if (saved.deleted()) continue;
-            s.at(row, kListColumns[column], " " + std::to_string(n) + "  " + saved.name(), form);
+            s.at(row, kListColumns[column], SignedNumber(n) + "  " + saved.name(), form);
             if (++row > kListLastRow) {
                 row = kListFirstRow;
                 ++column;
             }
         }
         if (file.incomplete())
-            s.at(kListWarningRow, 1, " " + std::string(kReportsFileName) + " ends in an incomplete format.", form);
+            s.at(kListWarningRow, 1, std::string(1, ' ').append(kReportsFileName) + " ends in an incomplete format.", form);
         for (;;) {
             s.at(kListPromptRow, 1,
                  " Type the number of the report you want or press enter to create a new one   ", form);
@@ -155,7 +155,7 @@ void CustomReport::renameFormat(KinwardState& st, FormatFile& file) {
         return;
     }
     SavedFormat saved = file.read(n);
-    s.at(kRenameRow, 1, " " + std::to_string(n) + "  " + saved.name(), form);
+    s.at(kRenameRow, 1, SignedNumber(n) + "  " + saved.name(), form);
     s.at(kListPromptRow, 1, " Type in a new name for this report, or type DELETE to delete it.             ", form);
     std::string name = saved.name();
     st.editor.edit(kRenameRow, kRenameColumn, name);
@@ -227,7 +227,7 @@ CustomReport::DesignEnd CustomReport::editDesign(KinwardState& st) {
         exit = st.editor.edit(row, kLengthColumn, text);
         const int typed = LenientNumber(text);
         if (typed >= 1 && typed <= kCustomFields) lengths[static_cast<std::size_t>(field)] = typed;
-        page.put(row, kLengthColumn - 1, " " + std::to_string(length(field)) + " ", form);
+        page.put(row, kLengthColumn - 1, SignedNumber(length(field)) + " ", form);
         showLineLength(st);
         if (exit == kExitPrevious) {
             onLength = false;
@@ -281,7 +281,7 @@ ReportGo CustomReport::chooseFormat(KinwardState& st, ReportWriter& out) {
     format.clear();
     FormatFile file;
     if (const Status opened = file.open(st.dataFile(kReportsFileName)); !opened)
-        st.screen.timedMessage(kRows, 1, " " + std::string(kReportsFileName) + ": " + opened.reason() + " ",
+        st.screen.timedMessage(kRows, 1, std::string(1, ' ').append(kReportsFileName) + ": " + opened.reason() + " ",
                                st.colours().reversed(), kMessageMs);
     for (;;) {
         const ListChoice choice = file.isOpen() && file.count() > 0 ? chooseFromList(st, file) : ListChoice::New;

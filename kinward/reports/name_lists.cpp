@@ -245,7 +245,8 @@ public:
         return status_.ok();
     }
 
-    // Step 4: one person's line, unless the birthday list leaves him out.
+    // Step 4: one person's line, unless the birthday list leaves him out;
+    // it is stored at the next record number.
     void write(const PersonRecord& person) {
         if (!status_) return;
         if (kind_ == ListKind::Birthday) {
@@ -256,11 +257,13 @@ public:
                                                           : BirthdayWorkLine(st_.files, person, st_.options.dateFormat());
         st_.screen.at(st_.console.page().cursorRow, kNameShownColumn, line.substr(0, kNameTextWidth),
                       st_.colours().formText());
-        status_ = file_.writeRecord(next_++, line);
+        pending_ += line;
+        if (pending_.size() >= kChunk) flush();
     }
 
     // Closes the file; the first failure of any step.
     Status close() {
+        flush();
         if (status_ && file_.isOpen()) status_ = file_.sync();
         file_.close();
         return status_;
@@ -272,13 +275,23 @@ private:
     ListKind kind_;
     bool withUnknownBirths_;
     bool withDead_;
+    // Lines go to the file in chunks of whole lines, each where its record
+    // numbers put it.
+    static constexpr std::size_t kChunk = 1024 * kWorkLineLength;
+    void flush() {
+        if (status_ && !pending_.empty()) status_ = file_.write(written_, pending_);
+        written_ += pending_.size();
+        pending_.clear();
+    }
+
     RecordFile file_;
     Status status_;
-    int next_ = 1;
+    std::string pending_;
+    std::uint64_t written_ = 0;
 };
 
 void showProgress(KinwardState& st, int n) {
-    st.screen.at(kProgressRow, kProgressColumn, " " + std::to_string(n) + "   ", st.colours().formText());
+    st.screen.at(kProgressRow, kProgressColumn, SignedNumber(n) + "   ", st.colours().formText());
 }
 
 // The work file could not be written: said, and no sort is offered.
@@ -516,6 +529,8 @@ void alphabeticalList(KinwardState& st, ListChoice choice) {
         st.screen.newLine();
         ask(st, "Prepare printer - push enter to print ALPHA2.DTA");
     }
+    // Nothing is asked on the screen: the list starts below the menu's answer.
+    if (out.toScreen()) st.screen.newLine();
     const std::string columns = blanks(5) + "Name " + blanks(25) + "           Num   Birthdate";
     listHeading(st, out, columns, dateOn);
     for (const std::string& line : sorted.lines) {
@@ -617,7 +632,7 @@ void birthdayList(KinwardState& st) {
         const int year = LenientNumber(std::string_view(line).substr(kDatePosition + 4, 4));
         if (ages != 0 && year != 0) {
             const int age = BirthdayAge(today, textValue(month), textValue(line.substr(kDatePosition + 2, 2)), year, ages == 1);
-            text += "  age" + (age < 0 ? std::to_string(age) : " " + std::to_string(age)) + " ";
+            text += "  age" + SignedNumber(age) + " ";
         }
         out.line(text);
     }

@@ -27,13 +27,13 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 // The person's own number, where the search stands, at the start of the cursor's row.
 void showProgress(KinwardState& st, int n) {
     Page& page = st.console.page();
-    page.put(page.cursorRow, 1, " " + std::to_string(n) + " ", st.colours().formText());
+    page.put(page.cursorRow, 1, SignedNumber(n) + " ", st.colours().formText());
     page.cursorCol = 1;
 }
 
 // The lines a search ends with on the screen: the count and a prompt.
 std::string foundText(std::string_view what, int matches) {
-    return std::string(what) + "   Found " + std::to_string(matches) + " matches.";
+    return std::string(what) + "   Found" + SignedNumber(matches) + " matches.";
 }
 
 class WordSearcher {
