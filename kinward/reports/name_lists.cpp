@@ -83,8 +83,7 @@ ListChoice listMenu(KinwardState& st) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     s.clear(form);
-    std::string word(st.output.actionWord());
-    word.erase(0, word.find_first_not_of(' '));
+    const std::string word = Trimmed(st.output.actionWord());
     DrawBox(st, 2, 20, 6, 60, word + " ALL names in NUMBER order");
     DrawBox(st, 8, 20, 13, 60, word + " ALPHABETICAL list");
     DrawBox(st, 15, 20, 19, 60, word + " BIRTHDAY list");
@@ -563,17 +562,6 @@ void birthdayHeading(KinwardState& st, ReportWriter& out, bool dateOn, int ages,
     }
 }
 
-// The value of a two-character number text: blanks skipped, up to the first other character.
-int textValue(std::string_view text) {
-    int value = 0;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // Choice 7.
 void birthdayList(KinwardState& st) {
     ReportOutput output = openList(st, kBirthdayPrinterLines);
@@ -612,7 +600,7 @@ void birthdayList(KinwardState& st) {
         const std::string month = line.substr(kDatePosition, 2);
         if (month != monthText) {
             monthText = month;
-            const int m = textValue(month);
+            const int m = DateNumber(month);
             const bool named = month[0] >= '0' && month[0] <= '9' && month[1] >= '0' && month[1] <= '9' && m >= 1 && m <= 12;
             monthName = named ? std::string(kMonthNames[static_cast<std::size_t>(m - 1)]) : "???";
             const bool broke = out.lines() > out.linesPerPage() - 5;
@@ -631,7 +619,7 @@ void birthdayList(KinwardState& st) {
         std::string text = blanks(5) + day + "  " + name;
         const int year = LenientNumber(std::string_view(line).substr(kDatePosition + 4, 4));
         if (ages != 0 && year != 0) {
-            const int age = BirthdayAge(today, textValue(month), textValue(line.substr(kDatePosition + 2, 2)), year, ages == 1);
+            const int age = BirthdayAge(today, DateNumber(month), DateNumber(line.substr(kDatePosition + 2, 2)), year, ages == 1);
             text += "  age" + SignedNumber(age) + " ";
         }
         out.line(text);

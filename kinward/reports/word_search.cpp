@@ -152,8 +152,7 @@ std::string askWord(KinwardState& st) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     s.clear(form);
-    std::string word(st.output.actionWord());
-    word.erase(0, word.find_first_not_of(' '));
+    const std::string word = Trimmed(st.output.actionWord());
     s.at(2, 1, "    Search files for the following word(s) or name(s).    (" + word + " results)", form);
     s.at(4, 1, blanks(10) + "  Type what you are searching for (or enter to quit) ", form);
     const std::string untouched(kWordWidth, kFiller);
