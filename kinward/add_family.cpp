@@ -62,12 +62,12 @@ enum class Step {
 // How the user left a person's fields.
 enum class Leave { Back, Forward, Done, Failed };
 
-int marriageCount(const PersonRecord& person) {
+int MarriageCount(const PersonRecord& person) {
     return static_cast<int>(std::count_if(person.spouses.begin(), person.spouses.end(),
                                           [](const RecordRef& r) { return !r.none(); }));
 }
 
-std::string countText(int count) { return std::to_string(count) + (count == 1 ? " marriage" : " marriages"); }
+std::string CountText(int count) { return std::to_string(count) + (count == 1 ? " marriage" : " marriages"); }
 
 // One family on the form, from the empty form to F1 (or F7, or leaving).
 class FamilyEntry {
@@ -213,7 +213,7 @@ Step FamilyEntry::husbandName() {
                       [this](int n) { showOffer(FormArea::Husband, kHusbandRow, n); });
     std::string text(40, ' ');
     for (;;) {
-        const int code = st_.editor.edit(kHusbandRow, kNameColumn, text);
+        const FieldExit code = st_.editor.edit(kHusbandRow, kNameColumn, text);
         const PersonChoice choice = field.resolve(text, code);
         switch (choice.kind) {
             case PersonChoice::Kind::Blank:
@@ -245,9 +245,9 @@ Step FamilyEntry::husbandName() {
 
 Step FamilyEntry::takeHusband(int n) {
     showOffer(FormArea::Husband, kHusbandRow, n);
-    const int count = marriageCount(form_.husband.record);
+    const int count = MarriageCount(form_.husband.record);
     if (count == 0) return Step::WifeName;
-    st_.screen.at(kHusbandCountRow, kCountColumn, countText(count), st_.colours().dataText());
+    st_.screen.at(kHusbandCountRow, kCountColumn, CountText(count), st_.colours().dataText());
     return Step::HusbandMarriages;
 }
 
@@ -278,7 +278,7 @@ Step FamilyEntry::husbandMarriages() {
         if (!MarriageNamesSpouse(marriage.record, Spouse::Husband, form_.husband.number)) st_.invalidDataStop();
         form_.wife = LoadPerson(st_.files, marriage.record.wife.value());
         showChosen(FormArea::Wife, kWifeRow);
-        st_.screen.at(kWifeCountRow, kCountColumn, countText(marriageCount(form_.wife.record)), st_.colours().dataText());
+        st_.screen.at(kWifeCountRow, kCountColumn, CountText(MarriageCount(form_.wife.record)), st_.colours().dataText());
         form_.marriage = marriage;
         ShowMarriage(st_, form_.marriage, kAddMarriageRow);
 
@@ -289,7 +289,7 @@ Step FamilyEntry::husbandMarriages() {
         PromptLine bar(st_.screen, st_.editor, st_.colours().reversed(), kBarRow);
         for (;;) {
             bar.show(question);
-            const int code = bar.answer(std::min(static_cast<int>(question.size()) + 2, kColumns));
+            const FieldExit code = bar.answer(std::min(static_cast<int>(question.size()) + 2, kColumns));
             bar.clear();
             if (code == kExitDone) {
                 wifeChosen_ = true;
@@ -303,7 +303,7 @@ Step FamilyEntry::husbandMarriages() {
             form_.marriage = {};
             st_.screen.at(kWifeCountRow, kCountColumn, std::string(12, ' '), st_.colours().formText());
             ClearMarriageArea(st_, kAddMarriageRow);
-            if (marriageCount(form_.husband.record) >= kMaxMarriages) {
+            if (MarriageCount(form_.husband.record) >= kMaxMarriages) {
                 line_.refuse("This person already has the maximum of 8 wives.", 5000);
                 return Step::NextFamily;
             }
@@ -319,7 +319,7 @@ Step FamilyEntry::wifeName() {
     PersonField field(st_, NameFieldRole::Wife, kWifeRow, [this](int n) { showOffer(FormArea::Wife, kWifeRow, n); });
     std::string text(40, ' ');
     for (;;) {
-        const int code = st_.editor.edit(kWifeRow, kNameColumn, text);
+        const FieldExit code = st_.editor.edit(kWifeRow, kNameColumn, text);
         // The prompt offers F7 once something went wrong; it always works.
         if (code == kExitAbort) return Step::NextFamily;
         const PersonChoice choice = field.resolve(text, code);
@@ -331,7 +331,7 @@ Step FamilyEntry::wifeName() {
                 return Step::NextFamily;
             case PersonChoice::Kind::Existing:
                 showOffer(FormArea::Wife, kWifeRow, choice.number);
-                st_.screen.at(kWifeCountRow, kCountColumn, countText(marriageCount(form_.wife.record)), st_.colours().dataText());
+                st_.screen.at(kWifeCountRow, kCountColumn, CountText(MarriageCount(form_.wife.record)), st_.colours().dataText());
                 wifeChosen_ = true;
                 return Step::SharedMarriage;
             case PersonChoice::Kind::EditAgain:
@@ -405,7 +405,7 @@ Step FamilyEntry::marriageFields() {
            (written_ ? "" : " Push F7 to abort. "));
     int i = resumeAt_;
     for (;;) {
-        const int code = EditFormField(st_, marriageFields_[static_cast<std::size_t>(i)]);
+        const FieldExit code = EditFormField(st_, marriageFields_[static_cast<std::size_t>(i)]);
         if (code == kExitDone) return saveMarriage();
         if (code == kExitAbort) return Step::NextFamily;
         if (code == kExitF5) continue;
@@ -506,7 +506,7 @@ Step FamilyEntry::childName() {
     std::string& text = childText_;
     for (;;) {
         line_.show(kKidsPrompt);
-        const int code = st_.editor.edit(kChildRow, kNameColumn, text);
+        const FieldExit code = st_.editor.edit(kChildRow, kNameColumn, text);
         if (code == kExitF9) {
             listChildren();
             continue;
@@ -569,7 +569,7 @@ Step FamilyEntry::endOfChildren() {
     for (;;) {
         constexpr std::string_view question = "Push F1 if finished with this family, or TAB to add another child. ";
         line_.show(question);
-        const int code = line_.answer(static_cast<int>(question.size()) + 2);
+        const FieldExit code = line_.answer(static_cast<int>(question.size()) + 2);
         if (code == kExitDone) return Step::NextFamily;
         if (code == kExitNext || code == kExitPrevious) return Step::ChildName;
         if (code == kExitF9) listChildren();
@@ -580,7 +580,7 @@ Step FamilyEntry::endOfChildren() {
 
 Step FamilyEntry::childSex() {
     line_.show("Type an M for male or a F for female  ");
-    const int code = EditFormField(st_, childFields_[kChildSexField]);
+    const FieldExit code = EditFormField(st_, childFields_[kChildSexField]);
     if (code == kExitPrevious) {
         childText_ = form_.child.record.name;
         return Step::ChildName;
@@ -669,7 +669,7 @@ Leave FamilyEntry::editPerson(FormArea area, const std::vector<FormField>& field
     const int last = static_cast<int>(fields.size()) - 1;
     int i = std::clamp(resumeAt_, lowest, last);
     for (;;) {
-        const int code = EditFormField(st_, fields[static_cast<std::size_t>(i)]);
+        const FieldExit code = EditFormField(st_, fields[static_cast<std::size_t>(i)]);
         if (code == kExitF5) {
             if (!messageLines(area)) return Leave::Failed;
             line_.show(kFieldsPrompt);

@@ -9,13 +9,13 @@ namespace kw {
 
 namespace {
 
-std::uint8_t dataAttr(KinwardState& st) { return st.colours().dataText(); }
+std::uint8_t DataAttr(KinwardState& st) { return st.colours().dataText(); }
 
 }  // namespace
 
 void ShowPerson(KinwardState& st, const PersonWork& person, int nameRow) {
     Page& page = st.console.page();
-    const std::uint8_t data = dataAttr(st);
+    const std::uint8_t data = DataAttr(st);
     page.put(nameRow, 2, person.hasMessages() ? "*" : " ", data);
     page.put(nameRow, kNameColumn, FitField(person.record.name, kNameWidth), data);
     page.put(nameRow, kSexColumn, std::string(1, person.record.sex), data);
@@ -31,12 +31,12 @@ void ShowPerson(KinwardState& st, const PersonWork& person, int nameRow) {
 }
 
 void ShowPersonNumber(KinwardState& st, int nameRow, int number) {
-    st.console.page().put(nameRow, kNumberColumn, number == 0 ? std::string(5, ' ') : NumberText(number), dataAttr(st));
+    st.console.page().put(nameRow, kNumberColumn, number == 0 ? std::string(5, ' ') : NumberText(number), DataAttr(st));
 }
 
 void ShowMarriage(KinwardState& st, const MarriageWork& marriage, int firstRow) {
     Page& page = st.console.page();
-    const std::uint8_t data = dataAttr(st);
+    const std::uint8_t data = DataAttr(st);
     for (int e = 0; e < MarriageRecord::kEvents; ++e) {
         const auto i = static_cast<std::size_t>(e);
         page.put(firstRow + e, kDateColumn, FitField(marriage.record.events[i].date, kDateWidth), data);
@@ -47,15 +47,15 @@ void ShowMarriage(KinwardState& st, const MarriageWork& marriage, int firstRow) 
 
 void ClearMarriageArea(KinwardState& st, int firstRow) { ShowMarriage(st, MarriageWork{}, firstRow); }
 
-int EditFormField(KinwardState& st, const FormField& field) {
+FieldExit EditFormField(KinwardState& st, const FormField& field) {
     FamilyForm& form = st.family;
     Page& page = st.console.page();
     for (;;) {
         std::string text = FieldText(form, field);
-        const int code = st.editor.edit(field.row, field.col, text);
+        const FieldExit code = st.editor.edit(field.row, field.col, text);
         switch (field.kind) {
             case FieldKind::Date: {
-                DateConversion date = ConvertTypedDate(text, st.dates, page, field.row, field.col, dataAttr(st));
+                DateConversion date = ConvertTypedDate(text, st.dates, page, field.row, field.col, DataAttr(st));
                 if (date.bell) st.console.beep();
                 SetFieldText(form, field, date.text);
                 return code;
@@ -66,7 +66,7 @@ int EditFormField(KinwardState& st, const FormField& field) {
                     st.console.beep();
                     continue;
                 }
-                page.put(field.row, field.col, *place, dataAttr(st));
+                page.put(field.row, field.col, *place, DataAttr(st));
                 SetFieldText(form, field, *place);
                 if (!IsBlank(*place)) form.rememberedPlaces[RememberedPlaceSlot(field)] = *place;
                 return code;
@@ -80,7 +80,7 @@ int EditFormField(KinwardState& st, const FormField& field) {
                     st.console.beep();
                     continue;
                 }
-                page.put(field.row, field.col, std::string(1, c), dataAttr(st));
+                page.put(field.row, field.col, std::string(1, c), DataAttr(st));
                 SetFieldText(form, field, std::string(1, c));
                 return code;
             }
@@ -88,7 +88,7 @@ int EditFormField(KinwardState& st, const FormField& field) {
                 // A person always has a name, and "#" would read as a code number.
                 if (IsBlank(text) || text[0] == '#') {
                     st.console.beep();
-                    page.put(field.row, field.col, FieldText(form, field), dataAttr(st));
+                    page.put(field.row, field.col, FieldText(form, field), DataAttr(st));
                     continue;
                 }
                 SetFieldText(form, field, text);

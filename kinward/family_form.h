@@ -33,7 +33,7 @@ void ClearMarriageArea(KinwardState& st, int firstRow);
 // capitals), may be left blank only with F1 or Up, and beeps at anything
 // else; a name may be neither blank nor begin with "#" (beep, the old name
 // is edited again). Returns the exit code.
-int EditFormField(KinwardState& st, const FormField& field);
+FieldExit EditFormField(KinwardState& st, const FormField& field);
 
 // Writes a person from the form: a new one (number 0) takes the next free
 // person number; the event places are written first, then the record, then

@@ -67,7 +67,7 @@ std::vector<FormField> MarriageFields(int firstRow) {
     return fields;
 }
 
-int NextField(const std::vector<FormField>& fields, int index, int exitCode, bool checkFields) {
+int NextField(const std::vector<FormField>& fields, int index, FieldExit exitCode, bool checkFields) {
     const int step = exitCode == kExitPrevious ? -1 : 1;
     const int size = static_cast<int>(fields.size());
     int i = index + step;
@@ -105,7 +105,7 @@ void FamilyForm::clearFamily() {
 namespace {
 // The place name and check field of each event of a person or a marriage.
 template <std::size_t N>
-void readPlaces(const DataFileSet& files, const std::array<RecordEvent, N>& events, std::array<EventPlace, N>& places) {
+void ReadPlaces(const DataFileSet& files, const std::array<RecordEvent, N>& events, std::array<EventPlace, N>& places) {
     for (std::size_t e = 0; e < N; ++e) places[e] = files.readEventPlace(events[e].place);
 }
 }  // namespace
@@ -114,7 +114,7 @@ PersonWork LoadPerson(const DataFileSet& files, int n) {
     PersonWork work;
     work.number = n;
     work.record = files.readPerson(n);
-    readPlaces(files, work.record.events, work.places);
+    ReadPlaces(files, work.record.events, work.places);
     return work;
 }
 
@@ -122,7 +122,7 @@ MarriageWork LoadMarriage(const DataFileSet& files, int n) {
     MarriageWork work;
     work.number = n;
     work.record = files.readMarriage(n);
-    readPlaces(files, work.record.events, work.places);
+    ReadPlaces(files, work.record.events, work.places);
     return work;
 }
 

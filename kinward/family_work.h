@@ -77,7 +77,7 @@ std::vector<FormField> MarriageFields(int firstRow);
 // check fields are passed over unless checkFields. The result may be -1
 // (before the first) or fields.size() (past the last): the caller decides
 // where the form goes then.
-int NextField(const std::vector<FormField>& fields, int index, int exitCode, bool checkFields);
+int NextField(const std::vector<FormField>& fields, int index, FieldExit exitCode, bool checkFields);
 
 // A person on the form.
 struct PersonWork {

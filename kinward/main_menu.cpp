@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common/console/output_channel.h"
+#include "common/console/prompt_line.h"
 #include "common/settings/options_screens.h"
 #include "kinward/backup.h"
 #include "kinward/help_screen.h"
@@ -33,7 +34,7 @@ struct MenuKey {
 
 // Step 2 of each cycle: a background that clashes with the other colours
 // sends the user to the options screen.
-bool coloursAcceptable(KinwardState& st) {
+bool ColoursAcceptable(KinwardState& st) {
     const Colours& c = st.colours();
     if (ColoursValid(c.form, c.background, c.data)) return true;
     st.console.beep();
@@ -51,7 +52,7 @@ bool coloursAcceptable(KinwardState& st) {
     return false;
 }
 
-void drawMenu(KinwardState& st) {
+void DrawMenu(KinwardState& st) {
     const bool effects = st.options.screenEffects() == 1;
     if (effects && st.firstMenu)
         st.display.showImage(ImageId::MainMenu, true, Display::Transition::CurtainOpening, 330);
@@ -67,7 +68,7 @@ void drawMenu(KinwardState& st) {
     // The free-space warning of old DOS versions never shows: the version reported is 5.00.
 }
 
-void showOutputPanel(KinwardState& st) {
+void ShowOutputPanel(KinwardState& st) {
     const std::uint8_t form = st.colours().formText();
     st.screen.at(22, 53, "Output will be sent to", form);
     st.console.page().fillRow(23, 53, 26, ' ', form);
@@ -77,7 +78,7 @@ void showOutputPanel(KinwardState& st) {
 }
 
 // The item's normal look: black on white, its letter (the last capital) in red.
-void drawItem(KinwardState& st, MenuSpot spot, bool highlighted) {
+void DrawItem(KinwardState& st, MenuSpot spot, bool highlighted) {
     Page& page = st.console.page();
     const std::string text = page.text(spot.row, spot.col, kItemWidth);
     if (highlighted) {
@@ -91,10 +92,10 @@ void drawItem(KinwardState& st, MenuSpot spot, bool highlighted) {
         page.at(spot.row, spot.col + static_cast<int>(letter)).attr = attr(4, 7);
 }
 
-MenuKey readMenuKey(KinwardState& st, MenuSpot spot) {
+MenuKey ReadMenuKey(KinwardState& st, MenuSpot spot) {
     for (;;) {
-        drawItem(st, spot, true);
-        showOutputPanel(st);
+        DrawItem(st, spot, true);
+        ShowOutputPanel(st);
         st.console.page().cursorShape = CursorShape::Hidden;
         Key k = st.console.readKey();
         if (k == keys::F9) {
@@ -111,16 +112,16 @@ MenuKey readMenuKey(KinwardState& st, MenuSpot spot) {
         else if (k == keys::Home || k == keys::End) result.kind = Kind::Ignored;
         else if (k.isChar()) result = {Kind::Character, MenuMove::Down, static_cast<char>(std::toupper(k.ascii))};
         else continue;  // other extended keys are ignored
-        drawItem(st, spot, false);
+        DrawItem(st, spot, false);
         return result;
     }
 }
 
 // Steps 6 and 7: keys until a choice is made; returns the chosen letter.
-char readChoice(KinwardState& st) {
+char ReadChoice(KinwardState& st) {
     MenuSpot spot{7, kLeftColumn};
     for (;;) {
-        const MenuKey key = readMenuKey(st, spot);
+        const MenuKey key = ReadMenuKey(st, spot);
         switch (key.kind) {
             case MenuKey::Kind::Move:
                 spot = MoveHighlight(spot, key.move);
@@ -144,7 +145,7 @@ char readChoice(KinwardState& st) {
 }
 
 // Step 8: the printer is tested before a printing choice.
-void checkPrinter(KinwardState& st) {
+void CheckPrinter(KinwardState& st) {
     if (PrinterStatusReady(OutputDevice::printerReady(st.host, st.options.printerPort()))) return;
     st.screen.at(19, 23, "Be sure printer is ready - push Enter ", st.colours().formText());
     st.screen.color(st.colours().formText());
@@ -152,7 +153,7 @@ void checkPrinter(KinwardState& st) {
     st.screen.blankRow(19, st.colours().formText());
 }
 
-void runOptions(KinwardState& st) {
+void RunOptions(KinwardState& st) {
     OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile("FOPTIONS.DT4"));
     EnsureOptionsFile(st);
     // A data path that is not there sends the user back to the title.
@@ -196,7 +197,7 @@ constexpr MenuChoice kChoices[] = {
     {'A', AddFromMenu, false, true},
     {'M', ModifyFromMenu, false, true},
     {'B', Backup, false, true},
-    {'O', runOptions, false, true},
+    {'O', RunOptions, false, true},
     {'H', Help, false, false},
     {'E', EditTextFileFromMenu, false, true},
     {'R', ReconstructIndex, false, true},
@@ -230,19 +231,19 @@ void MainMenu(KinwardState& st) {
     for (;;) {
         if (reopen) st.reopenFilesOrSay();
         reopen = true;
-        if (!coloursAcceptable(st)) {
-            runOptions(st);
+        if (!ColoursAcceptable(st)) {
+            RunOptions(st);
             continue;
         }
-        drawMenu(st);
+        DrawMenu(st);
         // The menu gives only letters it shows.
-        const MenuChoice& choice = ChoiceOf(readChoice(st));
-        if (choice.prints && st.output.kind() == OutputDevice::Kind::Printer) checkPrinter(st);
+        const MenuChoice& choice = ChoiceOf(ReadChoice(st));
+        if (choice.prints && st.output.kind() == OutputDevice::Kind::Printer) CheckPrinter(st);
         if (choice.run)
             choice.run(st);
         else
-            st.screen.timedMessage(kRows, 1, " That choice is not available in this version.  ", st.colours().reversed(),
-                                   2000);
+            PromptLine(st.screen, st.editor, st.colours().reversed())
+                .refuse(" That choice is not available in this version.  ", 2000);
         reopen = choice.reopensFiles;
     }
 }

@@ -43,7 +43,7 @@ public:
 
     // A one-character field at column of this row, starting blank; its exit
     // code. The row keeps what stands on it.
-    int answer(int column);
+    FieldExit answer(int column);
     // Shows the question, then a one-character answer at column, in capitals.
     char askKey(std::string_view question, int column);
     // Shows the question, then a width-character number field at column,

@@ -16,7 +16,7 @@ namespace {
 constexpr int kToneHz = 400;
 constexpr int kToneMs = 55;  // one BIOS clock tick
 
-std::string upper(std::string_view s) {
+std::string Upper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
@@ -27,7 +27,7 @@ struct OfferPrompts {
     std::string_view afterAutomatic;  // Enter or TAB
 };
 
-OfferPrompts promptsFor(NameFieldRole role) {
+OfferPrompts PromptsFor(NameFieldRole role) {
     switch (role) {
         case NameFieldRole::Husband:
             return {" Push F1 if this is correct Husband or TAB to continue searching. F7 to abort",
@@ -51,15 +51,15 @@ int TypedCodeNumber(std::string_view typed) {
 }
 
 bool AlwaysNewPerson(std::string_view typed) {
-    if (upper(typed.substr(0, 8)) == "*UNKNOWN") return true;
+    if (Upper(typed.substr(0, 8)) == "*UNKNOWN") return true;
     const std::string text = Trimmed(typed);
     if (text.size() >= 2 && text.starts_with("__") && text.ends_with("__")) return true;
-    return upper(text) == "UNKNOWN";
+    return Upper(text) == "UNKNOWN";
 }
 
 PromptLine PersonField::line() { return PromptLine(st_.screen, st_.editor, st_.colours().formText()); }
 
-PersonChoice PersonField::resolve(const std::string& typed, int exitCode) {
+PersonChoice PersonField::resolve(const std::string& typed, FieldExit exitCode) {
     using Kind = PersonChoice::Kind;
     // Step 1: nothing typed.
     if (IsBlank(typed)) {
@@ -118,7 +118,7 @@ PersonChoice PersonField::searchByName(const std::string& typed, Search how) {
     const std::string key = SearchKey(text);
     NameMatches matches = FindByName(st_.index, key, 1);
     const bool onlyOne = matches.found == 1;
-    const OfferPrompts prompts = promptsFor(role_);
+    const OfferPrompts prompts = PromptsFor(role_);
     while (matches.found > 0) {
         if (how == Search::Automatic && !toneSounded_) {
             st_.console.tone(kToneHz, kToneMs);
@@ -188,7 +188,7 @@ int PersonPicker::pick(std::string_view typedName) {
         question.show(matches.found == 2
                           ? "Push F1 if this is the correct person or TAB to continue searching. F7=abort"
                           : "Push F1 if this is the correct person or F7 to abort search.          ");
-        int code = -1;
+        FieldExit code = question.answer(78);
         while (code != kExitDone && code != kExitNext && code != kExitPrevious && code != kExitAbort)
             code = question.answer(78);
         if (code == kExitDone) chosen = matches.firstMatch;

@@ -46,7 +46,7 @@ public:
 
     // The typed text (the name field's 40 characters) and the exit code it
     // was left with. Messages appear on row 25 and are gone on return.
-    PersonChoice resolve(const std::string& typed, int exitCode);
+    PersonChoice resolve(const std::string& typed, FieldExit exitCode);
 
 private:
     enum class Search { Asked, Automatic };  // after F8 (or "."), after Enter or TAB
