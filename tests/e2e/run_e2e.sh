@@ -233,6 +233,54 @@ KW_TMUX_SOCKET=$first_socket KW_TMUX_CONF=$first_conf
 rm -f "$work/status"
 kw_tmux_type "s"
 check "two: the first goes on and stops" exit_status_is 0
+# --- Reports: a custom format for the ahnentafel, then a word search ---
+mkdir "$work/reports"
+"$make_sample" "$work/reports" || { echo "FAILED: make_sample"; exit 1; }
+cd "$work/reports"
+start_kinward
+check "reports: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "reports: menu" on_screen "21 names in file" 15
+kw_tmux_keys F9 F9 F9
+check "reports: disk without codes" on_screen "DISK without codes"
+kw_tmux_type "l"
+check "reports: output file asked" on_screen "Output will go to file:"
+kw_tmux_keys Enter
+check "reports: ahnentafel person asked" on_screen "PRINT ancestors of:"
+kw_tmux_type "18"; kw_tmux_keys Enter
+check "reports: relationships asked" on_screen "Do you want relationships shown?"
+kw_tmux_type "y"; kw_tmux_keys Enter
+check "reports: designer" on_screen "DESIGN YOUR OWN REPORT"
+kw_tmux_type "3"; kw_tmux_keys Enter; kw_tmux_type "30"; kw_tmux_keys Enter
+kw_tmux_type "5"; kw_tmux_keys Enter; kw_tmux_type "4 "; kw_tmux_keys Enter
+check "reports: line length" on_screen "Line length  36"
+kw_tmux_keys F1
+check "reports: date asked" on_screen "Do you want today's date on the page?"
+kw_tmux_type "n"; kw_tmux_keys Enter
+check "reports: heading asked" on_screen "Heading:"
+kw_tmux_type "Susan's ancestors"; kw_tmux_keys Enter
+check "reports: save offered" on_screen "Do you want to save the format of this custom report?"
+kw_tmux_type "y"; kw_tmux_keys Enter
+kw_tmux_type "Names and years"; kw_tmux_keys Enter
+check "reports: menu after the ahnentafel" on_screen "21 names in file" 15
+output=$(ls ./[0-9]*.TXT)  # the name offered: today's date
+check "reports: the format saved" test "$(cat REPORTS.DT4)" = "$(printf 'Names and years     3 5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 304 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0   \r')"
+check "reports: a great-great-grandparent" grep -q "^     16     Hollister, Josiah Ezra         1841 " "$output"
+check "reports: the generation heading" grep -q "^     Great Great Grand Parents" "$output"
+kw_tmux_type "w"
+check "reports: output file asked again" on_screen "Output will go to file:"
+kw_tmux_keys Enter
+check "reports: search choice" on_screen "Choose 1 or 2"
+kw_tmux_type "1"
+check "reports: word asked" on_screen "Type what you are searching for"
+kw_tmux_type "marion"; kw_tmux_keys Enter
+check "reports: persons searched" on_screen "Push enter to search MARRIAGE dates and places or S to stop."
+kw_tmux_keys Enter
+check "reports: menu after the search" on_screen "21 names in file" 15
+check "reports: the search appended" grep -q "^16     Dorothy Ellen Sayre" "$output"
+check "reports: the marriage found" grep -q "^ & 16     Dorothy Ellen Sayre" "$output"
+kw_tmux_type "s"
+check "reports: ended" exit_status_is 0
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
