@@ -11,7 +11,8 @@
 // and shows the menu, best of a few runs each; its ratio is to one read of
 // every record of the five data files, measured in the same run. Peak memory
 // is the whole process's. Run from the repository root:
-//   build-bench/bench_reports [FIXTURE-DIR]
+//   build-bench/bench_reports [--keep] [FIXTURE-DIR]
+// --keep leaves the families and the outputs in the temporary directory.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -48,10 +50,7 @@ constexpr int kRounds = 3;
 constexpr int kGrowthSizes[] = {kw::kMaxPersons / 4, kw::kMaxPersons / 2, kw::kMaxPersons};
 constexpr const char* kGedcomFiles[] = {"royal92.ged", "pres2020.ged"};
 
-[[noreturn]] void Fail(const std::string& why) {
-    std::fprintf(stderr, "bench_reports: %s\n", why.c_str());
-    std::exit(1);
-}
+[[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -69,9 +68,15 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
 
 struct ProcessRun {
     int status = -1;
-    double ms = 0;
+    double ms = 0;     // wall-clock time
+    double cpuMs = 0;  // processor time, user and system
     long peakKb = 0;
 };
+
+double CpuMilliseconds(const struct rusage& usage) {
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 // Runs program with its arguments in dir; standard output to outFile,
 // standard error to errFile, standard input empty.
@@ -103,6 +108,7 @@ ProcessRun Run(const fs::path& program, const std::vector<std::string>& argument
     ProcessRun run;
     run.ms = Milliseconds(Clock::now() - start);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.cpuMs = CpuMilliseconds(usage);
     run.peakKb = usage.ru_maxrss;
     return run;
 }
@@ -220,40 +226,58 @@ std::string MadeFamily(const std::vector<std::vector<GedcomRecord>>& files, cons
 
 // --- Measures ---
 
-// One read of every record of the five data files, as the programs read them.
-double ReadEveryRecord(const Family& family) {
+// Wall-clock and processor time of one thing measured.
+struct Time {
+    double ms = 1e300;
+    double cpuMs = 1e300;
+    void keepBest(double wall, double cpu) {
+        ms = std::min(ms, wall);
+        cpuMs = std::min(cpuMs, cpu);
+    }
+};
+
+double ProcessCpuMilliseconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// One read of every record of the five data files, as the programs read
+// them: each record by its number, taken apart into its fields.
+Time ReadEveryRecord(const Family& family) {
     kw::HeadlessHost host;
     kw::DosPaths paths(host, family.dir.string());
     kw::DataFileSet files;
     if (!files.open(paths, "")) Fail("cannot open the data files of " + family.name);
     const kw::NextNumbers next = files.nextNumbers();
     const int keys = files.alphaRecordCount();
-    double best = 1e300;
+    Time best;
     std::size_t seen = 0;
     for (int round = 0; round < 5; ++round) {
         const auto start = Clock::now();
+        const double cpu = ProcessCpuMilliseconds();
         for (int n = 1; n < next.person; ++n) seen += files.readPerson(n).name.size();
-        for (int n = 1; n < next.marriage; ++n) seen += files.readMarriage(n).toBytes().size();
-        for (int n = 1; n < next.message; ++n) seen += files.readMessage(n).toBytes().size();
-        for (int n = 1; n < next.location; ++n) seen += files.readLocation(n).toBytes().size();
+        for (int n = 1; n < next.marriage; ++n) seen += files.readMarriage(n).number.size();
+        for (int n = 1; n < next.message; ++n) seen += files.readMessage(n).text.size();
+        for (int n = 1; n < next.location; ++n) seen += files.readLocation(n).place.size();
         for (int n = 1; n <= keys; ++n) seen += files.alphaFile().readRecord(n, kw::kAlphaRecordLength).size();
-        best = std::min(best, Milliseconds(Clock::now() - start));
+        best.keepBest(Milliseconds(Clock::now() - start), ProcessCpuMilliseconds() - cpu);
     }
     if (seen == 0 && next.person > 1) Fail("nothing read");
     return best;
 }
 
 // A report as the benchmark runs it: its keys and how to count the persons
-// its output names.
+// its output prints.
 struct Report {
     std::string name;
-    std::string keys;  // file name in benchmarks/keys
+    std::string keys;    // file name in benchmarks/keys
     std::string output;  // the disk file the keys name
     std::function<int(const std::string&)> persons;
 };
 
 struct Measured {
-    double ms = 0;
+    Time time;
     long peakKb = 0;
     int persons = 0;
     std::size_t bytes = 0;
@@ -262,7 +286,7 @@ struct Measured {
 // The best of a few scripted runs of kinward in the family's directory. The
 // keys end at the menu, so a run that worked ran out of keys there.
 Measured RunKeys(const Tools& tools, const Family& family, const std::string& keys, const std::string& output) {
-    Measured best{1e300, 0, 0, 0};
+    Measured best;
     for (int round = 0; round < kRounds; ++round) {
         if (!output.empty()) fs::remove(family.dir / output);
         const fs::path screen = tools.work / "screen.txt";
@@ -272,25 +296,39 @@ Measured RunKeys(const Tools& tools, const Family& family, const std::string& ke
         if (run.status != 3 || shown.find("names in file") == std::string::npos)
             Fail(keys + " on " + family.name + " did not end at the menu (status " + std::to_string(run.status) +
                  "):\n" + ReadAll(tools.work / "run.err") + shown);
-        best.ms = std::min(best.ms, run.ms);
+        best.time.keepBest(run.ms, run.cpuMs);
         best.peakKb = std::max(best.peakKb, run.peakKb);
     }
     if (!output.empty()) best.bytes = fs::file_size(family.dir / output);
     return best;
 }
 
-// Persons named by "#number" in a report, each once.
-int NumbersAfterHash(const std::string& text) {
-    static const std::regex number(R"(#(\d+))");
-    std::set<std::string> seen;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
-        seen.insert((*it)[1]);
-    return static_cast<int>(seen.size());
+// Counts the lines of a report that print a person: those the pattern matches.
+std::function<int(const std::string&)> LinesLike(const char* pattern) {
+    return [line = std::regex(pattern)](const std::string& text) {
+        int count = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            if (std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(at),
+                                  text.begin() + static_cast<std::ptrdiff_t>(end), line))
+                ++count;
+            at = end + 1;
+        }
+        return count;
+    };
 }
 
 // The reports, as the keys in benchmarks/keys run them.
 const std::vector<Report>& Reports() {
-    static const std::vector<Report> reports = {};
+    static const std::vector<Report> reports = {
+        {"names, number order (N 1)", "names_number.keys", "NUMBERS.TXT", LinesLike(R"(^ {5}\d+ )")},
+        {"names, alphabetical (N 3 4)", "names_alphabetical.keys", "ALPHA.TXT", LinesLike(R"(^ {5}.{41}\d)")},
+        {"birthday list (N 6 7)", "birthdays.keys", "BIRTHDAY.TXT", LinesLike(R"(^ {5}..  \S)")},
+        {"custom report (N 2)", "custom_report.keys", "CUSTOM.TXT", LinesLike(R"(^\d+ )")},
+        {"ahnentafel (L)", "ahnentafel.keys", "AHNENTAFEL.TXT", LinesLike(R"(^ {5}\d+ )")},
+        {"word search (W)", "word_search.keys", "WORDS.TXT", LinesLike(R"(^\d+ )")},
+    };
     return reports;
 }
 
@@ -298,65 +336,104 @@ struct Row {
     const Report* report;
     const Family* family;
     Measured measured;
-    double netMs = 0;
-    double ratio = 0;
+    Time net;  // less start-up to the menu
 };
 
+struct FamilyTimes {
+    Time baseline;
+    Measured startUp;
+};
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
+
 void PrintTable(const std::vector<Row>& rows, const std::vector<Family>& families,
-                const std::map<std::string, double>& baseline, const std::map<std::string, Measured>& startUp) {
-    std::printf("\n%-28s %-14s %8s %10s %9s %8s %6s\n", "report", "family", "persons", "bytes", "time ms", "peak MB",
-                "ratio");
-    for (const Row& r : rows)
-        std::printf("%-28s %-14s %8d %10zu %9.2f %8.1f %6.2f\n", r.report->name.c_str(), r.family->name.c_str(),
-                    r.measured.persons, r.measured.bytes, r.netMs, r.measured.peakKb / 1024.0, r.ratio);
+                const std::map<std::string, FamilyTimes>& times) {
+    std::printf("\n%-28s %-13s %7s %9s %9s %9s %7s %7s %7s\n", "report", "family", "persons", "bytes", "time ms",
+                "cpu ms", "peak MB", "ratio", "cpu r.");
+    for (const Row& r : rows) {
+        const Time& base = times.at(r.family->name).baseline;
+        std::printf("%-28s %-13s %7d %9zu %9.2f %9.2f %7.1f %7.2f %7.2f\n", r.report->name.c_str(),
+                    r.family->name.c_str(), r.measured.persons, r.measured.bytes, r.net.ms, r.net.cpuMs,
+                    r.measured.peakKb / 1024.0, Ratio(r.net.ms, base.ms), Ratio(r.net.cpuMs, base.cpuMs));
+    }
     for (const Family& f : families) {
-        const Measured& s = startUp.at(f.name);
-        std::printf("%-28s %-14s %8d %10s %9.2f %8s %6s\n", "(read every record once)", f.name.c_str(), f.persons,
-                    "", baseline.at(f.name), "", "1.00");
-        std::printf("%-28s %-14s %8s %10s %9.2f %8.1f %6s\n", "(start-up to the menu)", f.name.c_str(), "", "", s.ms,
-                    s.peakKb / 1024.0, "");
+        const FamilyTimes& t = times.at(f.name);
+        std::printf("%-28s %-13s %7d %9s %9.2f %9.2f %7s %7s %7s\n", "(read every record once)", f.name.c_str(),
+                    f.persons, "", t.baseline.ms, t.baseline.cpuMs, "", "1.00", "1.00");
+        std::printf("%-28s %-13s %7s %9s %9.2f %9.2f %7.1f\n", "(start-up to the menu)", f.name.c_str(), "", "",
+                    t.startUp.time.ms, t.startUp.time.cpuMs, t.startUp.peakKb / 1024.0);
     }
 }
 
 // How each report's time grows with the persons it prints over the made
 // families, against p log p from the smallest to the largest.
 void PrintGrowth(const std::vector<Row>& rows) {
-    std::printf("\nGrowth over the made families (time ms / persons printed)\n%-28s", "report");
-    for (const int size : kGrowthSizes) std::printf(" %20s", ("copies-" + std::to_string(size)).c_str());
-    std::printf("   %-s\n", "largest / smallest: time, p log p");
+    std::printf("\nGrowth over the made families: time ms (cpu ms) / persons printed\n%-28s", "report");
+    for (const int size : kGrowthSizes) {
+        std::string name("copies-");
+        name += std::to_string(size);
+        std::printf(" %25s", name.c_str());
+    }
+    std::printf("   largest / smallest: time, cpu, p log p\n");
     for (const Report& report : Reports()) {
         std::vector<const Row*> at;
         for (const Row& r : rows)
             if (r.report == &report && r.family->name.starts_with("copies-")) at.push_back(&r);
         if (at.size() != std::size(kGrowthSizes)) continue;
         std::printf("%-28s", report.name.c_str());
-        for (const Row* r : at) std::printf(" %11.2f / %6d", r->netMs, r->measured.persons);
+        for (const Row* r : at) std::printf(" %8.2f (%6.2f) / %6d", r->net.ms, r->net.cpuMs, r->measured.persons);
         const auto pLogP = [](double p) { return p * std::log(std::max(p, 2.0)); };
-        const double first = std::max(at.front()->netMs, 0.01);
-        std::printf("   %6.2f, %6.2f\n", at.back()->netMs / first,
+        std::printf("   %6.2f, %6.2f, %6.2f\n", Ratio(at.back()->net.ms, at.front()->net.ms),
+                    Ratio(at.back()->net.cpuMs, at.front()->net.cpuMs),
                     pLogP(at.back()->measured.persons) / pLogP(std::max(at.front()->measured.persons, 1)));
     }
 }
 
-fs::path FixtureDir(int argc, char** argv) {
-    if (argc > 1) return argv[1];
+// The scratch directory of a run, removed at the end unless it is to be kept.
+class WorkDirectory {
+public:
+    explicit WorkDirectory(bool keep)
+        : path_(fs::temp_directory_path() / ("kw_bench_reports." + std::to_string(::getpid()))), keep_(keep) {
+        fs::create_directories(path_);
+    }
+    ~WorkDirectory() {
+        std::error_code ec;
+        if (keep_) std::printf("\nThe families and outputs are kept in %s\n", path_.c_str());
+        else fs::remove_all(path_, ec);
+    }
+    WorkDirectory(const WorkDirectory&) = delete;
+    WorkDirectory& operator=(const WorkDirectory&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    bool keep_;
+};
+
+// The test data's GEDCOM files: KW_TEST_FIXTURES/gedcom, else the source
+// tree as seen from the repository root (where make bench runs).
+fs::path FixtureDir() {
     if (const char* root = std::getenv("KW_TEST_FIXTURES")) return fs::path(root) / "gedcom";
     return "tests/fixtures/gedcom";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Bench(const std::vector<std::string>& arguments) {
+    bool keep = false;
+    fs::path fixtures;
+    for (const std::string& a : arguments) {
+        if (a == "--keep") keep = true;
+        else fixtures = a;
+    }
     Tools tools;
     const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
     tools.kinward = here / "kinward";
     tools.kwgedcom = here / "kwgedcom";
-    tools.fixtures = FixtureDir(argc, argv);
+    tools.fixtures = fs::absolute(fixtures.empty() ? FixtureDir() : fixtures);
     tools.keys = fs::absolute("benchmarks/keys");
     for (const fs::path& needed : {tools.kinward, tools.kwgedcom, tools.keys, tools.fixtures})
         if (!fs::exists(needed)) Fail(needed.string() + " not found (run from the repository root after a build)");
-    tools.work = fs::temp_directory_path() / ("kw_bench_reports." + std::to_string(::getpid()));
-    fs::create_directories(tools.work);
+    const WorkDirectory work(keep);
+    tools.work = work.path();
 
     // The real files, then the made families.
     std::vector<Family> families;
@@ -369,7 +446,8 @@ int main(int argc, char** argv) {
         personsOf.push_back(families.back().persons);
     }
     for (const int size : kGrowthSizes) {
-        const std::string name = "copies-" + std::to_string(size);
+        std::string name("copies-");
+        name += std::to_string(size);
         const fs::path gedcom = tools.work / (name + ".ged");
         WriteAll(gedcom, MadeFamily(sources, personsOf, size));
         families.push_back(Import(tools, name, gedcom));
@@ -377,25 +455,35 @@ int main(int argc, char** argv) {
             Fail(name + " has " + std::to_string(families.back().persons) + " persons, not " + std::to_string(size));
     }
 
-    std::map<std::string, double> baseline;
-    std::map<std::string, Measured> startUp;
+    std::map<std::string, FamilyTimes> times;
     std::vector<Row> rows;
     for (const Family& family : families) {
-        baseline[family.name] = ReadEveryRecord(family);
-        startUp[family.name] = RunKeys(tools, family, "start.keys", "");
+        FamilyTimes& t = times[family.name];
+        t.baseline = ReadEveryRecord(family);
+        t.startUp = RunKeys(tools, family, "start.keys", "");
         for (const Report& report : Reports()) {
-            Row row{&report, &family, RunKeys(tools, family, report.keys, report.output)};
+            Row row{&report, &family, RunKeys(tools, family, report.keys, report.output), {}};
             row.measured.persons = report.persons(ReadAll(family.dir / report.output));
-            row.netMs = std::max(0.0, row.measured.ms - startUp[family.name].ms);
-            row.ratio = row.netMs / baseline[family.name];
+            row.net.ms = std::max(0.0, row.measured.time.ms - t.startUp.time.ms);
+            row.net.cpuMs = std::max(0.0, row.measured.time.cpuMs - t.startUp.time.cpuMs);
             rows.push_back(row);
         }
     }
-    std::printf("Reports through kinward --keys to a disk file without codes, best of %d runs; time is the run\n"
-                "less start-up to the menu, ratio is to one read of every record of the five data files\n",
+    std::printf("Reports through kinward --keys to a disk file without codes, best of %d runs. Times are the\n"
+                "run less start-up to the menu; ratios are to one read of every record of the five data files.\n",
                 kRounds);
-    PrintTable(rows, families, baseline, startUp);
+    PrintTable(rows, families, times);
     PrintGrowth(rows);
-    fs::remove_all(tools.work);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Bench(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_reports: %s\n", e.what());
+        return 1;
+    }
 }
