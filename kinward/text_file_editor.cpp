@@ -20,7 +20,6 @@ constexpr std::size_t kLongestLine = 80;
 // all that needs reading to tell.
 constexpr std::size_t kMostText = kMaxLines * (kLongestLine + 2);
 constexpr int kNameWidth = 35;
-constexpr char kEndOfFile = '\x1A';  // DOS text files may end with Ctrl-Z
 
 bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -43,20 +42,6 @@ struct TextBuffer {
     TextBuffer() { lines.fill(std::string(kLineWidth, ' ')); }
     std::string& line(int n) { return lines[static_cast<std::size_t>(n - 1)]; }
 };
-
-// The file's text split into lines, line ends (CR LF or LF) taken off.
-std::vector<std::string> textLines(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find(kEndOfFile));
-    std::vector<std::string> lines;
-    while (!bytes.empty()) {
-        const auto end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    }
-    return lines;
-}
 
 void showInstructions(KinwardState& st) {
     Screen& s = st.screen;
@@ -110,7 +95,7 @@ bool readIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text
         stopWithMessage(st, "* * * THAT FILE CAN NOT BE READ * * *  PUSH ENTER ", content.error);
         return false;
     }
-    for (const std::string& line : textLines(content.bytes)) {
+    for (const std::string& line : TextLines(content.bytes)) {
         if (text.used == kMaxLines || line.size() > kLongestLine) {
             stopWithMessage(st, "* * * THAT FILE IS TOO LARGE TO EDIT WITH THIS EDITOR * * *  PUSH ENTER ", {}, 1000);
             return false;

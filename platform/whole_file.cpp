@@ -92,6 +92,20 @@ std::string ReplaceWholeFile(const std::string& hostPath, std::string_view bytes
     return {};
 }
 
+std::vector<std::string> TextLines(std::string_view bytes) {
+    constexpr char kEndOfFile = '\x1A';
+    bytes = bytes.substr(0, bytes.find(kEndOfFile));
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const auto end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    }
+    return lines;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kw {
 
@@ -22,6 +23,10 @@ WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes);
 // which then takes its place, so a failure part way leaves the old content
 // whole. A missing file is created. Returns why it failed; empty on success.
 std::string ReplaceWholeFile(const std::string& hostPath, std::string_view bytes);
+
+// The lines of a text file, their ends (CR LF or LF) taken off; a DOS end
+// of file (Ctrl-Z) ends the text.
+std::vector<std::string> TextLines(std::string_view bytes);
 
 // True when both paths name the same existing file or directory.
 bool SameFile(const std::string& a, const std::string& b);

@@ -43,7 +43,7 @@ int nextRecordNumber(std::uint64_t fileLength, int recordLength) { return rounde
 
 int recordCount(std::uint64_t fileLength, int recordLength) { return roundedCount(fileLength, recordLength, 0); }
 
-FileResult DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
+FileResult DataFileSet::open(const DosPaths& paths, std::string_view dataPath, RecordFile::Mode mode) {
     close();
     const std::array<std::pair<RecordFile*, std::string_view>, 5> files{{
         {&persons_, kPersonFileName},
@@ -55,7 +55,7 @@ FileResult DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
     for (const auto& [file, name] : files) {
         std::string dosName = std::string(dataPath) + std::string(name);
         ResolvedPath where = paths.resolve(dosName);
-        if (!where.ok() || !file->open(where.hostPath)) {
+        if (!where.ok() || !file->open(where.hostPath, mode)) {
             close();
             std::string problem = "cannot open " + dosName;
             if (!where.ok()) problem += " (error " + std::to_string(where.code) + ")";

@@ -62,9 +62,11 @@ struct FileResult {
 class DataFileSet {
 public:
     // Closes any open files, then opens the five files in the (normalised)
-    // data path for reading and writing, creating missing ones empty. On a
-    // failure every file is closed and the problem names the file.
-    FileResult open(const DosPaths& paths, std::string_view dataPath);
+    // data path for reading and writing, creating missing ones empty (or,
+    // read only, failing on a missing one). On a failure every file is
+    // closed and the problem names the file.
+    FileResult open(const DosPaths& paths, std::string_view dataPath,
+                    RecordFile::Mode mode = RecordFile::Mode::ReadWriteCreate);
     void close();
     bool isOpen() const { return persons_.isOpen(); }
     // Puts everything written so far on the disk.
