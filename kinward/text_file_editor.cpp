@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/names_dates/fixed_text.h"
 #include "platform/whole_file.h"
 
 namespace kw {
@@ -20,19 +21,6 @@ constexpr std::size_t kLongestLine = 80;
 // all that needs reading to tell.
 constexpr std::size_t kMostText = kMaxLines * (kLongestLine + 2);
 constexpr int kNameWidth = 35;
-
-bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string withoutTrailingBlanks(std::string_view s) {
-    const auto last = s.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1));
-}
-
-std::string fitted(std::string_view s, int width) {
-    std::string out(s.substr(0, static_cast<std::size_t>(width)));
-    out.resize(static_cast<std::size_t>(width), ' ');
-    return out;
-}
 
 // Lines 1 to 24 (index 0 to 23), each 78 characters, and how many are in use.
 struct TextBuffer {
@@ -85,8 +73,8 @@ void showAllLines(KinwardState& st, TextBuffer& text) {
 // False when it cannot be edited; the file is then left as it was.
 bool readIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text) {
     if (!file.found) {
-        if (std::string problem = ReplaceWholeFile(file.hostPath, {}); !problem.empty()) {
-            stopWithMessage(st, "* * * THAT FILE CAN NOT BE CREATED * * *  PUSH ENTER ", problem);
+        if (const Status created = ReplaceWholeFile(file.hostPath, {}); !created) {
+            stopWithMessage(st, "* * * THAT FILE CAN NOT BE CREATED * * *  PUSH ENTER ", created.reason());
             return false;
         }
     }
@@ -101,7 +89,7 @@ bool readIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text
             return false;
         }
         ++text.used;
-        text.line(text.used) = fitted(line, kLineWidth);
+        text.line(text.used) = FitField(line, kLineWidth);
         showLine(st, text, text.used);
     }
     return true;
@@ -109,7 +97,7 @@ bool readIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text
 
 // F9: a blank line at r, the lines from r down moved one row.
 void insertLine(KinwardState& st, TextBuffer& text, int r) {
-    if (text.used == kMaxLines && !isBlank(text.line(kMaxLines))) {
+    if (text.used == kMaxLines && !IsBlank(text.line(kMaxLines))) {
         st.console.beep();
         return;
     }
@@ -121,7 +109,7 @@ void insertLine(KinwardState& st, TextBuffer& text, int r) {
 
 // F7: a blank line in use taken out, the lines after it moved up.
 void deleteBlankLine(KinwardState& st, TextBuffer& text, int& r) {
-    if (!isBlank(text.line(r)) || r > text.used) return;
+    if (!IsBlank(text.line(r)) || r > text.used) return;
     if (r == text.used) {
         --text.used;
         if (r > 1) --r;
@@ -138,7 +126,7 @@ void editLines(KinwardState& st, TextBuffer& text) {
     int r = 1;
     for (;;) {
         const int key = st.editor.edit(r, 2, text.line(r));
-        if (!isBlank(text.line(r)) && r > text.used) text.used = r;
+        if (!IsBlank(text.line(r)) && r > text.used) text.used = r;
         switch (key) {
             case kExitPrevious: r = std::max(1, r - 1); break;
             case kExitF9: insertLine(st, text, r); break;
@@ -155,18 +143,18 @@ void writeBack(KinwardState& st, const std::string& hostPath, TextBuffer& text) 
     s.blankRow(kRows, st.colours().reversed());
     s.at(kRows, 2, "Writing lines to file ", st.colours().reversed());
     std::string bytes;
-    for (int n = 1; n <= text.used; ++n) bytes += withoutTrailingBlanks(text.line(n)) + "\r\n";
-    if (std::string problem = ReplaceWholeFile(hostPath, bytes); !problem.empty())
-        stopWithMessage(st, "* * * THAT FILE COULD NOT BE WRITTEN * * *  PUSH ENTER ", problem);
+    for (int n = 1; n <= text.used; ++n) bytes += RightTrimmed(text.line(n)) + "\r\n";
+    if (const Status written = ReplaceWholeFile(hostPath, bytes); !written)
+        stopWithMessage(st, "* * * THAT FILE COULD NOT BE WRITTEN * * *  PUSH ENTER ", written.reason());
 }
 
 }  // namespace
 
 void EditTextFile(KinwardState& st, const std::string& defaultName) {
     showInstructions(st);
-    std::string name = fitted(defaultName, kNameWidth);
+    std::string name = FitField(defaultName, kNameWidth);
     st.editor.edit(3, 12, name);
-    name = withoutTrailingBlanks(name);
+    name = RightTrimmed(name);
     if (name.empty()) return;
     if (name.starts_with("$$")) name.erase(0, 2);
 

@@ -192,7 +192,7 @@ DecodedText DecodeSingleByte(std::string_view s, CharacterSet set) {
             out.utf8.push_back(c);
             continue;
         }
-        char32_t cp = set == CharacterSet::Ibm437 ? cp437::toUnicode(b) : FromWindows1252(b);
+        char32_t cp = set == CharacterSet::Ibm437 ? cp437::ToUnicode(b) : FromWindows1252(b);
         if (set == CharacterSet::Ascii || cp == kReplacement) out.guessed.push_back(out.utf8.size());
         AppendUtf8(out.utf8, cp);
     }
@@ -315,7 +315,7 @@ bool IsCombiningMark(char32_t cp) { return (cp >= 0x300 && cp <= 0x36F) || (cp >
 std::optional<unsigned char> PrintableByte(char32_t cp) {
     if (cp >= 0x20 && cp < 0x7F) return static_cast<unsigned char>(cp);
     if (cp < 0x80) return std::nullopt;
-    const auto byte = cp437::fromUnicode(cp);
+    const auto byte = cp437::FromUnicode(cp);
     if (!byte || *byte < 0x80 || *byte == 0xFF) return std::nullopt;
     return *byte;
 }

@@ -62,7 +62,7 @@ Setup MakeSetup(const Host& host, const std::string& currentDir, const std::opti
     else s.optionsFrom = "none found: the defaults";
 
     const DosPaths programPaths(host, currentDir);
-    const std::string dataPath = normaliseDataPath(s.options.dataPath());
+    const std::string dataPath = NormaliseDataPath(s.options.dataPath());
     auto dataPathDir = [&]() -> std::optional<std::string> {
         if (dataPath.empty()) return currentDir;
         const ResolvedPath p = programPaths.resolve(dataPath + std::string(kPersonFileName));
@@ -87,9 +87,10 @@ Setup MakeSetup(const Host& host, const std::string& currentDir, const std::opti
 void WriteLog(const Host& host, const std::string& dataDir, const GedcomLog& log, const std::string& heading,
               std::ostream& out, std::ostream& err) {
     const ResolvedPath where = DosPaths(host, dataDir).resolve(kGedcomLogName);
-    const std::string problem = where.ok() ? ReplaceWholeFile(where.hostPath, log.render(heading)) : "no such directory";
-    if (problem.empty()) out << "Log: " << where.hostPath << " (" << log.summary() << ")\n";
-    else err << "kwgedcom: the log cannot be written into " << dataDir << ": " << problem << "\n";
+    const Status written =
+        where.ok() ? ReplaceWholeFile(where.hostPath, log.render(heading)) : Status::failure("no such directory");
+    if (written) out << "Log: " << where.hostPath << " (" << log.summary() << ")\n";
+    else err << "kwgedcom: the log cannot be written into " << dataDir << ": " << written.reason() << "\n";
 }
 
 int RunImport(const std::string& gedcom, const std::optional<std::string>& givenDir, const Host& host,
@@ -112,13 +113,13 @@ int RunImport(const std::string& gedcom, const std::optional<std::string>& given
     GedcomLog log;
     const ImportOutcome o = ImportGedcom(request, host, log);
     const std::string heading = "kwgedcom import of " + gedcom + " into " + setup.dataDir + "\n" +
-                                (o.ok() ? "Imported.\n" : "Nothing was imported: " + o.problem + "\n");
+                                (o.ok() ? "Imported.\n" : "Nothing was imported: " + o.status.reason() + "\n");
     if (o.bytes > 0)
         out << "Read " << Thousands(static_cast<long long>(o.bytes)) << " bytes, " << Thousands(o.lines)
             << " lines, as " << CharacterSetName(o.characterSet.set) << "\n";
     WriteLog(host, setup.dataDir, log, heading, out, err);
     if (!o.ok()) {
-        err << "kwgedcom: " << o.problem << "\nNothing was imported.\n";
+        err << "kwgedcom: " << o.status.reason() << "\nNothing was imported.\n";
         return 1;
     }
     const int persons = o.filePersons + o.addedSpouses;
@@ -139,9 +140,8 @@ int RunExport(const std::optional<std::string>& givenDir, const std::string& ged
         return 1;
     }
     DataFileSet files;
-    if (const FileResult opened = files.open(DosPaths(host, setup.dataDir), "", RecordFile::Mode::ReadOnly);
-        !opened.ok()) {
-        err << "kwgedcom: no data files in " << setup.dataDir << ": " << opened.problem << "\n";
+    if (const Status opened = files.open(DosPaths(host, setup.dataDir), "", RecordFile::Mode::ReadOnly); !opened) {
+        err << "kwgedcom: no data files in " << setup.dataDir << ": " << opened.reason() << "\n";
         return 1;
     }
     ExportSettings settings{MakeDateSettings(setup.options.dateFormat(), setup.options.months()), setup.options};
@@ -160,13 +160,13 @@ int RunExport(const std::optional<std::string>& givenDir, const std::string& ged
     GedcomLog log;
     ExportCounts counts;
     const std::string text = ExportGedcom(files, settings, reader, log, counts);
-    const std::string problem = ReplaceWholeFile(gedcom, text);
+    const Status written = ReplaceWholeFile(gedcom, text);
     WriteLog(host, setup.dataDir, log,
              "kwgedcom export of " + setup.dataDir + " to " + gedcom + "\n" +
-                 (problem.empty() ? "Exported.\n" : "Not exported: " + problem + "\n"),
+                 (written ? "Exported.\n" : "Not exported: " + written.reason() + "\n"),
              out, err);
-    if (!problem.empty()) {
-        err << "kwgedcom: cannot write " << gedcom << ": " << problem << "\n";
+    if (!written) {
+        err << "kwgedcom: cannot write " << gedcom << ": " << written.reason() << "\n";
         return 1;
     }
     out << "Wrote " << Thousands(counts.persons) << " persons, " << Thousands(counts.marriages) << " marriages";

@@ -98,7 +98,7 @@ std::string TypedForm(const SimpleDate& d, const DateSettings& settings) {
 
 ImportedDate AsText(std::string_view text) {
     ImportedDate out;
-    out.text = fitField(text, kDateLength);
+    out.text = FitField(text, kDateLength);
     if (text.size() > static_cast<std::size_t>(kDateLength)) {
         out.cut = true;
         out.note = "the date \"" + std::string(text) + "\" is cut to 15 characters";
@@ -126,7 +126,8 @@ ImportedDate AsShortText(std::string_view written) {
     return out;
 }
 
-std::string_view Trimmed(std::string_view s) {
+// The text without blanks at either end, as a view into it.
+std::string_view Stripped(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
@@ -178,7 +179,7 @@ std::optional<std::string> FromStoredLayout(const std::string& stored, const Dat
     if (!AllDigits(year)) return std::nullopt;
     SimpleDate d;
     d.year = year;
-    const std::string dayDigits = std::string(Trimmed(dayText));
+    const std::string dayDigits = std::string(Stripped(dayText));
     if (AllDigits(dayDigits)) d.day = Number(dayDigits);
     else if (dayText != "__" && dayText != "??") return std::nullopt;
     if (monthByName) {
@@ -199,7 +200,7 @@ struct Reading {
 };
 
 Reading Read(std::string_view gedcom, const DateSettings& settings) {
-    const std::string_view written = Trimmed(gedcom);
+    const std::string_view written = Stripped(gedcom);
     if (written.empty()) return {AsText({}), true};
     if (written.front() == '(') {
         const std::size_t close = written.rfind(')');
@@ -253,7 +254,7 @@ Reading Read(std::string_view gedcom, const DateSettings& settings) {
     const std::string typed = prefix + TypedForm(*simple, settings);
     Reading out;
     out.asDate = true;
-    out.date.text = ConvertTypedDate(fitField(typed, kDateLength), settings).text;
+    out.date.text = ConvertTypedDate(FitField(typed, kDateLength), settings).text;
     out.date.note = note;
     return out;
 }
@@ -265,7 +266,7 @@ ImportedDate DateFromGedcom(std::string_view gedcom, const DateSettings& setting
 }
 
 std::string DateToGedcom(std::string_view stored, const DateSettings& settings) {
-    const std::string text = fitField(stored, kDateLength);
+    const std::string text = FitField(stored, kDateLength);
     const std::string trimmed = text.substr(0, TrimmedLength(text));
     if (trimmed.empty()) return {};
     const auto comesBack = [&](std::string_view candidate) {

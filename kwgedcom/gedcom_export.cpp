@@ -18,10 +18,8 @@ namespace {
 constexpr std::string_view kNotMarriedType = "Not married";
 constexpr std::string_view kNotMarriedCheck = "*NOT ";
 
-std::string Trimmed(std::string_view cp437Text) { return std::string(cp437Text.substr(0, TrimmedLength(cp437Text))); }
-
 // Text of the data files as UTF-8, without its trailing blanks.
-std::string Utf8(std::string_view cp437Text) { return cp437::toUtf8(Trimmed(cp437Text)); }
+std::string Utf8(std::string_view cp437Text) { return cp437::ToUtf8(RightTrimmed(cp437Text)); }
 
 class Exporter {
 public:
@@ -94,19 +92,19 @@ void Exporter::event(int level, const SlotTag& tag, const RecordEvent& event, co
                      std::string_view impliedCheck) {
     const std::string date = DateToGedcom(event.date, settings_.dates);
     const std::string where = Utf8(place.place);
-    const std::string check = fitField(place.check, LocationRecord::kCheckWidth);
-    if (date.empty() && where.empty() && isBlank(check) && impliedCheck.empty()) return;
+    const std::string check = FitField(place.check, LocationRecord::kCheckWidth);
+    if (date.empty() && where.empty() && IsBlank(check) && impliedCheck.empty()) return;
     out_.line(level, tag.tag);
-    if (!tag.type.empty()) out_.line(level + 1, "TYPE", cp437::toUtf8(tag.type));
-    if (!date.empty()) out_.line(level + 1, "DATE", cp437::toUtf8(date));
+    if (!tag.type.empty()) out_.line(level + 1, "TYPE", cp437::ToUtf8(tag.type));
+    if (!date.empty()) out_.line(level + 1, "DATE", cp437::ToUtf8(date));
     if (!where.empty()) out_.line(level + 1, "PLAC", where);
-    if (!isBlank(check) && check != impliedCheck) out_.line(level + 1, "_CHK", Utf8(check));
+    if (!IsBlank(check) && check != impliedCheck) out_.line(level + 1, "_CHK", Utf8(check));
 }
 
 void Exporter::attribute(const SlotTag& tag, std::string_view value) {
-    if (isBlank(value)) return;
+    if (IsBlank(value)) return;
     out_.line(1, tag.tag, Utf8(value));
-    if (!tag.type.empty()) out_.line(2, "TYPE", cp437::toUtf8(tag.type));
+    if (!tag.type.empty()) out_.line(2, "TYPE", cp437::ToUtf8(tag.type));
 }
 
 // The message lines as one note, a blank line for an empty slot between
@@ -116,31 +114,31 @@ void Exporter::messageNotes(int n, const PersonRecord& r) {
     std::vector<std::string> lines;
     for (const RecordRef& slot : r.messages) {
         const int m = checked(slot, messages_, owner, "the message line");
-        lines.push_back(m == 0 ? std::string() : Trimmed(files_.readMessage(m).text));
+        lines.push_back(m == 0 ? std::string() : RightTrimmed(files_.readMessage(m).text));
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     if (lines.empty()) return;
     std::string note;
-    for (std::size_t i = 0; i < lines.size(); ++i) note += (i > 0 ? "\n" : "") + cp437::toUtf8(lines[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i) note += (i > 0 ? "\n" : "") + cp437::ToUtf8(lines[i]);
     out_.text(1, "NOTE", note);
 
     std::vector<std::string> done;
     for (const std::string& line : lines) {
         if (!line.starts_with("$$")) continue;
-        const std::string name = Trimmed(std::string_view(line).substr(2, 35));
+        const std::string name = RightTrimmed(std::string_view(line).substr(2, 35));
         if (name.empty() || std::find(done.begin(), done.end(), UpperAscii(name)) != done.end()) continue;
         done.push_back(UpperAscii(name));
         const std::optional<std::string> bytes = readTextFile_(name);
         if (!bytes) {
-            log_.add(0, LogKind::Dangling, owner + ": the text file " + cp437::toUtf8(name) + " cannot be read; only its $$ line is exported");
+            log_.add(0, LogKind::Dangling, owner + ": the text file " + cp437::ToUtf8(name) + " cannot be read; only its $$ line is exported");
             continue;
         }
         std::string text;
         const std::vector<std::string> fileLines = TextLines(*bytes);
-        for (std::size_t i = 0; i < fileLines.size(); ++i) text += (i > 0 ? "\n" : "") + cp437::toUtf8(fileLines[i]);
+        for (std::size_t i = 0; i < fileLines.size(); ++i) text += (i > 0 ? "\n" : "") + cp437::ToUtf8(fileLines[i]);
         out_.text(1, "NOTE", text);
         const std::size_t cut = name.find_last_of("/\\:");
-        out_.line(2, "_FILE", cp437::toUtf8(cut == std::string::npos ? name : name.substr(cut + 1)));
+        out_.line(2, "_FILE", cp437::ToUtf8(cut == std::string::npos ? name : name.substr(cut + 1)));
         ++counts_.textFiles;
     }
 }
@@ -150,7 +148,7 @@ void Exporter::person(int n) {
     const std::string owner = "person " + std::to_string(n);
     const Options& o = settings_.options;
     out_.record("I" + std::to_string(n), "INDI");
-    if (const std::string name = GedcomName(r.name); !name.empty()) out_.line(1, "NAME", cp437::toUtf8(name));
+    if (const std::string name = GedcomName(r.name); !name.empty()) out_.line(1, "NAME", cp437::ToUtf8(name));
     out_.line(1, "SEX", r.sex == 'M' ? "M" : r.sex == 'F' ? "F" : "U");
     for (std::size_t e = 0; e < PersonRecord::kEvents; ++e)
         event(1, TagForSlot(kPersonEventSlots[e], o), r.events[e], placeOf(r.events[e].place, owner));

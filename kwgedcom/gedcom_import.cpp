@@ -56,10 +56,9 @@ void LogReading(const CharacterSetChoice& choice, const std::vector<std::size_t>
 
 // The new persons and marriages written through the record layer, into
 // files opened in the work directory.
-std::string WriteRecords(const ImportPlan& plan, const ImportRequest& request, const DosPaths& workPaths,
-                         GedcomLog& log) {
+Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const DosPaths& workPaths, GedcomLog& log) {
     DataFileSet files;
-    if (FileResult opened = files.open(workPaths, ""); !opened.ok()) return opened.problem;
+    if (Status opened = files.open(workPaths, ""); !opened) return opened;
     NextNumbers next = files.nextNumbers();
 
     AlphaIndex index;
@@ -68,7 +67,7 @@ std::string WriteRecords(const ImportPlan& plan, const ImportRequest& request, c
     for (int n = 1; n < next.person; ++n) {
         if (!index.key(n).empty()) continue;
         if (index.put(n, NameKey(files.readPerson(n).name), files.alphaFile()) != AlphaIndex::PutResult::Stored)
-            return "cannot write " + std::string(kAlphaFileName);
+            return Status::failure("cannot write " + std::string(kAlphaFileName));
         ++missingKeys;
     }
     if (missingKeys > 0)
@@ -79,46 +78,44 @@ std::string WriteRecords(const ImportPlan& plan, const ImportRequest& request, c
     for (int i = 0; i < total; ++i) {
         const PlannedPerson& planned = plan.persons[static_cast<std::size_t>(i)];
         PersonRecord record = planned.record;
-        FileResult created = files.createPerson(record, planned.places, next);
-        if (!created.ok()) return created.problem;
-        if (created.number != plan.firstPerson + i) return "the data files changed during the import";
+        // A new person as data entry stores him: places, record, then the
+        // message lines and the record again with their links.
+        const FileResult created = files.savePerson(0, record, planned.places, next);
+        if (!created.ok()) return created.status;
+        if (created.number != plan.firstPerson + i) return Status::failure("the data files changed during the import");
         if (planned.hasLines()) {
-            if (FileResult lines = files.saveMessageLines(record, planned.lines, next); !lines.ok()) return lines.problem;
-            if (!files.writePerson(created.number, record)) return "cannot write " + std::string(kPersonFileName);
+            if (const FileResult lines = files.saveMessageLines(record, planned.lines, next); !lines.ok())
+                return lines.status;
+            if (Status written = files.writePerson(created.number, record); !written) return written;
         }
         if (index.put(created.number, NameKey(record.name), files.alphaFile()) != AlphaIndex::PutResult::Stored)
-            return "cannot write " + std::string(kAlphaFileName);
+            return Status::failure("cannot write " + std::string(kAlphaFileName));
         if (request.progress && (i + 1) % 1000 == 0) request.progress(i + 1, total);
     }
     for (const PlannedMarriage& planned : plan.marriages) {
         MarriageRecord record = planned.record;
         const int number = next.marriage++;
-        if (record.number != NumberText(number)) return "the data files changed during the import";
-        // Event places first, then the record, as every marriage is stored.
-        for (std::size_t e = 0; e < planned.places.size(); ++e) {
-            FileResult place = files.saveEventPlace(record.events[e].place, planned.places[e], record.number,
-                                                    PersonRecord::kEvents + static_cast<int>(e) + 1, next);
-            if (!place.ok()) return place.problem;
-        }
-        if (!files.writeMarriage(number, record)) return "cannot write " + std::string(kMarriageFileName);
+        if (record.number != NumberText(number)) return Status::failure("the data files changed during the import");
+        if (const FileResult saved = files.saveMarriage(number, record, planned.places, next); !saved.ok())
+            return saved.status;
     }
-    if (!files.flush()) return "cannot put the data files on the disk";
-    return {};
+    return files.flush();
 }
 
 }  // namespace
 
 ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, GedcomLog& log) {
     ImportOutcome out;
-    auto fail = [&out](std::string problem) {
-        out.problem = std::move(problem);
+    auto fail = [&out](Status problem) {
+        out.status = std::move(problem);
         return out;
     };
+    auto failWith = [&fail](std::string reason) { return fail(Status::failure(std::move(reason))); };
 
     // Read the file.
     WholeFile file = ReadWholeFile(request.gedcomPath, kLargestGedcomFile + 1);
-    if (!file.ok()) return fail("cannot read " + request.gedcomPath + ": " + file.error);
-    if (file.bytes.size() > kLargestGedcomFile) return fail(request.gedcomPath + " is larger than 256 MB");
+    if (!file.ok()) return failWith("cannot read " + request.gedcomPath + ": " + file.error);
+    if (file.bytes.size() > kLargestGedcomFile) return failWith(request.gedcomPath + " is larger than 256 MB");
     out.bytes = file.bytes.size();
     out.characterSet = DetectCharacterSet(file.bytes);
     DecodedText decoded = DecodeToUtf8(file.bytes, out.characterSet);
@@ -129,7 +126,7 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
 
     // Look at the data files.
     const DosPaths paths(host, request.dataDir);
-    if (paths.directoryExists(".") != dos_code::kExists) return fail(request.dataDir + " is not a directory");
+    if (paths.directoryExists(".") != dos_code::kExists) return failWith(request.dataDir + " is not a directory");
     std::array<std::string, kDataFiles.size()> targets;
     NextNumbers first;
     for (std::size_t i = 0; i < kDataFiles.size(); ++i) {
@@ -139,14 +136,14 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
         std::uint64_t size = 0;
         if (where.found) {
             RecordFile existing;
-            if (!existing.open(where.hostPath, RecordFile::Mode::ReadOnly)) return fail("cannot read " + where.hostPath);
+            if (Status opened = existing.open(where.hostPath, RecordFile::Mode::ReadOnly); !opened) return fail(opened);
             size = existing.size();
         }
         // A file cut inside a record would have its last record overwritten.
         if (size % static_cast<std::uint64_t>(f.recordLength) != 0)
-            return fail(std::string(f.name) + " is not a whole number of " + std::to_string(f.recordLength) +
+            return failWith(std::string(f.name) + " is not a whole number of " + std::to_string(f.recordLength) +
                         "-byte records (" + std::to_string(size) + " bytes): repair it before importing");
-        const int next = nextRecordNumber(size, f.recordLength);
+        const int next = NextRecordNumber(size, f.recordLength);
         if (f.name == kPersonFileName) first.person = next;
         if (f.name == kMarriageFileName) first.marriage = next;
     }
@@ -154,7 +151,7 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
         return "the import would pass the limit of " + Thousands(kMaxPersons) + " persons: the data files hold " +
                Thousands(first.person - 1) + " and the file adds " + Thousands(persons);
     };
-    if (first.person - 1 + CountRecords(tree).persons > kMaxPersons) return fail(limitProblem(CountRecords(tree).persons));
+    if (first.person - 1 + CountRecords(tree).persons > kMaxPersons) return failWith(limitProblem(CountRecords(tree).persons));
 
     // Plan every record.
     ImportSettings settings;
@@ -166,24 +163,21 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     settings.fileExists = [&paths](std::string_view name) { return paths.resolve(name).found; };
     const ImportPlan plan = PlanImport(tree, settings, log);
     if (first.person - 1 + static_cast<int>(plan.persons.size()) > kMaxPersons)
-        return fail(limitProblem(static_cast<int>(plan.persons.size())));
+        return failWith(limitProblem(static_cast<int>(plan.persons.size())));
     if (first.marriage - 1 + static_cast<int>(plan.marriages.size()) > RecordRef::kMax)
-        return fail(std::string(kMarriageFileName) + " cannot take " + Thousands(static_cast<long long>(plan.marriages.size())) +
+        return failWith(std::string(kMarriageFileName) + " cannot take " + Thousands(static_cast<long long>(plan.marriages.size())) +
                     " more marriages");
 
     // Write everything beside the data files, then put it in place.
     StagedFiles stage;
-    if (std::string problem = stage.open(request.dataDir); !problem.empty()) return fail(problem);
+    Status staged = stage.open(request.dataDir);
     for (const PlannedFile& text : plan.files)
-        if (std::string problem = stage.stageNew(text.name, text.bytes, paths.resolve(text.name).hostPath);
-            !problem.empty())
-            return fail(problem);
+        if (staged) staged = stage.stageNew(text.name, text.bytes, paths.resolve(text.name).hostPath);
     for (std::size_t i = 0; i < kDataFiles.size(); ++i)
-        if (std::string problem = stage.stageGrowing(kDataFiles[i].name, targets[i]); !problem.empty())
-            return fail(problem);
-    if (std::string problem = WriteRecords(plan, request, DosPaths(host, stage.directory()), log); !problem.empty())
-        return fail(problem);
-    if (std::string problem = stage.commit(); !problem.empty()) return fail(problem);
+        if (staged) staged = stage.stageGrowing(kDataFiles[i].name, targets[i]);
+    if (staged) staged = WriteRecords(plan, request, DosPaths(host, stage.directory()), log);
+    if (staged) staged = stage.commit();
+    if (!staged) return fail(staged);
 
     out.filePersons = plan.filePersons;
     out.addedSpouses = plan.addedSpouses;

@@ -18,6 +18,7 @@
 #include "kwgedcom/character_sets.h"
 #include "kwgedcom/gedcom_log.h"
 #include "platform/host.h"
+#include "platform/status.h"
 
 namespace kw {
 
@@ -32,7 +33,7 @@ struct ImportRequest {
 };
 
 struct ImportOutcome {
-    std::string problem;  // why nothing was imported; empty when it was
+    Status status;  // why nothing was imported; ok when it was
     CharacterSetChoice characterSet;
     std::size_t bytes = 0;
     int lines = 0;
@@ -43,7 +44,7 @@ struct ImportOutcome {
     int textFiles = 0;
     int firstPerson = 0;  // numbers given to the new persons and marriages
     int firstMarriage = 0;
-    bool ok() const { return problem.empty(); }
+    bool ok() const { return status.ok(); }
 };
 
 // The largest GEDCOM file read: far beyond one holding 18,020 persons.

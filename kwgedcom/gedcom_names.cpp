@@ -9,12 +9,6 @@ namespace kw {
 
 namespace {
 
-std::string Trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
-
 std::vector<std::string> Words(std::string_view s) {
     std::vector<std::string> words;
     std::size_t i = 0;
@@ -67,7 +61,7 @@ TypedName SplitGedcomName(std::string_view gedcomName) {
 FittedName FitTypedName(const TypedName& typed) {
     const std::size_t width = static_cast<std::size_t>(kNameLength);
     std::string text = typed.text();
-    if (text.size() <= width) return {fitField(text, width), false};
+    if (text.size() <= width) return {FitField(text, width), false};
     std::vector<std::string> given = Words(typed.given);
     for (std::size_t i = given.size(); i-- > 1 && text.size() > width;) {
         if (given[i].size() > 2) given[i] = given[i].substr(0, 1) + ".";
@@ -75,11 +69,11 @@ FittedName FitTypedName(const TypedName& typed) {
         for (const std::string& w : given) joined += (joined.empty() ? "" : " ") + w;
         text = TypedName{joined, typed.surname}.text();
     }
-    return {fitField(text, width), true};
+    return {FitField(text, width), true};
 }
 
 std::string GedcomName(std::string_view name40) {
-    const std::string name = fitField(name40, static_cast<std::size_t>(kNameLength));
+    const std::string name = FitField(name40, static_cast<std::size_t>(kNameLength));
     const std::string trimmed = name.substr(0, TrimmedLength(name));
     if (trimmed.empty()) return {};
     const SurnameSpan span = FindSurname(name, SurnameVariant::LastFirst);

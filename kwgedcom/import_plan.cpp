@@ -48,7 +48,7 @@ std::array<EventPlace, N> BlankPlaces() {
     return places;
 }
 
-std::string Utf8(std::string_view cp437Text) { return cp437::toUtf8(cp437Text); }
+std::string Utf8(std::string_view cp437Text) { return cp437::ToUtf8(cp437Text); }
 
 std::string Quoted(std::string_view utf8) { return "\"" + std::string(utf8) + "\""; }
 
@@ -230,7 +230,7 @@ std::string Planner::field(int line, std::string_view cp437Text, std::size_t wid
         log_.add(line, LogKind::Cut,
                  std::string(what) + " " + Quoted(Utf8(cp437Text)) + " cut to " + std::to_string(width) +
                      " characters: " + Quoted(Utf8(cp437Text.substr(0, width))));
-    return fitField(cp437Text, width);
+    return FitField(cp437Text, width);
 }
 
 void Planner::drop(int node, std::string_view why) {
@@ -613,7 +613,7 @@ void Planner::planMessageLines(PersonDraft& d, int number, const std::vector<int
         log_.add(blocks[b].line, LogKind::Adjusted,
                  std::to_string(moved) + " lines of notes do not fit the 7 message lines: they are written to " + name);
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) d.out.lines[i] = fitField(lines[i], kLineWidth);
+    for (std::size_t i = 0; i < lines.size(); ++i) d.out.lines[i] = FitField(lines[i], kLineWidth);
 }
 
 void Planner::readPerson(PersonDraft& d, int number) {
@@ -653,7 +653,7 @@ void Planner::readPerson(PersonDraft& d, int number) {
     }
     if (!named) {
         log_.add(d.out.line, LogKind::Adjusted, d.label + " has no NAME: stored as *UNKNOWN");
-        d.out.record.name = fitField(kUnknown, kNameLength);
+        d.out.record.name = FitField(kUnknown, kNameLength);
     }
     fillPersonSlots(d, facts, titles);
     planMessageLines(d, number, titles, notes);
@@ -943,7 +943,7 @@ void Planner::numberFamilies() {
                 continue;
             }
             PlannedPerson unknown;
-            unknown.record.name = fitField(kUnknown, kNameLength);
+            unknown.record.name = FitField(kUnknown, kNameLength);
             unknown.record.sex = husband ? 'M' : 'F';
             unknown.record.spouses[0] = Link(f.number);
             unknown.places = BlankPlaces<PersonRecord::kEvents>();
@@ -1014,7 +1014,7 @@ ImportPlan Planner::run() {
 }  // namespace
 
 bool PlannedPerson::hasLines() const {
-    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !isBlank(l); });
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !IsBlank(l); });
 }
 
 ImportPlan PlanImport(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log) {

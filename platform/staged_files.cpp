@@ -13,7 +13,7 @@ namespace kw {
 
 namespace {
 
-std::string Reason(const std::string& what, int err) { return what + ": " + std::strerror(err); }
+Status Failure(const std::string& what, int err) { return Status::failure(what + ": " + std::strerror(err)); }
 
 // Closes the descriptor when the scope ends.
 struct Descriptor {
@@ -79,9 +79,9 @@ StagedFiles::~StagedFiles() {
     std::filesystem::remove_all(dir_, ec);
 }
 
-std::string StagedFiles::open(const std::string& hostDir) {
+Status StagedFiles::open(const std::string& hostDir) {
     std::string pattern = (std::filesystem::path(hostDir) / ".kwstage.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return Reason("cannot make a work directory in " + hostDir, errno);
+    if (::mkdtemp(pattern.data()) == nullptr) return Failure("cannot make a work directory in " + hostDir, errno);
     dir_ = pattern;
     return {};
 }
@@ -90,40 +90,41 @@ std::string StagedFiles::path(std::string_view name) const {
     return (std::filesystem::path(dir_) / std::string(name)).string();
 }
 
-std::string StagedFiles::stageGrowing(std::string_view name, const std::string& targetHostPath) {
+Status StagedFiles::stageGrowing(std::string_view name, const std::string& targetHostPath) {
     Entry entry{std::string(name), targetHostPath, true, false, 0};
     const std::int64_t size = FileSize(targetHostPath);
-    if (size < -1 || (size == -1 && errno != ENOENT)) return Reason("cannot read " + targetHostPath, errno);
+    if (size < -1 || (size == -1 && errno != ENOENT)) return Failure("cannot read " + targetHostPath, errno);
     Descriptor out{::open(path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
-    if (out.fd < 0) return Reason("cannot create " + path(name), errno);
+    if (out.fd < 0) return Failure("cannot create " + path(name), errno);
     if (size >= 0) {
         entry.existed = true;
         entry.oldSize = static_cast<std::uint64_t>(size);
         Descriptor in{::open(targetHostPath.c_str(), O_RDONLY | O_CLOEXEC)};
         struct stat st {};
-        if (in.fd < 0 || ::fstat(in.fd, &st) != 0) return Reason("cannot read " + targetHostPath, errno);
+        if (in.fd < 0 || ::fstat(in.fd, &st) != 0) return Failure("cannot read " + targetHostPath, errno);
         ::fchmod(out.fd, st.st_mode & 07777);
         char buffer[1 << 16];
         std::uint64_t copied = 0;
         for (;;) {
             const ssize_t got = ::read(in.fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return Reason("cannot read " + targetHostPath, errno);
+            if (got < 0) return Failure("cannot read " + targetHostPath, errno);
             if (got == 0) break;
             if (!WriteAll(out.fd, std::string_view(buffer, static_cast<std::size_t>(got))))
-                return Reason("cannot write " + path(name), errno);
+                return Failure("cannot write " + path(name), errno);
             copied += static_cast<std::uint64_t>(got);
         }
-        if (copied != entry.oldSize) return "the length of " + targetHostPath + " changed while it was copied";
+        if (copied != entry.oldSize)
+            return Status::failure("the length of " + targetHostPath + " changed while it was copied");
     }
     entries_.push_back(std::move(entry));
     return {};
 }
 
-std::string StagedFiles::stageNew(std::string_view name, std::string_view bytes, const std::string& targetHostPath) {
+Status StagedFiles::stageNew(std::string_view name, std::string_view bytes, const std::string& targetHostPath) {
     Descriptor out{::open(path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
-    if (out.fd < 0) return Reason("cannot create " + path(name), errno);
-    if (!WriteAll(out.fd, bytes)) return Reason("cannot write " + path(name), errno);
+    if (out.fd < 0) return Failure("cannot create " + path(name), errno);
+    if (!WriteAll(out.fd, bytes)) return Failure("cannot write " + path(name), errno);
     entries_.push_back(Entry{std::string(name), targetHostPath, false, false, 0});
     return {};
 }
@@ -138,25 +139,25 @@ void StagedFiles::putBack(const std::vector<Entry>& done) {
     SyncDirectory(std::filesystem::path(done.empty() ? dir_ : done.front().target).parent_path().string());
 }
 
-std::string StagedFiles::commit() {
+Status StagedFiles::commit() {
     for (const Entry& e : entries_)
-        if (!SyncFile(path(e.name))) return Reason("cannot write " + path(e.name), errno);
+        if (!SyncFile(path(e.name))) return Failure("cannot write " + path(e.name), errno);
     std::vector<Entry> done;
     for (const Entry& e : entries_) {
-        std::string problem;
+        Status put;
         if (e.growing) {
             const std::int64_t now = FileSize(e.target);
             const bool unchanged = e.existed ? now == static_cast<std::int64_t>(e.oldSize) : now == -1;
             if (!unchanged)
-                problem = e.target + " was changed by another program meanwhile";
+                put = Status::failure(e.target + " was changed by another program meanwhile");
             else if (::rename(path(e.name).c_str(), e.target.c_str()) != 0)
-                problem = Reason("cannot put " + e.target + " in place", errno);
+                put = Failure("cannot put " + e.target + " in place", errno);
         } else if (!RenameNew(path(e.name), e.target)) {
-            problem = Reason("cannot put " + e.target + " in place", errno);
+            put = Failure("cannot put " + e.target + " in place", errno);
         }
-        if (!problem.empty()) {
+        if (!put) {
             putBack(done);
-            return problem;
+            return put;
         }
         done.push_back(e);
     }

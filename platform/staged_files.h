@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace kw {
 
 class StagedFiles {
@@ -23,25 +25,24 @@ public:
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
-    // Makes a fresh hidden directory inside hostDir. Each of these calls
-    // returns why it failed; empty when it succeeded.
-    std::string open(const std::string& hostDir);
+    // Makes a fresh hidden directory inside hostDir.
+    Status open(const std::string& hostDir);
     const std::string& directory() const { return dir_; }
     // The host path of a staged file.
     std::string path(std::string_view name) const;
 
     // Stages a copy of target (an empty file when target does not exist)
     // under name. REQUIRES: the caller only appends to the staged copy.
-    std::string stageGrowing(std::string_view name, const std::string& targetHostPath);
+    Status stageGrowing(std::string_view name, const std::string& targetHostPath);
     // Stages bytes under name, to go to targetHostPath, which must not exist
     // when they are put in place.
-    std::string stageNew(std::string_view name, std::string_view bytes, const std::string& targetHostPath);
+    Status stageNew(std::string_view name, std::string_view bytes, const std::string& targetHostPath);
 
     // Puts the staged files in place, in the order they were staged. A grown
     // file whose target changed length since it was staged, a new file whose
     // target exists, or any failure stops the commit and puts back every file
     // already put in place.
-    std::string commit();
+    Status commit();
 
 private:
     struct Entry {
