@@ -51,6 +51,18 @@ int MonthNumber(std::string_view word) {
     return 0;
 }
 
+// A dual year ("1637/38", or "1637/1638" written out) in the short form
+// GEDCOM gives it; empty for anything else.
+std::string DualYear(std::string_view word) {
+    const std::size_t slash = word.find('/');
+    if (slash != 4 || !AllDigits(word.substr(0, 4))) return {};
+    const std::string_view second = word.substr(5);
+    if (second.size() == 2 && AllDigits(second)) return std::string(word);
+    if (second.size() == 4 && AllDigits(second) && second.substr(0, 2) == word.substr(0, 2))
+        return std::string(word.substr(0, 5)) + std::string(second.substr(2));
+    return {};
+}
+
 // [calendar] [[day] month] year, in capitals. Julian dates are kept as
 // written, which the note says; other calendars are not read.
 std::optional<SimpleDate> ParseSimple(std::vector<std::string_view> words, std::string& note) {
@@ -61,8 +73,9 @@ std::optional<SimpleDate> ParseSimple(std::vector<std::string_view> words, std::
     }
     if (words.empty() || words.size() > 3) return std::nullopt;
     SimpleDate d;
-    d.year = std::string(words.back());
-    if (!AllDigits(d.year) || d.year.size() > 4) return std::nullopt;
+    d.year = DualYear(words.back());
+    if (d.year.empty() && AllDigits(words.back()) && words.back().size() <= 4) d.year = std::string(words.back());
+    if (d.year.empty()) return std::nullopt;
     if (words.size() >= 2) {
         d.month = MonthNumber(words[words.size() - 2]);
         if (d.month == 0) return std::nullopt;
@@ -111,15 +124,9 @@ ImportedDate AsText(std::string_view text) {
 // "1637/38").
 ImportedDate AsShortText(std::string_view written) {
     std::string text;
-    for (std::size_t i = 0; i < written.size(); ++i)
-        if (written[i] != ' ' || (i > 0 && written[i - 1] != ' ')) text += written[i];
-    for (std::size_t slash = text.find('/'); slash != std::string::npos; slash = text.find('/', slash + 1)) {
-        const std::string_view t = text;
-        const bool dualYear = slash >= 4 && slash + 5 <= t.size() && (slash == 4 || t[slash - 5] == ' ') &&
-                              AllDigits(t.substr(slash - 4, 4)) && AllDigits(t.substr(slash + 1, 4)) &&
-                              t.substr(slash - 4, 2) == t.substr(slash + 1, 2) &&
-                              (slash + 5 == t.size() || t[slash + 5] == ' ');
-        if (dualYear) text.erase(slash + 1, 2);
+    for (std::string_view word : Words(written)) {
+        const std::string dual = DualYear(word);
+        text += (text.empty() ? "" : " ") + (dual.empty() ? std::string(word) : dual);
     }
     ImportedDate out = AsText(text);
     if (out.cut) out.note = "the date \"" + std::string(written) + "\" is cut to 15 characters";

@@ -10,9 +10,10 @@ namespace kw {
 namespace {
 
 // Labels a user may give a field, in capitals, with the tag GEDCOM has for them.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kLabelTags{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 41> kLabelTags{{
     {"BAPTIZED", "BAPM"},     {"BAPTISED", "BAPM"},    {"BAPTISM", "BAPM"},     {"BAPT", "BAPM"},
-    {"CHRISTENED", "CHR"},    {"CHRISTENING", "CHR"},  {"CHR", "CHR"},          {"BURIED", "BURI"},
+    {"CHRISTENED", "CHR"},    {"CHRISTEN", "CHR"},     {"CHRISTENING", "CHR"},  {"CHR", "CHR"},
+    {"BURIED", "BURI"},
     {"BURIAL", "BURI"},       {"CREMATED", "CREM"},    {"CREMATION", "CREM"},   {"CONFIRMED", "CONF"},
     {"CONFIRMATION", "CONF"}, {"GRADUATED", "GRAD"},   {"EMIGRATED", "EMIG"},   {"IMMIGRATED", "IMMI"},
     {"NATURALIZED", "NATU"},  {"CENSUS", "CENS"},      {"PROBATE", "PROB"},     {"WILL", "WILL"},
