@@ -65,6 +65,10 @@ struct Utf8Scan {
 Utf8Scan ScanUtf8(std::string_view s) {
     Utf8Scan scan;
     for (std::size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {  // the common case, kept fast
+            ++i;
+            continue;
+        }
         const std::size_t at = i;
         if (!NextCodePoint(s, i)) {
             scan.valid = false;

@@ -31,12 +31,6 @@ constexpr std::string_view kUsage =
 // Largest "$$" text file exported.
 constexpr std::size_t kLargestTextFile = std::size_t{1} << 20;
 
-std::string Thousands(long long n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-    return digits;
-}
-
 struct Setup {
     Options options;
     std::string optionsFrom;  // where the options came from, for the terminal
@@ -107,7 +101,8 @@ int RunImport(const std::string& gedcom, const std::optional<std::string>& given
     request.dates = MakeDateSettings(setup.options.dateFormat(), setup.options.months());
     request.textFilePrefix = setup.textFilePrefix;
     request.progress = [&err](int done, int total) {
-        if (total >= 5000) err << "  " << Thousands(done) << " of " << Thousands(total) << " persons written\n";
+        if (total >= 5000 && done % 5000 == 0)
+            err << "  " << Thousands(done) << " of " << Thousands(total) << " persons written\n";
     };
     out << "Importing " << gedcom << " into " << setup.dataDir << "\nOptions: " << setup.optionsFrom << "\n";
     GedcomLog log;

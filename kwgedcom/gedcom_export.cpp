@@ -21,6 +21,23 @@ constexpr std::string_view kNotMarriedCheck = "*NOT ";
 // Text of the data files as UTF-8, without its trailing blanks.
 std::string Utf8(std::string_view cp437Text) { return cp437::ToUtf8(RightTrimmed(cp437Text)); }
 
+// The cross-reference name of person n ("I12") or marriage m ("F3").
+std::string Xref(char kind, int n) {
+    std::string name(1, kind);
+    name += std::to_string(n);
+    return name;
+}
+
+// Lines of text with "\n" between them.
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += cp437::ToUtf8(lines[i]);
+    }
+    return text;
+}
+
 class Exporter {
 public:
     Exporter(const DataFileSet& files, const ExportSettings& settings, const TextFileReader& readTextFile,
@@ -118,9 +135,7 @@ void Exporter::messageNotes(int n, const PersonRecord& r) {
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     if (lines.empty()) return;
-    std::string note;
-    for (std::size_t i = 0; i < lines.size(); ++i) note += (i > 0 ? "\n" : "") + cp437::ToUtf8(lines[i]);
-    out_.text(1, "NOTE", note);
+    out_.text(1, "NOTE", Joined(lines));
 
     std::vector<std::string> done;
     for (const std::string& line : lines) {
@@ -133,10 +148,7 @@ void Exporter::messageNotes(int n, const PersonRecord& r) {
             log_.add(0, LogKind::Dangling, owner + ": the text file " + cp437::ToUtf8(name) + " cannot be read; only its $$ line is exported");
             continue;
         }
-        std::string text;
-        const std::vector<std::string> fileLines = TextLines(*bytes);
-        for (std::size_t i = 0; i < fileLines.size(); ++i) text += (i > 0 ? "\n" : "") + cp437::ToUtf8(fileLines[i]);
-        out_.text(1, "NOTE", text);
+        out_.text(1, "NOTE", Joined(TextLines(*bytes)));
         const std::size_t cut = name.find_last_of("/\\:");
         out_.line(2, "_FILE", cp437::ToUtf8(cut == std::string::npos ? name : name.substr(cut + 1)));
         ++counts_.textFiles;
@@ -147,7 +159,7 @@ void Exporter::person(int n) {
     const PersonRecord r = files_.readPerson(n);
     const std::string owner = "person " + std::to_string(n);
     const Options& o = settings_.options;
-    out_.record("I" + std::to_string(n), "INDI");
+    out_.record(Xref('I', n), "INDI");
     if (const std::string name = GedcomName(r.name); !name.empty()) out_.line(1, "NAME", cp437::ToUtf8(name));
     out_.line(1, "SEX", r.sex == 'M' ? "M" : r.sex == 'F' ? "F" : "U");
     for (std::size_t e = 0; e < PersonRecord::kEvents; ++e)
@@ -156,23 +168,23 @@ void Exporter::person(int n) {
     attribute(TagForSlot(Slot::Occupation, o), r.occupation);
     messageNotes(n, r);
     if (const int m = checked(r.parents, marriages_, owner, "the parents' marriage")) {
-        out_.pointer(1, "FAMC", "F" + std::to_string(m));
+        out_.pointer(1, "FAMC", Xref('F', m));
         if (r.adopted == 'A') out_.line(2, "PEDI", "adopted");
     }
     if (const int m = checked(r.secondParents, marriages_, owner, "the second parents' marriage")) {
-        out_.pointer(1, "FAMC", "F" + std::to_string(m));
+        out_.pointer(1, "FAMC", Xref('F', m));
         if (r.secondAdopted == 'A') out_.line(2, "PEDI", "adopted");
     }
     for (const RecordRef& slot : r.spouses)
-        if (const int m = checked(slot, marriages_, owner, "the marriage")) out_.pointer(1, "FAMS", "F" + std::to_string(m));
+        if (const int m = checked(slot, marriages_, owner, "the marriage")) out_.pointer(1, "FAMS", Xref('F', m));
 }
 
 void Exporter::marriage(int m) {
     const MarriageRecord r = files_.readMarriage(m);
     const std::string owner = "marriage " + std::to_string(m);
-    out_.record("F" + std::to_string(m), "FAM");
-    if (const int h = checked(r.husband, persons_, owner, "the husband")) out_.pointer(1, "HUSB", "I" + std::to_string(h));
-    if (const int w = checked(r.wife, persons_, owner, "the wife")) out_.pointer(1, "WIFE", "I" + std::to_string(w));
+    out_.record(Xref('F', m), "FAM");
+    if (const int h = checked(r.husband, persons_, owner, "the husband")) out_.pointer(1, "HUSB", Xref('I', h));
+    if (const int w = checked(r.wife, persons_, owner, "the wife")) out_.pointer(1, "WIFE", Xref('I', w));
     const EventPlace married = placeOf(r.events[MarriageRecord::Married].place, owner);
     if (UpperAscii(married.check).starts_with(kNotMarriedCheck))
         event(1, {"EVEN", std::string(kNotMarriedType)}, r.events[MarriageRecord::Married], married, kNotMarriedCheck);
@@ -181,7 +193,7 @@ void Exporter::marriage(int m) {
     event(1, TagForSlot(Slot::MarriageOther, settings_.options), r.events[MarriageRecord::Other],
           placeOf(r.events[MarriageRecord::Other].place, owner));
     for (const RecordRef& slot : r.children)
-        if (const int c = checked(slot, persons_, owner, "the child")) out_.pointer(1, "CHIL", "I" + std::to_string(c));
+        if (const int c = checked(slot, persons_, owner, "the child")) out_.pointer(1, "CHIL", Xref('I', c));
 }
 
 std::string Exporter::run() {

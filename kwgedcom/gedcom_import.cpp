@@ -31,12 +31,6 @@ constexpr std::array<DataFile, 5> kDataFiles{{
     {kAlphaFileName, kAlphaRecordLength},
 }};
 
-std::string Thousands(long long n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-    return digits;
-}
-
 void LogReading(const CharacterSetChoice& choice, const std::vector<std::size_t>& guessed, const GedcomTree& tree,
                 GedcomLog& log) {
     if (!choice.note.empty())
@@ -99,7 +93,8 @@ Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const 
         if (const FileResult saved = files.saveMarriage(number, record, planned.places, next); !saved.ok())
             return saved.status;
     }
-    return files.flush();
+    // Putting the files in place puts them on the disk first.
+    return {};
 }
 
 }  // namespace

@@ -273,7 +273,10 @@ void GedcomWriter::record(std::string_view xref, std::string_view tag) {
 }
 
 void GedcomWriter::pointer(int level, std::string_view tag, std::string_view name) {
-    raw(level, tag, "@" + std::string(name) + "@");
+    std::string value = "@";
+    value += name;
+    value += '@';
+    raw(level, tag, value);
 }
 
 void GedcomWriter::text(int level, std::string_view tag, std::string_view text) {

@@ -4,6 +4,16 @@
 
 namespace kw {
 
+std::string Thousands(long long n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 std::string_view LogKindName(LogKind kind) {
     switch (kind) {
         case LogKind::Cut: return "cut";

@@ -21,6 +21,9 @@ enum class LogKind {
     kKinds
 };
 
+// A count as the terminal and the log write it: 18,020.
+std::string Thousands(long long n);
+
 // The word the log file uses for a kind ("cut", "dropped" ...).
 std::string_view LogKindName(LogKind kind);
 
