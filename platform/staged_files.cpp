@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/write_all.h"
+
 namespace kw {
 
 namespace {
@@ -22,20 +24,6 @@ struct Descriptor {
         if (fd >= 0) ::close(fd);
     }
 };
-
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
 
 // The size of a regular file; -1 with errno ENOENT when it does not exist.
 std::int64_t FileSize(const std::string& path) {
