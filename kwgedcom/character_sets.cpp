@@ -13,24 +13,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // The code point starting at i, i moved past it; a byte that starts no valid
 // sequence gives nothing and moves i by one.
 std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
@@ -117,7 +99,7 @@ DecodedText DecodeAnsel(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if (b >= 0xE0 && b <= 0xFE && kAnselCombining[b - 0xE0] != 0) {
-            AppendUtf8(marks, kAnselCombining[b - 0xE0]);
+            cp437::AppendUtf8(marks, kAnselCombining[b - 0xE0]);
             continue;
         }
         char32_t cp = b;
@@ -133,7 +115,7 @@ DecodedText DecodeAnsel(std::string_view s) {
             out.utf8 += marks;
             marks.clear();
         }
-        AppendUtf8(out.utf8, cp);
+        cp437::AppendUtf8(out.utf8, cp);
         out.utf8 += marks;
         marks.clear();
     }
@@ -154,7 +136,7 @@ DecodedText DecodeUtf8(std::string_view s) {
             out.utf8.append(s.substr(at, i - at));
         } else {
             out.guessed.push_back(out.utf8.size());
-            AppendUtf8(out.utf8, FromWindows1252(static_cast<unsigned char>(s[at])));
+            cp437::AppendUtf8(out.utf8, FromWindows1252(static_cast<unsigned char>(s[at])));
         }
     }
     return out;
@@ -176,11 +158,11 @@ DecodedText DecodeUtf16(std::string_view s, bool littleEndian) {
             out.guessed.push_back(out.utf8.size());
             cp = kReplacement;
         }
-        AppendUtf8(out.utf8, cp);
+        cp437::AppendUtf8(out.utf8, cp);
     }
     if (s.size() % 2 != 0) {
         out.guessed.push_back(out.utf8.size());
-        AppendUtf8(out.utf8, kReplacement);
+        cp437::AppendUtf8(out.utf8, kReplacement);
     }
     return out;
 }
@@ -198,7 +180,7 @@ DecodedText DecodeSingleByte(std::string_view s, CharacterSet set) {
         }
         char32_t cp = set == CharacterSet::Ibm437 ? cp437::ToUnicode(b) : FromWindows1252(b);
         if (set == CharacterSet::Ascii || cp == kReplacement) out.guessed.push_back(out.utf8.size());
-        AppendUtf8(out.utf8, cp);
+        cp437::AppendUtf8(out.utf8, cp);
     }
     return out;
 }

@@ -9,18 +9,6 @@ namespace kw {
 
 namespace {
 
-std::vector<std::string> Words(std::string_view s) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && s[i] == ' ') ++i;
-        const std::size_t start = i;
-        while (i < s.size() && s[i] != ' ') ++i;
-        if (i > start) words.emplace_back(s.substr(start, i - start));
-    }
-    return words;
-}
-
 }  // namespace
 
 std::string TypedName::text() const {
@@ -62,7 +50,8 @@ FittedName FitTypedName(const TypedName& typed) {
     const std::size_t width = static_cast<std::size_t>(kNameLength);
     std::string text = typed.text();
     if (text.size() <= width) return {FitField(text, width), false};
-    std::vector<std::string> given = Words(typed.given);
+    std::vector<std::string> given;
+    for (std::string_view w : Words(typed.given)) given.emplace_back(w);
     for (std::size_t i = given.size(); i-- > 1 && text.size() > width;) {
         if (given[i].size() > 2) given[i] = given[i].substr(0, 1) + ".";
         std::string joined;

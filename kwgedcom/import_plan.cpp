@@ -98,8 +98,10 @@ std::vector<std::string> Wrapped(std::string line, std::size_t width) {
     return out;
 }
 
-struct FamcLink {
-    int family = -1;
+// A child link as the file gives it: from the child (FAMC, to a family) or
+// from the family (CHIL, to a person).
+struct ChildLink {
+    int target = -1;
     int line = 0;
     bool adopted = false;
 };
@@ -110,17 +112,11 @@ struct PersonDraft {
     PlannedPerson out;
     char sex = '?';
     std::vector<std::pair<int, int>> fams;  // family, line
-    std::vector<FamcLink> famc;
+    std::vector<ChildLink> famc;
     int parents = -1;  // the parents' family
     bool adopted = false;
     bool listedAsChild = false;
     std::vector<int> marriages;  // families, in the order of the spouse slots
-};
-
-struct ChildEntry {
-    int person = -1;
-    int line = 0;
-    bool adopted = false;
 };
 
 struct FamilyDraft {
@@ -129,7 +125,7 @@ struct FamilyDraft {
     std::string label;
     int husband = -1;
     int wife = -1;
-    std::vector<ChildEntry> chil;
+    std::vector<ChildLink> chil;
     std::vector<int> children;  // the children linked, in slot order
     PlannedMarriage out;
     int number = 0;  // 0 while not kept
@@ -634,14 +630,14 @@ void Planner::readPerson(PersonDraft& d, int number) {
             if (const int f = resolve(c, false); f >= 0) d.fams.emplace_back(f, n.line);
             for (int below : tree_.children(c)) drop(below);
         } else if (tag == "FAMC") {
-            FamcLink link{resolve(c, false), n.line, false};
+            ChildLink link{resolve(c, false), n.line, false};
             for (int below : tree_.children(c)) {
                 const GedcomNode& b = tree_.node(below);
                 const std::string pedigree = UpperAscii(tree_.text(below));
                 if (b.tag == "PEDI" && pedigree == "ADOPTED") link.adopted = true;
                 else if (!(b.tag == "PEDI" && pedigree == "BIRTH")) drop(below);
             }
-            if (link.family >= 0) d.famc.push_back(link);
+            if (link.target >= 0) d.famc.push_back(link);
         } else if (tag == "NOTE") {
             notes.push_back(c);
         } else if (IsPersonEventTag(tag) || tag == "RESI" || tag == "TITL" ||
@@ -672,14 +668,14 @@ void Planner::readFamily(FamilyDraft& f) {
             }
             spouse = resolve(c, true);
         } else if (n.tag == "CHIL") {
-            ChildEntry child{resolve(c, true), n.line, false};
+            ChildLink child{resolve(c, true), n.line, false};
             for (int below : tree_.children(c)) {
                 const GedcomNode& b = tree_.node(below);
                 const std::string relation = UpperAscii(tree_.text(below));
                 if ((b.tag == "_FREL" || b.tag == "_MREL") && relation == "ADOPTED") child.adopted = true;
                 else if (!((b.tag == "_FREL" || b.tag == "_MREL") && (relation == "NATURAL" || relation == "BIRTH"))) drop(below);
             }
-            if (child.person >= 0) f.chil.push_back(child);
+            if (child.target >= 0) f.chil.push_back(child);
         } else if (IsFamilyEventTag(n.tag)) {
             facts.push_back(c);
         } else {
@@ -825,13 +821,13 @@ void Planner::orderMarriages() {
 // not linked.
 void Planner::linkChildren() {
     for (PersonDraft& d : persons_) {
-        for (const FamcLink& link : d.famc) {
+        for (const ChildLink& link : d.famc) {
             if (d.parents < 0) {
-                d.parents = link.family;
+                d.parents = link.target;
                 d.adopted = link.adopted;
-            } else if (link.family != d.parents) {
+            } else if (link.target != d.parents) {
                 log_.add(link.line, LogKind::Dropped,
-                         "FAMC " + families_[static_cast<std::size_t>(link.family)].label + " of " + d.label +
+                         "FAMC " + families_[static_cast<std::size_t>(link.target)].label + " of " + d.label +
                              " dropped: a person has one parents' family, here " +
                              families_[static_cast<std::size_t>(d.parents)].label);
             }
@@ -839,8 +835,8 @@ void Planner::linkChildren() {
     }
     for (std::size_t fi = 0; fi < families_.size(); ++fi) {
         FamilyDraft& f = families_[fi];
-        for (const ChildEntry& c : f.chil) {
-            PersonDraft& d = persons_[static_cast<std::size_t>(c.person)];
+        for (const ChildLink& c : f.chil) {
+            PersonDraft& d = persons_[static_cast<std::size_t>(c.target)];
             if (d.parents < 0) d.parents = static_cast<int>(fi);
             if (d.parents != static_cast<int>(fi)) {
                 log_.add(c.line, LogKind::Dropped,
@@ -851,7 +847,7 @@ void Planner::linkChildren() {
             } else {
                 d.listedAsChild = true;
                 d.adopted = d.adopted || c.adopted;
-                f.children.push_back(c.person);
+                f.children.push_back(c.target);
             }
         }
     }

@@ -18,18 +18,10 @@ using kwtest::TempDir;
 
 namespace {
 
-// Every entry of a directory, by name.
-std::vector<std::string> Entries(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The bytes of every file of a directory, and its subdirectories by name.
 std::map<std::string, std::string> Snapshot(const TempDir& dir) {
     std::map<std::string, std::string> files;
-    for (const std::string& name : Entries(dir))
+    for (const std::string& name : kwtest::directoryEntries(dir.path()))
         files[name] = std::filesystem::is_directory(dir.file(name)) ? "<directory>" : readFile(dir.file(name));
     return files;
 }
@@ -401,7 +393,7 @@ TEST(ImportFiles, FileNamesFromTheGedcomFileStayInsideTheDataDirectory) {
         "1 NOTE $$../up.txt\n0 TRLR\n",
         dataDir, log);
     ASSERT_TRUE(o.ok()) << o.status.reason();
-    EXPECT_EQ(Entries(outer), std::vector<std::string>{"data"});
+    EXPECT_EQ(kwtest::directoryEntries(outer.path()), std::vector<std::string>{"data"});
     EXPECT_EQ(readFile(dataDir + "/ESCAPE.TXT"), "secret\r\n");
     EXPECT_EQ(readFile(dataDir + "/PASSWD"), "other\r\n");
     const DataFiles files(dataDir);

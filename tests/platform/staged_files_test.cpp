@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "platform/staged_files.h"
 #include "support/test_support.h"
@@ -12,11 +14,12 @@ using kwtest::writeFile;
 
 namespace {
 
-std::vector<std::string> Entries(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+// The files of a directory and their bytes, leaving out the hidden work directory.
+std::map<std::string, std::string> Files(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : kwtest::directoryEntries(dir.path()))
+        if (name[0] != '.') files[name] = readFile(dir.file(name));
+    return files;
 }
 
 void Append(const std::string& path, const std::string& bytes) { writeFile(path, readFile(path) + bytes); }
@@ -40,7 +43,7 @@ TEST(StagedFiles, EverythingIsPutInPlaceTogetherAndTheWorkDirectoryGoes) {
     EXPECT_EQ(readFile(dir.file("a.dat")), "old a+more");
     EXPECT_EQ(readFile(dir.file("b.dat")), "fresh b");
     EXPECT_EQ(readFile(dir.file("NEW.TXT")), "new text");
-    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"NEW.TXT", "a.dat", "b.dat"}));
+    EXPECT_EQ(kwtest::directoryEntries(dir.path()), (std::vector<std::string>{"NEW.TXT", "a.dat", "b.dat"}));
 }
 
 TEST(StagedFiles, AFailureAtAnyFilePutsBackTheFilesAlreadyInPlace) {
@@ -71,19 +74,11 @@ TEST(StagedFiles, AFailureAtAnyFilePutsBackTheFilesAlreadyInPlace) {
         Append(stage.path("a.dat"), "+a");
         Append(stage.path("c.dat"), "+c");
         c.meanwhile(dir);
-        const auto before = [&] {
-            std::map<std::string, std::string> files;
-            for (const std::string& name : Entries(dir))
-                if (name[0] != '.') files[name] = readFile(dir.file(name));
-            return files;
-        }();
+        const auto before = Files(dir);
         const Status s = stage.commit();
         EXPECT_FALSE(s) << c.name;
         EXPECT_NE(s.reason().find(c.reason), std::string::npos) << c.name << ": " << s.reason();
-        std::map<std::string, std::string> after;
-        for (const std::string& name : Entries(dir))
-            if (name[0] != '.') after[name] = readFile(dir.file(name));
-        EXPECT_EQ(after, before) << c.name;
+        EXPECT_EQ(Files(dir), before) << c.name;
     }
 }
 
