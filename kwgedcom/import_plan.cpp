@@ -58,27 +58,20 @@ std::string_view BaseName(std::string_view name) {
     return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
-// A DOS file name made of the file name a GEDCOM file gives: capitals,
-// digits, "_" and "-" only, at most 8 of them, a dot and 3 more. Empty when
-// nothing usable is left. No directory part survives, so the file can only
-// be made in the data directory.
+// A DOS file name made of the file name a GEDCOM file gives: its capitals,
+// digits, "_" and "-" only, at most 8 of them, and always ".TXT". Empty
+// when nothing usable is left. No directory part survives, so the file can
+// only be made in the data directory, and no name of the programs' own files
+// (data files, options, settings, the log) can come out of it.
 std::string SafeFileName(std::string_view wanted) {
-    std::string stem, ext;
     const std::string_view base = BaseName(wanted);
-    const std::size_t dot = base.rfind('.');
-    auto keep = [](std::string_view part, std::size_t width) {
-        std::string out;
-        for (char c : part) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-') out += c;
-            if (out.size() == width) break;
-        }
-        return out;
-    };
-    stem = keep(base.substr(0, dot), 8);
-    if (dot != std::string_view::npos) ext = keep(base.substr(dot + 1), 3);
-    if (stem.empty()) return {};
-    return ext.empty() ? stem : stem + "." + ext;
+    std::string stem;
+    for (char c : base.substr(0, base.rfind('.'))) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-') stem += c;
+        if (stem.size() == 8) break;
+    }
+    return stem.empty() ? std::string() : stem + ".TXT";
 }
 
 // Lines of at most width characters, broken after the last blank that
@@ -541,10 +534,10 @@ void Planner::planMessageLines(PersonDraft& d, int number, const std::vector<int
         }
         const std::string safe = SafeFileName(note.fileName);
         const std::string name = fileNameFor(safe, number);
-        if (name != safe)
+        if (name != UpperAscii(note.fileName))
             log_.add(note.line, LogKind::Adjusted,
                      "the text file " + Quoted(note.fileName) + " is written as " + name +
-                         (safe.empty() ? "" : ": a file of that name exists already"));
+                         (name != safe && !safe.empty() ? ": a file of that name exists already" : ""));
         files_.push_back({name, bytes});
         madeFiles.emplace_back(note.fileName, name);
     }

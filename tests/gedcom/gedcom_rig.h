@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/database/data_file_set.h"
+#include "common/database/family_links.h"
 #include "common/names_dates/fixed_text.h"
 #include "kwgedcom/gedcom_export.h"
 #include "kwgedcom/gedcom_import.h"
@@ -186,6 +187,11 @@ public:
     void expectSoundLinks() const {
         ExpectSoundLinks({1, persons()}, {1, marriages()}, [&](int n) { return files.readPerson(n); },
                          [&](int m) { return files.readMarriage(m); });
+        ExpectNoOwnAncestor({1, persons()}, [&](int n) { return files.readPerson(n); },
+                            [&](int m) { return files.readMarriage(m); });
+        // The programs' own walk from a person to his family finds nothing damaged.
+        for (int n = 1; n <= persons(); ++n)
+            ASSERT_FALSE(kw::ReadFamilyContext(files, n, files.readPerson(n)).damaged) << "person " << n;
     }
     kw::DataFileSet files;
 

@@ -395,13 +395,13 @@ TEST(ImportFiles, FileNamesFromTheGedcomFileStayInsideTheDataDirectory) {
     ASSERT_TRUE(o.ok()) << o.status.reason();
     EXPECT_EQ(kwtest::directoryEntries(outer.path()), std::vector<std::string>{"data"});
     EXPECT_EQ(readFile(dataDir + "/ESCAPE.TXT"), "secret\r\n");
-    EXPECT_EQ(readFile(dataDir + "/PASSWD"), "other\r\n");
+    EXPECT_EQ(readFile(dataDir + "/PASSWD.TXT"), "other\r\n");
     const DataFiles files(dataDir);
     const PersonRecord p = files.files.readPerson(1);
     std::vector<std::string> lines;
     for (const RecordRef& slot : p.messages)
         if (!slot.none()) lines.push_back(RightTrimmed(files.files.readMessage(slot.value()).text));
-    EXPECT_EQ(lines, (std::vector<std::string>{" $$../up.txt", "$$ESCAPE.TXT", "$$PASSWD"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{" $$../up.txt", "$$ESCAPE.TXT", "$$PASSWD.TXT"}));
 }
 
 }  // namespace

@@ -330,7 +330,9 @@ TEST(ImportPlan, NotesFillTheMessageLinesAndWhatDoesNotFitGoesToATextFile) {
          {"see file", "$$WALTER.TXT"}, {{"WALTER.TXT", "Diary\r\nof 1937\r\n"}}},
         {"a $$ line naming a file the import does not make", "1 NOTE $$/etc/passwd\n", {" $$/etc/passwd"}, {}},
         {"a file name with a path and odd characters", "1 NOTE x\n2 _FILE ../../etc/pass wd.text\n",
-         {"$$PASSWD.TEX"}, {{"PASSWD.TEX", "x\r\n"}}},
+         {"$$PASSWD.TXT"}, {{"PASSWD.TXT", "x\r\n"}}},
+        {"a file name of the programs' own", "1 NOTE x\n2 _FILE FOPTIONS.DT4\n", {"$$FOPTIONS.TXT"},
+         {{"FOPTIONS.TXT", "x\r\n"}}},
         {"a file name taken already", "1 NOTE x\n2 _FILE TAKEN.TXT\n", {"$$TAKEN1.TXT"}, {{"TAKEN1.TXT", "x\r\n"}}},
         {"titles come first", "1 TITL Earl of Somewhere\n1 NOTE note\n", {"Title: Earl of Somewhere", "note"}, {}},
     };
