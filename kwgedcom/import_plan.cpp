@@ -149,7 +149,7 @@ private:
     void fillPersonSlots(PersonDraft& d, const std::vector<int>& facts, std::vector<int>& titles);
     void fillEvent(int node, RecordEvent& event, EventPlace& place, std::string_view type);
     std::string attributeText(int node, std::size_t width, std::string_view what, std::string_view type);
-    void dropBelow(int node, std::string_view type);
+    void dropBelow(int node, std::string_view type, std::initializer_list<std::string_view> taken = {});
     std::vector<NoteText> notesOf(const std::vector<int>& nodes);
     void planMessageLines(PersonDraft& d, int number, const std::vector<int>& titles, const std::vector<int>& notes);
 
@@ -165,6 +165,7 @@ private:
 
     // Helpers.
     std::string text(int line, std::string_view utf8);
+    std::string lineText(int node);
     std::string field(int line, std::string_view cp437Text, std::size_t width, std::string_view what);
     void drop(int node, std::string_view why = {});
     int resolve(int node, bool wantPerson);
@@ -212,6 +213,13 @@ std::string Planner::text(int line, std::string_view utf8) {
     CodePage437Text converted = ToCodePage437(utf8);
     if (converted.transliterated) log_.add(line, LogKind::Transliterated, "written " + TransliteratedWords(utf8));
     return std::move(converted.text);
+}
+
+// A structure's text on one line, in code page 437.
+std::string Planner::lineText(int node) {
+    std::string value = tree_.text(node);
+    std::replace(value.begin(), value.end(), '\n', ' ');
+    return text(tree_.node(node).line, value);
 }
 
 std::string Planner::field(int line, std::string_view cp437Text, std::size_t width, std::string_view what) {
@@ -265,12 +273,13 @@ std::string Planner::typeOf(int node) {
     return type < 0 ? std::string() : ToCodePage437(tree_.text(type)).text;
 }
 
-// The lines below an event or attribute other than its text's CONT and
-// CONC, and a TYPE that names the field it fills, have no place: dropped.
-void Planner::dropBelow(int node, std::string_view type) {
+// The lines below a structure that were not taken (the tags in `taken`,
+// its text's CONT and CONC, and a TYPE that names the field it fills) have
+// no place: dropped.
+void Planner::dropBelow(int node, std::string_view type, std::initializer_list<std::string_view> taken) {
     for (int c : tree_.children(node)) {
         const std::string_view tag = tree_.node(c).tag;
-        if (tag == "CONT" || tag == "CONC") continue;
+        if (tag == "CONT" || tag == "CONC" || std::find(taken.begin(), taken.end(), tag) != taken.end()) continue;
         if (tag == "TYPE" && !type.empty() && EqualsIgnoringCase(typeOf(node), type)) continue;
         drop(c);
     }
@@ -342,8 +351,7 @@ void Planner::collectRecords() {
             }
         } else if (n.tag == "NOTE" && !n.xref.empty()) {
             noteByXref_[n.xref] = r;
-            for (int c : tree_.children(r))
-                if (tree_.node(c).tag != "CONT" && tree_.node(c).tag != "CONC" && tree_.node(c).tag != kFileTag) drop(c);
+            dropBelow(r, {}, {kFileTag});
         } else {
             drop(r, "records of this kind are not kept");
         }
@@ -361,12 +369,7 @@ void Planner::readName(PersonDraft& d, int node) {
         };
         gedcom = piece("GIVN") + " /" + piece("SURN") + "/ " + piece("NSFX");
     }
-    for (int c : tree_.children(node)) {
-        const std::string_view tag = tree_.node(c).tag;
-        if (tag != "GIVN" && tag != "SURN" && tag != "NSFX" && tag != "NPFX" && tag != "SPFX" && tag != "CONT" &&
-            tag != "CONC")
-            drop(c);
-    }
+    dropBelow(node, {}, {"GIVN", "SURN", "NSFX", "NPFX", "SPFX"});
     TypedName typed = SplitGedcomName(text(line, gedcom));
     // A name beginning with "#" would read as a code number when picked.
     auto stripHash = [](std::string& s) { s.erase(0, std::min(s.find_first_not_of('#'), s.size())); };
@@ -390,23 +393,19 @@ void Planner::fillEvent(int node, RecordEvent& event, EventPlace& place, std::st
     for (int c : tree_.children(node)) {
         const GedcomNode& n = tree_.node(c);
         if (n.tag == "DATE") {
-            const ImportedDate date = DateFromGedcom(text(n.line, tree_.text(c)), settings_.dates);
+            const ImportedDate date = DateFromGedcom(lineText(c), settings_.dates);
             if (!date.note.empty()) log_.add(n.line, date.cut ? LogKind::Cut : LogKind::Adjusted, date.note);
             event.date = date.text;
-            dropBelow(c, {});
         } else if (n.tag == "PLAC") {
-            place.place = field(n.line, text(n.line, tree_.text(c)), LocationRecord::kPlaceWidth, "the place");
-            dropBelow(c, {});
+            place.place = field(n.line, lineText(c), LocationRecord::kPlaceWidth, "the place");
         } else if (n.tag == kCheckTag) {
-            place.check = field(n.line, text(n.line, tree_.text(c)), LocationRecord::kCheckWidth, "the check field");
-            dropBelow(c, {});
+            place.check = field(n.line, lineText(c), LocationRecord::kCheckWidth, "the check field");
+        } else {
+            continue;
         }
+        dropBelow(c, {});
     }
-    for (int c : tree_.children(node)) {
-        const std::string_view tag = tree_.node(c).tag;
-        if (tag == "TYPE" && !type.empty() && EqualsIgnoringCase(typeOf(node), type)) continue;
-        if (tag != "DATE" && tag != "PLAC" && tag != kCheckTag && tag != "CONT" && tag != "CONC") drop(c);
-    }
+    dropBelow(node, type, {"DATE", "PLAC", kCheckTag});
     const GedcomNode& n = tree_.node(node);
     const std::string value = tree_.text(node);
     if (!value.empty() && value != "Y" && value != "y")
@@ -416,9 +415,7 @@ void Planner::fillEvent(int node, RecordEvent& event, EventPlace& place, std::st
 std::string Planner::attributeText(int node, std::size_t width, std::string_view what, std::string_view type) {
     const GedcomNode& n = tree_.node(node);
     dropBelow(node, type);
-    std::string value = text(n.line, tree_.text(node));
-    std::replace(value.begin(), value.end(), '\n', ' ');
-    return field(n.line, value, width, what);
+    return field(n.line, lineText(node), width, what);
 }
 
 void Planner::fillPersonSlots(PersonDraft& d, const std::vector<int>& facts, std::vector<int>& titles) {
@@ -491,8 +488,7 @@ std::vector<NoteText> Planner::notesOf(const std::vector<int>& nodes) {
             usedNotes_.insert(holder);
             for (int c : tree_.children(node)) drop(c);
         } else {
-            for (int c : tree_.children(node))
-                if (tree_.node(c).tag != "CONT" && tree_.node(c).tag != "CONC" && tree_.node(c).tag != kFileTag) drop(c);
+            dropBelow(node, {}, {kFileTag});
         }
         NoteText note{n.line, tree_.text(holder), {}};
         if (const int file = tree_.child(holder, kFileTag); file >= 0) note.fileName = tree_.text(file);
@@ -512,11 +508,8 @@ void Planner::planMessageLines(PersonDraft& d, int number, const std::vector<int
     std::vector<Block> blocks;
     for (int t : titles) {
         const int line = tree_.node(t).line;
-        for (int c : tree_.children(t))
-            if (tree_.node(c).tag != "CONT" && tree_.node(c).tag != "CONC") drop(c);
-        std::string title = text(line, tree_.text(t));
-        std::replace(title.begin(), title.end(), '\n', ' ');
-        blocks.push_back({line, Wrapped("Title: " + title, kLineWidth)});
+        dropBelow(t, {});
+        blocks.push_back({line, Wrapped("Title: " + lineText(t), kLineWidth)});
     }
 
     const std::vector<NoteText> notes = notesOf(noteNodes);
