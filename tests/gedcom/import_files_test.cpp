@@ -7,6 +7,7 @@
 #include "gedcom/gedcom_rig.h"
 #include "kinward/sample_family.h"
 #include "platform/record_file.h"
+#include "support/family_tree_fixture.h"
 
 using namespace kw;
 using kwtest::DataFiles;
@@ -402,6 +403,48 @@ TEST(ImportFiles, FileNamesFromTheGedcomFileStayInsideTheDataDirectory) {
     for (const RecordRef& slot : p.messages)
         if (!slot.none()) lines.push_back(RightTrimmed(files.files.readMessage(slot.value()).text));
     EXPECT_EQ(lines, (std::vector<std::string>{" $$../up.txt", "$$ESCAPE.TXT", "$$PASSWD.TXT"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportFiles, KeysMissingFromTheIndexAreMadeFromTheNamesBeforeTheNewOnes) {
+    TempDir dir;
+    WritePersons(dir, 5);
+    std::string keys = readFile(dir.file("ALPHFILE.DT4"));
+    kwtest::writeFile(dir.file("ALPHFILE.DT4"), keys.substr(0, 30));  // persons 4 and 5 have no key
+    GedcomLog log;
+    ASSERT_TRUE(ImportText("0 @I1@ INDI\n1 NAME New /Person/\n0 TRLR\n", dir.str(), log).ok());
+    keys = readFile(dir.file("ALPHFILE.DT4"));
+    ASSERT_EQ(keys.size(), 60u);
+    EXPECT_EQ(keys.substr(30, 10), NameKey(FitField("Person 4", 40)));
+    EXPECT_EQ(keys.substr(50, 10), NameKey(FitField("New Person", 40)));
+    EXPECT_TRUE(kwtest::Logged(log, 0, LogKind::Adjusted, "2 persons already in the data files had no name key"));
+}
+
+TEST(ImportFiles, ExportLeavesOutAndLogsLinksToRecordsTheFilesDoNotHold) {
+    kwtest::FamilyTree tree;
+    const int dad = tree.person("Dad Smith", 'M');
+    const int mum = tree.person("Mum Smith", 'F');
+    const int kid = tree.person("Kid Smith", 'M');
+    tree.marry(dad, mum, {kid});
+    tree.edit(dad, [](PersonRecord& p) { p.spouses[1] = RecordRef::to(99); });
+    tree.editMarriage(1, [](MarriageRecord& m) { m.children[1] = RecordRef::to(50); });
+    tree.edit(kid, [](PersonRecord& p) { p.messages[0] = RecordRef::to(7); });
+    GedcomLog log;
+    const std::string gedcom = ExportDir(tree.dir(), log);
+    EXPECT_EQ(gedcom.find("@F99@"), std::string::npos);
+    EXPECT_EQ(gedcom.find("@I50@"), std::string::npos);
+    EXPECT_TRUE(kwtest::Logged(log, 0, LogKind::Dangling, "person 1: the marriage 99 is not in the data files"));
+    EXPECT_TRUE(kwtest::Logged(log, 0, LogKind::Dangling, "marriage 1: the child 50 is not in the data files"));
+    EXPECT_TRUE(kwtest::Logged(log, 0, LogKind::Dangling, "person 3: the message line 7 is not in the data files"));
+    EXPECT_EQ(log.total(), 3);
+    // What is left reads back sound.
+    TempDir copy;
+    GedcomLog again;
+    ASSERT_TRUE(ImportText(gedcom, copy.str(), again).ok());
+    DataFiles(copy.str()).expectSoundLinks();
 }
 
 }  // namespace
