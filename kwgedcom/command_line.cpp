@@ -6,6 +6,7 @@
 #include "common/database/data_file_set.h"
 #include "kwgedcom/gedcom_export.h"
 #include "kwgedcom/gedcom_import.h"
+#include "platform/data_lock.h"
 #include "platform/dos_paths.h"
 #include "platform/whole_file.h"
 
@@ -132,6 +133,14 @@ int RunExport(const std::optional<std::string>& givenDir, const std::string& ged
     const Setup setup = MakeSetup(host, currentDir, givenDir);
     if (!setup.problem.empty()) {
         err << "kwgedcom: " << setup.problem << "\n";
+        return 1;
+    }
+    // Read while no program writes.
+    DataLock lock;
+    const DataLock::Result locked = lock.acquire(setup.dataDir, DataLock::Access::Read, "kwgedcom");
+    if (!locked.taken) {
+        err << "kwgedcom: " << (locked.holder.empty() ? locked.problem : "the data is in use by " + locked.holder)
+            << "\n";
         return 1;
     }
     DataFileSet files;

@@ -4,9 +4,11 @@
 
 #include "common/database/alpha_index.h"
 #include "common/database/data_file_set.h"
+#include "common/database/file_check.h"
 #include "common/names_dates/names.h"
 #include "kwgedcom/gedcom_lines.h"
 #include "kwgedcom/import_plan.h"
+#include "platform/data_lock.h"
 #include "platform/dos_paths.h"
 #include "platform/record_file.h"
 #include "platform/staged_files.h"
@@ -19,11 +21,11 @@ namespace {
 // The data files in the order they are put in place: a record is in place
 // before any record that links to it (message lines and places before
 // persons, marriages before the persons naming them), the index last.
-struct DataFile {
+struct StagedFile {
     std::string_view name;
     int recordLength;
 };
-constexpr std::array<DataFile, 5> kDataFiles{{
+constexpr std::array<StagedFile, 5> kStagedFiles{{
     {kMessageFileName, static_cast<int>(MessageRecord::kLength)},
     {kLocationFileName, static_cast<int>(LocationRecord::kLength)},
     {kMarriageFileName, static_cast<int>(MarriageRecord::kLength)},
@@ -53,6 +55,14 @@ void LogReading(const CharacterSetChoice& choice, const std::vector<std::size_t>
 Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const DosPaths& workPaths, GedcomLog& log) {
     DataFileSet files;
     if (Status opened = files.open(workPaths, ""); !opened) return opened;
+    // New records go only after files that read right: a record cut short
+    // would be written over, and a link to a record not yet there would
+    // name a new one.
+    const CheckReport check = CheckDataFiles(files);
+    for (const Finding& f : check.findings)
+        if (f.severity == Severity::Damage)
+            return Status::failure("the data files are damaged (" + f.text.substr(0, f.text.find_last_not_of('.') + 1) +
+                                   "); check and repair them with dadodoru before importing");
     NextNumbers next = files.nextNumbers();
 
     AlphaIndex index;
@@ -119,13 +129,17 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     out.lines = tree.lineCount();
     LogReading(out.characterSet, decoded.guessed, tree, log);
 
-    // Look at the data files.
+    // Hold the data files as a writer, then look at them.
     const DosPaths paths(host, request.dataDir);
     if (paths.directoryExists(".") != dos_code::kExists) return failWith(request.dataDir + " is not a directory");
-    std::array<std::string, kDataFiles.size()> targets;
+    DataLock lock;
+    const DataLock::Result locked = lock.acquire(paths.resolve(".").hostPath, DataLock::Access::Write, "kwgedcom");
+    if (!locked.taken)
+        return failWith(locked.holder.empty() ? locked.problem : "the data is in use by " + locked.holder);
+    std::array<std::string, kStagedFiles.size()> targets;
     NextNumbers first;
-    for (std::size_t i = 0; i < kDataFiles.size(); ++i) {
-        const DataFile& f = kDataFiles[i];
+    for (std::size_t i = 0; i < kStagedFiles.size(); ++i) {
+        const StagedFile& f = kStagedFiles[i];
         const ResolvedPath where = paths.resolve(f.name);
         targets[i] = where.hostPath;
         std::uint64_t size = 0;
@@ -134,10 +148,6 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
             if (Status opened = existing.open(where.hostPath, RecordFile::Mode::ReadOnly); !opened) return fail(opened);
             size = existing.size();
         }
-        // A file cut inside a record would have its last record overwritten.
-        if (size % static_cast<std::uint64_t>(f.recordLength) != 0)
-            return failWith(std::string(f.name) + " is not a whole number of " + std::to_string(f.recordLength) +
-                        "-byte records (" + std::to_string(size) + " bytes): repair it before importing");
         const int next = NextRecordNumber(size, f.recordLength);
         if (f.name == kPersonFileName) first.person = next;
         if (f.name == kMarriageFileName) first.marriage = next;
@@ -168,8 +178,8 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     Status staged = stage.open(request.dataDir);
     for (const PlannedFile& text : plan.files)
         if (staged) staged = stage.stageNew(text.name, text.bytes, paths.resolve(text.name).hostPath);
-    for (std::size_t i = 0; i < kDataFiles.size(); ++i)
-        if (staged) staged = stage.stageGrowing(kDataFiles[i].name, targets[i]);
+    for (std::size_t i = 0; i < kStagedFiles.size(); ++i)
+        if (staged) staged = stage.stageGrowing(kStagedFiles[i].name, targets[i]);
     if (staged) staged = WriteRecords(plan, request, DosPaths(host, stage.directory()), log);
     if (staged) staged = stage.commit();
     if (!staged) return fail(staged);

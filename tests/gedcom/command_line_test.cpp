@@ -6,6 +6,7 @@
 #include "common/settings/options.h"
 #include "gedcom/gedcom_rig.h"
 #include "kwgedcom/command_line.h"
+#include "platform/data_lock.h"
 
 using namespace kw;
 using kwtest::readFile;
@@ -106,6 +107,24 @@ TEST(CommandLine, ExportWritesTheFileAndImportReadsItBack) {
     EXPECT_EQ(nothing.status, 1);
     EXPECT_NE(nothing.err.find("no data files"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(empty.file("FAMLFILE.DT4")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, ExportWaitsForNoWriterAndSaysWhoHasTheData) {
+    TempDir here;
+    writeFile(here.file("family.ged"), kFamily);
+    ASSERT_EQ(Kwgedcom({"import", here.file("family.ged"), here.str()}, here.str()).status, 0);
+    DataLock writer;
+    ASSERT_TRUE(writer.acquire(here.str(), DataLock::Access::Write, "kinward").taken);
+    const Outcome r = Kwgedcom({"export", here.file("out.ged")}, here.str());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the data is in use by kinward (process"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(here.file("out.ged")));
+    writer.release();
+    EXPECT_EQ(Kwgedcom({"export", here.file("out.ged")}, here.str()).status, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/names_dates/names.h"
 #include "gedcom/gedcom_rig.h"
 #include "kinward/sample_family.h"
+#include "platform/data_lock.h"
 #include "platform/record_file.h"
 #include "support/family_tree_fixture.h"
 
@@ -19,11 +20,13 @@ using kwtest::TempDir;
 
 namespace {
 
-// The bytes of every file of a directory, and its subdirectories by name.
+// The bytes of every file of a directory, and its subdirectories by name;
+// the programs' lock file is not data and is left out.
 std::map<std::string, std::string> Snapshot(const TempDir& dir) {
     std::map<std::string, std::string> files;
     for (const std::string& name : kwtest::directoryEntries(dir.path()))
-        files[name] = std::filesystem::is_directory(dir.file(name)) ? "<directory>" : readFile(dir.file(name));
+        if (name != kLockFileName)
+            files[name] = std::filesystem::is_directory(dir.file(name)) ? "<directory>" : readFile(dir.file(name));
     return files;
 }
 
@@ -360,7 +363,14 @@ TEST(ImportFiles, DamagedOrUnwritableDataFilesStopTheImportBeforeAnythingChanges
     const std::vector<Case> cases = {
         {"a person file cut inside a record",
          [](const TempDir& d) { kwtest::writeFile(d.file("FAMLFILE.DT4"), std::string(231, ' ')); },
-         "FAMLFILE.DT4 is not a whole number of 230-byte records"},
+         "the data files are damaged (FAMLFILE.DT4 ends with 1 bytes of an unfinished record"},
+        {"a spouse slot naming a marriage that is not there",
+         [](const TempDir& d) {
+             std::string persons = readFile(d.file("FAMLFILE.DT4"));
+             persons.replace(173, 2, RecordRef::to(5).text());
+             kwtest::writeFile(d.file("FAMLFILE.DT4"), persons);
+         },
+         "check and repair them with dadodoru before importing"},
         {"a data file that cannot be read",
          [](const TempDir& d) { std::filesystem::create_directory(d.file("LOCATEFL.DT4")); }, "LOCATEFL.DT4"},
         {"a text file name taken by a directory meanwhile",
@@ -382,6 +392,21 @@ TEST(ImportFiles, DamagedOrUnwritableDataFilesStopTheImportBeforeAnythingChanges
         EXPECT_NE(o.status.reason().find(c.reason), std::string::npos) << c.name << ": " << o.status.reason();
         EXPECT_EQ(Snapshot(dir), before) << c.name;
     }
+}
+
+TEST(ImportFiles, DataAnotherProgramWritesIsLeftAlone) {
+    TempDir dir;
+    WritePersons(dir, 3);
+    DataLock other;
+    ASSERT_TRUE(other.acquire(dir.str(), DataLock::Access::Write, "kinward").taken);
+    const auto before = Snapshot(dir);
+    GedcomLog log;
+    const ImportOutcome o = ImportText(PersonsGedcom(2), dir.str(), log);
+    EXPECT_FALSE(o.ok());
+    EXPECT_NE(o.status.reason().find("the data is in use by kinward (process"), std::string::npos) << o.status.reason();
+    EXPECT_EQ(Snapshot(dir), before);
+    other.release();
+    EXPECT_TRUE(ImportText(PersonsGedcom(2), dir.str(), log).ok());
 }
 
 TEST(ImportFiles, FileNamesFromTheGedcomFileStayInsideTheDataDirectory) {
