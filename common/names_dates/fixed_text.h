@@ -3,6 +3,7 @@
 // and forms, shared by every layer.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kw {
 
@@ -46,6 +47,19 @@ inline std::string SignedNumber(long long n) {
     std::string text(n < 0 ? 0 : 1, ' ');
     text += std::to_string(n);
     return text;
+}
+
+// The words of a text: the runs of characters between blanks.
+inline std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ') ++i;
+        if (i > start) words.push_back(text.substr(start, i - start));
+    }
+    return words;
 }
 
 }  // namespace kw
