@@ -12,8 +12,10 @@
 #include "common/database/family_links.h"
 #include "common/names_dates/names.h"
 #include "common/settings/options.h"
+#include "kinward/reports/sideways_patterns.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
+#include "platform/whole_file.h"
 
 namespace kw {
 
@@ -155,5 +157,11 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
     return files.flush() || fail("cannot flush the data files");
 }
 
+bool WriteSidewaysFile(const std::string& dir, std::string& problem) {
+    const auto patterns = StoredSidewaysPatterns();
+    const std::string path = (std::filesystem::path(dir) / std::string(kSidewaysFileName)).string();
+    problem = ReplaceWholeFile(path, {reinterpret_cast<const char*>(patterns.data()), patterns.size()});
+    return problem.empty();
+}
 
 }  // namespace kw
