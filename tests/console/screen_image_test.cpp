@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/console/screen_image.h"
+#include "common/console/display.h"
 #include "platform/cp437.h"
 #include "platform/headless_console.h"
 
@@ -21,7 +21,7 @@ Page drawn(ImageId id) {
 }
 
 // Texts are written here as UTF-8; the page holds code page 437.
-std::string cp(const char* utf8) { return cp437::fromUtf8(utf8); }
+std::string cp(const char* utf8) { return cp437::FromUtf8(utf8); }
 
 }  // namespace
 
