@@ -11,6 +11,8 @@
 #include "kinward/print_strings.h"
 #include "kinward/program_jump.h"
 #include "kinward/reconstruct_index.h"
+#include "kinward/reports/descendant_report.h"
+#include "kinward/reports/tree_chart.h"
 #include "kinward/startup.h"
 #include "kinward/text_file_editor.h"
 
@@ -217,6 +219,12 @@ void MainMenu(KinwardState& st) {
                 break;
             case 'P':
                 PrintStrings(st);
+                break;
+            case 'D':
+                DescendantReport(st);
+                break;
+            case 'T':
+                TreeChart(st);
                 break;
             default:
                 notice(st, " That choice is not available in this version.  ");

@@ -160,8 +160,9 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
 bool WriteSidewaysFile(const std::string& dir, std::string& problem) {
     const auto patterns = StoredSidewaysPatterns();
     const std::string path = (std::filesystem::path(dir) / std::string(kSidewaysFileName)).string();
-    problem = ReplaceWholeFile(path, {reinterpret_cast<const char*>(patterns.data()), patterns.size()});
-    return problem.empty();
+    const Status written = ReplaceWholeFile(path, {reinterpret_cast<const char*>(patterns.data()), patterns.size()});
+    problem = written.reason();
+    return written.ok();
 }
 
 }  // namespace kw

@@ -28,8 +28,8 @@ struct SourceError : std::runtime_error {
 // The pattern a glyph name stands for: its code less 32 for a text
 // character, its place among the line characters after them.
 std::optional<int> patternOf(const std::string& name) {
-    const std::string bytes = name == "space" ? " " : kw::cp437::fromUtf8(name);
-    if (bytes.size() != 1 || kw::cp437::toUtf8(bytes) != (name == "space" ? " " : name)) return std::nullopt;
+    const std::string bytes = name == "space" ? " " : kw::cp437::FromUtf8(name);
+    if (bytes.size() != 1 || kw::cp437::ToUtf8(bytes) != (name == "space" ? " " : name)) return std::nullopt;
     const auto code = static_cast<std::uint8_t>(bytes[0]);
     const auto& lines = kw::kSidewaysLineCodes;
     if (auto at = std::find(lines.begin(), lines.end(), code); at != lines.end())

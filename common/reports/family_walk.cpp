@@ -20,14 +20,15 @@ Parents ParentsOf(const DataFileSet& files, const NextNumbers& next, const Perso
     return parents;
 }
 
-std::vector<int> ChildrenInDescent(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person,
-                                   std::size_t most) {
-    std::vector<int> children;
-    for (int m : MarriagesOf(person)) {
-        if (MarriageInFile(next, m) == 0) continue;
+std::vector<DescentChild> ChildrenInDescent(const DataFileSet& files, const NextNumbers& next,
+                                            const PersonRecord& person, std::size_t most) {
+    std::vector<DescentChild> children;
+    for (std::size_t slot = 0; slot < person.spouses.size(); ++slot) {
+        const int m = MarriageInFile(next, person.spouses[slot].value());
+        if (m == 0) continue;
         for (int child : ChildrenOf(files.readMarriage(m))) {
             if (children.size() == most) return children;
-            if (PersonInFile(next, child) != 0) children.push_back(child);
+            if (PersonInFile(next, child) != 0) children.push_back({child, static_cast<int>(slot) + 1});
         }
     }
     return children;
@@ -81,9 +82,23 @@ void DescendantWalk::visit(int person) {
         if (row.slots[static_cast<std::size_t>(row.index - 1)] == person) loopClosed_ = true;
     }
     if (loopClosed_) return;
-    const std::vector<int> children = ChildrenInDescent(files_, next_, record_, kSlotsPerLevel);
-    std::copy(children.begin(), children.end(), below.slots.begin());
-    below.count = static_cast<int>(children.size());
+    const std::vector<DescentChild> children = ChildrenInDescent(files_, next_, record_, kSlotsPerLevel);
+    for (const DescentChild& child : children) {
+        below.slots[static_cast<std::size_t>(below.count)] = child.person;
+        below.marriageSlots[static_cast<std::size_t>(below.count)] = child.marriageSlot;
+        ++below.count;
+    }
+}
+
+int DescendantWalk::marriageSlot() const {
+    const Level& row = levels_[static_cast<std::size_t>(level_)];
+    return row.marriageSlots[static_cast<std::size_t>(row.index - 1)];
+}
+
+std::span<const int> DescendantWalk::row(int level) const {
+    if (!started_ || done_ || level < 0 || level > level_ + 1) return {};
+    const Level& row = levels_[static_cast<std::size_t>(level)];
+    return {row.slots.data(), static_cast<std::size_t>(row.count)};
 }
 
 std::span<const int> DescendantWalk::children() const {

@@ -39,10 +39,18 @@ struct Parents {
 };
 Parents ParentsOf(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person);
 
+// One child as the descent table takes it, with the spouse slot (1 to 8) of
+// the parent's marriage it came from.
+struct DescentChild {
+    int person = 0;
+    int marriageSlot = 0;
+    friend bool operator==(const DescentChild&, const DescentChild&) = default;
+};
+
 // A person's children as the descent table takes them: marriages in slot
 // order, children in slot order, at most `most`, checked links only.
-std::vector<int> ChildrenInDescent(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person,
-                                   std::size_t most);
+std::vector<DescentChild> ChildrenInDescent(const DataFileSet& files, const NextNumbers& next,
+                                            const PersonRecord& person, std::size_t most);
 
 class DescendantWalk {
 public:
@@ -64,6 +72,12 @@ public:
     int level() const { return level_; }
     // The person's slot (1 to 30) in his parent's row; 1 for the root.
     int slot() const { return levels_[static_cast<std::size_t>(level_)].index; }
+    // The spouse slot (1 to 8) of the parent's marriage the person comes
+    // from; 0 for the root.
+    int marriageSlot() const;
+    // A row of the descent table, for levels 0 to level() + 1: the root
+    // alone, then the children of the person open one level up.
+    std::span<const int> row(int level) const;
     // The person's children as the descent table holds them (walked next,
     // unless the generation limit cuts them off).
     std::span<const int> children() const;
@@ -78,6 +92,7 @@ public:
 private:
     struct Level {
         std::array<int, kSlotsPerLevel> slots{};
+        std::array<int, kSlotsPerLevel> marriageSlots{};
         int count = 0;
         int index = 0;  // slots taken so far; the open slot is index - 1
     };

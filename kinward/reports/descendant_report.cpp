@@ -7,6 +7,7 @@
 #include "common/console/prompt_line.h"
 #include "common/database/family_links.h"
 #include "common/names_dates/fixed_text.h"
+#include "common/names_dates/names.h"
 #include "common/reports/family_walk.h"
 #include "common/reports/person_lines.h"
 #include "common/reports/report_output.h"
