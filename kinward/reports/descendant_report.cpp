@@ -93,23 +93,12 @@ public:
           printer_(st.output.kind() == OutputDevice::Kind::Printer) {}
 
     void run() {
-        if (!start()) return;
-        DescendantWalk walk(st_.files, root_, s_.generations);
-        while (w_.ok() && walk.next()) {
-            person(walk);
-            if (w_.interrupted()) {
-                interrupted();
-                return;
-            }
-            if (walk.childrenCutOff() && s_.generations == kMostGenerations) {
-                w_.text(std::string(30, ' ') + "TOO MANY LEVELS TO PRINT THEIR CHILDREN ");
-                w_.endLine();
-            }
-        }
-        if (!w_.ok()) {
-            if (w_.interrupted() && !stoppedAtPause_) interrupted();
+        if (start()) walk();
+        if (w_.interrupted()) {
+            if (!stoppedAtPause_) interrupted();
             return;
         }
+        if (!w_.ok()) return;
         if (screen_) {
             pagePause();
             return;
@@ -119,10 +108,28 @@ public:
     }
 
 private:
+    // Step 3: Esc, looked for at every line end, ends the report after the
+    // person being printed.
+    void walk() {
+        DescendantWalk walk(st_.files, root_, s_.generations);
+        while (walk.next()) {
+            person(walk);
+            if (stopped() || w_.interrupted()) return;
+            if (walk.childrenCutOff() && s_.generations == kMostGenerations) {
+                w_.text(std::string(30, ' ') + "TOO MANY LEVELS TO PRINT THEIR CHILDREN ");
+                w_.endLine();
+            }
+        }
+    }
+
+    // The user quit at a page pause, or the output failed.
+    bool stopped() const { return stoppedAtPause_ || !w_.status().ok(); }
+
     // Step 2.
     bool start() {
         const std::uint8_t form = st_.colours().formText();
         if (screen_) {
+            st_.screen.clear(st_.colours().dataText());
             w_.colour(st_.colours().dataText());
         } else if (printer_) {
             st_.screen.locate(19, 1);
@@ -132,7 +139,7 @@ private:
             st_.screen.at(21, 1, "Push ESC to stop printing", form);
         }
         heading();
-        return w_.ok();
+        return !stopped();
     }
 
     // Step 5: the end of a page, then the next one's heading.
@@ -197,7 +204,7 @@ private:
     // Step 4: one person's entry.
     void person(const DescendantWalk& walk) {
         if (w_.lines() >= w_.linesPerPage()) pageBreak();
-        if (!w_.ok()) return;
+        if (stopped()) return;
         const PersonRecord& p = walk.record();
         const int level = walk.level();
         if (s_.relationships) x_ = KinLineOf(st_.files, walk);
@@ -390,7 +397,7 @@ private:
                 w_.line(indent + message.text);
             }
             if (w_.lines() > w_.linesPerPage()) pageBreak();
-            if (!w_.ok()) return;
+            if (stopped()) return;
         }
     }
 
@@ -404,7 +411,7 @@ private:
         for (const std::string& line : file.lines) {
             w_.line(indent + line);
             if (w_.lines() > w_.linesPerPage()) pageBreak();
-            if (!w_.ok()) return;
+            if (stopped()) return;
         }
     }
 
