@@ -247,6 +247,7 @@ private:
     // The page's lines are joined and handed on; the overflow stays.
     bool finishPage() {
         PromptLine(st_.screen, st_.editor, st_.colours().formText()).show("-preparing lines-");
+        st_.console.present();
         canvas_.prepareLines(connectors_, chars_, false);
         return sink_.page(canvas_.takePage());
     }
@@ -532,6 +533,7 @@ void TreeChart(KinwardState& st) {
         std::string patterns = LoadSidewaysPatterns(st);
         if (patterns.empty()) return;
         PromptLine(st.screen, st.editor, form).show("Printing.      Push Esc to cancel printing ");
+        st.console.present();
         sink = std::make_unique<SidewaysPages>(st, w, settings, std::move(patterns));
     } else {
         const char size = FirstLetter(Ask(st, 21, "  (N)ormal size or (C)ompressed or (W)ide carriage compressed ", " "));
