@@ -34,10 +34,15 @@ inline std::size_t TrimmedLength(std::string_view text) {
 // The text without its trailing blanks.
 inline std::string RightTrimmed(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
 
-// The text without leading and trailing blanks.
-inline std::string Trimmed(std::string_view text) {
+// The part of the text between leading and trailing blanks, without a copy.
+inline std::string_view TrimmedView(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string() : RightTrimmed(text.substr(first));
+    if (first == std::string_view::npos) return {};
+    text.remove_prefix(first);
+    return text.substr(0, TrimmedLength(text));
 }
+
+// The text without leading and trailing blanks.
+inline std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 }  // namespace kw

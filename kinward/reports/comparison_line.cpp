@@ -16,10 +16,9 @@ constexpr int kProgressRow = 14;
 // The comparison table's levels: R is looked for down to level 20.
 constexpr int kDeepestLevel = 20;
 
-KinLine LineFrom(const DataFileSet& files, std::vector<int> nodes, std::vector<int> firstEntries) {
+KinLine LineFrom(const PersonRecord& person, const Parents& parents, std::vector<int> nodes,
+                 std::vector<int> firstEntries) {
     KinLine line;
-    const PersonRecord person = files.readPerson(nodes.back());
-    const Parents parents = ParentsOf(files, files.nextNumbers(), person);
     line.nodes = std::move(nodes);
     line.firstEntries = std::move(firstEntries);
     line.sex = person.sex;
@@ -60,11 +59,11 @@ int AskReportPerson(KinwardState& st, int row, int column) {
     }
 }
 
-KinLine KinLineOf(const DataFileSet& files, const DescendantWalk& walk) {
-    return LineFrom(files, walk.line(), FirstEntries(walk, walk.level()));
+KinLine KinLineOf(const DescendantWalk& walk) {
+    return LineFrom(walk.record(), walk.parents(), walk.line(), FirstEntries(walk, walk.level()));
 }
 
-std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root) {
+std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, DescentRecords& records) {
     const std::uint8_t form = st.colours().formText();
     st.screen.at(kQuestionRow, 1, "Compute how each person is related to: ", form);
     const int r = AskReportPerson(st, kQuestionRow, kFieldColumn);
@@ -73,10 +72,10 @@ std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root) {
     st.screen.at(kSearchRow, 1, "Searching for relationship between them.", form);
 
     ComparisonPerson found{r, st.files.readPerson(r).name, {}};
-    DescendantWalk walk(st.files, root, kDeepestLevel + 1);
+    DescendantWalk walk(st.files, root, kDeepestLevel + 1, &records);
     while (walk.next()) {
         if (walk.person() == r && walk.level() == 0) {
-            found.line = LineFrom(st.files, {root}, {root});
+            found.line = LineFrom(walk.record(), walk.parents(), {root}, {root});
             break;
         }
         st.screen.at(kProgressRow, 1, std::string(RecordRef::to(walk.person()).text()) + " ", form);
@@ -89,7 +88,9 @@ std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root) {
         if (std::find(children.begin(), children.end(), r) != children.end()) {
             std::vector<int> nodes = walk.line();
             nodes.push_back(r);
-            found.line = LineFrom(st.files, std::move(nodes), FirstEntries(walk, walk.level() + 1));
+            const PersonRecord person = st.files.readPerson(r);
+            found.line = LineFrom(person, ParentsOf(st.files, st.next, person), std::move(nodes),
+                                  FirstEntries(walk, walk.level() + 1));
             break;
         }
     }

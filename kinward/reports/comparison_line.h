@@ -19,7 +19,7 @@ int AskReportPerson(KinwardState& st, int row, int column);
 
 // The person the walk stands on, with his line and the first entry of each
 // row of the walk's descent table.
-KinLine KinLineOf(const DataFileSet& files, const DescendantWalk& walk);
+KinLine KinLineOf(const DescendantWalk& walk);
 
 // The comparison person R and his line of descent from root.
 struct ComparisonPerson {
@@ -32,7 +32,8 @@ struct ComparisonPerson {
 // the root's descendants depth first, each person's children looked
 // through before going deeper, showing its progress. The first place R is
 // met is his line. Nothing when the answer is empty, the number invalid or
-// R is not found (the user has been told): the report ends.
-std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root);
+// R is not found (the user has been told): the report ends. What the search
+// reads is kept in records, for the report's own walk.
+std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, DescentRecords& records);
 
 }  // namespace kw

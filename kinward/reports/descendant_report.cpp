@@ -52,7 +52,8 @@ std::string Ask(KinwardState& st, int row, std::string_view question, int column
 }
 
 // The questions of the table, R included; false when the report ends.
-bool AskOutlineSettings(KinwardState& st, int root, OutlineSettings& s, std::optional<ComparisonPerson>& r) {
+bool AskOutlineSettings(KinwardState& st, int root, OutlineSettings& s, std::optional<ComparisonPerson>& r,
+                        DescentRecords& records) {
     const bool screen = st.output.kind() == OutputDevice::Kind::Display;
     s.codeNumbers = Yes(Ask(st, 3, "Do you want each person's code number printed?", 50, "N"));
     s.ref = Yes(Ask(st, 4, "Do you want the " + Trimmed(st.options.refLabel()) + " field printed?", 45, "N"));
@@ -75,7 +76,7 @@ bool AskOutlineSettings(KinwardState& st, int root, OutlineSettings& s, std::opt
     if (lines > 5) s.linesPerPage = lines;
     s.relationships = Yes(Ask(st, 10, "Do you want relationships computed and printed?", 49, "N"));
     if (s.relationships) {
-        r = FindComparisonLine(st, root);
+        r = FindComparisonLine(st, root, records);
         if (!r) return false;
     }
     s.generations =
@@ -88,9 +89,10 @@ bool AskOutlineSettings(KinwardState& st, int root, OutlineSettings& s, std::opt
 
 class Outline {
 public:
-    Outline(KinwardState& st, ReportWriter& w, int root, const OutlineSettings& s, const std::optional<ComparisonPerson>& r)
-        : st_(st), w_(w), root_(root), s_(s), r_(r), screen_(w.toScreen()),
-          printer_(st.output.kind() == OutputDevice::Kind::Printer) {}
+    Outline(KinwardState& st, ReportWriter& w, int root, const OutlineSettings& s, const std::optional<ComparisonPerson>& r,
+            DescentRecords& records)
+        : st_(st), w_(w), root_(root), s_(s), r_(r), records_(records), screen_(w.toScreen()),
+          printer_(st.output.kind() == OutputDevice::Kind::Printer), next_(st.files.nextNumbers()) {}
 
     void run() {
         if (start()) walk();
@@ -111,7 +113,7 @@ private:
     // Step 3: Esc, looked for at every line end, ends the report after the
     // person being printed.
     void walk() {
-        DescendantWalk walk(st_.files, root_, s_.generations);
+        DescendantWalk walk(st_.files, root_, s_.generations, &records_);
         while (walk.next()) {
             person(walk);
             if (stopped() || w_.interrupted()) return;
@@ -207,7 +209,7 @@ private:
         if (stopped()) return;
         const PersonRecord& p = walk.record();
         const int level = walk.level();
-        if (s_.relationships) x_ = KinLineOf(st_.files, walk);
+        if (s_.relationships) x_ = KinLineOf(walk);
 
         int c = 3;
         for (int l = 1; l <= level; ++l) {
@@ -215,12 +217,12 @@ private:
             c += screen_ ? 2 : 3;
         }
         w_.text("* ");
-        const std::string name = PrintedName(p);
+        const std::string_view name = PrintedNameView(p);
         c += static_cast<int>(name.size());
         highlightedName(name);
         c += numberAndRef(p);
         c += dates(p);
-        const int marriages = spouses(p, level, c);
+        const int marriages = spouses(walk, level, c);
         w_.endLine();
         if (s_.relationships && marriages <= 1) {
             relationship(level);
@@ -230,22 +232,22 @@ private:
         if (s_.blankLine) w_.endLine();
     }
 
-    void highlightedName(const std::string& name) {
+    void highlightedName(std::string_view name) {
         if (screen_) {
             w_.colour(attr(15, st_.colours().background));
-            w_.text(name + " ");
+            w_.text({name, " "});
             w_.colour(st_.colours().dataText());
         } else if (!w_.layout().sendCodes) {
-            w_.text(name + " ");
+            w_.text({name, " "});
         } else if (st_.options.boldWhileCompressed() == 1) {
             w_.style(PrintStyle::BoldOn);
             w_.text(name);
             w_.style(PrintStyle::BoldOff);
             w_.text(" ");
         } else if (st_.options.canBackspace() == 1) {
-            w_.text(name + std::string(name.size(), '\b') + name + " ");
+            w_.text({name, std::string(name.size(), '\b'), name, " "});
         } else {
-            w_.text(name + " ");
+            w_.text({name, " "});
         }
     }
 
@@ -253,13 +255,14 @@ private:
     int numberAndRef(const PersonRecord& p) {
         int width = 0;
         if (s_.codeNumbers) {
-            const std::string number = RightTrimmed(p.number);
-            w_.text(std::string(1, static_cast<char>(st_.options.numberSign())) + number + " ");
+            const char sign = static_cast<char>(st_.options.numberSign());
+            const std::string_view number = std::string_view(p.number).substr(0, TrimmedLength(p.number));
+            w_.text({std::string_view(&sign, 1), number, " "});
             width += static_cast<int>(number.size()) + 2;
         }
         if (s_.ref && !IsBlank(p.reference)) {
-            const std::string ref = RightTrimmed(p.reference);
-            w_.text("[" + ref + "] ");
+            const std::string_view ref = std::string_view(p.reference).substr(0, TrimmedLength(p.reference));
+            w_.text({"[", ref, "] "});
             width += static_cast<int>(ref.size()) + 3;
         }
         return width;
@@ -267,42 +270,51 @@ private:
 
     // "(born) - (died) " when either is known; the columns counted for it.
     int dates(const PersonRecord& p) {
-        const std::string born = Trimmed(p.events[PersonRecord::Born].date);
-        const std::string died = Trimmed(p.events[PersonRecord::Died].date);
+        const std::string_view born = TrimmedView(p.events[PersonRecord::Born].date);
+        const std::string_view died = TrimmedView(p.events[PersonRecord::Died].date);
         if (born.empty() && died.empty()) return 0;
-        w_.text(born.empty() ? "(      ) - " : "(" + born + ") - ");
-        w_.text(died.empty() ? "     " : "(" + died + ") ");
+        bornAndDied(born, died);
+        w_.text(died.empty() ? "     " : " ");
         return static_cast<int>(born.size() + died.size()) + 8;
     }
 
+    // "(born) - (died)", "(      ) - (died)" or "(born) - ".
+    void bornAndDied(std::string_view born, std::string_view died) {
+        if (born.empty()) w_.text("(      ) - ");
+        else w_.text({"(", born, ") - "});
+        if (!died.empty()) w_.text({"(", died, ")"});
+    }
+
     // Step 4.6: the person's marriages; how many were printed.
-    int spouses(const PersonRecord& p, int level, int& c) {
-        const NextNumbers next = st_.files.nextNumbers();
+    int spouses(const DescendantWalk& walk, int level, int& c) {
+        const PersonRecord& p = walk.record();
         int printed = 0;
         int s = c;
-        for (std::size_t slot = 0; slot < p.spouses.size() && !p.spouses[slot].none(); ++slot) {
-            const int m = MarriageInFile(next, p.spouses[slot].value());
-            const MarriageRecord marriage = st_.files.readMarriage(m);
-            const int spouse = m == 0 ? 0 : PersonInFile(next, OtherSpouse(marriage, RoleOf(p)).value());
+        auto linked = walk.marriages().begin();
+        for (int slot = 1; slot <= static_cast<int>(p.spouses.size()) && !p.spouses[slot - 1].none(); ++slot) {
+            // A link to no marriage record has no spouse to print.
+            if (linked == walk.marriages().end() || linked->slot != slot) continue;
+            const MarriageRecord& marriage = (linked++)->record;
+            const int spouse = PersonInFile(next_, OtherSpouse(marriage, RoleOf(p)).value());
             if (spouse == 0) continue;
             const PersonRecord partner = st_.files.readPerson(spouse);
             if (IsUnknownPerson(partner)) continue;
-            if (printed > 0) s = nextMarriageLine(level, static_cast<int>(slot) + 1, printed == 1, c);
+            if (printed > 0) s = nextMarriageLine(level, slot, printed == 1, c);
             ++printed;
             if (screen_ && s > 60) {
                 wrapTo(kScreenWrapColumn);
                 c = s = kScreenWrapColumn;
             }
-            const std::string married = Trimmed(marriage.events[MarriageRecord::Married].date);
+            const std::string_view married = TrimmedView(marriage.events[MarriageRecord::Married].date);
             if (!married.empty()) {
-                w_.text("m. (" + married + ") ");
+                w_.text({"m. (", married, ") "});
                 s += static_cast<int>(married.size()) + 6;
             } else if (!st_.files.readEventPlace(marriage.events[MarriageRecord::Married].place).check.starts_with(
                            kNotMarried)) {
                 w_.text("m. ");
                 s += 3;
             }
-            const std::string name = PrintedName(partner);
+            const std::string_view name = PrintedNameView(partner);
             const int length = static_cast<int>(name.size());
             if (screen_) {
                 if (length + c > 72 || length + s > 72) {
@@ -313,18 +325,17 @@ private:
                 wrapTo(c + 3);
                 s = c + 3;
             }
-            w_.text(name + " ");
+            w_.text({name, " "});
             s += length + 1;
             s += numberAndRef(partner);
-            const std::string born = Trimmed(partner.events[PersonRecord::Born].date);
-            const std::string died = Trimmed(partner.events[PersonRecord::Died].date);
+            const std::string_view born = TrimmedView(partner.events[PersonRecord::Born].date);
+            const std::string_view died = TrimmedView(partner.events[PersonRecord::Died].date);
             if (!born.empty() || !died.empty()) {
                 if (static_cast<int>(born.size() + died.size()) + 7 + s > s_.lineLength) {
                     wrapTo(c + 3);
                     s = c + 3;
                 }
-                w_.text(born.empty() ? "(      ) - " : "(" + born + ") - ");
-                if (!died.empty()) w_.text("(" + died + ")");
+                bornAndDied(born, died);
             }
         }
         return printed;
@@ -371,12 +382,12 @@ private:
     // The relationship of the person on the walk, with its indentation; the
     // column where its reserved width ends.
     int relationship(int level) {
-        std::string indent;
-        for (int l = 1; l <= level; ++l) indent += screen_ ? "  " : "   ";
-        indent += "  ";
+        const std::string_view step = screen_ ? "  " : "   ";
+        for (int l = 1; l <= level; ++l) w_.text(step);
+        w_.text("  ");
         const Relationship rel = RelationshipBetween(x_, r_->line);
-        w_.text(indent + rel.text);
-        return static_cast<int>(indent.size()) + rel.width;
+        w_.text(rel.text);
+        return level * static_cast<int>(step.size()) + 2 + rel.width;
     }
 
     // Text-file lines, and message lines in mode All, are indented on paper.
@@ -439,9 +450,11 @@ private:
     int root_;
     const OutlineSettings& s_;
     const std::optional<ComparisonPerson>& r_;
+    DescentRecords& records_;
     bool screen_;
     bool printer_;
     bool stoppedAtPause_ = false;
+    NextNumbers next_;  // the files do not grow while the report runs
     KinLine x_;  // the line of the person being printed
 };
 
@@ -463,13 +476,15 @@ void DescendantReport(KinwardState& st) {
     OutlineSettings settings;
     settings.linesPerPage = LayoutFor(st.output, pages, st.lineEnd).linesPerPage;
     std::optional<ComparisonPerson> r;
-    if (!AskOutlineSettings(st, root, settings, r)) return;
+    // The search for R and the outline walk the same descent.
+    DescentRecords records;
+    if (!AskOutlineSettings(st, root, settings, r, records)) return;
 
     ReportOutput out = OpenReportOutput(st, pages);
     if (!out.ok()) return;
     out.linesPerPage = settings.linesPerPage;
     ReportWriter w(st, out);
-    Outline(st, w, root, settings, r).run();
+    Outline(st, w, root, settings, r, records).run();
     static_cast<void>(w.finish());
 }
 

@@ -20,33 +20,33 @@ constexpr std::array<std::string_view, 9> kRemovals = {"ONCE",       "TWICE",   
 
 constexpr int kMostGenerationsApart = 20;
 
-bool sameLink(int a, int b) { return a != 0 && a == b; }
+bool SameLink(int a, int b) { return a != 0 && a == b; }
 
-std::string removal(int d) {
+std::string Removal(int d) {
     if (d <= static_cast<int>(kRemovals.size())) return std::string(kRemovals[static_cast<std::size_t>(d - 1)]);
     return std::to_string(d) + " TIMES";
 }
 
-std::string repeated(std::string_view word, int times) {
+std::string Repeated(std::string_view word, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += word;
     return out;
 }
 
 // Up to five generations the text says GREAT- each time; beyond, it counts.
-std::string greats(int d, int countFrom) {
+std::string Greats(int d, int countFrom) {
     if (d > 5) return std::to_string(countFrom) + "th GREAT ";
-    return repeated("GREAT-", std::max(0, d - 2));
+    return Repeated("GREAT-", std::max(0, d - 2));
 }
 
-int greatsWidth(int d) { return d > 5 ? 13 : 2 + 6 * std::max(0, d - 2); }
+int GreatsWidth(int d) { return d > 5 ? 13 : 2 + 6 * std::max(0, d - 2); }
 
-Relationship sameDepth(const KinLine& x, const KinLine& r) {
+Relationship SameDepth(const KinLine& x, const KinLine& r) {
     const bool female = x.sex == 'F';
     // The person compared with itself, even when its parents are not known.
     if (x.person() == r.person()) return {"(MYSELF)", 2};
-    if (sameLink(x.parents, r.parents)) return {female ? "(SISTER)" : "(BROTHER)", 2};
-    if (sameLink(x.father, r.father) || sameLink(x.mother, r.mother))
+    if (SameLink(x.parents, r.parents)) return {female ? "(SISTER)" : "(BROTHER)", 2};
+    if (SameLink(x.father, r.father) || SameLink(x.mother, r.mother))
         return {female ? "(HALF-SISTER)" : "(HALF-BROTHER)", 14};
     // Levels that list the children of the same person: the nearest is the
     // cousins' common grandparent's generation. Level 0 holds the root in
@@ -59,27 +59,27 @@ Relationship sameDepth(const KinLine& x, const KinLine& r) {
     return {"(" + std::string(kOrdinals[static_cast<std::size_t>(k - 1)]) + " COUSIN)", 19};
 }
 
-Relationship directLine(const KinLine& x, int d, bool elder) {
+Relationship DirectLine(const KinLine& x, int d, bool elder) {
     const bool male = x.sex == 'M';
     std::string core = d > 1 ? "GRAND" : "";
     if (elder) core += male ? "FATHER" : "MOTHER";
     else core += male ? "SON" : "DAUGHTER";
-    return {"(" + greats(d, d - 2) + core + ")", greatsWidth(d) + (d > 1 ? 5 : 0) + 9};
+    return {"(" + Greats(d, d - 2) + core + ")", GreatsWidth(d) + (d > 1 ? 5 : 0) + 9};
 }
 
-Relationship uncleOrNephew(const KinLine& x, int d, bool elder) {
+Relationship UncleOrNephew(const KinLine& x, int d, bool elder) {
     const bool male = x.sex == 'M';
     if (elder) {
-        std::string text = greats(d, d - 1);
+        std::string text = Greats(d, d - 1);
         if (d > 1 && d <= 5) text += "GREAT ";
         text += male ? "UNCLE" : "AUNT";
-        const int width = d > 5 ? 13 + 8 : greatsWidth(d) + (d > 1 ? 6 : 0) + 8;
+        const int width = d > 5 ? 13 + 8 : GreatsWidth(d) + (d > 1 ? 6 : 0) + 8;
         return {"(" + text + ")", width};
     }
-    std::string text = greats(d, d - 2);
+    std::string text = Greats(d, d - 2);
     if (d > 1) text += "GRAND ";
     text += male ? "NEPHEW" : "NIECE";
-    return {"(" + text + ")", greatsWidth(d) + (d > 1 ? 6 : 0) + 8};
+    return {"(" + text + ")", GreatsWidth(d) + (d > 1 ? 6 : 0) + 8};
 }
 
 }  // namespace
@@ -87,19 +87,19 @@ Relationship uncleOrNephew(const KinLine& x, int d, bool elder) {
 Relationship RelationshipBetween(const KinLine& x, const KinLine& r) {
     const int xd = x.depth();
     const int rd = r.depth();
-    if (xd == rd) return sameDepth(x, r);
+    if (xd == rd) return SameDepth(x, r);
 
     const int d = std::abs(xd - rd);
     const int m = std::min(xd, rd);
     const bool elder = xd < rd;
     auto node = [](const KinLine& line, int level) { return line.nodes[static_cast<std::size_t>(level)]; };
-    if (node(x, m) == node(r, m)) return directLine(x, d, elder);
+    if (node(x, m) == node(r, m)) return DirectLine(x, d, elder);
 
     // The nearest common ancestor, k generations above the nearer person.
     int k = 1;
     while (k < kMostGenerationsApart && m - k > 0 && node(x, m - k) != node(r, m - k)) ++k;
-    if (k == 1) return uncleOrNephew(x, d, elder);
-    return {"(" + std::string(kOrdinals[static_cast<std::size_t>(k - 2)]) + " COUSIN, " + removal(d) + " REMOVED)", 37};
+    if (k == 1) return UncleOrNephew(x, d, elder);
+    return {"(" + std::string(kOrdinals[static_cast<std::size_t>(k - 2)]) + " COUSIN, " + Removal(d) + " REMOVED)", 37};
 }
 
 }  // namespace kw

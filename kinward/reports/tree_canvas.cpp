@@ -15,7 +15,7 @@ constexpr char kEsc = 27;
 constexpr int kMarginLines = 62;
 constexpr int kSpacerBytes = 3;
 
-char byteOf(std::uint8_t code) { return static_cast<char>(code); }
+char ByteOf(std::uint8_t code) { return static_cast<char>(code); }
 
 }  // namespace
 
@@ -43,17 +43,17 @@ char TreeCanvas::at(int line, int column) const {
 }
 
 void TreeCanvas::prepareLines(std::span<const int> connectorColumns, const LineChars& chars, bool finalLines) {
-    const char vertical = byteOf(chars.vertical);
-    const char horizontal = byteOf(chars.horizontal);
+    const char vertical = ByteOf(chars.vertical);
+    const char horizontal = ByteOf(chars.horizontal);
     const int last = finalLines ? used() : used() - 1;
     for (int k = 1; k <= last; ++k) {
         for (int column : connectorColumns) {
             const char here = at(k, column);
             const bool verticalBelow = at(k + 1, column) == vertical;
             if (here == horizontal && verticalBelow) {
-                put(k, column, byteOf(chars.horizontalDown));
+                put(k, column, ByteOf(chars.horizontalDown));
             } else if (here == vertical && at(k, column + 1) == horizontal) {
-                put(k, column, byteOf(verticalBelow ? chars.verticalRight : chars.corner));
+                put(k, column, ByteOf(verticalBelow ? chars.verticalRight : chars.corner));
             }
         }
     }
@@ -74,7 +74,7 @@ struct Pattern {
     bool line = false;
 };
 
-Pattern patternFor(std::uint8_t code, const LineChars& printed) {
+Pattern PatternFor(std::uint8_t code, const LineChars& printed) {
     // The four roles the options may change draw with their standard shapes.
     std::array<std::uint8_t, 11> lineCodes = kSidewaysLineCodes;
     lineCodes[1] = printed.vertical;
@@ -103,7 +103,7 @@ std::string SidewaysPage(const std::vector<std::string>& page, int columns, std:
             out += {kEsc, 'L', static_cast<char>(graphicsBytes & 0xFF), static_cast<char>(graphicsBytes >> 8)};
             for (auto line = page.rbegin(); line != page.rend(); ++line) {
                 const auto code = static_cast<std::uint8_t>(at < line->size() ? (*line)[at] : ' ');
-                const Pattern p = patternFor(code, printed);
+                const Pattern p = PatternFor(code, printed);
                 const auto* bytes = patterns.data() + p.index * kSidewaysPatternBytes;
                 out.append(reinterpret_cast<const char*>(bytes), kSidewaysPatternBytes);
                 out.append(kSpacerBytes, p.line ? static_cast<char>(bytes[kSidewaysPatternBytes - 1]) : '\0');

@@ -131,7 +131,7 @@ class TreeDrawing {
 public:
     TreeDrawing(KinwardState& st, const TreeSettings& settings, const LineChars& chars, PageSink& sink)
         : st_(st), settings_(settings), chars_(chars), sink_(sink), canvas_(pageLinesOf(st)),
-          width_(settings.columnWidth()) {
+          width_(settings.columnWidth()), next_(st.files.nextNumbers()) {
         for (int n = 2; n <= settings_.generations; ++n) connectors_.push_back(connectorColumn(n));
     }
 
@@ -225,12 +225,10 @@ private:
     }
 
     void spouses(const DescendantWalk& walk, int n) {
-        const NextNumbers next = st_.files.nextNumbers();
         const PersonRecord& person = walk.record();
-        for (int m : MarriagesOf(person)) {
-            if (MarriageInFile(next, m) == 0) continue;
-            const MarriageRecord marriage = st_.files.readMarriage(m);
-            const int spouse = PersonInFile(next, OtherSpouse(marriage, RoleOf(person)).value());
+        for (const LinkedMarriage& linked : walk.marriages()) {
+            const MarriageRecord& marriage = linked.record;
+            const int spouse = PersonInFile(next_, OtherSpouse(marriage, RoleOf(person)).value());
             if (spouse == 0) continue;
             const PersonRecord partner = st_.files.readPerson(spouse);
             if (IsUnknownPerson(partner)) continue;
@@ -258,6 +256,7 @@ private:
     PageSink& sink_;
     TreeCanvas canvas_;
     int width_;
+    NextNumbers next_;  // the files do not grow while the chart is drawn
     std::vector<int> connectors_;
     std::array<Level, kMostTreeGenerations + 2> levels_{};
     int active_ = 1;  // the deepest level whose parent is being drawn
