@@ -88,29 +88,31 @@ std::string SpouseNameCase(std::string_view name) {
 }
 
 std::string ChartPersonText(const PersonRecord& person, int number, const TreeSettings& settings, bool descendant,
-                            char numberSign) {
+                            char numberSign, int widest) {
     const std::string born = RightTrimmed(person.events[PersonRecord::Born].date);
     const std::string died = RightTrimmed(person.events[PersonRecord::Died].date);
     const std::string code = std::to_string(number);
+    std::string after;
+    if (settings.dates == TreeSettings::Dates::Birth && !born.empty()) after += " (" + born + ")";
+    if (settings.dates == TreeSettings::Dates::Years) {
+        if (!born.empty() && !died.empty()) after += " (" + LastFour(born) + "-" + LastFour(died) + ")";
+        else if (!born.empty()) after += " (b. " + LastFour(born) + ")";
+        else if (!died.empty()) after += " (d. " + LastFour(died) + ")";
+    }
+    if (settings.codeNumbers) after += std::string(" ") + numberSign + code;
+
     int room = settings.columnWidth();
     if (settings.dates == TreeSettings::Dates::Birth && !born.empty()) room -= static_cast<int>(born.size()) + 4;
     if (settings.dates == TreeSettings::Dates::Years && (!born.empty() || !died.empty())) room -= 12;
     if (settings.codeNumbers) room -= static_cast<int>(code.size()) + 2;
     if (room < 30) room -= 1;
     if (settings.marriageOfOrigin) room -= 1;
+    // The whole text stays clear of the lines drawn to the next generation.
+    room = std::max(1, std::min(room, widest - static_cast<int>(after.size())));
 
-    std::string name = room < kNameLength ? RightTrimmed(FitName(person.name, std::max(room, 1))) : PrintedName(person);
+    std::string name = room < kNameLength ? RightTrimmed(FitName(person.name, room)) : PrintedName(person);
     if (settings.upperCase) name = descendant ? UpperAscii(name) : SpouseNameCase(name);
-
-    std::string text = name;
-    if (settings.dates == TreeSettings::Dates::Birth && !born.empty()) text += " (" + born + ")";
-    if (settings.dates == TreeSettings::Dates::Years) {
-        if (!born.empty() && !died.empty()) text += " (" + LastFour(born) + "-" + LastFour(died) + ")";
-        else if (!born.empty()) text += " (b. " + LastFour(born) + ")";
-        else if (!died.empty()) text += " (d. " + LastFour(died) + ")";
-    }
-    if (settings.codeNumbers) text += std::string(" ") + numberSign + code;
-    return text;
+    return name + after;
 }
 
 namespace {
@@ -200,7 +202,8 @@ private:
         level.line = line;
 
         const int start = column(n);
-        const std::string text = ChartPersonText(walk.record(), walk.person(), settings_, true, numberSign());
+        const std::string text =
+            ChartPersonText(walk.record(), walk.person(), settings_, true, numberSign(), textWidth(0));
         if (n > 1 && walk.slot() > 1)
             canvas_.put(line, start - settings_.indent(), std::string(static_cast<std::size_t>(settings_.indent()),
                                                                        static_cast<char>(chars_.horizontal)));
@@ -234,13 +237,18 @@ private:
             if (IsUnknownPerson(partner)) continue;
             if (settings_.spouses == TreeSettings::Spouses::WithChildren && ChildrenOf(marriage).empty()) continue;
             const int line = newLine();
-            const int start = n == 1 ? 4 : column(n);
+            // On the first column "m. " cannot stand to the left: the spouse starts 3 further in.
+            const int shift = n == 1 ? 3 : 0;
+            const int start = column(n) + shift;
             if (!NotMarried(st_.files, marriage)) canvas_.put(line, start - 3, "m. ");
-            canvas_.put(line, start, ChartPersonText(partner, spouse, settings_, false, numberSign()));
+            canvas_.put(line, start, ChartPersonText(partner, spouse, settings_, false, numberSign(), textWidth(shift)));
         }
     }
 
     char numberSign() const { return static_cast<char>(st_.options.numberSign()); }
+    // The most a text starting `shift` columns into its column may take: up
+    // to the column before the next generation's connector.
+    int textWidth(int shift) const { return width_ - settings_.indent() - 1 - shift; }
 
     // The page's lines are joined and handed on; the overflow stays.
     bool finishPage() {

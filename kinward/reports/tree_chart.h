@@ -34,9 +34,10 @@ struct TreeSettings {
 int TreeGenerationLimit(int columnWidth);
 
 // A person's text in the chart: the name fitted to the room the column
-// leaves, its dates and code number. numberSign is the options' character.
+// leaves, its dates and code number, all in at most `widest` characters
+// (the name gives way). numberSign is the options' character.
 std::string ChartPersonText(const PersonRecord& person, int number, const TreeSettings& settings, bool descendant,
-                            char numberSign);
+                            char numberSign, int widest);
 
 // A spouse's name as the upper-case option shows it: small letters, with
 // capitals starting each word, after "(" or "[", after "Mc", and for the

@@ -331,18 +331,28 @@ TEST(TreeChartText, PersonTextFitsTheColumn) {
         int nameLength;
         kw::TreeSettings::Dates dates;
         bool codes;
+        int widest;
         std::string want;
     };
-    for (const Case& c : {Case{40, kw::TreeSettings::Dates::None, false, "John Albert Smith Jr."},
-                          Case{15, kw::TreeSettings::Dates::None, false, "John A. Smith"},
-                          Case{15, kw::TreeSettings::Dates::Birth, false, "John A. Smith (14-Mar-1841)"},
-                          Case{15, kw::TreeSettings::Dates::Years, true, "John A. Smith (1841-1911) #123"},
-                          Case{20, kw::TreeSettings::Dates::None, true, "John Albert Smith #123"}}) {
+    constexpr int kAnyWidth = 99;
+    for (const Case& c : {
+             // The room the column gives the name.
+             Case{40, kw::TreeSettings::Dates::None, false, kAnyWidth, "John Albert Smith Jr."},
+             Case{15, kw::TreeSettings::Dates::None, false, kAnyWidth, "John A. Smith"},
+             Case{15, kw::TreeSettings::Dates::Birth, false, kAnyWidth, "John A. Smith (14-Mar-1841)"},
+             Case{15, kw::TreeSettings::Dates::Years, true, kAnyWidth, "John A. Smith (1841-1911) #123"},
+             Case{20, kw::TreeSettings::Dates::None, true, kAnyWidth, "John Albert Smith #123"},
+             // The text ends before the next column's connector: W - 3
+             // without spouses; the name gives way.
+             Case{15, kw::TreeSettings::Dates::None, false, 12, "John Smith"},
+             Case{15, kw::TreeSettings::Dates::Years, false, 24, "John Smith (1841-1911)"},
+             Case{15, kw::TreeSettings::Dates::Years, true, 30, "John Smith (1841-1911) #123"},
+         }) {
         kw::TreeSettings s;
         s.nameLength = c.nameLength;
         s.dates = c.dates;
         s.codeNumbers = c.codes;
-        EXPECT_EQ(kw::ChartPersonText(p, 123, s, true, '#'), c.want) << c.nameLength;
+        EXPECT_EQ(kw::ChartPersonText(p, 123, s, true, '#', c.widest), c.want) << c.nameLength << " " << c.widest;
     }
 }
 
