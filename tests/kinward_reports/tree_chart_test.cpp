@@ -245,6 +245,47 @@ TEST(TreeChart, SpousesOfChildlessMarriagesOnlyWithYes) {
     }
 }
 
+TEST(TreeChart, StripsAreAsWideAsThePrintSize) {
+    struct Case {
+        const char* size;
+        std::size_t width;
+        int generations;  // whole 30-column generations in a strip
+    };
+    for (const Case& c : {Case{"N", 80, 2}, Case{"C", 132, 4}, Case{"W", 232, 7}}) {
+        ReportRig rig;
+        const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, [&](kw::KeyScript& k) {
+            k.press(Enter, 6).type(c.size);
+        });
+        const auto lines = Lines(out);
+        ASSERT_FALSE(lines.empty()) << c.size;
+        const std::size_t longest =
+            std::max_element(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.size() < b.size(); })->size();
+        EXPECT_EQ(longest, static_cast<std::size_t>(30 * c.generations)) << c.size;
+        EXPECT_LE(longest, c.width) << c.size;
+    }
+}
+
+TEST(TreeChart, ALoopOfDamagedLinksEndsTheChart) {
+    ReportRig rig;
+    kwtest::FamilyTree t(rig.fx.st.files);
+    const int a = t.person("Ann Loop", 'F');
+    const int b = t.person("Ben Loop", 'M');
+    t.marry(0, a, {b});
+    t.marry(b, 0, {a});  // damaged: Ann is her own grandchild
+    rig.fx.restart();
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    rig.diskFile();
+    rig.keys().line(std::to_string(a)).press(Enter, 7);
+    kw::TreeChart(rig.fx.st);
+    const auto lines = Lines(rig.disk());
+    // Ann, Ben, and Ann again, not followed round: two strips, then the feed.
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Ann Loop" + std::string(22, static_cast<char>(196)) + "Ben Loop" +
+                            std::string(22, static_cast<char>(196)));
+    EXPECT_EQ(lines[1], "Ann Loop");
+    EXPECT_EQ(lines[2], "\f");
+}
+
 TEST(TreeChart, ThirtyChildrenAtMost) {
     ReportRig rig;
     kwtest::FamilyTree t(rig.fx.st.files);
