@@ -7,4 +7,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 sample="$top/sample"
 "$top/$build/make_sample" "$sample"
 cd "$sample"
+# A printer port set to "|kwprint ..." finds the program just built.
+export PATH="$top/$build:$PATH"
 exec "$top/$build/kinward"
