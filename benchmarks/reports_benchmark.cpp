@@ -319,6 +319,15 @@ std::function<int(const std::string&)> LinesLike(const char* pattern) {
     };
 }
 
+// Counts the persons a report names by "#number", each once.
+int NumbersAfterHash(const std::string& text) {
+    static const std::regex number(R"(#(\d+))");
+    std::set<std::string> seen;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        seen.insert((*it)[1]);
+    return static_cast<int>(seen.size());
+}
+
 // The reports, as the keys in benchmarks/keys run them.
 const std::vector<Report>& Reports() {
     static const std::vector<Report> reports = {
@@ -328,6 +337,8 @@ const std::vector<Report>& Reports() {
         {"custom report (N 2)", "custom_report.keys", "CUSTOM.TXT", LinesLike(R"(^\d+ )")},
         {"ahnentafel (L)", "ahnentafel.keys", "AHNENTAFEL.TXT", LinesLike(R"(^ {5}\d+ )")},
         {"word search (W)", "word_search.keys", "WORDS.TXT", LinesLike(R"(^\d+ )")},
+        {"descendants (D)", "descendants.keys", "DESCEND.TXT", NumbersAfterHash},
+        {"tree of descendants (T)", "tree.keys", "TREE.TXT", NumbersAfterHash},
     };
     return reports;
 }
