@@ -17,7 +17,7 @@ build-test: deps
 
 build-bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build build-bench -j$(JOBS)
+	cmake --build build-bench -j$(JOBS) --target benchmarks
 
 run: build
 	@bash scripts/run_sample.sh build

@@ -1,13 +1,19 @@
 // What the programs print today, printed once through kwprint: the printer
-// test of options screen 2 and the codes of the print-strings menu.
+// test of options screen 2, the codes of the print-strings menu, and every
+// report of the main menu on the sample family.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/console/output_channel.h"
 #include "common/settings/options.h"
+#include "common/program/program_run.h"
 #include "common/settings/printer_codes.h"
+#include "kinward/kinward_program.h"
 #include "kinward/print_strings.h"
+#include "kinward/sample_family.h"
 #include "kinward/utility_rig.h"
 #include "kwprint/poppler.h"
 #include "kwprint/printout.h"
@@ -86,3 +92,76 @@ TEST(PrintedThroughKwprint, EveryPrintStringsCommandIsUnderstoodByBothPrinters) 
     EXPECT_EQ(epson.notes.size(), 8u);
     for (const std::string& note : epson.notes) EXPECT_NE(note.find("is a LaserJet code; it was skipped"), std::string::npos) << note;
 }
+
+namespace {
+
+struct ReportPrintout {
+    const char* report;
+    const char* keys;  // from the title's prompt back to the main menu
+    // Lines each page shows, one list per page.
+    std::vector<std::vector<std::string>> pages;
+};
+
+// What the printer port receives when the keys run a report of the sample
+// family, the output left on the printer as the program starts.
+std::string Printed(const ReportPrintout& r) {
+    kwtest::TempDir dir;
+    std::string problem;
+    if (!kw::WriteSampleFamily(dir.str(), problem)) throw std::runtime_error(problem);
+    kw::HeadlessHost host;
+    host.environment["KINWARD_LPT1"] = dir.file("printer.out");
+    const kw::KeyNotation keys = kw::ReadKeyNotation(r.keys);
+    EXPECT_TRUE(keys.ok()) << keys.error;
+    const kw::ScriptedRun run = kw::RunScripted(keys.keys, host, [&](kw::Console& console, kw::Host& h) {
+        kw::RunKinward(console, h, dir.str());
+    });
+    // The report ended and the menu waits again.
+    EXPECT_TRUE(run.keysRanOut);
+    EXPECT_EQ(run.lastPage.text(21, 6, 13), "names in file") << kw::PageText(run.lastPage);
+    return kwtest::readFile(dir.file("printer.out"));
+}
+
+const ReportPrintout kReports[] = {
+    {"names in number order", "{Enter}n1{Enter}n{Enter}{Enter}",
+     {{"Number        Name", "1      Josiah Ezra Hollister                     14-Mar-1841",
+       "21     Caroline Hollister"}}},
+    {"custom report in number order",
+     "{Enter}n2{Enter}1{Enter}6{Enter}2{Enter}25{Enter}5{Enter}{Enter}{F1}n{Enter}Everyone{Enter}{Enter}n{Enter}",
+     {{"Everyone", "Num    Name                      Birth date", "2      Abigail Ruth Denning       3-Jun-1845"}}},
+    {"alphabetical list", "{Enter}n3{Enter}{Enter}{Enter}4n{Enter}{Enter}",
+     {{"Denning, Abigail Ruth                    2     3-Jun-1845", "Whitcomb, Clara May"}}},
+    {"birthday list", "{Enter}n6y{Enter}y{Enter}{Enter}{Enter}{Enter}7n{Enter}y{Enter}t{Enter}{Enter}",
+     {{"(Ages as of today)", "February", "8  Susan Clara Hollister  age 76"}}},
+    {"ahnentafel", "{Enter}l17{Enter}y{Enter}2{Enter}25{Enter}5{Enter}{Enter}{F1}n{Enter}Ancestors{Enter}{Enter}n{Enter}",
+     {{"Ancestors", "1      Walter Sayre Hollister", "Parents", "Grand Parents", "3-Jun-1845"}}},
+    {"word search", "{Enter}w1ohio{Enter}{Enter}", {{"Entries which match \"ohio\"", "17     Walter Sayre Hollister"}}},
+    // Twelve lines to a page: the outline takes two.
+    {"descendants", "{Enter}d1{Enter}Y{Enter 5}{Esc}12{Enter}{Enter 4}",
+     {{"DESCENDANTS OF: Josiah Ezra Hollister                     10-Dec-2026   PAGE 1",
+       "* Josiah Ezra Hollister #1"},
+      {"PAGE 2"}}},
+    {"tree of descendants", "{Enter}t1{Enter}{Enter 3}Y{Enter 2}RN",
+     {{"Josiah Ezra Hollister #1", "Samuel Josiah Hollister #3", "Susan Clara Hollister #18"}}},
+};
+
+TEST(PrintedThroughKwprint, EveryReportOfTheMainMenuHasItsPagesAndItsText) {
+    for (const ReportPrintout& r : kReports) {
+        SCOPED_TRACE(r.report);
+        const std::string printed = Printed(r);
+        ASSERT_FALSE(printed.empty());
+        const Printout text = PrintToText(printed, {});
+        EXPECT_TRUE(text.notes.empty()) << text.notes.front();
+        const Printout pdf = PrintToPdf(printed, {});
+        ASSERT_TRUE(pdf.error.empty()) << pdf.error;
+        const kwtest::PdfFile file(pdf.bytes);
+        ASSERT_EQ(file.pages(), static_cast<int>(r.pages.size())) << text.bytes;
+        EXPECT_EQ(pdf.pages, file.pages());
+        for (std::size_t page = 0; page < r.pages.size(); ++page) {
+            const std::string read = file.text(static_cast<int>(page) + 1);
+            for (const std::string& line : r.pages[page])
+                EXPECT_NE(read.find(line), std::string::npos) << "page " << page + 1 << ": " << line << " in\n" << read;
+        }
+    }
+}
+
+}  // namespace

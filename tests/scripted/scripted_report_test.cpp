@@ -1,0 +1,76 @@
+// A report printed from a script of keys: the README's example, run by the
+// built program, writes what the same keys give the report routine on the
+// headless console.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/console/output_device.h"
+#include "kinward/reports/name_lists.h"
+#include "kinward/sample_family.h"
+#include "platform/key_notation.h"
+#include "platform/real_host.h"
+#include "scripted/built_programs.h"
+#include "support/kinward_fixture.h"
+
+using namespace kwtest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SourceTree() {
+    const char* fixtures = std::getenv("KW_TEST_FIXTURES");
+    if (fixtures == nullptr) throw std::runtime_error("KW_TEST_FIXTURES is not set");
+    return fs::path(fixtures).parent_path().parent_path();
+}
+
+std::string Example() { return readFile((SourceTree() / "examples" / "birthdays.keys").string()); }
+
+void WriteSample(const std::string& dir) {
+    std::string problem;
+    if (!kw::WriteSampleFamily(dir, problem)) throw std::runtime_error(problem);
+}
+
+TEST(ScriptedReport, TheReadmeShowsTheExampleScriptAsItIs) {
+    const std::string example = Example();
+    ASSERT_FALSE(example.empty());
+    EXPECT_NE(readFile((SourceTree() / "README.md").string()).find("```\n" + example + "```\n"), std::string::npos);
+}
+
+TEST(ScriptedReport, TheBirthdayListOfTheExampleIsTheRoutinesOwnForTheSameKeys) {
+    const kw::CivilDate today = kw::RealHost().today();
+
+    // The built program, from the title to Stop.
+    TempDir scripted;
+    WriteSample(scripted.str());
+    writeFile(scripted.file("birthdays.keys"), Example());
+    const ProgramResult run = RunBuiltProgram(scripted.str(), "kinward", "--keys birthdays.keys");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const std::string printed = readFile(scripted.file("BIRTHDAYS.TXT"));
+
+    // The name lists routine with the keys the example gives it after the menu.
+    KinwardFixture fx;
+    WriteSample(fx.dir.str());
+    fx.restart();
+    fx.host.date = today;
+    fx.st.applyOptions();
+    fx.st.output = kw::OutputDevice(kw::DeviceKind::DiskWithoutCodes);
+    const kw::KeyNotation keys =
+        kw::ReadKeyNotation("6n{Enter}n{Enter}{Enter}{Enter}{Enter}7{Esc}BIRTHDAYS.TXT{Enter}n{Enter}y{Enter}t{Enter}");
+    ASSERT_TRUE(keys.ok()) << keys.error;
+    for (const kw::NotedKey& k : keys.keys) fx.console.script().press(k.key);
+    kw::NameLists(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    if (kw::RealHost().today().day != today.day) GTEST_SKIP() << "the day changed during the test";
+
+    EXPECT_EQ(printed, fx.dataFile("BIRTHDAYS.TXT"));
+    // A list of the sample's living persons by month, not an empty file.
+    EXPECT_NE(printed.find("January"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Susan Clara Hollister  age "), std::string::npos) << printed;
+}
+
+}  // namespace
