@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "common/database/data_file_set.h"
+#include "common/database/family_links.h"
 #include "common/settings/options.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
@@ -127,12 +128,74 @@ struct Family {
     std::string name;
     fs::path dir;
     int persons = 0;
+    // The persons the walking reports start from: the one with the most
+    // descendants, the one with the most ancestors.
+    int descendantsRoot = 1;
+    int ancestorsRoot = 1;
 };
 
 int PersonsIn(const fs::path& dir) {
     std::error_code ec;
     const auto bytes = fs::file_size(dir / kw::kPersonFileName, ec);
     return ec ? 0 : kw::RecordCount(bytes, static_cast<int>(kw::PersonRecord::kLength));
+}
+
+// How many descendants (or ancestors) each person has, counted along every
+// line of descent, so a person reached twice counts twice: enough to find
+// the person with the most, and cheap. A loop in damaged links adds nothing.
+class LineCounts {
+public:
+    LineCounts(const kw::DataFileSet& files, int persons) : files_(files), counts_(static_cast<std::size_t>(persons) + 1, -1) {}
+
+    double descendants(int n) {
+        return memo(n, [&] {
+            double sum = 0;
+            for (const int m : kw::MarriagesOf(files_.readPerson(n)))
+                for (const int child : kw::ChildrenOf(files_.readMarriage(m))) sum += 1 + descendants(child);
+            return sum;
+        });
+    }
+    double ancestors(int n) {
+        return memo(n, [&] {
+            double sum = 0;
+            const kw::MarriageRecord parents = files_.readMarriage(files_.readPerson(n).parents.value());
+            for (const int parent : {parents.husband.value(), parents.wife.value()})
+                if (parent > 0) sum += 1 + ancestors(parent);
+            return sum;
+        });
+    }
+    void reset() { std::fill(counts_.begin(), counts_.end(), -1); }
+
+private:
+    template <typename Count>
+    double memo(int n, Count count) {
+        if (n < 1 || static_cast<std::size_t>(n) >= counts_.size()) return 0;
+        double& c = counts_[static_cast<std::size_t>(n)];
+        if (c == kBusy) return 0;
+        if (c < 0) {
+            c = kBusy;
+            c = std::min(count(), 1e300);
+        }
+        return c;
+    }
+    static constexpr double kBusy = -2;
+    const kw::DataFileSet& files_;
+    std::vector<double> counts_;
+};
+
+void FindRoots(Family& family) {
+    kw::HeadlessHost host;
+    kw::DosPaths paths(host, family.dir.string());
+    kw::DataFileSet files;
+    if (!files.open(paths, "")) Fail("cannot open the data files of " + family.name);
+    LineCounts lines(files, family.persons);
+    double most = -1;
+    for (int n = 1; n <= family.persons; ++n)
+        if (const double d = lines.descendants(n); d > most) most = d, family.descendantsRoot = n;
+    lines.reset();
+    most = -1;
+    for (int n = 1; n <= family.persons; ++n)
+        if (const double a = lines.ancestors(n); a > most) most = a, family.ancestorsRoot = n;
 }
 
 // A program directory with the options of a new colour set-up and its data
@@ -146,6 +209,7 @@ Family Import(const Tools& tools, const std::string& name, const fs::path& gedco
                                tools.work / "import.err");
     if (run.status != 0) Fail("kwgedcom import " + gedcom.string() + " failed:\n" + ReadAll(tools.work / "import.err"));
     family.persons = PersonsIn(family.dir);
+    FindRoots(family);
     return family;
 }
 
@@ -269,11 +333,14 @@ Time ReadEveryRecord(const Family& family) {
 
 // A report as the benchmark runs it: its keys and how to count the persons
 // its output prints.
+enum class Root { None, Descendants, Ancestors };
+
 struct Report {
     std::string name;
     std::string keys;    // file name in benchmarks/keys
     std::string output;  // the disk file the keys name
     std::function<int(const std::string&)> persons;
+    Root root = Root::None;  // the person typed where the keys say @ROOT@
 };
 
 struct Measured {
@@ -283,15 +350,21 @@ struct Measured {
     std::size_t bytes = 0;
 };
 
-// The best of a few scripted runs of kinward in the family's directory. The
+// The best of a few scripted runs of kinward in the family's directory, on
+// the keys of benchmarks/keys with @ROOT@ given the person's number. The
 // keys end at the menu, so a run that worked ran out of keys there.
-Measured RunKeys(const Tools& tools, const Family& family, const std::string& keys, const std::string& output) {
+Measured RunKeys(const Tools& tools, const Family& family, const std::string& keys, const std::string& output,
+                 int root = 0) {
+    std::string script = ReadAll(tools.keys / keys);
+    for (std::size_t at; (at = script.find("@ROOT@")) != std::string::npos;) script.replace(at, 6, std::to_string(root));
+    const fs::path scriptFile = tools.work / keys;
+    WriteAll(scriptFile, script);
     Measured best;
     for (int round = 0; round < kRounds; ++round) {
         if (!output.empty()) fs::remove(family.dir / output);
         const fs::path screen = tools.work / "screen.txt";
-        const ProcessRun run = Run(tools.kinward, {"--keys", (tools.keys / keys).string(), "--screen"}, family.dir,
-                                   screen, tools.work / "run.err");
+        const ProcessRun run =
+            Run(tools.kinward, {"--keys", scriptFile.string(), "--screen"}, family.dir, screen, tools.work / "run.err");
         const std::string shown = ReadAll(screen);
         if (run.status != 3 || shown.find("names in file") == std::string::npos)
             Fail(keys + " on " + family.name + " did not end at the menu (status " + std::to_string(run.status) +
@@ -335,10 +408,10 @@ const std::vector<Report>& Reports() {
         {"names, alphabetical (N 3 4)", "names_alphabetical.keys", "ALPHA.TXT", LinesLike(R"(^ {5}.{41}\d)")},
         {"birthday list (N 6 7)", "birthdays.keys", "BIRTHDAY.TXT", LinesLike(R"(^ {5}..  \S)")},
         {"custom report (N 2)", "custom_report.keys", "CUSTOM.TXT", LinesLike(R"(^\d+ )")},
-        {"ahnentafel (L)", "ahnentafel.keys", "AHNENTAFEL.TXT", LinesLike(R"(^ {5}\d+ )")},
+        {"ahnentafel (L)", "ahnentafel.keys", "AHNENTAFEL.TXT", LinesLike(R"(^ {5}\d+ )"), Root::Ancestors},
         {"word search (W)", "word_search.keys", "WORDS.TXT", LinesLike(R"(^\d+ )")},
-        {"descendants (D)", "descendants.keys", "DESCEND.TXT", NumbersAfterHash},
-        {"tree of descendants (T)", "tree.keys", "TREE.TXT", NumbersAfterHash},
+        {"descendants (D)", "descendants.keys", "DESCEND.TXT", NumbersAfterHash, Root::Descendants},
+        {"tree of descendants (T)", "tree.keys", "TREE.TXT", NumbersAfterHash, Root::Descendants},
     };
     return reports;
 }
@@ -473,7 +546,10 @@ int Bench(const std::vector<std::string>& arguments) {
         t.baseline = ReadEveryRecord(family);
         t.startUp = RunKeys(tools, family, "start.keys", "");
         for (const Report& report : Reports()) {
-            Row row{&report, &family, RunKeys(tools, family, report.keys, report.output), {}};
+            const int root = report.root == Root::Descendants ? family.descendantsRoot
+                             : report.root == Root::Ancestors ? family.ancestorsRoot
+                                                              : 0;
+            Row row{&report, &family, RunKeys(tools, family, report.keys, report.output, root), {}};
             row.measured.persons = report.persons(ReadAll(family.dir / report.output));
             row.net.ms = std::max(0.0, row.measured.time.ms - t.startUp.time.ms);
             row.net.cpuMs = std::max(0.0, row.measured.time.cpuMs - t.startUp.time.cpuMs);
@@ -483,6 +559,9 @@ int Bench(const std::vector<std::string>& arguments) {
     std::printf("Reports through kinward --keys to a disk file without codes, best of %d runs. Times are the\n"
                 "run less start-up to the menu; ratios are to one read of every record of the five data files.\n",
                 kRounds);
+    for (const Family& f : families)
+        std::printf("  %-13s %6d persons; the most descendants: #%d, the most ancestors: #%d\n", f.name.c_str(),
+                    f.persons, f.descendantsRoot, f.ancestorsRoot);
     PrintTable(rows, families, times);
     PrintGrowth(rows);
     return 0;

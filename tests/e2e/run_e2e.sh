@@ -316,5 +316,47 @@ check "reports: the marriage found" grep -q "^ & 16     Dorothy Ellen Sayre" "$o
 kw_tmux_type "s"
 check "reports: ended" exit_status_is 0
 
+# --- A report typed at the terminal and the same keys from a script ---
+# The birthday list of the README's example, typed key by key, writes the
+# bytes that kinward --keys writes from the example's script.
+mkdir "$work/typed" "$work/scripted"
+"$make_sample" "$work/typed" && "$make_sample" "$work/scripted" || { echo "FAILED: make_sample"; exit 1; }
+cd "$work/typed"
+start_kinward
+check "typed report: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "typed report: menu" on_screen "21 names in file" 15
+kw_tmux_keys F9 F9 F9
+check "typed report: disk without codes" on_screen "DISK without codes"
+kw_tmux_type "n6"
+check "typed report: unknown births asked" on_screen "people with unknown birth dates?"
+kw_tmux_type "n"; kw_tmux_keys Enter
+check "typed report: the dead asked" on_screen "people who have died?"
+kw_tmux_type "n"; kw_tmux_keys Enter
+check "typed report: all names asked" on_screen "Do you want ALL names included?"
+kw_tmux_keys Enter
+check "typed report: create asked" on_screen "Push enter to create the file"
+kw_tmux_keys Enter
+check "typed report: sort asked" on_screen "Push enter to sort, or N to not sort."
+kw_tmux_keys Enter
+check "typed report: back on the list menu" on_screen "you may print now using number 7"
+kw_tmux_type "7"
+check "typed report: file name asked" on_screen "Output will go to file:"
+kw_tmux_escape; kw_tmux_type "BIRTHDAYS.TXT"; kw_tmux_keys Enter
+check "typed report: date asked" on_screen "Do you want today's date on each page?"
+kw_tmux_type "n"; kw_tmux_keys Enter
+check "typed report: ages asked" on_screen "Do you want to print each person's age?"
+kw_tmux_type "y"; kw_tmux_keys Enter
+check "typed report: age as of asked" on_screen "Print their age as of Today"
+kw_tmux_type "t"; kw_tmux_keys Enter
+check "typed report: menu again" on_screen "21 names in file" 15
+kw_tmux_type "s"
+check "typed report: ended" exit_status_is 0
+cp "$here/../../examples/birthdays.keys" "$work/scripted/"
+cd "$work/scripted"
+check "scripted report: ended" "$kinward" --keys birthdays.keys
+check "scripted report: written" test -s BIRTHDAYS.TXT
+check "scripted report: the bytes typed at the terminal" cmp "$work/typed/BIRTHDAYS.TXT" BIRTHDAYS.TXT
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
