@@ -140,46 +140,47 @@ int PersonsIn(const fs::path& dir) {
     return ec ? 0 : kw::RecordCount(bytes, static_cast<int>(kw::PersonRecord::kLength));
 }
 
-// How many descendants (or ancestors) each person has, counted along every
-// line of descent, so a person reached twice counts twice: enough to find
-// the person with the most, and cheap. A loop in damaged links adds nothing.
+// How many descendants (or ancestors) each person has within the 21
+// generations a descendant report prints, counted along every line of
+// descent, so a person reached twice counts twice: enough to find the person
+// with the most, and cheap (each person once per generation).
 class LineCounts {
 public:
-    LineCounts(const kw::DataFileSet& files, int persons) : files_(files), counts_(static_cast<std::size_t>(persons) + 1, -1) {}
+    static constexpr int kGenerations = 21;
 
-    double descendants(int n) {
-        return memo(n, [&] {
+    LineCounts(const kw::DataFileSet& files, int persons) : files_(files), persons_(persons) { reset(); }
+
+    double descendants(int n, int generations = kGenerations) {
+        return memo(n, generations, [&] {
             double sum = 0;
             for (const int m : kw::MarriagesOf(files_.readPerson(n)))
-                for (const int child : kw::ChildrenOf(files_.readMarriage(m))) sum += 1 + descendants(child);
+                for (const int child : kw::ChildrenOf(files_.readMarriage(m))) sum += 1 + descendants(child, generations - 1);
             return sum;
         });
     }
-    double ancestors(int n) {
-        return memo(n, [&] {
+    double ancestors(int n, int generations = kGenerations) {
+        return memo(n, generations, [&] {
             double sum = 0;
             const kw::MarriageRecord parents = files_.readMarriage(files_.readPerson(n).parents.value());
             for (const int parent : {parents.husband.value(), parents.wife.value()})
-                if (parent > 0) sum += 1 + ancestors(parent);
+                if (parent > 0) sum += 1 + ancestors(parent, generations - 1);
             return sum;
         });
     }
-    void reset() { std::fill(counts_.begin(), counts_.end(), -1); }
+    void reset() { counts_.assign(static_cast<std::size_t>((kGenerations + 1) * (persons_ + 1)), kUnknown); }
 
 private:
+    // The count of person n over the generations, worked out once.
     template <typename Count>
-    double memo(int n, Count count) {
-        if (n < 1 || static_cast<std::size_t>(n) >= counts_.size()) return 0;
-        double& c = counts_[static_cast<std::size_t>(n)];
-        if (c == kBusy) return 0;
-        if (c < 0) {
-            c = kBusy;
-            c = std::min(count(), 1e300);
-        }
+    double memo(int n, int generations, Count count) {
+        if (n < 1 || n > persons_ || generations < 1) return 0;
+        double& c = counts_[static_cast<std::size_t>(generations * (persons_ + 1) + n)];
+        if (c == kUnknown) c = std::min(count(), 1e300);
         return c;
     }
-    static constexpr double kBusy = -2;
+    static constexpr double kUnknown = -1;
     const kw::DataFileSet& files_;
+    int persons_;
     std::vector<double> counts_;
 };
 
