@@ -135,7 +135,7 @@ bool Initialise(KinwardState& st) {
     if (code != dos_code::kExists) adviceScreen(st);
 
     // Step 12.
-    st.groupSheet = GroupSheetSettings::load(st.dataFile("PARAMETR.DTA"));
+    st.printParameters = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
 
     // Step 14: the data files, the counters and the name index.
     if (!st.reopenFiles()) {

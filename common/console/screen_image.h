@@ -69,6 +69,8 @@ enum class ImageId {
     CharacterChart,
     Options1,
     Options2,
+    AncestorDisplay,
+    GroupSheetOptions,
 };
 
 // The packed bytes of a built-in image (generated from screens/).
