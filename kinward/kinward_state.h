@@ -1,6 +1,6 @@
 #pragma once
 // KINWARD's program state: the shared state plus what only this program keeps.
-#include "common/console/program_state.h"
+#include "common/program/program_state.h"
 #include "kinward/family_form.h"
 #include "kinward/reports/print_parameters.h"
 

@@ -1,6 +1,7 @@
 #include "kinward/reports/bottom_message.h"
 
 #include "common/names_dates/fixed_text.h"
+#include "common/console/prompt_line.h"
 #include "kinward/kinward_state.h"
 #include "platform/whole_file.h"
 
@@ -25,19 +26,20 @@ void BottomMessage::readFile(const std::string& hostPath) {
         if (end == std::string::npos) end = file.bytes.size();
         std::string text = file.bytes.substr(pos, end - pos);
         if (!text.empty() && text.back() == '\r') text.pop_back();
-        l = fitField(text, kWidth);
+        l = FitField(text, kWidth);
         pos = end + 1;
     }
 }
 
 std::string BottomMessage::fileImage() const {
     std::string bytes;
-    for (const std::string& l : lines) bytes += fitField(l, kWidth) + "\r\n";
+    for (const std::string& l : lines) bytes += FitField(l, kWidth) + "\r\n";
     return bytes;
 }
 
-bool BottomMessage::writeFile(const std::string& hostPath) const {
-    return !hostPath.empty() && ReplaceWholeFile(hostPath, fileImage()).empty();
+Status BottomMessage::writeFile(const std::string& hostPath) const {
+    if (hostPath.empty()) return Status::failure("the data path is not there");
+    return ReplaceWholeFile(hostPath, fileImage());
 }
 
 void EditBottomMessage(KinwardState& st, BottomMessage& message, int& linesPerPage) {
@@ -61,8 +63,8 @@ void EditBottomMessage(KinwardState& st, BottomMessage& message, int& linesPerPa
     std::string answer = "N";
     st.editor.edit(24, 52, answer);
     if (answer == "Y" || answer == "y") {
-        if (!message.writeFile(st.dataFile("BOTTMESS.DTA")))
-            st.screen.timedMessage(25, 1, " Could not write BOTTMESS.DTA ", st.colours().reversed(), 3000);
+        if (const Status saved = message.writeFile(st.dataFile("BOTTMESS.DTA")); !saved)
+            PromptLine(st.screen, st.editor, st.colours().reversed()).refuse(" " + saved.reason() + " ", 3000);
     }
 }
 

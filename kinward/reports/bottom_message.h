@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "platform/status.h"
+
 namespace kw {
 
 struct KinwardState;
@@ -19,8 +21,7 @@ struct BottomMessage {
     // The lines of the file, each padded or cut to 78; the current lines
     // when the file is missing or 5 bytes or shorter.
     void readFile(const std::string& hostPath);
-    // False when the file could not be written.
-    bool writeFile(const std::string& hostPath) const;
+    Status writeFile(const std::string& hostPath) const;
     // The four records as written.
     std::string fileImage() const;
 };

@@ -18,7 +18,7 @@ void put(std::string& line, int column, char c) {
 }
 
 bool blankPlace(const DataFileSet& files, const RecordRef& place) {
-    return place.none() || isBlank(files.readEventPlace(place).place);
+    return place.none() || IsBlank(files.readEventPlace(place).place);
 }
 
 std::string placeLine(const DataFileSet& files, const RecordRef& place, DataLineRules rules) {
@@ -89,7 +89,7 @@ std::string ChartTemplate::window(int n, int from, int to) const {
 ChartTemplate ChartTemplate::widened() const {
     ChartTemplate wide;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::string l = fitField(lines_[i], 100);
+        const std::string l = FitField(lines_[i], 100);
         const auto at = [&](int col) { return l[static_cast<std::size_t>(col - 1)]; };
         std::string w = l.substr(0, 30) + std::string(10, at(31)) + l.substr(30, 30) + std::string(10, at(61)) +
                         l.substr(60, 40) + std::string(10, at(91));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/console/prompt_line.h"
 #include "common/database/record_ref.h"
 #include "kinward/reports/chart_layout.h"
 
@@ -30,19 +31,20 @@ constexpr FormField kFields[] = {
 };
 constexpr int kFieldCount = static_cast<int>(std::size(kFields));
 
-std::string_view deviceWord(OutputDevice::Kind device) {
+std::string_view deviceWord(DeviceKind device) {
     switch (device) {
-        case OutputDevice::Kind::Display: return "Display";
-        case OutputDevice::Kind::Printer: return " Print ";
-        case OutputDevice::Kind::DiskWithCodes:
-        case OutputDevice::Kind::DiskWithoutCodes: return " Disk ";
+        case DeviceKind::Display: return "Display";
+        case DeviceKind::Printer: return " Print ";
+        case DeviceKind::DiskWithCodes:
+        case DeviceKind::DiskWithoutCodes:
+        case DeviceKind::DiskWithTabs: return " Disk ";
     }
     return " Print ";
 }
 
 // A margin that reads as 0 (a blank included) is shown and kept as "0".
 void normaliseMargin(PrintParameters& p, int element) {
-    if (lenientNumber(std::string(1, p.element(element))) == 0) p.setElement(element, '0');
+    if (LenientNumber(std::string(1, p.element(element))) == 0) p.setElement(element, '0');
 }
 
 class SheetOptionsForm {
@@ -69,7 +71,7 @@ private:
 
     KinwardState& st_;
     PrintParameters& p_;
-    OutputDevice::Kind device_;
+    DeviceKind device_;
     SheetFormResult result_;
 };
 
@@ -79,7 +81,7 @@ int SheetOptionsForm::editField(const FormField& f) {
         text.resize(4, ' ');
         const int code = st_.editor.edit(kPageLengthRow, 66, text);
         // Too short a page would never hold a family: the previous length stays.
-        if (const int lines = lenientNumber(text); lines >= kFewestLines) result_.linesPerPage = lines;
+        if (const int lines = LenientNumber(text); lines >= kFewestLines) result_.linesPerPage = lines;
         showValue(f);
         return code;
     }
@@ -104,15 +106,15 @@ void SheetOptionsForm::askFirstPage() {
     std::string text = std::to_string(result_.firstPage);
     text.resize(4, ' ');
     st_.editor.edit(kPageNumberRow, 53, text);
-    result_.firstPage = std::clamp(lenientNumber(text), 1, 9999);
+    result_.firstPage = std::clamp(LenientNumber(text), 1, 9999);
     st_.screen.blankRow(kPageNumberRow, form);
 }
 
 void SheetOptionsForm::save() {
     st_.screen.at(kPageNumberRow, 4, " SAVING OPTIONS" + std::string(20, ' '), st_.colours().formText());
     st_.console.pause(1000);
-    if (!p_.save(st_.dataFile("PARAMETR.DTA")))
-        st_.screen.timedMessage(kRows, 1, " Could not write PARAMETR.DTA ", st_.colours().reversed(), 3000);
+    if (const Status saved = p_.save(st_.dataFile("PARAMETR.DTA")); !saved)
+        PromptLine(st_.screen, st_.editor, st_.colours().reversed()).refuse(" " + saved.reason() + " ", 3000);
 }
 
 SheetFormResult SheetOptionsForm::run() {
@@ -142,14 +144,15 @@ SheetFormResult SheetOptionsForm::run() {
 
 }  // namespace
 
-int RunLinesPerPage(const PrintParameters& parameters, OutputDevice::Kind device) {
+int RunLinesPerPage(const PrintParameters& parameters, DeviceKind device) {
     const int stored = parameters.pageLength(device);
     if (stored > kFewestLines) return stored;
     switch (device) {
-        case OutputDevice::Kind::Display: return 21;
-        case OutputDevice::Kind::DiskWithoutCodes: return PrintParameters::kNoPaging;
-        case OutputDevice::Kind::Printer:
-        case OutputDevice::Kind::DiskWithCodes: return 60;
+        case DeviceKind::Display: return 21;
+        case DeviceKind::DiskWithoutCodes:
+        case DeviceKind::DiskWithTabs: return PrintParameters::kNoPaging;
+        case DeviceKind::Printer:
+        case DeviceKind::DiskWithCodes: return 60;
     }
     return 60;
 }

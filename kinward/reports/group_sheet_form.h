@@ -14,7 +14,7 @@ struct SheetFormResult {
 // The page length a run starts from: the device's stored value when it is
 // above 10, else 60 on paper and disk with codes, 5000 in a disk file
 // without codes, 21 on the screen.
-int RunLinesPerPage(const PrintParameters& parameters, OutputDevice::Kind device);
+int RunLinesPerPage(const PrintParameters& parameters, DeviceKind device);
 
 // Shows the form, edits the parameters in st.printParameters and returns the
 // page length and first page number chosen.

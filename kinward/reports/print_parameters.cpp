@@ -12,12 +12,13 @@ constexpr int kLoadedBytes = 20;
 constexpr int kMostStoredValue = 251;
 }  // namespace
 
-int PrintParameters::deviceIndex(OutputDevice::Kind device) {
+int PrintParameters::deviceIndex(DeviceKind device) {
     switch (device) {
-        case OutputDevice::Kind::Display: return 0;
-        case OutputDevice::Kind::Printer: return 1;
-        case OutputDevice::Kind::DiskWithCodes: return 2;
-        case OutputDevice::Kind::DiskWithoutCodes: return 3;
+        case DeviceKind::Display: return 0;
+        case DeviceKind::Printer: return 1;
+        case DeviceKind::DiskWithCodes: return 2;
+        case DeviceKind::DiskWithoutCodes:
+        case DeviceKind::DiskWithTabs: return 3;
     }
     return 1;
 }
@@ -52,8 +53,9 @@ std::string PrintParameters::fileImage() const {
     return bytes;
 }
 
-bool PrintParameters::save(const std::string& hostPath) const {
-    return !hostPath.empty() && ReplaceWholeFile(hostPath, fileImage()).empty();
+Status PrintParameters::save(const std::string& hostPath) const {
+    if (hostPath.empty()) return Status::failure("the data path is not there");
+    return ReplaceWholeFile(hostPath, fileImage());
 }
 
 }  // namespace kw

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/console/output_device.h"
+#include "platform/status.h"
 
 namespace kw {
 
@@ -24,11 +25,12 @@ struct PrintParameters {
 
     char element(int n) const { return elements.at(static_cast<std::size_t>(n - 1)); }
     void setElement(int n, char value) { elements.at(static_cast<std::size_t>(n - 1)) = value; }
-    int& pageLength(OutputDevice::Kind device) { return pageLengths.at(static_cast<std::size_t>(deviceIndex(device))); }
-    int pageLength(OutputDevice::Kind device) const {
+    int& pageLength(DeviceKind device) { return pageLengths.at(static_cast<std::size_t>(deviceIndex(device))); }
+    int pageLength(DeviceKind device) const {
         return pageLengths.at(static_cast<std::size_t>(deviceIndex(device)));
     }
-    static int deviceIndex(OutputDevice::Kind device);
+    // KWREPORT's disk with tabs has no group sheets; it counts as a plain disk file.
+    static int deviceIndex(DeviceKind device);
 
     static PrintParameters defaults();
     // Defaults, with the first 20 bytes of the file over them when it holds
@@ -37,8 +39,8 @@ struct PrintParameters {
     // The 40 bytes of the file: the elements, with each page length stored
     // as the character of its value (251 for anything longer).
     std::string fileImage() const;
-    // Writes all 40 records; false when the file could not be written.
-    bool save(const std::string& hostPath) const;
+    // Writes all 40 records.
+    Status save(const std::string& hostPath) const;
 };
 
 }  // namespace kw

@@ -9,7 +9,7 @@
 namespace {
 
 using kw::PrintParameters;
-using Device = kw::OutputDevice::Kind;
+using Device = kw::DeviceKind;
 
 TEST(PrintParameters, WrittenSettingsReadBackTheSame) {
     kwtest::TempDir dir;
@@ -19,7 +19,7 @@ TEST(PrintParameters, WrittenSettingsReadBackTheSame) {
         p.setElement(element, value);
     p.pageLength(Device::Display) = 15;
     p.pageLength(Device::Printer) = 72;
-    ASSERT_TRUE(p.save(path));
+    ASSERT_TRUE(p.save(path).ok());
     EXPECT_EQ(kwtest::readFile(path).size(), 40u);
 
     const PrintParameters back = PrintParameters::load(path);
@@ -40,7 +40,7 @@ TEST(PrintParameters, PageLengthsAreStoredAsByteValues) {
         kwtest::TempDir dir;
         PrintParameters p = PrintParameters::defaults();
         p.pageLength(c.device) = c.lines;
-        ASSERT_TRUE(p.save(dir.file("PARAMETR.DTA")));
+        ASSERT_TRUE(p.save(dir.file("PARAMETR.DTA")).ok());
         const std::string bytes = kwtest::readFile(dir.file("PARAMETR.DTA"));
         EXPECT_EQ(bytes[static_cast<std::size_t>(16 + PrintParameters::deviceIndex(c.device))], c.stored) << c.lines;
         EXPECT_EQ(PrintParameters::load(dir.file("PARAMETR.DTA")).pageLength(c.device), c.readBack) << c.lines;
@@ -69,15 +69,15 @@ TEST(BottomMessage, FileHoldsFourLinesOf78AndReadsBack) {
     const std::string path = dir.file("BOTTMESS.DTA");
     kw::BottomMessage m;
     m.lines = {"Compiled by A. Person", "", "12 Long Road", std::string(90, 'x')};
-    ASSERT_TRUE(m.writeFile(path));
+    ASSERT_TRUE(m.writeFile(path).ok());
     const std::string bytes = kwtest::readFile(path);
     ASSERT_EQ(bytes.size(), 320u);
-    EXPECT_EQ(bytes.substr(0, 80), kw::fitField("Compiled by A. Person", 78) + "\r\n");
+    EXPECT_EQ(bytes.substr(0, 80), kw::FitField("Compiled by A. Person", 78) + "\r\n");
     EXPECT_EQ(bytes.substr(240, 80), std::string(78, 'x') + "\r\n");
 
     kw::BottomMessage back;
     back.readFile(path);
-    EXPECT_EQ(back.lines[0], kw::fitField("Compiled by A. Person", 78));
+    EXPECT_EQ(back.lines[0], kw::FitField("Compiled by A. Person", 78));
     EXPECT_EQ(back.lines[1], std::string(78, ' '));
     EXPECT_EQ(back.lines[3], std::string(78, 'x'));
 }
@@ -91,13 +91,13 @@ TEST(BottomMessage, ShortLinesArePaddedAndATinyFileIsIgnored) {
 
     kwtest::writeFile(path, "Hello\n");  // 6 bytes, a text file of one line
     m.readFile(path);
-    EXPECT_EQ(m.lines[0], kw::fitField("Hello", 78));
+    EXPECT_EQ(m.lines[0], kw::FitField("Hello", 78));
     EXPECT_EQ(m.lines[1], std::string(78, ' '));
 
-    m.lines[0] = kw::fitField("kept", 78);
+    m.lines[0] = kw::FitField("kept", 78);
     kwtest::writeFile(path, "12345");  // 5 bytes: not a message file
     m.readFile(path);
-    EXPECT_EQ(m.lines[0], kw::fitField("kept", 78));
+    EXPECT_EQ(m.lines[0], kw::FitField("kept", 78));
 }
 
 }  // namespace

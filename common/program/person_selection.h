@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/console/program_state.h"
+#include "common/program/program_state.h"
 #include "common/database/records.h"
 
 namespace kw {
