@@ -25,6 +25,10 @@ std::vector<EventText> EventsWithPlaces(const DataFileSet& files, const std::arr
 
 }  // namespace
 
+std::string NumberTextOf(long long n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n); }
+
+std::string PrintedNumber(long long n) { return NumberTextOf(n) + " "; }
+
 std::string PrintedName(const PersonRecord& person) {
     const std::string name = RightTrimmed(person.name);
     return name.empty() ? std::string(1, person.name.empty() ? ' ' : person.name[0]) : name;

@@ -16,6 +16,12 @@
 
 namespace kw {
 
+// A number printed on its own in a report line: " 12 " (a minus sign in
+// place of the leading blank when negative).
+std::string PrintedNumber(long long n);
+// A number placed into a line buffer: " 12", without the trailing blank.
+std::string NumberTextOf(long long n);
+
 // The name without trailing blanks, at least one character.
 std::string PrintedName(const PersonRecord& person);
 // A placeholder person: the first 12 characters of the name, in capitals,

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "common/names_dates/fixed_text.h"
+#include "common/console/prompt_line.h"
 #include "common/names_dates/names.h"
+#include "common/reports/person_lines.h"
 #include "kinward/reports/bottom_message.h"
 #include "kinward/reports/chart_layout.h"
 #include "kinward/reports/sheet_output.h"
@@ -129,7 +131,7 @@ std::vector<std::string> ChartPrinter::dataLinesOf(const ChartPerson& p, int row
     DataLineRules rules = rules_;
     rules.lastGeneration = generation >= lastGeneration_;
     const int marriage = ancestors_.ofRow(row) != 0 ? ancestors_.marriageOfRow(row) : 0;
-    return DataLines(st_.files, p, marriage, rules);
+    return DataLines(st_.files, st_.options, p, marriage, rules);
 }
 
 void ChartPrinter::finishLine(Pieces& p, int templateLine, const SheetWindow& w) {
@@ -217,8 +219,8 @@ bool ChartPrinter::generationsSixAndSeven() {
         const auto spouseName = [&](const ChartPerson& p) { return p.number == 0 ? spaces(30) : name(p); };
         // Their own generation is the last: Born and Died dates only.
         const DataLineRules datesOnly{true, false};
-        std::vector<std::string> h = DataLines(st_.files, husband, 0, datesOnly);
-        std::vector<std::string> w = DataLines(st_.files, wife, 0, datesOnly);
+        std::vector<std::string> h = DataLines(st_.files, st_.options, husband, 0, datesOnly);
+        std::vector<std::string> w = DataLines(st_.files, st_.options, wife, 0, datesOnly);
         h.resize(2);
         w.resize(2);
         line(spaces(33) + name(parents[0]) + return_ + underline);
@@ -406,10 +408,7 @@ constexpr std::string_view kMenuLines[] = {
 // A one-letter question: the prompt at (row, 1), the answer's field at
 // (row, col) starting from initial; the answer upper-cased.
 char askLetter(KinwardState& st, int row, int col, std::string_view prompt, char initial) {
-    st.screen.at(row, 1, prompt, st.colours().formText());
-    std::string answer(1, initial);
-    st.editor.edit(row, col, answer);
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+    return PromptLine(st.screen, st.editor, st.colours().formText(), row).askKey(prompt, col, initial);
 }
 
 // The menu and the questions of step 2 up to the root; false when the run ends.

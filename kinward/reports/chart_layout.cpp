@@ -3,6 +3,8 @@
 #include "common/names_dates/dates.h"
 #include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
+#include "common/reports/family_walk.h"
+#include "common/reports/person_lines.h"
 
 namespace kw {
 
@@ -17,24 +19,18 @@ void put(std::string& line, int column, char c) {
     line[at] = c;
 }
 
-bool blankPlace(const DataFileSet& files, const RecordRef& place) {
-    return place.none() || IsBlank(files.readEventPlace(place).place);
-}
-
-std::string placeLine(const DataFileSet& files, const RecordRef& place, DataLineRules rules) {
-    const std::string name = files.readEventPlace(place).place;
-    if (!rules.wholePlaces) return "   in " + name.substr(0, 24);
-    const std::string whole = name.substr(0, TrimmedLength(name));
+std::string placeLine(std::string_view place, DataLineRules rules) {
+    if (!rules.wholePlaces) return "   in " + std::string(place.substr(0, 24));
+    const std::string whole = RightTrimmed(place);
     return whole.size() < 35 ? "   in " + whole : whole;
 }
 
 // A dated, placed event's two lines: the date line when the date is known
 // or (before the last generation) the place is, the place line when the place is.
-void eventLines(std::vector<std::string>& out, const DataFileSet& files, std::string_view label,
-                const RecordEvent& e, DataLineRules rules) {
-    const bool hasPlace = !rules.lastGeneration && !blankPlace(files, e.place);
+void eventLines(std::vector<std::string>& out, std::string_view label, const EventText& e, DataLineRules rules) {
+    const bool hasPlace = !rules.lastGeneration && !IsBlank(e.place);
     if (e.date != BlankDate || hasPlace) out.push_back(std::string(label) + e.date);
-    if (hasPlace) out.push_back(placeLine(files, e.place, rules));
+    if (hasPlace) out.push_back(placeLine(e.place, rules));
 }
 
 }  // namespace
@@ -101,22 +97,22 @@ ChartTemplate ChartTemplate::widened() const {
 
 int Ancestors::marriageOfRow(int row) const {
     const int a = RowAhnentafel(row);
-    return a % 2 == 0 ? parentsMarriage.at(static_cast<std::size_t>(a / 2)) : 0;
+    if (a % 2 != 0 || at(a) == 0) return 0;
+    return parentsMarriage.at(static_cast<std::size_t>(a / 2));
 }
 
 Ancestors GatherAncestors(const DataFileSet& files, int root, int generations) {
+    const NextNumbers next = files.nextNumbers();
     Ancestors a;
     a.person[1] = root;
     const int parentsUpTo = (1 << (generations - 1)) - 1;
     for (int k = 1; k <= parentsUpTo; ++k) {
-        const int p = a.at(k);
-        if (p <= 0) continue;
-        const int m = files.readPerson(p).parents.value();
-        if (m <= 0) continue;
-        const MarriageRecord parents = files.readMarriage(m);
-        a.parentsMarriage[static_cast<std::size_t>(k)] = m;
-        a.person[static_cast<std::size_t>(2 * k)] = parents.husband.value();
-        a.person[static_cast<std::size_t>(2 * k + 1)] = parents.wife.value();
+        if (a.at(k) == 0) continue;
+        const Parents parents = ParentsOf(files, next, files.readPerson(a.at(k)));
+        const auto at = static_cast<std::size_t>(k);
+        a.parentsMarriage[at] = parents.marriage;
+        a.person[2 * at] = parents.father;
+        a.person[2 * at + 1] = parents.mother;
     }
     return a;
 }
@@ -126,23 +122,19 @@ ChartPerson ReadChartPerson(const DataFileSet& files, int number, int persons) {
     p.number = number;
     if (number < 1 || number > persons) return p;
     p.record = files.readPerson(number);
-    if (UpperAscii(p.record.name.substr(0, 12)) != "*UNKNOWN    ") p.name = p.record.name;
+    if (!IsUnknownPerson(p.record)) p.name = p.record.name;
     return p;
 }
 
-std::vector<std::string> DataLines(const DataFileSet& files, const ChartPerson& p, int marriage,
-                                   DataLineRules rules) {
+std::vector<std::string> DataLines(const DataFileSet& files, const Options& options, const ChartPerson& p,
+                                   int marriage, DataLineRules rules) {
+    const std::vector<EventText> events = PersonEvents(files, options, p.record);
     std::vector<std::string> out;
-    eventLines(out, files, " Born ", p.record.events[PersonRecord::Born], rules);
-    if (!rules.lastGeneration && marriage > 0) {
-        const RecordEvent married = files.readMarriage(marriage).events[MarriageRecord::Married];
-        const bool hasPlace = !blankPlace(files, married.place);
-        if (married.date != BlankDate || hasPlace) {
-            out.push_back(" Marr " + married.date);
-            if (hasPlace) out.push_back(placeLine(files, married.place, rules));
-        }
-    }
-    eventLines(out, files, " Died ", p.record.events[PersonRecord::Died], rules);
+    eventLines(out, " Born ", events[PersonRecord::Born], rules);
+    if (!rules.lastGeneration && marriage > 0)
+        eventLines(out, " Marr ", MarriageEvents(files, options, files.readMarriage(marriage))[MarriageRecord::Married],
+                   rules);
+    eventLines(out, " Died ", events[PersonRecord::Died], rules);
     return out;
 }
 
@@ -158,7 +150,5 @@ void DataLineQueues::moveUp(int generation, bool rootCurrent) {
     q.back() = rootCurrent && generation == 1 ? std::string(kRootBar) : std::string();
 }
 
-std::string NumberTextOf(long long n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n); }
-std::string PrintedNumber(long long n) { return NumberTextOf(n) + " "; }
 
 }  // namespace kw

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/database/data_file_set.h"
+#include "common/settings/options.h"
 
 namespace kw {
 
@@ -60,12 +61,12 @@ struct Ancestors {
 
     int at(int ahnentafel) const { return person.at(static_cast<std::size_t>(ahnentafel)); }
     int ofRow(int row) const { return at(RowAhnentafel(row)); }
-    // The marriage shown with the husband of chart row r; 0 for a wife's row
-    // and for the root.
+    // The marriage shown with the husband of chart row r; 0 for a wife's row,
+    // the root and an empty row.
     int marriageOfRow(int row) const;
 };
 
-// The ancestors of root through `generations` generations (5 to 7). A link
+// The ancestors of root through `generations` generations (4 to 7). A link
 // to no record, or one past the end of its file, leaves nobody.
 Ancestors GatherAncestors(const DataFileSet& files, int root, int generations);
 
@@ -87,8 +88,8 @@ struct DataLineRules {
 // The data lines written under a name, in order: Born, its place, Marr,
 // its place, Died, its place; each only when it has something to say.
 // marriage is the couple's marriage for a husband's row (0 otherwise).
-std::vector<std::string> DataLines(const DataFileSet& files, const ChartPerson& p, int marriage,
-                                   DataLineRules rules);
+std::vector<std::string> DataLines(const DataFileSet& files, const Options& options, const ChartPerson& p,
+                                   int marriage, DataLineRules rules);
 
 // Seven queues of 8 data lines, one per generation; a chart prints each
 // queue's first line under the names and moves it up.
@@ -111,11 +112,5 @@ private:
     const std::array<std::string, kSlots>& slots(int g) const { return queues_.at(static_cast<std::size_t>(g - 1)); }
     std::array<std::array<std::string, kSlots>, 7> queues_;
 };
-
-// A number printed on its own: " 12 " (a minus sign in place of the blank
-// when negative).
-std::string PrintedNumber(long long n);
-// A number as placed into a line buffer: " 12".
-std::string NumberTextOf(long long n);
 
 }  // namespace kw

@@ -5,7 +5,7 @@
 
 #include "common/console/prompt_line.h"
 #include "common/database/record_ref.h"
-#include "kinward/reports/chart_layout.h"
+#include "common/reports/person_lines.h"
 
 namespace kw {
 

@@ -7,7 +7,6 @@
 #include "common/reports/person_lines.h"
 #include "common/settings/printer_codes.h"
 #include "kinward/reports/bottom_message.h"
-#include "kinward/reports/chart_layout.h"
 #include "kinward/reports/group_sheet_form.h"
 #include "kinward/reports/sheet_output.h"
 
