@@ -34,6 +34,15 @@ public:
         shots.push_back(page());
         HeadlessConsole::present();
     }
+    // Esc pressed while a running routine looks at the keyboard for the
+    // escAtPoll-th time (0: never), so a report can be stopped part way.
+    std::optional<kw::Key> pollKey() override {
+        if (escAtPoll > 0 && ++polls == escAtPoll) return kw::keys::Esc;
+        return HeadlessConsole::pollKey();
+    }
+    int escAtPoll = 0;
+    int polls = 0;
+
     // True when text stood at (row, col) in any page shown so far.
     bool everShown(int row, int col, std::string_view text) const {
         for (const kw::Page& p : shots)
