@@ -29,9 +29,10 @@ public:
 
     kw::KinwardState& st() { return fx.st; }
     kw::KeyScript& keys() { return fx.console.script(); }
-    // Types the text, each "\r" pressed as Enter.
+    // Types the text, each "\r" pressed as Enter and each "\x1b" as Esc.
     void type(std::string_view text) {
-        for (char c : text) keys().press(c == '\r' ? kw::keys::Enter : kw::keys::Char(c));
+        for (char c : text)
+            keys().press(c == '\r' ? kw::keys::Enter : c == '\x1b' ? kw::keys::Esc : kw::keys::Char(c));
     }
 
     // An event of person n: date, place and check field.
