@@ -107,6 +107,8 @@ private:
             continuationHeading();
         }
     }
+    // Esc at a page prompt (or at a line end) ends the report: nothing more is printed.
+    bool stopped() const { return !out_.ok(); }
     void heading();
 
     void printName(const PersonRecord& person);
@@ -188,6 +190,7 @@ void SheetPrinter::personalMessage() {
 }
 
 void SheetPrinter::pageEnd() {
+    if (stopped()) return;
     personalMessage();
     lines_ = 0;
     ++page_;
@@ -204,7 +207,7 @@ void SheetPrinter::pageEnd() {
 }
 
 void SheetPrinter::continuationHeading() {
-    if (out_.toScreen()) return;
+    if (out_.toScreen() || stopped()) return;
     if (topMarginDue_) {
         for (int i = 0; i < topMargin_; ++i) lineEnd();
         topMarginDue_ = false;
@@ -315,6 +318,7 @@ void SheetPrinter::childMarriages(const PersonRecord& child) {
     for (const RecordRef& slot : child.spouses) {
         if (slot.none()) continue;
         newPageIfPast(linesPerPage_ - 2);
+        if (stopped()) return;
         const MarriageRecord marriage = st_.files.readMarriage(slot.value());
         const int spouseNumber = (child.sex == 'M' ? marriage.wife : marriage.husband).value();
         if (spouseNumber < 1) continue;
@@ -341,6 +345,7 @@ void SheetPrinter::childBlock(int childNumber, int slot) {
         pageEnd();
         continuationHeading();
     }
+    if (stopped()) return;
     const PersonRecord child = st_.files.readPerson(childNumber);
     lines_ += allowance;
     const bool married = !child.spouses[0].none();
@@ -350,6 +355,7 @@ void SheetPrinter::childBlock(int childNumber, int slot) {
         if (married && lines_ + 6 > linesPerPage_) {
             pageEnd();
             continuationHeading();
+            if (stopped()) return;
         }
         out_.text(" " + std::string(1, child.sex) + (slot <= 9 ? "  Child" : " Child") + PrintedNumber(slot));
     }
@@ -402,6 +408,7 @@ void SheetPrinter::linkedFile(const std::string& name, bool child, bool compress
     for (const std::string& l : file.lines) {
         ++lines_;
         newPageIfPast(linesPerPage_);
+        if (stopped()) return;
         if (child) {
             out_.text(margin_ + childIndent_ + l);
         } else {
@@ -419,6 +426,7 @@ void SheetPrinter::messageLines(const PersonRecord& person, bool child) {
     if (!margin_.empty()) out_.text("\r");
     if (compress) out_.style(PrintStyle::Compressed);
     for (const MessageText& m : MessageLinesOf(st_.files, person, choice)) {
+        if (stopped()) return;
         if (!m.linkedFile.empty()) {
             linkedFile(m.linkedFile, child, compress);
             continue;
@@ -470,7 +478,7 @@ void SheetPrinter::familySheet(int n) {
     personBlock(person, nullptr);
     separation(Separation::First);
 
-    for (std::size_t k = 0; first != 0 && k < person.spouses.size(); ++k) {
+    for (std::size_t k = 0; first != 0 && k < person.spouses.size() && !stopped(); ++k) {
         if (k > 0) {
             if (person.spouses[k].none()) break;
             marriage = st_.files.readMarriage(person.spouses[k].value());
@@ -480,6 +488,7 @@ void SheetPrinter::familySheet(int n) {
             if (el(kFormFeeds) == 'M' && lines_ > 1) lines_ = linesPerPage_;
         }
         newPageIfPast(linesPerPage_ - 12);
+        if (stopped()) return;
         if (!IsUnknownPerson(spouse)) {
             const bool notMarried =
                 beginsNot(MarriageEvents(st_.files, st_.options, marriage)[MarriageRecord::Married].check);
@@ -488,7 +497,7 @@ void SheetPrinter::familySheet(int n) {
             separation(Separation::First);
         }
         int printed = 0;
-        for (std::size_t c = 0; c < marriage.children.size() && !marriage.children[c].none(); ++c) {
+        for (std::size_t c = 0; c < marriage.children.size() && !marriage.children[c].none() && !stopped(); ++c) {
             if (printed > 0) separation(Separation::BetweenChildren);
             childBlock(marriage.children[c].value(), static_cast<int>(c) + 1);
             ++printed;
@@ -496,6 +505,7 @@ void SheetPrinter::familySheet(int n) {
         if (printed > 0) separation(Separation::First);
     }
 
+    if (stopped()) return;
     if (el(kFormFeeds) != 'N' || lines_ > linesPerPage_ - 11) {
         pageEnd();
         if (out_.toScreen() || st_.output.kind() == DeviceKind::DiskWithoutCodes) lineEnd();

@@ -4,6 +4,8 @@
 // file; the options form and PARAMETR.DTA; the screen; damaged links; Esc.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "kinward/reports/group_sheets.h"
 #include "report_rig.h"
 
@@ -62,6 +64,135 @@ TEST(GroupSheets, EachKindToDiskMatchesItsGoldenFile) {
             SCOPED_TRACE(golden);
             ExpectGolden(golden, RunSheets(c, device));
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GroupSheetForm, F5SavesEverySettingAndTheyReadBack) {
+    ReportRig rig;
+    kwtest::SmithFamily(rig);
+    rig.toDisk(DeviceKind::DiskWithCodes);
+    // Rows 3 to 10, then the page length, then rows 12 to 17 (the first
+    // page number is asked after "#").
+    rig.type("N*YTAYNM\x1b" "72\r#\x1b" "5\rGY3 ");
+    rig.keys().press(keys::F5);
+    rig.type("1\r\r");
+    const auto before = rig.fx.console.clockMs();
+    kw::GroupSheets(rig.st());
+
+    auto& console = rig.fx.console;
+    EXPECT_TRUE(console.everShown(2, 38, " Disk "));
+    EXPECT_TRUE(console.everShown(3, 67, "Y"));
+    EXPECT_TRUE(console.everShown(11, 65, " 60 "));
+    EXPECT_TRUE(console.everShown(11, 65, " 72 "));
+    EXPECT_TRUE(console.everShown(22, 2, "Start numbering with what page number?  1 - 9999  "));
+    EXPECT_TRUE(console.everShown(22, 4, " SAVING OPTIONS" + std::string(20, ' ')));
+    EXPECT_GE(console.clockMs() - before, 1000);
+
+    const std::string saved = rig.fx.dataFile("PARAMETR.DTA");
+    ASSERT_EQ(saved.size(), 40u);
+    // The blank margin was kept as "0"; the page lengths are byte values.
+    EXPECT_EQ(saved.substr(0, 16), "N*YTAYNM #GYN30 ");
+    EXPECT_EQ(saved.substr(16, 4), std::string({20, 60, 72, static_cast<char>(251)}));
+    const kw::PrintParameters back = kw::PrintParameters::load(rig.fx.dir.file("PARAMETR.DTA"));
+    for (int n = 1; n <= 16; ++n) EXPECT_EQ(back.element(n), rig.st().printParameters.element(n)) << n;
+    EXPECT_EQ(back.pageLengths, rig.st().printParameters.pageLengths);
+    // The sheet uses them: page 5, a margin of 3.
+    const std::string out = rig.output();
+    EXPECT_NE(out.find("Family group sheet                     Page 5 "), std::string::npos);
+    EXPECT_NE(out.find("\n   \xcd\xcd\xcd"), std::string::npos);
+}
+
+TEST(GroupSheetForm, F1GoesOnWithoutSavingAndATooShortPageKeepsItsLength) {
+    ReportRig rig;
+    kwtest::SmithFamily(rig);
+    rig.toDisk(DeviceKind::DiskWithCodes);
+    // Up from the first field stays there; down to the page length, "5".
+    rig.keys().press(keys::Up);
+    rig.type("Y\r\r\r\r\r\r\r\x1b" "5\r");
+    rig.keys().press(keys::F1);
+    rig.type("\r");
+    kw::GroupSheets(rig.st());
+    EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("PARAMETR.DTA")));
+    EXPECT_EQ(rig.st().printParameters.pageLength(DeviceKind::DiskWithCodes), 60);
+    EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+}
+
+TEST(GroupSheets, APersonalMessageClosesEveryPage) {
+    ReportRig rig;
+    kwtest::SmithFamily(rig);
+    rig.st().printParameters.setElement(13, 'Y');
+    rig.toDisk(DeviceKind::DiskWithoutCodes);
+    rig.keys().press(keys::F1);
+    rig.type("The Smith papers\r\r\r\rY");  // four lines, then saved
+    rig.type("3\r1\r\r");
+    kw::GroupSheets(rig.st());
+    const std::string message = kw::FitField("The Smith papers", 78) + "\r\n" + std::string(78, ' ') + "\r\n";
+    const std::string out = rig.output();
+    std::size_t count = 0;
+    for (auto at = out.find(message); at != std::string::npos; at = out.find(message, at + 1)) ++count;
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(rig.fx.dataFile("BOTTMESS.DTA").substr(0, 80), kw::FitField("The Smith papers", 78) + "\r\n");
+}
+
+TEST(GroupSheets, OnTheScreenPagesWaitForTheUser) {
+    ReportRig rig;
+    kwtest::SmithFamily(rig);
+    rig.toScreen();
+    rig.keys().press(keys::F1);
+    rig.type("1\r");
+    rig.keys().press(keys::Enter).press(keys::Enter).press(keys::Esc);
+    kw::GroupSheets(rig.st());
+    EXPECT_TRUE(rig.fx.console.everShown(25, 40, "Push Enter to continue or ESC to quit "));
+    EXPECT_TRUE(rig.fx.console.everShown(2, 38, "Display"));
+    EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+}
+
+TEST(GroupSheets, EscBetweenPersonsStopsARunAndThePrinterIsTold) {
+    ReportRig rig;
+    kwtest::SmithFamily(rig);
+    rig.toPrinter();
+    rig.keys().press(keys::F1);
+    rig.type("R\r1\r\r");
+    rig.keys().interrupt(keys::Esc);
+    kw::GroupSheets(rig.st());
+    EXPECT_EQ(rig.output(), std::string("\r\n - Printout interrupted -\r\n\f"));
+}
+
+TEST(GroupSheets, AnInvalidNumberEndsTheReport) {
+    ReportRig rig;
+    kwtest::SmithFamily(rig);
+    rig.toDisk(DeviceKind::DiskWithoutCodes);
+    rig.keys().press(keys::F1);
+    rig.type("99\r");
+    kw::GroupSheets(rig.st());
+    EXPECT_TRUE(rig.fx.console.everShown(rig.st().console.page().cursorRow, 35, "INVALID NUMBER"));
+    EXPECT_EQ(rig.output(), "");
+}
+
+// A loop through damaged links (a man recorded as his own grandfather and
+// as his grandfather's son) and links past the ends of the files: every run
+// ends, with a sheet for each person reached.
+TEST(GroupSheets, DamagedLinksPrintWhatCanBePrinted) {
+    for (const char* run : {"D\r11\r\r", "A\r6\r\r", "R\r1\r\r"}) {
+        SCOPED_TRACE(run);
+        ReportRig rig;
+        kwtest::SmithFamily(rig);
+        rig.tree.editMarriage(1, [](kw::MarriageRecord& m) { m.husband = kw::RecordRef::to(6); });
+        rig.tree.edit(6, [](kw::PersonRecord& p) { p.spouses[0] = kw::RecordRef::to(5); });
+        rig.tree.editMarriage(5, [](kw::MarriageRecord& m) { m.children[1] = kw::RecordRef::to(6); });
+        rig.tree.edit(13, [](kw::PersonRecord& p) { p.parents = kw::RecordRef::to(99); });
+        rig.tree.editMarriage(4, [](kw::MarriageRecord& m) { m.wife = kw::RecordRef::to(500); });
+        rig.ready();
+        rig.toDisk(DeviceKind::DiskWithoutCodes);
+        rig.keys().press(keys::F1);
+        rig.type(run);
+        kw::GroupSheets(rig.st());
+        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        EXPECT_NE(rig.output().find("Family group sheet"), std::string::npos);
     }
 }
 
