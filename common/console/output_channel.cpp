@@ -10,12 +10,23 @@ namespace kw {
 Status OutputChannel::write(std::string_view bytes) {
     if (closed_ && !failed()) return Status::failure("output closed");
     if (failed()) return status_;
-    send(bytes);
+    if (!buffered_) {
+        send(bytes);
+        return status_;
+    }
+    pending_ += bytes;
+    return pending_.size() >= kBlockBytes ? flush() : status_;
+}
+
+Status OutputChannel::flush() {
+    if (!pending_.empty() && !failed()) send(pending_);
+    pending_.clear();
     return status_;
 }
 
 Status OutputChannel::close() {
     if (!closed_) {
+        static_cast<void>(flush());
         closed_ = true;
         finish();
     }
@@ -26,7 +37,7 @@ void OutputChannel::fail(std::string reason) {
     status_.update(Status::failure(reason.empty() ? "output failed" : std::move(reason)));
 }
 
-FileChannel::FileChannel(const std::string& hostPath) : name_(hostPath) {
+FileChannel::FileChannel(const std::string& hostPath) : OutputChannel(true), name_(hostPath) {
     if (Status opened = file_.open(hostPath); !opened) fail("Cannot open " + name_ + ": " + opened.reason());
 }
 
@@ -38,7 +49,7 @@ void FileChannel::finish() {
     if (Status closed = file_.close(); !closed) fail("Cannot write " + name_ + ": " + closed.reason());
 }
 
-CommandChannel::CommandChannel(const std::string& command) {
+CommandChannel::CommandChannel(const std::string& command) : OutputChannel(true) {
     if (Status started = pipe_.start(command); !started) fail("Cannot start the printer command: " + started.reason());
 }
 

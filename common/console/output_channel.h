@@ -2,7 +2,9 @@
 // Where a report's bytes go: the printer port, a disk file, or the screen.
 // A channel only delivers bytes; the reports count their own lines and pages.
 // A channel that fails stops taking bytes and keeps the reason, so a report
-// can stop and say why instead of writing half a file silently.
+// can stop and say why instead of writing half a file silently. A file or a
+// printing command gets its bytes in blocks (a write per piece of a line
+// would cost more than the report itself); flush() and close() send what waits.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +26,9 @@ public:
 
     // Sends the bytes as they are; fails once the channel has failed.
     Status write(std::string_view bytes);
+    // Sends whatever waits in the block, so a page is out before the
+    // printer stops for paper.
+    Status flush();
     // Ends the output; fails when anything failed, a printing command's
     // non-zero exit status included.
     Status close();
@@ -36,14 +41,19 @@ public:
     virtual void setAttribute(std::uint8_t) {}
 
 protected:
+    // buffered: bytes wait until a block is full, a flush or the close.
+    explicit OutputChannel(bool buffered) : buffered_(buffered) {}
     virtual void send(std::string_view bytes) = 0;
     virtual void finish() {}
     // Keeps the first reason: later ones are only consequences of it.
     void fail(std::string reason);
 
 private:
+    static constexpr std::size_t kBlockBytes = 32 * 1024;
     Status status_;
     bool closed_ = false;
+    bool buffered_ = false;
+    std::string pending_;
 };
 
 // A file opened for appending, created empty when missing: disk output, and

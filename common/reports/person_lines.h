@@ -46,6 +46,9 @@ struct EventText {
 };
 // The five events of a person, in record order, with their places.
 std::vector<EventText> PersonEvents(const DataFileSet& files, const Options& options, const PersonRecord& person);
+// One of them.
+EventText PersonEvent(const DataFileSet& files, const Options& options, const PersonRecord& person,
+                      PersonRecord::Event event);
 // The two events of a marriage, with their places.
 std::vector<EventText> MarriageEvents(const DataFileSet& files, const Options& options,
                                       const MarriageRecord& marriage);

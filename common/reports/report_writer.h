@@ -18,7 +18,9 @@
 //   }
 //   if (w.interrupted()) w.line("- PRINTOUT INTERRUPTED -");
 //   w.finish();  // closes; a failure is shown on row 25
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/reports/report_output.h"
@@ -50,13 +52,17 @@ public:
         text(bytes);
         endLine();
     }
-    // The form feed byte (12), as it is: the report adds a line end if it wants one.
-    void formFeed() { text("\f"); }
+    // The form feed byte (12), as it is: the report adds a line end if it
+    // wants one. The page is then sent on, so the printer has it all before
+    // the report pauses for the next sheet.
+    void formFeed();
     // A tab on a device whose columns are tab-separated; otherwise the blanks given.
     void tabOr(std::string_view blanks) { text(layout_.tabs ? std::string_view("\t") : blanks); }
     // Printer style codes (regular, compressed, bold on, bold off) on the
     // printer and a disk file with codes; nothing elsewhere.
     void style(PrintStyle style);
+    // The style's codes go out and are not empty (a printer that has bold, say).
+    bool hasStyle(PrintStyle style) const;
     // The colour of what follows on the screen; nothing elsewhere.
     void colour(std::uint8_t attribute);
 
@@ -95,9 +101,10 @@ public:
 private:
     ProgramState* st_ = nullptr;
     Console& console_;
-    const Options& options_;
     OutputChannel& channel_;
     ReportLayout layout_;
+    // The bytes of each print style (regular, compressed, bold on, bold off).
+    std::array<std::string, 4> styleBytes_;
     int lines_ = 0;
     int page_ = 1;
     bool interrupted_ = false;

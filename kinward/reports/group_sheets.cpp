@@ -5,7 +5,6 @@
 #include "common/names_dates/fixed_text.h"
 #include "common/reports/family_walk.h"
 #include "common/reports/person_lines.h"
-#include "common/settings/printer_codes.h"
 #include "kinward/reports/bottom_message.h"
 #include "kinward/reports/group_sheet_form.h"
 #include "kinward/reports/sheet_output.h"
@@ -40,6 +39,17 @@ enum class Separation { First, AfterName, BetweenChildren };
 
 bool beginsNot(const std::string& check) { return UpperAscii(check).starts_with("*NOT "); }
 
+// A marriage with its two events' text, read once for everything a sheet
+// prints of it.
+struct MarriageText {
+    MarriageRecord record;
+    std::vector<EventText> events;
+    // A first check field beginning "*NOT " marks a couple that did not marry.
+    bool notMarried() const { return beginsNot(events[MarriageRecord::Married].check); }
+    const EventText& married() const { return events[MarriageRecord::Married]; }
+    const EventText& other() const { return events[MarriageRecord::Other]; }
+};
+
 // The run state of one choice of Group sheets and the printing of sheets.
 class SheetPrinter {
 public:
@@ -54,9 +64,10 @@ public:
     }
 
     int linesPerPage() const { return linesPerPage_; }
-    // The sheet of one family (person number n); when n has no spouse and
-    // such sheets are not wanted, only a notice on the printer's run.
-    void familySheet(int n);
+    // The sheet of one family (its main person); when the person has no
+    // spouse and such sheets are not wanted, only a notice on the printer's run.
+    void familySheet(const PersonRecord& person);
+    void familySheet(int n) { familySheet(st_.files.readPerson(n)); }
     // The end of a block of sheets: the last page closed when families do
     // not each end one.
     void endOfBlock();
@@ -117,16 +128,26 @@ private:
                              : "  ";
     }
     std::string eventLine(const EventText& e) const {
-        return e.label + " " + e.date + " in: " + e.place + "  " + (checkFieldsOn() ? e.check : "");
+        std::string line;
+        line.reserve(80);
+        line.append(e.label).append(" ").append(e.date).append(" in: ").append(e.place).append("  ");
+        if (checkFieldsOn()) line.append(e.check);
+        return line;
     }
     // An event line the user can rename or leave empty: left out when its
     // label is blank or, with empty lines skipped, it has nothing to say.
     void optionalEvent(const EventText& e, std::string_view prefix);
     void bottomLine(const PersonRecord& person, std::string_view prefix);
-    void secondMarriageEvent(const MarriageRecord& marriage, std::string_view prefix);
-    void personBlock(const PersonRecord& person, const MarriageRecord* marriage);
+    MarriageText readMarriage(int m) const {
+        MarriageText text{st_.files.readMarriage(m), {}};
+        text.events = MarriageEvents(st_.files, st_.options, text.record);
+        return text;
+    }
+    void secondMarriageEvent(const MarriageText& marriage, std::string_view prefix);
+    void personBlock(const PersonRecord& person, const MarriageText* marriage);
     void childBlock(int child, int slot);
     void childMarriages(const PersonRecord& child);
+    void childMessages(const PersonRecord& child, bool married);
     void messageLines(const PersonRecord& person, bool child);
     void linkedFile(const std::string& name, bool child, bool compress);
 
@@ -236,7 +257,7 @@ void SheetPrinter::heading() {
 void SheetPrinter::printName(const PersonRecord& person) {
     const std::string name = RightTrimmed(person.name);
     const bool codes = out_.layout().sendCodes;
-    if (codes && !PrinterCodeBytes(st_.options.codes(PrintStyle::BoldOn)).empty()) {
+    if (out_.hasStyle(PrintStyle::BoldOn)) {
         out_.style(PrintStyle::BoldOn);
         out_.text(name);
         out_.style(PrintStyle::BoldOff);
@@ -264,23 +285,21 @@ void SheetPrinter::bottomLine(const PersonRecord& person, std::string_view prefi
     ++lines_;
 }
 
-void SheetPrinter::secondMarriageEvent(const MarriageRecord& marriage, std::string_view prefix) {
-    const EventText other = MarriageEvents(st_.files, st_.options, marriage)[MarriageRecord::Other];
-    if (other.blank()) return;
-    out_.text(std::string(prefix) + eventLine(other));
+void SheetPrinter::secondMarriageEvent(const MarriageText& marriage, std::string_view prefix) {
+    if (marriage.other().blank()) return;
+    out_.text(std::string(prefix) + eventLine(marriage.other()));
     lineEnd();
     ++lines_;
 }
 
 // The main person's block, or a spouse's with the marriage's lines.
-void SheetPrinter::personBlock(const PersonRecord& person, const MarriageRecord* marriage) {
+void SheetPrinter::personBlock(const PersonRecord& person, const MarriageText* marriage) {
     printName(person);
     out_.text(numberPart(person));
     lineEnd();
     if (marriage) {
-        const std::vector<EventText> events = MarriageEvents(st_.files, st_.options, *marriage);
-        if (!beginsNot(events[MarriageRecord::Married].check)) {
-            out_.text(eventLine(events[MarriageRecord::Married]));
+        if (!marriage->notMarried()) {
+            out_.text(eventLine(marriage->married()));
             lineEnd();
             ++lines_;
         }
@@ -324,16 +343,16 @@ void SheetPrinter::childMarriages(const PersonRecord& child) {
         if (spouseNumber < 1) continue;
         const PersonRecord spouse = st_.files.readPerson(spouseNumber);
         if (IsUnknownPerson(spouse)) continue;
-        const std::vector<EventText> events = MarriageEvents(st_.files, st_.options, marriage);
-        const bool notMarried = beginsNot(events[MarriageRecord::Married].check);
-        out_.text((notMarried ? std::string(12, ' ') : "    Spouse: ") + RightTrimmed(spouse.name) + numberPart(spouse));
+        const MarriageText text{marriage, MarriageEvents(st_.files, st_.options, marriage)};
+        out_.text((text.notMarried() ? std::string(12, ' ') : "    Spouse: ") + RightTrimmed(spouse.name) +
+                  numberPart(spouse));
         lineEnd();
         lines_ += 2;
-        if (!notMarried) {
-            out_.text("  " + eventLine(events[MarriageRecord::Married]));
+        if (!text.notMarried()) {
+            out_.text("  " + eventLine(text.married()));
             lineEnd();
         }
-        secondMarriageEvent(marriage, "  ");
+        secondMarriageEvent(text, "  ");
     }
 }
 
@@ -371,16 +390,16 @@ void SheetPrinter::childBlock(int childNumber, int slot) {
         if (!died.empty()) out_.text("d. " + died);
     }
     lineEnd();
-    const std::vector<EventText> events = PersonEvents(st_.files, st_.options, child);
     if (data == ChildData::Short) {
-        const std::string check = checkFieldsOn() ? events[PersonRecord::Born].check : "";
-        out_.text("   " + std::string(1, child.sex) + "  Born: " + events[PersonRecord::Born].date + " in: " +
-                  events[PersonRecord::Born].place + "  " + check);
+        const EventText born = PersonEvent(st_.files, st_.options, child, PersonRecord::Born);
+        out_.text("   " + std::string(1, child.sex) + "  Born: " + born.date + " in: " + born.place + "  " +
+                  (checkFieldsOn() ? born.check : ""));
         lineEnd();
-        out_.text("  " + eventLine(events[PersonRecord::Died]));
+        out_.text("  " + eventLine(PersonEvent(st_.files, st_.options, child, PersonRecord::Died)));
         lineEnd();
     }
     if (data == ChildData::All) {
+        const std::vector<EventText> events = PersonEvents(st_.files, st_.options, child);
         out_.text("  " + eventLine(events[PersonRecord::Born]));
         lineEnd();
         optionalEvent(events[PersonRecord::Baptized], "  ");
@@ -391,6 +410,10 @@ void SheetPrinter::childBlock(int childNumber, int slot) {
         bottomLine(child, "  ");
         childMarriages(child);
     }
+    childMessages(child, married);
+}
+
+void SheetPrinter::childMessages(const PersonRecord& child, bool married) {
     if (messageChoice() && (el(kChildMessages) == 'Y' || (el(kChildMessages) == '+' && !married)))
         messageLines(child, true);
 }
@@ -446,8 +469,7 @@ void SheetPrinter::messageLines(const PersonRecord& person, bool child) {
     out_.text(margin_);
 }
 
-void SheetPrinter::familySheet(int n) {
-    const PersonRecord person = st_.files.readPerson(n);
+void SheetPrinter::familySheet(const PersonRecord& person) {
     const int first = person.spouses[0].value();
     if (first == 0 && el(kNoSpouseSheets) != 'Y') {
         if (st_.output.kind() == DeviceKind::Printer)
@@ -469,11 +491,10 @@ void SheetPrinter::familySheet(int n) {
     topMarginDue_ = false;
     heading();
 
-    MarriageRecord marriage = st_.files.readMarriage(first);
-    PersonRecord spouse = st_.files.readPerson(spouseOf(marriage).value());
-    if (spouseOf(marriage).value() == 0) spouse.name = FitField("*UNKNOWN", 40);
-    const bool plainLabel = first == 0 || IsUnknownPerson(spouse) ||
-                            beginsNot(MarriageEvents(st_.files, st_.options, marriage)[MarriageRecord::Married].check);
+    MarriageText marriage = readMarriage(first);
+    PersonRecord spouse = st_.files.readPerson(spouseOf(marriage.record).value());
+    if (spouseOf(marriage.record).value() == 0) spouse.name = FitField("*UNKNOWN", 40);
+    const bool plainLabel = first == 0 || IsUnknownPerson(spouse) || marriage.notMarried();
     out_.text(plainLabel ? std::string(10, ' ') : female ? "    Wife: " : " Husband: ");
     personBlock(person, nullptr);
     separation(Separation::First);
@@ -481,8 +502,8 @@ void SheetPrinter::familySheet(int n) {
     for (std::size_t k = 0; first != 0 && k < person.spouses.size() && !stopped(); ++k) {
         if (k > 0) {
             if (person.spouses[k].none()) break;
-            marriage = st_.files.readMarriage(person.spouses[k].value());
-            const int spouseNumber = spouseOf(marriage).value();
+            marriage = readMarriage(person.spouses[k].value());
+            const int spouseNumber = spouseOf(marriage.record).value();
             if (spouseNumber < 1) continue;
             spouse = st_.files.readPerson(spouseNumber);
             if (el(kFormFeeds) == 'M' && lines_ > 1) lines_ = linesPerPage_;
@@ -490,16 +511,15 @@ void SheetPrinter::familySheet(int n) {
         newPageIfPast(linesPerPage_ - 12);
         if (stopped()) return;
         if (!IsUnknownPerson(spouse)) {
-            const bool notMarried =
-                beginsNot(MarriageEvents(st_.files, st_.options, marriage)[MarriageRecord::Married].check);
-            out_.text(notMarried ? std::string(10, ' ') : female ? " Husband: " : "    Wife: ");
+            out_.text(marriage.notMarried() ? std::string(10, ' ') : female ? " Husband: " : "    Wife: ");
             personBlock(spouse, &marriage);
             separation(Separation::First);
         }
         int printed = 0;
-        for (std::size_t c = 0; c < marriage.children.size() && !marriage.children[c].none() && !stopped(); ++c) {
+        const auto& children = marriage.record.children;
+        for (std::size_t c = 0; c < children.size() && !children[c].none() && !stopped(); ++c) {
             if (printed > 0) separation(Separation::BetweenChildren);
-            childBlock(marriage.children[c].value(), static_cast<int>(c) + 1);
+            childBlock(children[c].value(), static_cast<int>(c) + 1);
             ++printed;
         }
         if (printed > 0) separation(Separation::First);
@@ -618,7 +638,7 @@ GroupSheetRun::Next GroupSheetRun::range() {
             // The couple's sheet was printed already from the spouse.
             if (spouse < 1 || (spouse >= start && spouse < p)) continue;
         }
-        if (first != 0 || st_.printParameters.element(kNoSpouseSheets) == 'Y') sheets_.familySheet(p);
+        if (first != 0 || st_.printParameters.element(kNoSpouseSheets) == 'Y') sheets_.familySheet(person);
     }
     sheets_.endOfBlock();
     return Next::End;
@@ -730,6 +750,8 @@ void GroupSheets(KinwardState& st) {
     if (st.printParameters.element(kPersonalMessage) == 'Y') EditBottomMessage(st, message, run.linesPerPage);
     for (int row = 19; row <= 24; ++row) st.screen.blankRow(row, st.colours().formText());
     ReportWriter out(st, output);
+    // A person's record serves his own sheet, his parents' and his children's.
+    const RecordsKept kept(st.files);
     SheetPrinter sheets(st, out, run, message);
     GroupSheetRun(st, out, sheets).run();
     if (out.interrupted()) WriteInterruption(st, out);
