@@ -1,7 +1,7 @@
 #pragma once
 // KINWARD's program state: the shared state plus what only this program keeps.
 #include "common/program/program_state.h"
-#include "kinward/family_form.h"
+#include "kinward/family_work.h"
 #include "kinward/reports/print_parameters.h"
 
 namespace kw {
