@@ -197,3 +197,55 @@ TEST(GroupSheets, DamagedLinksPrintWhatCanBePrinted) {
 }
 
 }  // namespace
+
+namespace {
+
+struct NoticeCase {
+    const char* what;
+    bool toPrinter;
+    const char* person;
+    int row;
+    std::string notice;
+    bool printed;
+};
+
+// What the user is told while sheets print: a person with no spouse is
+// passed over with a notice, a text file that is not there is named and the
+// sheet goes on without it.
+TEST(GroupSheets, NoticesOnTheScreenWhileSheetsPrint) {
+    const NoticeCase cases[] = {
+        {"no spouse, printer", true, "4\r\r", 21, " No spouse or kids              ", false},
+        {"no spouse, screen", false, "4\r\r", 21, " No spouse or kids ", false},
+        {"missing text file", true, "1\r\r", 0, "Error trying to open textfile called: SMITH.TXT", true},
+    };
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportRig rig;
+        kwtest::SmithFamily(rig);
+        std::filesystem::remove(rig.fx.dir.file("SMITH.TXT"));
+        if (c.toPrinter)
+            rig.toPrinter();
+        else
+            rig.toScreen();
+        rig.keys().press(keys::F1);
+        rig.type(c.person);
+        kw::GroupSheets(rig.st());
+        bool shown = false;
+        for (const kw::Page& p : rig.fx.console.shots)
+            for (int row = 1; row <= kw::kRows && !shown; ++row)
+                if ((c.row == 0 || row == c.row) &&
+                    p.text(row, 1, kw::kColumns).find(c.notice) != std::string::npos)
+                    shown = true;
+        EXPECT_TRUE(shown);
+        if (c.toPrinter) {
+            const std::string out = rig.output();
+            EXPECT_EQ(out.find("Family group sheet") != std::string::npos, c.printed);
+            if (c.printed) {
+                EXPECT_NE(out.find("Kept bees"), std::string::npos);
+                EXPECT_EQ(rig.fx.console.beeps(), 1);
+            }
+        }
+    }
+}
+
+}  // namespace
