@@ -2,6 +2,7 @@
 // KINWARD's program state: the shared state plus what only this program keeps.
 #include "common/program/program_state.h"
 #include "kinward/family_work.h"
+#include "kinward/reports/custom_report.h"
 #include "kinward/reports/print_parameters.h"
 
 namespace kw {
@@ -18,6 +19,8 @@ struct KinwardState : ProgramState {
     bool reconstructionDue = false;
     // The work fields of the Add family and Modify forms.
     FamilyForm family;
+    // The custom report's format, field lengths and page heading, kept for the run.
+    CustomReport custom;
 };
 
 }  // namespace kw

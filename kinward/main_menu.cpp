@@ -15,6 +15,9 @@
 #include "kinward/reconstruct_index.h"
 #include "kinward/reports/ancestor_chart.h"
 #include "kinward/reports/group_sheets.h"
+#include "kinward/reports/ahnentafel.h"
+#include "kinward/reports/name_lists.h"
+#include "kinward/reports/word_search.h"
 #include "kinward/startup.h"
 #include "kinward/text_file_editor.h"
 
@@ -203,12 +206,12 @@ constexpr MenuChoice kChoices[] = {
     {'J', Jump, false, true},
     {'S', Stop, false, true},
     {'C', AncestorChart, true, true},
-    {'L', nullptr, true, true},  // ahnentafeL
+    {'L', Ahnentafel, true, true},
     {'D', nullptr, true, true},  // Descendants
     {'G', GroupSheets, true, true},
     {'T', nullptr, true, true},  // Tree
-    {'N', nullptr, true, true},  // Names
-    {'W', nullptr, true, true},  // Word search
+    {'N', NameLists, true, true},
+    {'W', WordSearch, true, true},
     {'P', PrintStrings, true, true},
 };
 

@@ -28,6 +28,12 @@ inline constexpr std::string_view kLocationFileName = "LOCATEFL.DT4";
 inline constexpr std::string_view kAlphaFileName = "ALPHFILE.DT4";
 constexpr int kAlphaRecordLength = 10;
 
+// The five files, in the order the set names them.
+enum class DataFile { Persons, Marriages, Messages, Locations, Alpha };
+inline constexpr std::size_t kDataFiles = 5;
+std::string_view DataFileName(DataFile file);
+std::size_t DataFileRecordLength(DataFile file);
+
 // The data path as the files are named with it: upper-cased, trailing blanks
 // removed, a lone drive letter given ":", a longer path given a closing "\".
 std::string NormaliseDataPath(std::string_view path);
@@ -70,8 +76,12 @@ public:
     Status open(const DosPaths& paths, std::string_view dataPath);
     void close();
     bool isOpen() const { return persons_.isOpen(); }
-    // Puts everything written so far on the disk.
+    // Puts everything written so far on the disk. The store rules below
+    // flush between a record and the records it links, so the disk never
+    // holds a link to a record it does not hold.
     Status flush();
+    // Tests only: the fault layer every file of the set is opened with.
+    void setFaults(FileFaults* faults) { faults_ = faults; }
 
     // While on, the person, marriage, message-line and location files are
     // held in memory and records are read from there: a report that meets
@@ -96,6 +106,8 @@ public:
     // The number of keys in the alpha-index file.
     int alphaRecordCount() const;
 
+    RecordFile& file(DataFile which);
+    const RecordFile& file(DataFile which) const;
     RecordFile& personFile() { return persons_; }
     const RecordFile& personFile() const { return persons_; }
     RecordFile& alphaFile() { return alpha_; }
@@ -160,6 +172,7 @@ private:
     HeldFile heldMarriages_;
     HeldFile heldMessages_;
     HeldFile heldLocations_;
+    FileFaults* faults_ = nullptr;
 };
 
 // Keeps the records read while it lives (DataFileSet::keepRecordsRead).

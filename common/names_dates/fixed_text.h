@@ -40,4 +40,12 @@ inline std::string Trimmed(std::string_view text) {
     return first == std::string_view::npos ? std::string() : RightTrimmed(text.substr(first));
 }
 
+// A number as the screens and reports show counts and ages: a blank before
+// it, or its minus sign when it is negative (" 12", "-3").
+inline std::string SignedNumber(long long n) {
+    std::string text(n < 0 ? 0 : 1, ' ');
+    text += std::to_string(n);
+    return text;
+}
+
 }  // namespace kw

@@ -48,10 +48,8 @@ public:
     // The device's line end; the line counter goes up one, and the keyboard
     // is looked at once: Esc marks the report interrupted.
     void endLine();
-    void line(std::string_view bytes) {
-        text(bytes);
-        endLine();
-    }
+    // Text and the line end, sent together.
+    void line(std::string_view bytes);
     // The form feed byte (12), as it is: the report adds a line end if it
     // wants one. The page is then sent on, so the printer has it all before
     // the report pauses for the next sheet.
@@ -109,6 +107,9 @@ private:
     int page_ = 1;
     bool interrupted_ = false;
     bool finished_ = false;
+
+    // A line has ended: counted, and the keyboard looked at.
+    void lineEnded();
 };
 
 }  // namespace kw

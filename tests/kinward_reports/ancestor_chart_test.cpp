@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "kinward/reports/ancestor_chart.h"
-#include "report_rig.h"
+#include "lineage_family.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ const ChartCase kCharts[] = {
 std::string RunChart(const ChartCase& c, DeviceKind device) {
     ReportRig rig(c.options);
     kwtest::SmithFamily(rig);
-    rig.toDisk(device);
+    kwtest::ToDiskFile(rig, device);
     rig.type(std::string(c.keys) + "6\r");
     kw::AncestorChart(rig.st());
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
@@ -61,7 +61,7 @@ std::string RunChart(const ChartCase& c, DeviceKind device) {
 TEST(AncestorChart, EachFormatToDiskWithCodesMatchesItsGoldenFile) {
     for (const ChartCase& c : kCharts) {
         SCOPED_TRACE(c.golden);
-        ExpectGolden(c.golden, RunChart(c, DeviceKind::DiskWithCodes));
+        ExpectGolden(RunChart(c, DeviceKind::DiskWithCodes), c.golden);
     }
 }
 
@@ -95,7 +95,7 @@ TEST(AncestorChart, EscStopsThePrintoutBetweenLinesAndThePrinterIsTold) {
         rig.toPrinter();
         rig.type(std::string(a.keys) + "6\r");
         kw::AncestorChart(rig.st());
-        full = rig.output();
+        full = rig.printed();
     }
     for (int poll : {1, 9, 40}) {
         SCOPED_TRACE(poll);
@@ -105,7 +105,7 @@ TEST(AncestorChart, EscStopsThePrintoutBetweenLinesAndThePrinterIsTold) {
         rig.type(std::string(a.keys) + "6\r");
         rig.fx.console.escAtPoll = poll;
         kw::AncestorChart(rig.st());
-        const std::string out = rig.output();
+        const std::string out = rig.printed();
         ASSERT_GT(out.size(), kInterrupted.size());
         ASSERT_EQ(out.substr(out.size() - kInterrupted.size()), kInterrupted);
         const std::string printed = out.substr(0, out.size() - kInterrupted.size());
@@ -132,7 +132,7 @@ TEST(AncestorChart, PauseBetweenSheetsWaitsForTheNextPageAndEscThereStops) {
         rig.keys().press(c.answer);
         kw::AncestorChart(rig.st());
         EXPECT_TRUE(rig.fx.console.everShown(23, 22, "Insert next page and push Enter (or Esc to quit)"));
-        const std::string out = rig.output();
+        const std::string out = rig.printed();
         EXPECT_EQ(out.find("Henry Smith") != std::string::npos, c.secondSheet);
         EXPECT_EQ(out.ends_with(kInterrupted), !c.secondSheet);
     }
@@ -142,7 +142,7 @@ TEST(AncestorChart, FormatsThatOverprintAreRefusedToAPrinterThatCannot) {
     for (const char* format : {"C", "G"}) {
         ReportRig rig(NoOverprint);
         kwtest::SmithFamily(rig);
-        rig.toDisk(DeviceKind::DiskWithCodes);
+        kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
         rig.type(format);
         const auto before = rig.fx.console.clockMs();
         kw::AncestorChart(rig.st());
@@ -157,7 +157,7 @@ TEST(AncestorChart, ARootOutsideThePersonFileBeepsAndPrintsNothing) {
     for (const char* root : {"99", "0", "ab"}) {
         ReportRig rig;
         kwtest::SmithFamily(rig);
-        rig.toDisk(DeviceKind::DiskWithoutCodes);
+        kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
         rig.type(std::string("A\r\r\r") + root + "\r");
         kw::AncestorChart(rig.st());
         EXPECT_EQ(rig.fx.console.beeps(), 1) << root;
@@ -168,7 +168,7 @@ TEST(AncestorChart, ARootOutsideThePersonFileBeepsAndPrintsNothing) {
 TEST(AncestorChart, ARootNamedByNameIsPickedFromTheIndex) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
-    rig.toDisk(DeviceKind::DiskWithoutCodes);
+    kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
     rig.type("A\r\r\rRobert Smith\r");
     rig.keys().press(keys::F1);  // the one match is the person
     kw::AncestorChart(rig.st());
@@ -191,7 +191,7 @@ TEST(AncestorChart, DamagedLinksPrintWhatCanBePrinted) {
     rig.ready();
     for (const char* format : {"A\r\r\r", "E", "H\r"}) {
         SCOPED_TRACE(format);
-        rig.toDisk(DeviceKind::DiskWithoutCodes);
+        kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
         rig.type(std::string(format) + "6\r");
         kw::AncestorChart(rig.st());
         const std::string out = rig.output();
@@ -199,14 +199,14 @@ TEST(AncestorChart, DamagedLinksPrintWhatCanBePrinted) {
         EXPECT_EQ(out.find("Martha Hill"), std::string::npos);
         EXPECT_EQ(out.find("Richard Smith"), std::string::npos);
         EXPECT_TRUE(out.ends_with("\f")) << "the chart ran to its end";
-        std::filesystem::remove(rig.fx.dir.file("OUT.TXT"));
+        std::filesystem::remove(rig.outputPath());
     }
 }
 
 TEST(AncestorChart, DisplayOnTheScreenShowsFourGenerations) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
-    rig.toScreen();
+    rig.toDevice(DeviceKind::Display);
     rig.type("6\r\r");
     kw::AncestorChart(rig.st());
     struct Spot {
@@ -246,7 +246,7 @@ TEST(AncestorChart, DisplayNamesTheSpouseAndTheChildren) {
     // John's first marriage loses its children: those of the second are shown.
     rig.tree.editMarriage(1, [](kw::MarriageRecord& m) { m.children = {}; });
     rig.ready();
-    rig.toScreen();
+    rig.toDevice(DeviceKind::Display);
     rig.type("3\r1\r\r");
     kw::AncestorChart(rig.st());
     EXPECT_TRUE(rig.fx.console.everShown(4, 2, "Spouse of # 3 is # 5 "));

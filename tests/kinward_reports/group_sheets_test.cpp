@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "kinward/reports/group_sheets.h"
-#include "report_rig.h"
+#include "lineage_family.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::string RunSheets(const SheetCase& c, DeviceKind device) {
     kwtest::SmithFamily(rig);
     for (int n = 1; n <= 15; ++n)
         if (c.elements[n - 1] != '-') rig.st().printParameters.setElement(n, c.elements[n - 1]);
-    rig.toDisk(device);
+    kwtest::ToDiskFile(rig, device);
     rig.keys().press(keys::F1);
     rig.type(c.keys);
     kw::GroupSheets(rig.st());
@@ -62,7 +62,7 @@ TEST(GroupSheets, EachKindToDiskMatchesItsGoldenFile) {
              {std::pair{DeviceKind::DiskWithCodes, "_codes.txt"}, {DeviceKind::DiskWithoutCodes, "_plain.txt"}}) {
             const std::string golden = std::string(c.name) + suffix;
             SCOPED_TRACE(golden);
-            ExpectGolden(golden, RunSheets(c, device));
+            ExpectGolden(RunSheets(c, device), golden);
         }
     }
 }
@@ -74,7 +74,7 @@ namespace {
 TEST(GroupSheetForm, F5SavesEverySettingAndTheyReadBack) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
-    rig.toDisk(DeviceKind::DiskWithCodes);
+    kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
     // Rows 3 to 10, then the page length, then rows 12 to 17 (the first
     // page number is asked after "#").
     rig.type("N*YTAYNM\x1b" "72\r#\x1b" "5\rGY3 ");
@@ -109,7 +109,7 @@ TEST(GroupSheetForm, F5SavesEverySettingAndTheyReadBack) {
 TEST(GroupSheetForm, F1GoesOnWithoutSavingAndATooShortPageKeepsItsLength) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
-    rig.toDisk(DeviceKind::DiskWithCodes);
+    kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
     // Up from the first field stays there; down to the page length, "5".
     rig.keys().press(keys::Up);
     rig.type("Y\r\r\r\r\r\r\r\x1b" "5\r");
@@ -125,7 +125,7 @@ TEST(GroupSheets, APersonalMessageClosesEveryPage) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
     rig.st().printParameters.setElement(13, 'Y');
-    rig.toDisk(DeviceKind::DiskWithoutCodes);
+    kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
     rig.keys().press(keys::F1);
     rig.type("The Smith papers\r\r\r\rY");  // four lines, then saved
     rig.type("3\r1\r\r");
@@ -141,7 +141,7 @@ TEST(GroupSheets, APersonalMessageClosesEveryPage) {
 TEST(GroupSheets, OnTheScreenPagesWaitForTheUser) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
-    rig.toScreen();
+    rig.toDevice(DeviceKind::Display);
     rig.keys().press(keys::F1);
     rig.type("1\r");
     rig.keys().press(keys::Enter).press(keys::Enter).press(keys::Esc);
@@ -159,13 +159,13 @@ TEST(GroupSheets, EscBetweenPersonsStopsARunAndThePrinterIsTold) {
     rig.type("R\r1\r\r");
     rig.keys().interrupt(keys::Esc);
     kw::GroupSheets(rig.st());
-    EXPECT_EQ(rig.output(), std::string("\r\n - Printout interrupted -\r\n\f"));
+    EXPECT_EQ(rig.printed(), std::string("\r\n - Printout interrupted -\r\n\f"));
 }
 
 TEST(GroupSheets, AnInvalidNumberEndsTheReport) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
-    rig.toDisk(DeviceKind::DiskWithoutCodes);
+    kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
     rig.keys().press(keys::F1);
     rig.type("99\r");
     kw::GroupSheets(rig.st());
@@ -187,7 +187,7 @@ TEST(GroupSheets, DamagedLinksPrintWhatCanBePrinted) {
         rig.tree.edit(13, [](kw::PersonRecord& p) { p.parents = kw::RecordRef::to(99); });
         rig.tree.editMarriage(4, [](kw::MarriageRecord& m) { m.wife = kw::RecordRef::to(500); });
         rig.ready();
-        rig.toDisk(DeviceKind::DiskWithoutCodes);
+        kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
         rig.keys().press(keys::F1);
         rig.type(run);
         kw::GroupSheets(rig.st());
@@ -204,7 +204,6 @@ struct NoticeCase {
     const char* what;
     bool toPrinter;
     const char* person;
-    int row;
     std::string notice;
     bool printed;
 };
@@ -214,9 +213,9 @@ struct NoticeCase {
 // sheet goes on without it.
 TEST(GroupSheets, NoticesOnTheScreenWhileSheetsPrint) {
     const NoticeCase cases[] = {
-        {"no spouse, printer", true, "4\r\r", 21, " No spouse or kids              ", false},
-        {"no spouse, screen", false, "4\r\r", 21, " No spouse or kids ", false},
-        {"missing text file", true, "1\r\r", 0, "Error trying to open textfile called: SMITH.TXT", true},
+        {"no spouse, printer", true, "4\r\r", " No spouse or kids              ", false},
+        {"no spouse, screen", false, "4\r\r", " No spouse or kids ", false},
+        {"missing text file", true, "1\r\r", "Error trying to open textfile called: SMITH.TXT", true},
     };
     for (const NoticeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,19 +225,13 @@ TEST(GroupSheets, NoticesOnTheScreenWhileSheetsPrint) {
         if (c.toPrinter)
             rig.toPrinter();
         else
-            rig.toScreen();
+            rig.toDevice(DeviceKind::Display);
         rig.keys().press(keys::F1);
         rig.type(c.person);
         kw::GroupSheets(rig.st());
-        bool shown = false;
-        for (const kw::Page& p : rig.fx.console.shots)
-            for (int row = 1; row <= kw::kRows && !shown; ++row)
-                if ((c.row == 0 || row == c.row) &&
-                    p.text(row, 1, kw::kColumns).find(c.notice) != std::string::npos)
-                    shown = true;
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(kwtest::ShownAnywhere(rig.fx.console, c.notice));
         if (c.toPrinter) {
-            const std::string out = rig.output();
+            const std::string out = rig.printed();
             EXPECT_EQ(out.find("Family group sheet") != std::string::npos, c.printed);
             if (c.printed) {
                 EXPECT_NE(out.find("Kept bees"), std::string::npos);

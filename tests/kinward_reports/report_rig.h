@@ -1,23 +1,19 @@
 #pragma once
-// A KINWARD program state with a small family in its files, output sent to
-// a disk file or the printer, and the golden files the reports' bytes are
-// compared with (tests/fixtures/kinward_reports/). Run a test binary with
-// KW_UPDATE_GOLDEN=1 to write the golden files from what the reports print
-// (then read them before committing).
+// A KINWARD program state with a small family written into its data files,
+// a key script, and the golden files the reports' output is compared with.
 //
 //   ReportRig rig;
-//   SmithFamily(rig);
-//   rig.toDisk(kw::DeviceKind::DiskWithCodes);
-//   rig.keys().line("A")...;
-//   kw::AncestorChart(rig.st());
-//   ExpectGolden("chart_a.txt", rig.output());
+//   int ann = rig.tree.person("Ann Smith", 'F', "05-MAY-1954");
+//   rig.ready();                                   // counters and name index
+//   rig.toDisk();                                   // disk without codes
+//   rig.keys().press(kw::keys::Enter) ...           // 10Dec26.TXT, then the questions
+//   kw::Ahnentafel(rig.st());
+//   ExpectGolden(rig.output(), "ahnentafel_gaps.txt");
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 
-#include "common/names_dates/fixed_text.h"
 #include "support/family_tree_fixture.h"
 #include "support/kinward_fixture.h"
 
@@ -35,140 +31,88 @@ public:
             keys().press(c == '\r' ? kw::keys::Enter : c == '\x1b' ? kw::keys::Esc : kw::keys::Char(c));
     }
 
-    // An event of person n: date, place and check field.
-    void event(int n, kw::PersonRecord::Event e, std::string_view date, std::string_view place = "",
-               std::string_view check = "") {
-        kw::PersonRecord p = fx.st.files.readPerson(n);
-        p.events[e].date = kw::FitField(date, 15);
-        std::array<kw::EventPlace, kw::PersonRecord::kEvents> places;
-        for (std::size_t i = 0; i < places.size(); ++i) places[i] = fx.st.files.readEventPlace(p.events[i].place);
-        places[e] = {kw::FitField(place, 40), kw::FitField(check, 5)};
-        kw::NextNumbers next = fx.st.files.nextNumbers();
-        ASSERT_TRUE(fx.st.files.savePerson(n, p, places, next).ok());
-    }
-    // An event of marriage m.
-    void marriageEvent(int m, kw::MarriageRecord::Event e, std::string_view date, std::string_view place = "",
-                       std::string_view check = "") {
-        kw::MarriageRecord rec = fx.st.files.readMarriage(m);
-        rec.events[e].date = kw::FitField(date, 15);
-        std::array<kw::EventPlace, kw::MarriageRecord::kEvents> places;
-        for (std::size_t i = 0; i < places.size(); ++i) places[i] = fx.st.files.readEventPlace(rec.events[i].place);
-        places[e] = {kw::FitField(place, 40), kw::FitField(check, 5)};
-        kw::NextNumbers next = fx.st.files.nextNumbers();
-        ASSERT_TRUE(fx.st.files.saveMarriage(m, rec, places, next).ok());
-    }
-    void reference(int n, std::string_view ref, std::string_view occupation) {
-        tree.edit(n, [&](kw::PersonRecord& p) {
-            p.reference = kw::FitField(ref, 15);
-            p.occupation = kw::FitField(occupation, 25);
-        });
-    }
-    void messages(int n, std::initializer_list<std::string_view> lines) {
-        kw::PersonRecord p = fx.st.files.readPerson(n);
-        std::array<std::string, kw::PersonRecord::kMessageSlots> text;
-        std::size_t i = 0;
-        for (auto& t : text) t = kw::FitField(i < lines.size() ? *(lines.begin() + i) : "", 78), ++i;
-        kw::NextNumbers next = fx.st.files.nextNumbers();
-        ASSERT_TRUE(fx.st.files.saveMessageLines(p, text, next).ok());
-        ASSERT_TRUE(fx.st.files.writePerson(n, p).ok());
-    }
-    // Counters and name index as a new run of the program finds them.
+    // After the family is written: the counters and the name index as a
+    // new run of the program would find them.
     void ready() {
+        for (int n = 1; n < fx.st.files.nextNumbers().person; ++n)
+            if (!fx.st.storeNameKey(n, fx.st.files.readPerson(n).name)) throw std::runtime_error("cannot store a key");
         fx.restart();
-        for (int n = 1; n < fx.st.next.person; ++n)
-            ASSERT_TRUE(fx.st.storeNameKey(n, fx.st.files.readPerson(n).name).ok());
     }
 
-    // Output to a disk file named OUT.TXT (typed at the file name prompt).
-    void toDisk(kw::DeviceKind kind) {
-        fx.st.output = kw::OutputDevice(kind);
-        keys().press(kw::keys::Esc).line("OUT.TXT");
-        outputFile_ = fx.dir.file("OUT.TXT");
-    }
-    // Output to the printer, whose port is the file PRINTER.OUT.
+    // Reports go to this device; a disk file is the default name, taken with Enter.
+    void toDevice(kw::DeviceKind kind) { fx.st.output = kw::OutputDevice(kind); }
+    void toDisk() { toDevice(kw::DeviceKind::DiskWithoutCodes); }
+    // The disk output file a report wrote (the name offered by default).
+    std::string output() const { return fx.dataFile(kw::RightTrimmed(fx.st.defaultOutputName)); }
+    std::string outputPath() const { return fx.dir.file(kw::RightTrimmed(fx.st.defaultOutputName)); }
+    // Reports go to the printer, whose port is the file PRINTER.OUT; printed() is what it received.
     void toPrinter() {
-        fx.st.output = kw::OutputDevice(kw::DeviceKind::Printer);
-        outputFile_ = fx.dir.file("PRINTER.OUT");
-        fx.host.environment["KINWARD_LPT1"] = outputFile_;
+        toDevice(kw::DeviceKind::Printer);
+        fx.host.environment["KINWARD_LPT1"] = fx.dir.file("PRINTER.OUT");
     }
-    void toScreen() { fx.st.output = kw::OutputDevice(kw::DeviceKind::Display); }
-    std::string output() const { return readFile(outputFile_); }
+    std::string printed() const { return fx.dataFile("PRINTER.OUT"); }
+
+    // Places and check fields of a person's events, written as Modify would.
+    void place(int person, kw::PersonRecord::Event event, std::string_view name, std::string_view check = "") {
+        tree.edit(person, [&](kw::PersonRecord& p) {
+            kw::NextNumbers next = fx.st.files.nextNumbers();
+            const kw::FileResult r = fx.st.files.saveEventPlace(p.events[event].place,
+                                                                {kw::FitField(name, 40), kw::FitField(check, 5)},
+                                                                p.number, static_cast<int>(event) + 1, next);
+            if (!r.ok()) throw std::runtime_error("cannot write a place");
+        });
+    }
+    // The date of a person's event.
+    void date(int person, kw::PersonRecord::Event event, std::string_view date) {
+        tree.edit(person, [&](kw::PersonRecord& p) { p.events[event].date = kw::FitField(date, 15); });
+    }
+    // Date, place and check field of a marriage's event, written as Add family would.
+    void marriageEvent(int marriage, kw::MarriageRecord::Event event, std::string_view date, std::string_view place,
+                       std::string_view check = "") {
+        tree.editMarriage(marriage, [&](kw::MarriageRecord& m) {
+            m.events[event].date = kw::FitField(date, 15);
+            kw::NextNumbers next = fx.st.files.nextNumbers();
+            const kw::FileResult r = fx.st.files.saveEventPlace(m.events[event].place,
+                                                                {kw::FitField(place, 40), kw::FitField(check, 5)},
+                                                                m.number, static_cast<int>(event) + 6, next);
+            if (!r.ok()) throw std::runtime_error("cannot write a place");
+        });
+    }
+    // Message lines 1, 2 ... of a person.
+    void messages(int person, std::initializer_list<std::string_view> lines) {
+        tree.edit(person, [&](kw::PersonRecord& p) {
+            std::array<std::string, kw::PersonRecord::kMessageSlots> texts;
+            std::size_t i = 0;
+            for (std::string_view line : lines) texts[i++] = kw::FitField(line, 78);
+            for (; i < texts.size(); ++i) texts[i] = std::string(78, ' ');
+            kw::NextNumbers next = fx.st.files.nextNumbers();
+            if (!fx.st.files.saveMessageLines(p, texts, next).ok()) throw std::runtime_error("cannot write messages");
+        });
+    }
 
     KinwardFixture fx;
     FamilyTree tree;
-
-private:
-    std::string outputFile_;
 };
 
-// Compares bytes with a golden file, or writes it with KW_UPDATE_GOLDEN set.
-inline void ExpectGolden(const std::string& name, const std::string& bytes) {
-    const char* dir = std::getenv("KW_TEST_FIXTURES");
-    ASSERT_NE(dir, nullptr);
-    const std::string path = std::string(dir) + "/kinward_reports/" + name;
-    if (std::getenv("KW_UPDATE_GOLDEN")) {
-        writeFile(path, bytes);
-        return;
-    }
-    EXPECT_EQ(bytes, readFile(path)) << "golden file " << name;
+// True when the text stood anywhere on a page shown so far: for lines
+// written at the cursor, whose row depends on how far the screen scrolled.
+inline bool ShownAnywhere(const ObservedConsole& console, std::string_view text) {
+    for (const kw::Page& page : console.shots)
+        for (int row = 1; row <= kw::kRows; ++row)
+            if (page.text(row, 1, kw::kColumns).find(text) != std::string::npos) return true;
+    return false;
 }
 
-// The family most report tests print. Robert Smith (6) has both parents,
-// his father's parents (John 1 and Mary 2), John's father (11) without a
-// mother, Mary's parents (an *UNKNOWN father 9 and Martha 10); Anna (5) has
-// no parents. Henry's line goes back three more generations (12 to 15),
-// into the seventh above Robert; Henry's parents married at Dover. John married twice; his first marriage has places and two
-// children, his second a renamed "Other" marriage event and a check field.
-// John has message lines, one marked, one naming the text file SMITH.TXT.
-inline void SmithFamily(ReportRig& rig) {
-    FamilyTree& t = rig.tree;
-    const int john = t.person("John Albert Smith", 'M');
-    const int mary = t.person("Mary Ellen Jones", 'F', "1855");
-    const int william = t.person("William Smith", 'M', "6 Jun 1880");
-    const int sarah = t.person("Sarah Smith", 'F', "1882");
-    const int anna = t.person("Anna Brown", 'F', "1884");
-    const int robert = t.person("Robert Smith", 'M', "2 Feb 1910");
-    const int elizabeth = t.person("Elizabeth Grey", 'F', "1860");
-    const int thomas = t.person("Thomas Smith", 'M', "1905");
-    const int unknown = t.person("*UNKNOWN", 'M');
-    const int martha = t.person("Martha Hill", 'F', "1830");
-    const int henry = t.person("Henry Smith", 'M', "1820");
-    const int richard = t.person("Richard Smith", 'M', "1790");
-    const int ann = t.person("Ann Cole", 'F', "1795");
-    const int edward = t.person("Edward Smith", 'M', "1760");
-    const int walter = t.person("Walter Montgomery Smith", 'M', "12 Dec 1731");
-    const int first = t.marry(john, mary, {william, sarah});
-    const int williams = t.marry(william, anna, {robert});
-    const int second = t.marry(john, elizabeth, {thomas});
-    t.marry(unknown, martha, {mary});
-    t.marry(henry, 0, {john});
-    const int henrys = t.marry(richard, ann, {henry});
-    t.marry(edward, 0, {richard});
-    t.marry(walter, 0, {edward});
-    using P = kw::PersonRecord;
-    rig.event(john, P::Born, "12 Mar 1850", "Boston, Suffolk, Massachusetts", "ok");
-    rig.event(john, P::Baptized, "20 Mar 1850", "Old North Church");
-    rig.event(john, P::Died, "1920", "Salem");
-    rig.reference(john, "R-100", "Farmer");
-    rig.messages(john, {"*Served in the war", "Kept bees", "$$SMITH.TXT"});
-    rig.event(mary, P::Died, "1901", "Salem");
-    rig.event(william, P::Born, "6 Jun 1880", "Salem");
-    rig.event(robert, P::Died, "", "Lynn");
-    rig.marriageEvent(first, kw::MarriageRecord::Married, "1879", "Salem");
-    rig.marriageEvent(williams, kw::MarriageRecord::Married, "1908");
-    rig.marriageEvent(second, kw::MarriageRecord::Married, "1902", "", "chk");
-    rig.marriageEvent(second, kw::MarriageRecord::Other, "1903", "Boston");
-    rig.marriageEvent(henrys, kw::MarriageRecord::Married, "1815", "Dover");
-    writeFile(rig.fx.dir.file("SMITH.TXT"), "A letter from John\r\nwritten in 1890\r\n");
-    (void)thomas;
-    rig.ready();
+// The expected bytes of a report, kept under tests/fixtures/kinward_reports/.
+// With KW_UPDATE_GOLDEN set, the file is written from the output instead.
+inline std::string GoldenPath(const std::string& name) {
+    const char* root = std::getenv("KW_TEST_FIXTURES");
+    return std::string(root ? root : "tests/fixtures") + "/kinward_reports/" + name;
 }
 
-// Renamed labels of the optional events: Baptized becomes "Christen:",
-// the marriage's Other becomes "Divorced:".
-inline void RenamedLabels(kw::Options& o) {
-    o.setText(kw::TextSetting::BaptizedLabel, "Christen:");
-    o.setText(kw::TextSetting::MarriageOtherLabel, "Divorced:");
+inline void ExpectGolden(const std::string& actual, const std::string& name) {
+    if (std::getenv("KW_UPDATE_GOLDEN")) writeFile(GoldenPath(name), actual);
+    EXPECT_EQ(actual, readFile(GoldenPath(name))) << "golden file " << name;
 }
 
 }  // namespace kwtest

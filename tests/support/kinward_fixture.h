@@ -43,6 +43,10 @@ public:
     int escAtPoll = 0;
     int polls = 0;
 
+    kw::Key readKey() override {
+        if (beforeKey) beforeKey(page());
+        return HeadlessConsole::readKey();
+    }
     // True when text stood at (row, col) in any page shown so far.
     bool everShown(int row, int col, std::string_view text) const {
         for (const kw::Page& p : shots)
@@ -50,6 +54,9 @@ public:
         return false;
     }
     std::vector<kw::Page> shots;
+    // What the world outside does while the program waits for a key, given
+    // the page as it stands.
+    std::function<void(const kw::Page&)> beforeKey;
 };
 
 class KinwardFixture {
