@@ -411,7 +411,7 @@ char askLetter(KinwardState& st, int row, int col, std::string_view prompt, char
     return PromptLine(st.screen, st.editor, st.colours().formText(), row).askKey(prompt, col, initial);
 }
 
-// The menu and the questions of step 2 up to the root; false when the run ends.
+// The chart menu and its questions, up to the root; false when the run ends.
 bool askChart(KinwardState& st, ChartSettings& settings, BottomMessage& message) {
     st.screen.clear();
     for (std::size_t i = 0; i < std::size(kMenuLines); ++i)
