@@ -18,6 +18,8 @@
 #include "kinward/reports/ahnentafel.h"
 #include "kinward/reports/name_lists.h"
 #include "kinward/reports/word_search.h"
+#include "kinward/reports/descendant_report.h"
+#include "kinward/reports/tree_chart.h"
 #include "kinward/startup.h"
 #include "kinward/text_file_editor.h"
 
@@ -207,9 +209,9 @@ constexpr MenuChoice kChoices[] = {
     {'S', Stop, false, true},
     {'C', AncestorChart, true, true},
     {'L', Ahnentafel, true, true},
-    {'D', nullptr, true, true},  // Descendants
+    {'D', DescendantReport, true, true},
     {'G', GroupSheets, true, true},
-    {'T', nullptr, true, true},  // Tree
+    {'T', TreeChart, true, true},
     {'N', NameLists, true, true},
     {'W', WordSearch, true, true},
     {'P', PrintStrings, true, true},

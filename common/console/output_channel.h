@@ -2,9 +2,7 @@
 // Where a report's bytes go: the printer port, a disk file, or the screen.
 // A channel only delivers bytes; the reports count their own lines and pages.
 // A channel that fails stops taking bytes and keeps the reason, so a report
-// can stop and say why instead of writing half a file silently. A file or a
-// printing command gets its bytes in blocks (a write per piece of a line
-// would cost more than the report itself); flush() and close() send what waits.
+// can stop and say why instead of writing half a file silently.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,9 +24,9 @@ public:
 
     // Sends the bytes as they are; fails once the channel has failed.
     Status write(std::string_view bytes);
-    // Sends whatever waits in the block, so a page is out before the
-    // printer stops for paper.
-    Status flush();
+    // Sends on whatever is gathered, so a page is out before the printer
+    // stops for paper.
+    virtual Status flush() { return status_; }
     // Ends the output; fails when anything failed, a printing command's
     // non-zero exit status included.
     Status close();
@@ -41,42 +39,61 @@ public:
     virtual void setAttribute(std::uint8_t) {}
 
 protected:
-    // buffered: bytes wait until a block is full, a flush or the close.
-    explicit OutputChannel(bool buffered) : buffered_(buffered) {}
     virtual void send(std::string_view bytes) = 0;
     virtual void finish() {}
     // Keeps the first reason: later ones are only consequences of it.
     void fail(std::string reason);
 
 private:
-    static constexpr std::size_t kBlockBytes = 32 * 1024;
     Status status_;
     bool closed_ = false;
-    bool buffered_ = false;
+};
+
+// A channel whose bytes leave the program by a system call. Reports write a
+// few bytes at a time, so writes are gathered and delivered a block at a
+// time; what is left goes out at close. A failure is kept when the block
+// that meets it is delivered.
+class BlockChannel : public OutputChannel {
+public:
+    static constexpr std::size_t kBlock = 16 * 1024;
+    Status flush() override;
+
+protected:
+    virtual void deliver(std::string_view bytes) = 0;
+    // After the last block.
+    virtual void end() {}
+
+private:
+    void send(std::string_view bytes) final;
+    void finish() final;
     std::string pending_;
 };
 
 // A file opened for appending, created empty when missing: disk output, and
 // a printer port set to a file.
-class FileChannel : public OutputChannel {
+class FileChannel : public BlockChannel {
 public:
     explicit FileChannel(const std::string& hostPath);
+    // Delivers what is still gathered.
+    ~FileChannel() override;
 
 private:
-    void send(std::string_view bytes) override;
-    void finish() override;
+    void deliver(std::string_view bytes) override;
+    void end() override;
     AppendFile file_;
     std::string name_;
 };
 
 // A printer port set to "|command": the bytes go to the command's input.
-class CommandChannel : public OutputChannel {
+class CommandChannel : public BlockChannel {
 public:
     explicit CommandChannel(const std::string& command);
+    // Delivers what is still gathered and waits for the command.
+    ~CommandChannel() override;
 
 private:
-    void send(std::string_view bytes) override;
-    void finish() override;
+    void deliver(std::string_view bytes) override;
+    void end() override;
     CommandPipe pipe_;
 };
 

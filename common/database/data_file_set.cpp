@@ -72,7 +72,7 @@ int NextRecordNumber(std::uint64_t fileLength, int recordLength) { return Rounde
 
 int RecordCount(std::uint64_t fileLength, int recordLength) { return RoundedCount(fileLength, recordLength, 0); }
 
-Status DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
+Status DataFileSet::open(const DosPaths& paths, std::string_view dataPath, RecordFile::Mode mode) {
     close();
     const std::array<std::pair<RecordFile*, std::string_view>, 5> files{{
         {&persons_, kPersonFileName},
@@ -85,7 +85,7 @@ Status DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
         file->setFaults(faults_);
         std::string dosName = std::string(dataPath) + std::string(name);
         ResolvedPath where = paths.resolve(dosName);
-        const Status opened = where.ok() ? file->open(where.hostPath) : Status::failure("");
+        const Status opened = where.ok() ? file->open(where.hostPath, mode) : Status::failure("");
         if (!opened) {
             close();
             std::string problem = "cannot open " + dosName;

@@ -71,9 +71,11 @@ struct [[nodiscard]] FileResult {
 class DataFileSet {
 public:
     // Closes any open files, then opens the five files in the (normalised)
-    // data path for reading and writing, creating missing ones empty. On a
-    // failure every file is closed and the reason names the file.
-    Status open(const DosPaths& paths, std::string_view dataPath);
+    // data path for reading and writing, creating missing ones empty (or,
+    // read only, failing on a missing one). On a failure every file is
+    // closed and the reason names the file.
+    Status open(const DosPaths& paths, std::string_view dataPath,
+                RecordFile::Mode mode = RecordFile::Mode::ReadWriteCreate);
     void close();
     bool isOpen() const { return persons_.isOpen(); }
     // Puts everything written so far on the disk. The store rules below

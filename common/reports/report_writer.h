@@ -20,6 +20,7 @@
 //   w.finish();  // closes; a failure is shown on row 25
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ public:
 
     // Text as it is, no line end.
     void text(std::string_view bytes);
+    // Pieces of text one after another, no line end.
+    void text(std::initializer_list<std::string_view> pieces) {
+        for (std::string_view piece : pieces) text(piece);
+    }
     // The device's line end; the line counter goes up one, and the keyboard
     // is looked at once: Esc marks the report interrupted.
     void endLine();

@@ -91,6 +91,40 @@ after=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4)
 check "data files unchanged by looking" test "$before" = "$after"
 check "options file still 1122 bytes" file_size_is FOPTIONS.DT4 1122
 
+# --- Reports on the sample: the outline on the screen, the tree sideways ---
+cd "$work/sample"
+export KINWARD_LPT1="$work/reports.prn"
+start_kinward
+check "reports: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "reports: menu" on_screen "21 names in file" 15
+kw_tmux_keys F9
+check "reports: output to the screen" on_screen "SCREEN"
+kw_tmux_type "d"
+check "reports: descendants asked" on_screen " Display descendants of:"
+kw_tmux_type "1"; kw_tmux_keys Enter
+check "reports: root shown" on_screen "Josiah Ezra Hollister #1"
+for _ in 1 2 3 4 5 6 7 8; do kw_tmux_keys Enter; sleep 0.1; done
+check "reports: outline heading" on_screen "DESCENDANTS OF: Josiah Ezra Hollister"
+check "reports: first entry" on_screen "* Josiah Ezra Hollister (14-Mar-1841) - (02-Nov-1911)"
+check "reports: page pause" on_screen "Push Enter to continue or ESC to quit"
+kw_tmux_escape
+check "reports: menu after the outline" on_screen "21 names in file" 15
+kw_tmux_keys F9 F9 F9
+check "reports: output to the printer" on_screen "PRINTER"
+kw_tmux_type "t"
+check "reports: tree chart asked" on_screen "PRINT descendant Tree chart for:"
+kw_tmux_type "8"; kw_tmux_keys Enter
+check "reports: name length asked" on_screen "Name length = how many characters? (40 to 15)"
+for _ in 1 2 3 4 5 6; do kw_tmux_keys Enter; sleep 0.1; done
+check "reports: how to print" on_screen "(R)egular print or (S)ideways Epson or (Q)uit"
+kw_tmux_type "s"
+check "reports: menu after the chart" on_screen "21 names in file" 15
+check "reports: sideways graphics sent" test "$(head -c 6 "$work/reports.prn" | od -An -tu1 | tr -s ' ')" = " 27 51 18 32 32 32"
+kw_tmux_type "s"
+check "reports: ended" exit_status_is 0
+unset KINWARD_LPT1
+
 # --- A new family typed in as a new user would ---
 mkdir "$work/family"
 cd "$work/family"
