@@ -70,6 +70,8 @@ enum class ImageId {
     CharacterChart,
     Options1,
     Options2,
+    CustomDesign,
+    WordSearch,
 };
 
 // The packed bytes of a built-in image (generated from screens/).
