@@ -122,6 +122,7 @@ void DataFileSet::close() {
 }
 
 Status DataFileSet::flush() {
+    if (deferFlushes_) return {};
     Status status;
     for (RecordFile* f : {&persons_, &marriages_, &messages_, &locations_, &alpha_})
         if (Status synced = f->sync(); !synced) status.update(Status::failure("cannot flush the data files: " + synced.reason()));

@@ -82,6 +82,10 @@ public:
     // flush between a record and the records it links, so the disk never
     // holds a link to a record it does not hold.
     Status flush();
+    // For work copies that no program reads until they are put in place
+    // whole (and synced then): flush() does nothing, so storing a record
+    // costs no wait on the disk.
+    void deferFlushes() { deferFlushes_ = true; }
     // Tests only: the fault layer every file of the set is opened with.
     void setFaults(FileFaults* faults) { faults_ = faults; }
 
@@ -175,6 +179,7 @@ private:
     HeldFile heldMessages_;
     HeldFile heldLocations_;
     FileFaults* faults_ = nullptr;
+    bool deferFlushes_ = false;
 };
 
 // Keeps the records read while it lives (DataFileSet::keepRecordsRead).
