@@ -69,6 +69,9 @@ enum class ImageId {
     CharacterChart,
     Options1,
     Options2,
+    ReportTitle,
+    ReportMenu,
+    ReportClosing,
 };
 
 // The packed bytes of a built-in image (generated from screens/).
