@@ -160,7 +160,7 @@ void checkPrinter(KinwardState& st) {
 }
 
 void runOptions(KinwardState& st) {
-    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile("FOPTIONS.DT4"));
+    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
     EnsureOptionsFile(st);
     // A data path that is not there sends the user back to the title.
     if (!Initialise(st)) StartUp(st);

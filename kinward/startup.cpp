@@ -6,7 +6,6 @@ namespace kw {
 
 namespace {
 
-constexpr std::string_view kOptionsFile = "FOPTIONS.DT4";
 // The start-up notes are in the plain white (7) of the text screen, not the
 // bright white (15) that reports use to stand a name out.
 constexpr std::uint8_t kBlinkingWhiteOnBlack = attr(7 + 16, 0);
@@ -21,15 +20,15 @@ void showTitle(KinwardState& st) {
     st.display.useProgramPalette(false);
     st.display.drawOffscreen(false);
     st.display.drawImage(ImageId::Title);
-    if (st.paths.fileExists(kOptionsFile) != 0)
+    if (st.paths.fileExists(kOptionsFileName) != 0)
         st.screen.at(24, 7, "If you have only 1 disk drive, insert data disk now, then push enter", kGreyOnBlack);
     else
         st.screen.at(24, 30, "Push enter to start", kGreyOnBlack);
     st.screen.color(kGreyOnBlack);
     std::string answer = st.screen.readLine(40);
     if (answer == "O" || answer == "o") {
-        if (auto loaded = LoadOptions(st.programFile(kOptionsFile))) st.options = *loaded;
-        OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFile));
+        if (auto loaded = LoadOptions(st.programFile(kOptionsFileName))) st.options = *loaded;
+        OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
     }
     st.screen.blankRow(24, kGreyOnBlack);
     st.output = OutputDevice(OutputDevice::Kind::Printer);
@@ -67,7 +66,7 @@ void pathErrorScreen(KinwardState& st, int code) {
     }
     s.print("push enter ");
     s.readLine();
-    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFile));
+    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
 }
 
 // Step 11 in a new data directory: advice about file handles and disks.
@@ -105,19 +104,9 @@ void firstRunScreen(KinwardState& st) {
 
 }  // namespace
 
-void EnsureOptionsFile(KinwardState& st) {
-    for (;;) {
-        RecordFile file;
-        const std::string path = st.programFile(kOptionsFile);
-        if (file.open(path, RecordFile::Mode::ReadOnly) && file.size() == kOptionsFileSize) return;
-        file.close();
-        if (!CreateOptionsFile(st.console, st.display, st.editor, path)) throw ProgramEnd{1};
-    }
-}
-
 bool Initialise(KinwardState& st) {
     // Step 7: the options and the data path.
-    auto loaded = LoadOptions(st.programFile(kOptionsFile));
+    auto loaded = LoadOptions(st.programFile(kOptionsFileName));
     if (!loaded) throw ProgramEnd{1};
     st.options = *loaded;
     st.applyOptions();

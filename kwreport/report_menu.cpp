@@ -1,0 +1,118 @@
+#include "kwreport/report_menu.h"
+
+#include <array>
+#include <cctype>
+
+#include "common/settings/options_screens.h"
+#include "kwreport/startup.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kChoiceRow = 15;
+constexpr int kChoiceColumn = 50;
+
+// What the menu runs for a choice, and whether the data files are opened
+// again after it.
+struct MenuChoice {
+    char letter;
+    void (*run)(KwReportState&);
+    bool reopenFiles;
+};
+
+void notAvailable(KwReportState& st) {
+    st.screen.timedMessage(kRows, 1, " That choice is not available in this version.  ", st.colours().reversed(), 2000);
+}
+
+constexpr std::array<MenuChoice, 3> kChoices{{
+    {'R', notAvailable, true},
+    {'I', notAvailable, true},
+    {'3', notAvailable, false},
+}};
+
+// Steps 1 to 3: the fixed text and the record counts.
+void drawMenu(KwReportState& st) {
+    st.display.drawImage(ImageId::ReportMenu);
+    const std::uint8_t form = st.colours().formText();
+    const int counts[] = {st.next.person - 1, st.next.marriage - 1, st.next.message - 1, st.next.location - 1};
+    const std::string_view words[] = {"names in file", "marriages", "message lines", "locations"};
+    for (int i = 0; i < 4; ++i) st.screen.at(21 + i, 3, " " + std::to_string(counts[i]) + " " + std::string(words[i]), form);
+}
+
+// Step 4: where the output goes.
+void showOutputPanel(KwReportState& st) {
+    const std::uint8_t form = st.colours().formText();
+    st.screen.at(22, 53, "Output will be sent to", form);
+    st.console.page().fillRow(23, 50, 30, ' ', form);
+    switch (st.output.kind()) {
+        case OutputDevice::Kind::Printer: st.screen.at(23, 61, "PRINTER", form); break;
+        case OutputDevice::Kind::Display: st.screen.at(23, 61, "SCREEN", form); break;
+        case OutputDevice::Kind::DiskWithCodes: st.screen.at(23, 55, " DISK with codes  ", form); break;
+        case OutputDevice::Kind::DiskWithoutCodes: st.screen.at(23, 55, "DISK w/tabs for DTP", form); break;
+    }
+    st.screen.at(24, 51, "(Press F9 to change output)", form);
+}
+
+// Step 5: a one-character field until a known choice is typed.
+char readChoice(KwReportState& st) {
+    for (;;) {
+        showOutputPanel(st);
+        std::string answer = " ";
+        if (st.editor.edit(kChoiceRow, kChoiceColumn, answer) == kExitF9) {
+            st.output.cycle();
+            continue;
+        }
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+        if (c == 'S' || c == 'O' || c == 'P') return c;
+        for (const MenuChoice& choice : kChoices)
+            if (choice.letter == c) return c;
+        st.console.beep();
+    }
+}
+
+void runOptions(KwReportState& st) {
+    // The file is read again first: the screens show what is on disk.
+    if (auto loaded = LoadOptions(st.programFile(kOptionsFileName))) st.options = *loaded;
+    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
+    LoadAndOpen(st);
+}
+
+}  // namespace
+
+void StopReports(KwReportState& st) {
+    Page& page = st.console.page();
+    page.cursorRow = kRows;
+    page.cursorCol = 1;
+    st.files.close();
+    st.display.useProgramPalette(false);
+    st.display.drawOffscreen(true);
+    st.display.drawImage(ImageId::ReportClosing);
+    st.display.drawOffscreen(false);
+    st.display.transition(Display::Transition::ClosingCurtains, 200);
+    st.console.pause(st.console.monochrome() ? 6000 : 2000);
+    st.colours() = Colours{7, 0, 7};
+    page.cursorRow = 24;
+    page.cursorCol = 1;
+    page.cursorShape = CursorShape::Normal;
+    throw ProgramEnd{0};
+}
+
+void ReportMenu(KwReportState& st) {
+    for (;;) {
+        drawMenu(st);
+        const char letter = readChoice(st);
+        if (letter == 'S') StopReports(st);
+        if (letter == 'O') {
+            runOptions(st);
+            continue;
+        }
+        for (const MenuChoice& choice : kChoices) {
+            if (choice.letter != letter) continue;
+            choice.run(st);
+            if (choice.reopenFiles) st.reopenFiles();
+        }
+    }
+}
+
+}  // namespace kw
