@@ -1,0 +1,707 @@
+#include "kwreport/register_report.h"
+
+#include <array>
+
+#include "common/names_dates/names.h"
+#include "common/reports/family_walk.h"
+#include "common/reports/person_lines.h"
+#include "common/reports/report_writer.h"
+#include "kwreport/book_pages.h"
+#include "kwreport/report_start.h"
+#include "kwreport/report_text.h"
+#include "kwreport/sorted_index.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kBufferSize = 11000;
+constexpr std::size_t kRowSlots = 30;
+constexpr int kMostGenerations = 20;
+// A generation list holds this many persons with children at least; it
+// grows to the number of persons in the file, which no true family exceeds.
+constexpr std::size_t kGenerationListSize = 2000;
+
+constexpr std::array<std::string_view, kRowSlots> kNumerals{
+    "i",   "ii",   "iii",   "iv",   "v",   "vi",   "vii",   "viii",   "ix",   "x",
+    "xi",  "xii",  "xiii",  "xiv",  "xv",  "xvi",  "xvii",  "xviii",  "xix",  "xx",
+    "xxi", "xxii", "xxiii", "xxiv", "xxv", "xxvi", "xxvii", "xxviii", "xxviv", "xxx"};
+constexpr std::array<std::string_view, kMostGenerations> kGenerationWords{
+    "First",      "Second",     "Third",       "Fourth",     "Fifth",      "Sixth",     "Seventh",
+    "Eighth",     "Ninth",      "Tenth",       "Eleventh",   "Twelfth",    "Thirteenth", "Fourteenth",
+    "Fifthteenth", "Sixteenth", "Seventeenth", "Eighteenth", "Nineteenth", "Twentieth"};
+
+enum class ChildNames { First, FirstAndMiddle, Whole };
+enum class MessageMode { None, All, Starred, Unformatted };
+enum class Shown { No, Yes, IfBirthUnknown };
+
+struct LabelledEvent {
+    Shown shown = Shown::No;
+    std::string word;
+};
+
+struct LabelledField {
+    bool shown = false;
+    std::string word;
+};
+
+struct Settings {
+    ChildNames childNames = ChildNames::FirstAndMiddle;
+    bool wholeWords = false;
+    std::string birthWord = "b.";
+    std::string deathWord = "d.";
+    std::string burialWord = "bur.";
+    int advance = 3;
+    MessageMode messages = MessageMode::None;
+    bool spouseMessages = false;
+    bool generationWords = true;
+    PrintStyle style = PrintStyle::Regular;
+    bool sendStyle = false;
+    bool codeNumbers = false;
+    LabelledEvent baptism;  // the first labelled event
+    LabelledEvent burial;   // the second
+    LabelledEvent other;    // the third
+    LabelledField reference;
+    LabelledField occupation;
+    BookLayout layout;
+};
+
+std::string Upper(std::string_view text) { return UpperAscii(text); }
+
+bool Yes(std::string_view answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
+
+// The name up to its first blank at position `from` or later, at most 30 characters.
+std::string FirstNameFrom(std::string_view name, std::size_t from) {
+    const std::size_t blank = name.find(' ', from - 1);
+    return RightTrimmed(name.substr(0, std::min<std::size_t>(blank == std::string_view::npos ? name.size() : blank, 30)));
+}
+
+// --- The questions -------------------------------------------------------
+
+class Questions {
+public:
+    explicit Questions(KwReportState& st) : st_(st), colour_(st.colours().formText()) {}
+
+    // A field after a question on its row; the answer as typed.
+    std::string ask(int row, std::string_view question, int column, std::string initial) {
+        st_.screen.at(row, 1, question, colour_);
+        st_.editor.edit(row, column, initial);
+        return initial;
+    }
+    char askLetter(int row, std::string_view question, int column, std::string_view initial) {
+        const std::string answer = Upper(ask(row, question, column, std::string(initial)));
+        return answer.empty() ? ' ' : answer[0];
+    }
+    // The row cleared, a question and a typed line.
+    std::string askWord(int row, std::string_view question) {
+        st_.screen.blankRow(row, colour_);
+        st_.screen.at(row, 1, question, colour_);
+        st_.screen.color(colour_);
+        return st_.screen.readLine();
+    }
+
+private:
+    KwReportState& st_;
+    std::uint8_t colour_;
+};
+
+Settings AskSettings(KwReportState& st) {
+    Settings set;
+    Questions q(st);
+    const Options& o = st.options;
+    const OutputDevice::Kind device = st.output.kind();
+    const bool screen = device == OutputDevice::Kind::Display;
+    const bool tabs = device == OutputDevice::Kind::DiskWithTabs;
+
+    switch (q.askLetter(4, "Children's names:  First, Whole, or first and Middle?  F W or M  ", 66, "M")) {
+        case 'W': set.childNames = ChildNames::Whole; break;
+        case 'M': set.childNames = ChildNames::FirstAndMiddle; break;
+        default: set.childNames = ChildNames::First; break;
+    }
+    set.wholeWords = q.askLetter(5, "Abbreviate to b. and d. or use Whole words born and died  A or W ", 68, "A") == 'W';
+    if (set.wholeWords) {
+        set.birthWord = "born";
+        set.deathWord = "died";
+        set.burialWord = "buried";
+        set.advance = 5;
+    }
+    switch (q.askLetter(6, "Include which message lines?  A=All  N=None  *=only *  U=Unformatted ", 72, "N")) {
+        case 'A': case 'Y': set.messages = MessageMode::All; break;
+        case '*': set.messages = MessageMode::Starred; break;
+        case 'U': set.messages = MessageMode::Unformatted; break;
+        default: set.messages = MessageMode::None; break;
+    }
+    if (set.messages != MessageMode::None)
+        set.spouseMessages = q.askLetter(7, "Print spouse messages also?   Y or N     ", 55, "N") == 'Y';
+    set.generationWords =
+        q.askLetter(8, "Label the generations, e.g. second, third, etc. or only say Next (L or N) ", 76, "L") != 'N';
+
+    std::string width = "80  ";
+    if (!screen) {
+        const char size = q.askLetter(9, "Regular size printing or Compressed or Unchanged (R,C,U)  ", 61, tabs ? "U" : "C");
+        if (size == 'C') {
+            set.style = PrintStyle::Compressed;
+            set.sendStyle = o.codes(PrintStyle::Compressed)[0] > 0;
+            width = "132 ";
+        } else if (size == 'R') {
+            set.sendStyle = o.codes(PrintStyle::Regular)[0] > 0;
+        }
+        if (tabs) width = "9999";
+    } else {
+        width = "79 ";
+    }
+    const int margin = AnswerNumber(q.ask(10, "Number of spaces for left margin ", 35, screen || tabs ? "0 " : "5 "));
+    set.layout.margin = std::string(static_cast<std::size_t>(std::clamp(margin, 0, kBufferSize)), ' ');
+    if (margin > 0) width = fitField(std::to_string(std::abs(AnswerNumber(width) - margin)), 3);
+    set.layout.charsPerLine = AnswerNumber(q.ask(11, "Number of characters per line  ", 31, width));
+    if (set.layout.charsPerLine < 20) set.layout.charsPerLine = 80;
+    set.layout.linesPerPage =
+        AnswerNumber(q.ask(12, "Number of lines per page  ", 31, screen ? "20  " : tabs ? "9999" : "57  "));
+    if (set.layout.linesPerPage < 10) set.layout.linesPerPage = 60;
+    if (!screen) set.layout.pageNumbers = Yes(q.ask(13, "Do you want page numbers? (and an index) ", 43, tabs ? "N" : "Y"));
+    if (set.layout.pageNumbers) set.layout.firstPage = AnswerNumber(q.ask(14, "Call the first page, page number ", 35, "1  "));
+    set.codeNumbers = Yes(q.ask(15, "Show code numbers? ", 22, "N"));
+
+    const std::string label1 = o.baptizedLabel();
+    const std::string answer1 =
+        Upper(q.ask(16, "Show " + label1 + " date and location?  Yes  No  If birth unknown  Y/N/I", 72, "N"));
+    if (answer1 == "Y" || answer1 == "I") {
+        set.baptism.shown = answer1 == "Y" ? Shown::Yes : Shown::IfBirthUnknown;
+        set.baptism.word = q.askWord(16, "Use what word or abbreviation for " + label1 + "? ");
+    }
+    const std::string label2 = o.buriedLabel();
+    if (Upper(Trimmed(label2)).starts_with("BUR")) {
+        set.burial = {Shown::Yes, set.burialWord};
+    } else if (Upper(q.ask(17, "Show " + label2 + " date and location?  ", 50, "Y")) != "N") {
+        set.burial = {Shown::Yes, q.askWord(17, "Use what word or abbreviation for " + label2 + "? ")};
+    }
+    const std::string label3 = o.otherLabel();
+    if (!Upper(Trimmed(label3)).starts_with("OTH") && Yes(q.ask(18, "Show " + label3 + " date and location?  ", 50, "N")))
+        set.other = {Shown::Yes, q.askWord(18, "Use what word or abbreviation for " + label3 + "? ")};
+    const std::string label4 = o.refLabel();
+    if (Yes(q.ask(19, "Show " + label4 + "? ", 22, "N")))
+        set.reference = {true, q.askWord(19, "Use what abbreviation for " + label4 + "? ")};
+    const std::string label5 = o.occupationLabel();
+    if (Yes(q.ask(20, "Show " + label5 + "? ", 22, "N")))
+        set.occupation = {true, q.askWord(20, "Use what abbreviation for " + label5 + "? ")};
+
+    if (!screen) {
+        st.screen.at(21, 1, "Type the heading (if any) for the top of each page", st.colours().formText());
+        std::string heading(78, ' ');
+        st.editor.edit(22, 2, heading);
+        set.layout.heading = Trimmed(heading);
+        set.layout.topMargin = std::max(AnswerNumber(q.ask(23, "How many blank lines for the top margin?  ", 42, "1 ")), 0);
+    }
+    return set;
+}
+
+// --- The report ----------------------------------------------------------
+
+class Register {
+public:
+    Register(KwReportState& st, BookPages& pages, const Settings& set)
+        : st_(st),
+          pages_(pages),
+          out_(pages.writer()),
+          set_(set),
+          buffer_(kBufferSize),
+          tabs_(st.output.kind() == OutputDevice::Kind::DiskWithTabs),
+          indexed_(set.layout.pageNumbers && st.output.kind() != OutputDevice::Kind::Display),
+          listSize_(std::max<std::size_t>(kGenerationListSize, static_cast<std::size_t>(st.next.person))),
+          spouseParagraph_(static_cast<std::size_t>(st.next.person) + 1, 0) {}
+
+    // The walk of generations from the root. False when the user cancelled.
+    bool run(int root);
+    // Persons with children left out because a generation list was full.
+    int leftOut() const { return leftOut_; }
+
+private:
+    enum class TextEnd { Whole, SeeMarriage };
+
+    bool cancelled();
+    std::vector<int> childrenOf(const PersonRecord& person) const;
+    bool hasChildren(const PersonRecord& person) const { return !childrenOf(person).empty(); }
+    PersonRecord person(int n) const { return st_.files.readPerson(PersonInFile(st_.next, n)); }
+    bool usable(int n, const PersonRecord& p) const;
+
+    void heading(int generation);
+    void paragraph(int number, const PersonRecord& p, const std::vector<int>& children, bool carry);
+    void childLine(std::size_t slot, int number, const PersonRecord& c, bool carry);
+    void childInFull(std::size_t slot, const PersonRecord& c);
+
+    TextEnd assemble(const PersonRecord& p, int head);
+    void event(const std::string& word, int advance, const RecordEvent& e);
+    void labelledEvent(const LabelledEvent& shown, const PersonRecord& p, PersonRecord::Event e);
+    std::string placeOf(const RecordEvent& e) const;
+    bool blank(const RecordEvent& e) const;
+    void labelledField(const LabelledField& shown, std::string_view value);
+    bool marriages(const PersonRecord& p, int head);
+    void spouseParents(const PersonRecord& spouse, bool husband);
+    void codeNumber(std::string_view numberText);
+    void messageLines(const PersonRecord& p);
+    void messageText(std::string_view text, std::string_view spouseName, bool& named);
+    void textFile(std::string_view name);
+    void unformattedLines(const PersonRecord& p, const std::string& indent);
+    void textFileMissing(std::string_view name);
+    void enterPages(int person);
+    void enterSpouses();
+
+    KwReportState& st_;
+    BookPages& pages_;
+    ReportWriter& out_;
+    const Settings& set_;
+    ParagraphBuffer buffer_;
+    bool tabs_;
+    bool indexed_;
+    std::size_t listSize_;
+    std::vector<int> spouseParagraph_;  // by person: the paragraph he was written in as a spouse with children
+    std::array<int, PersonRecord::kSpouseSlots> spousesWritten_{};
+    std::vector<int> nextGeneration_;
+    int nextRegister_ = 1;
+    int nextChild_ = 2;
+    int leftOut_ = 0;
+};
+
+bool Register::usable(int n, const PersonRecord& p) const {
+    if (PersonInFile(st_.next, n) < 1 || IsBlank(p.name)) return false;
+    const std::string name = Upper(p.name);
+    return !name.starts_with("*UNKNOWN ") && !name.starts_with("NOT USED ");
+}
+
+// A person's children as the generation table takes them: his marriages in
+// slot order, each marriage's children up to its first empty slot, at most
+// 30. Whether he has children is the same question, so every child who is
+// announced with a number gets his paragraph.
+std::vector<int> Register::childrenOf(const PersonRecord& person) const {
+    return ChildrenInDescent(st_.files, st_.next, person, kRowSlots);
+}
+
+bool Register::cancelled() {
+    if (pages_.stopped()) return true;
+    if (!out_.interrupted()) return false;
+    out_.endLine();
+    out_.text("PRINTOUT CANCELLED");
+    return true;
+}
+
+bool Register::run(int root) {
+    // Generation 1: the chosen person; his children are numbered but not carried.
+    if (cancelled()) return false;
+    const PersonRecord first = person(root);
+    paragraph(root, first, childrenOf(first), false);
+    // Generation 2: each child of the chosen person, in slot order.
+    heading(2);
+    for (int child : childrenOf(first)) {
+        if (cancelled()) return false;
+        const PersonRecord c = person(child);
+        paragraph(child, c, childrenOf(c), true);
+    }
+    // Later generations: the persons with children listed in the one before.
+    for (int generation = 3;; ++generation) {
+        if (generation > kMostGenerations) {
+            st_.console.beep();
+            Screen& s = st_.screen;
+            s.color(st_.colours().formText());
+            s.newLine();
+            s.printLine("This version has a limit of 20 generations");
+            s.print("Push enter ");
+            while (st_.console.readKey() != keys::Enter) {
+            }
+            return true;
+        }
+        if (nextGeneration_.empty()) return true;
+        heading(generation);
+        const std::vector<int> current = std::exchange(nextGeneration_, {});
+        for (int n : current) {
+            if (cancelled()) return false;
+            const PersonRecord p = person(n);
+            paragraph(n, p, childrenOf(p), true);
+        }
+    }
+}
+
+void Register::heading(int generation) {
+    if (pages_.stopped()) return;
+    pages_.makeRoom(5);
+    const std::string label = std::string(set_.generationWords ? kGenerationWords[static_cast<std::size_t>(generation - 1)]
+                                                               : std::string_view("Next")) +
+                              " Generation";
+    const int blanks = std::max(HalfRounded(set_.layout.charsPerLine - 17), 0);
+    pages_.line(tabs_ ? label : set_.layout.margin + std::string(static_cast<std::size_t>(blanks), ' ') + label);
+    pages_.line("");
+}
+
+// A head paragraph: the text with its register number, then the list of
+// children (or, for one written already as a spouse, only the reference).
+void Register::paragraph(int number, const PersonRecord& p, const std::vector<int>& children, bool carry) {
+    if (children.empty() || pages_.stopped()) return;
+    const TextEnd end = assemble(p, nextRegister_);
+    pages_.makeRoom();
+    enterPages(number);
+    enterSpouses();
+    for (const std::string& piece : WordWrap(buffer_.text(), set_.layout.charsPerLine))
+        pages_.line(set_.layout.margin + piece);
+    if (set_.messages == MessageMode::Unformatted) unformattedLines(p, "");
+    ++nextRegister_;
+    if (end == TextEnd::SeeMarriage) {
+        pages_.line("");
+        return;
+    }
+    pages_.line(tabs_ ? std::string("\t\t\t\tchildren") : set_.layout.margin + std::string(12, ' ') + "children");
+    spousesWritten_.fill(0);
+    for (std::size_t slot = 0; slot < children.size() && !pages_.stopped(); ++slot) {
+        const PersonRecord c = person(children[slot]);
+        if (hasChildren(c))
+            childLine(slot, children[slot], c, carry);
+        else
+            childInFull(slot, c);
+    }
+    pages_.line("");
+}
+
+// A child with children of his own: his paragraph's number, his numeral, his
+// name, birth date and code number.
+void Register::childLine(std::size_t slot, int number, const PersonRecord& c, bool carry) {
+    const std::string mark = std::to_string(nextChild_++) + ".";
+    if (carry) {
+        if (nextGeneration_.size() < listSize_)
+            nextGeneration_.push_back(number);
+        else
+            ++leftOut_;
+    }
+    std::string line;
+    if (tabs_) {
+        line = "\t\t" + mark + "\t" + std::string(kNumerals[slot]) + "\t";
+    } else {
+        line = set_.layout.margin + fitField(std::string(5 - std::min<std::size_t>(mark.size(), 5), ' ') + mark, 5) +
+               std::string(6 - kNumerals[slot].size(), ' ') + std::string(kNumerals[slot]) + " ";
+    }
+    pages_.makeRoom();
+    enterPages(number);
+
+    const std::string name = RightTrimmed(c.name);
+    switch (set_.childNames) {
+        case ChildNames::First:
+            line += FirstNameFrom(c.name, 4);
+            break;
+        case ChildNames::FirstAndMiddle: {
+            std::string shown = name;
+            if (name.size() >= 7) {
+                const std::string reordered = ReportSurnameFirst(c.name);
+                if (reordered.substr(0, 6) != fitField(c.name, 6)) {
+                    const std::string surname = reordered.substr(0, reordered.find(','));
+                    const std::size_t at = surname.empty() ? std::string::npos : name.find(surname, 1);
+                    if (at != std::string::npos) shown = RightTrimmed(name.substr(0, at));
+                }
+            }
+            line += shown;
+            break;
+        }
+        case ChildNames::Whole:
+            line += name;
+            break;
+    }
+    const RecordEvent& born = c.events[PersonRecord::Born];
+    if (!IsBlank(born.date)) line += " " + RightTrimmed(set_.birthWord) + " " + Trimmed(born.date);
+    if (set_.codeNumbers) line += " " + std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(c.number);
+    pages_.line(line + ".");
+}
+
+// A child without children: written out in full in the list.
+void Register::childInFull(std::size_t slot, const PersonRecord& c) {
+    const std::string numeral(kNumerals[slot]);
+    const std::string lead = tabs_ ? "\t\t\t" + numeral + "\t"
+                                   : set_.layout.margin + std::string(5, ' ') + std::string(6 - numeral.size(), ' ') +
+                                         numeral + " ";
+    assemble(c, 0);
+    pages_.makeRoom();
+    enterPages(lenientNumber(c.number));
+    enterSpouses();
+    const std::vector<std::string> pieces = WordWrap(buffer_.text(), set_.layout.charsPerLine - 12);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        pages_.line(i == 0 ? lead + pieces[i] : std::string(12, ' ') + set_.layout.margin + pieces[i]);
+    if (set_.messages == MessageMode::Unformatted) unformattedLines(c, std::string(12, ' '));
+}
+
+void Register::enterPages(int person) {
+    if (indexed_) st_.pageIndex.enter(person, pages_.page());
+}
+
+void Register::enterSpouses() {
+    for (int spouse : spousesWritten_)
+        if (spouse > 0) enterPages(spouse);
+}
+
+// --- One person's running text ---------------------------------------------
+
+Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
+    buffer_.clear();
+    spousesWritten_.fill(0);
+    // Steps 1 to 3: number, name, code number.
+    if (head > 0) {
+        buffer_.write(std::to_string(head) + ".");
+        buffer_.oneBlank();
+    }
+    buffer_.write(RightTrimmed(p.name));
+    buffer_.oneBlank();
+    if (set_.codeNumbers) {
+        buffer_.write(std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(p.number));
+        buffer_.oneBlank();
+    }
+    // Step 4: written already as the spouse in a paragraph of its own.
+    const int n = lenientNumber(p.number);
+    if (n >= 1 && static_cast<std::size_t>(n) < spouseParagraph_.size() && spouseParagraph_[static_cast<std::size_t>(n)] > 0) {
+        buffer_.write(" (See marriage to number " + std::to_string(spouseParagraph_[static_cast<std::size_t>(n)]) + ".)");
+        return TextEnd::SeeMarriage;
+    }
+    // Steps 5 to 8: birth, the first labelled event, reference, occupation.
+    event(set_.birthWord, set_.advance, p.events[PersonRecord::Born]);
+    labelledEvent(set_.baptism, p, PersonRecord::Baptized);
+    labelledField(set_.reference, p.reference);
+    labelledField(set_.occupation, p.occupation);
+    // Step 9: the marriages.
+    const bool anySpouse = marriages(p, head);
+    // Steps 10 and 11: his death and burial, after his first name when spouses came between.
+    std::string deathWord = set_.deathWord;
+    int deathAdvance = set_.advance;
+    if (anySpouse && !(blank(p.events[PersonRecord::Died]) && blank(p.events[PersonRecord::Buried]))) {
+        if (buffer_.commaToPeriod()) buffer_.moveBy(1);
+        buffer_.write(FirstNameFrom(p.name, 4));
+        buffer_.oneBlank();
+        deathWord = "died";
+        deathAdvance = 5;
+    }
+    event(deathWord, deathAdvance, e[PersonRecord::Died]);
+    labelledEvent(set_.burial, p, PersonRecord::Buried);
+    labelledEvent(set_.other, p, PersonRecord::Other);
+    // Step 12: message lines in the running text.
+    if (set_.messages == MessageMode::All || set_.messages == MessageMode::Starred) {
+        if (!buffer_.commaToPeriod()) buffer_.put(buffer_.position() - 1, '.');
+        buffer_.moveBy(1);
+        messageLines(p);
+    }
+    // Step 13; a child's text is closed even without a comma to turn.
+    if (!buffer_.commaToPeriod() && head == 0 &&
+        (set_.messages == MessageMode::None || set_.messages == MessageMode::Unformatted))
+        buffer_.put(buffer_.position() - 1, '.');
+    return TextEnd::Whole;
+}
+
+std::string Register::placeOf(const RecordEvent& e) const { return RightTrimmed(st_.files.readEventPlace(e.place).place); }
+
+bool Register::blank(const RecordEvent& e) const { return IsBlank(e.date) && placeOf(e).empty(); }
+
+// A dated, placed event: its word, the date and the place, each followed by
+// a comma; nothing when date and place are blank.
+void Register::event(const std::string& word, int advance, const RecordEvent& e) {
+    if (blank(e)) return;
+    buffer_.writeWord(word, advance);
+    buffer_.item(Trimmed(e.date));
+    buffer_.item(placeOf(e));
+}
+
+// The labelled events with the word the user chose: the first keeps the
+// word as typed and one position after it, the others are trimmed first.
+void Register::labelledEvent(const LabelledEvent& shown, const PersonRecord& p, PersonRecord::Event e) {
+    if (shown.shown == Shown::No || blank(p.events[e])) return;
+    if (shown.shown == Shown::IfBirthUnknown && !blank(p.events[PersonRecord::Born])) return;
+    if (e == PersonRecord::Baptized) {
+        buffer_.writeWord(shown.word, static_cast<int>(shown.word.size()) + 1);
+    } else {
+        buffer_.write(RightTrimmed(shown.word));
+        buffer_.oneBlank();
+    }
+    buffer_.item(Trimmed(p.events[e].date));
+    buffer_.item(placeOf(p.events[e]));
+}
+
+void Register::labelledField(const LabelledField& shown, std::string_view value) {
+    if (!shown.shown || IsBlank(value)) return;
+    if (shown.word.empty()) buffer_.moveBy(-1);
+    buffer_.write(shown.word + " " + RightTrimmed(value) + ",");
+    buffer_.oneBlank();
+}
+
+void Register::codeNumber(std::string_view numberText) {
+    buffer_.write(" " + std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(numberText));
+}
+
+// Step 9: each marriage with a usable spouse, with the spouse's details and
+// parents. True when a spouse was written.
+bool Register::marriages(const PersonRecord& p, int head) {
+    const bool husband = p.sex == 'M';
+    int inUse = 0;
+    for (const RecordRef& slot : p.spouses)
+        if (!slot.none()) ++inUse;
+    bool any = false;
+    for (std::size_t i = 0; i < p.spouses.size(); ++i) {
+        if (p.spouses[i].none()) continue;
+        const MarriageRecord m = st_.files.readMarriage(MarriageInFile(st_.next, p.spouses[i].value()));
+        const int spouseNumber = (husband ? m.wife : m.husband).value();
+        const PersonRecord spouse = person(spouseNumber);
+        if (!usable(spouseNumber, spouse)) continue;
+        any = true;
+        buffer_.writeWord(set_.wholeWords ? "married" : "m.", set_.wholeWords ? 8 : 3);
+        if (inUse > 1) buffer_.writeWord("(" + std::to_string(i + 1) + ")", 4);
+        const RecordEvent& married = m.events[MarriageRecord::Married];
+        buffer_.item(Trimmed(married.date));
+        const std::string place = RightTrimmed(st_.files.readEventPlace(married.place).place);
+        if (!place.empty()) buffer_.item("in " + place);
+        buffer_.item(RightTrimmed(spouse.name));
+        if (set_.codeNumbers) {
+            buffer_.setPosition(buffer_.position() - 2);
+            codeNumber(spouse.number);
+            buffer_.write(",");
+            buffer_.oneBlank();
+        }
+        if (head > 0 && !m.children[0].none() && static_cast<std::size_t>(spouseNumber) < spouseParagraph_.size())
+            spouseParagraph_[static_cast<std::size_t>(spouseNumber)] = head;
+        event(set_.birthWord, set_.advance, spouse.events[PersonRecord::Born]);
+        labelledEvent(set_.baptism, spouse, PersonRecord::Baptized);
+        spouseParents(spouse, husband);
+        labelledField(set_.reference, spouse.reference);
+        labelledField(set_.occupation, spouse.occupation);
+        event(set_.deathWord, set_.advance, spouse.events[PersonRecord::Died]);
+        labelledEvent(set_.burial, spouse, PersonRecord::Buried);
+        labelledEvent(set_.other, spouse, PersonRecord::Other);
+        spousesWritten_[i] = spouseNumber;
+    }
+    return any;
+}
+
+void Register::spouseParents(const PersonRecord& spouse, bool husband) {
+    const Parents parents = ParentsOf(st_.files, st_.next, spouse);
+    if (parents.marriage == 0) return;
+    const std::string opening = std::string("(") + (husband ? "daughter" : "son") + " of ";
+    bool written = false;
+    for (int parent : {parents.father, parents.mother}) {
+        const PersonRecord r = person(parent);
+        if (!usable(parent, r)) continue;
+        buffer_.write((written ? std::string(" and ") : opening) + RightTrimmed(r.name));
+        if (set_.codeNumbers) codeNumber(r.number);
+        written = true;
+    }
+    if (!written) return;
+    buffer_.write(") ");
+    buffer_.oneBlank();
+}
+
+void Register::messageLines(const PersonRecord& p) {
+    const MessageChoice choice = set_.messages == MessageMode::Starred ? MessageChoice::Starred : MessageChoice::All;
+    bool named = true;
+    for (const MessageText& line : MessageLinesOf(st_.files, p, choice)) messageText(line.text, {}, named);
+    if (!set_.spouseMessages) return;
+    for (int n : spousesWritten_) {
+        if (n == 0) continue;
+        const PersonRecord spouse = person(n);
+        if (!usable(n, spouse)) continue;
+        // The spouse's first name: up to its first blank, 7 characters when it begins with one.
+        const std::size_t blank = spouse.name.find(' ');
+        const std::string first = blank == 0 ? spouse.name.substr(0, 7) : spouse.name.substr(0, blank);
+        named = false;
+        for (const MessageText& line : MessageLinesOf(st_.files, spouse, choice)) messageText(line.text, first, named);
+    }
+}
+
+// One message line into the running text: a "$$" line brings in its text
+// file (only in mode All), any other is written trimmed.
+void Register::messageText(std::string_view text, std::string_view spouseName, bool& named) {
+    const bool linked = text.starts_with("$$");
+    if (linked && set_.messages == MessageMode::Starred) return;
+    if (!named) {
+        buffer_.write(std::string(spouseName) + ":");
+        buffer_.oneBlank();
+        named = true;
+    }
+    if (linked) {
+        textFile(Trimmed(text.substr(2, 30)));
+        return;
+    }
+    const std::string line = Trimmed(text);
+    buffer_.write(line);
+    buffer_.moveBy(1);
+}
+
+void Register::textFileMissing(std::string_view name) {
+    st_.console.beep();
+    Screen& s = st_.screen;
+    s.color(st_.colours().formText());
+    s.newLine();
+    s.print("Error trying to open textfile called: " + std::string(name));
+    st_.console.pause(3000);
+}
+
+void Register::textFile(std::string_view name) {
+    const LinkedText file = ReadLinkedTextFile(st_.paths, name);
+    if (!file.status.ok()) {
+        textFileMissing(name);
+        return;
+    }
+    for (const std::string& line : file.lines) {
+        if (IsBlank(line)) continue;
+        if (buffer_.position() > buffer_.capacity()) {
+            st_.console.beep();
+            Screen& s = st_.screen;
+            s.color(st_.colours().formText());
+            s.newLine();
+            s.printLine("Text file too long for this version");
+            s.printLine("Try printing message lines unformatted - option U ");
+            s.newLine();
+            st_.console.pause(5000);
+            return;
+        }
+        buffer_.write(Trimmed(line));
+        buffer_.moveBy(1);
+    }
+}
+
+// Mode Unformatted: each message line on a line of its own, a text file's
+// lines as they are.
+void Register::unformattedLines(const PersonRecord& p, const std::string& indent) {
+    const std::string lead = indent + set_.layout.margin;
+    auto linesOf = [&](const PersonRecord& r) {
+        for (const MessageText& line : MessageLinesOf(st_.files, r, MessageChoice::All, true)) {
+            if (!line.linkedFile.empty()) {
+                const LinkedText file = ReadLinkedTextFile(st_.paths, line.linkedFile);
+                if (!file.status.ok()) textFileMissing(line.linkedFile);
+                for (const std::string& text : file.lines) pages_.line(lead + RightTrimmed(text));
+            } else {
+                pages_.line(lead + line.text);
+            }
+        }
+    };
+    linesOf(p);
+    if (!set_.spouseMessages) return;
+    for (int n : spousesWritten_) {
+        if (n == 0) continue;
+        const PersonRecord spouse = person(n);
+        if (!usable(n, spouse)) continue;
+        const std::size_t blank = spouse.name.find(' ');
+        pages_.lineKeepingPage(lead + (blank == 0 ? spouse.name.substr(0, 7) : spouse.name.substr(0, blank)) + ":");
+        linesOf(spouse);
+    }
+}
+
+}  // namespace
+
+void RegisterReport(KwReportState& st) {
+    StartingPerson start = AskDescendantsOf(st);
+    if (start.person == 0) return;
+    const Settings set = AskSettings(st);
+    ReportWriter out(st, start.output);
+    if (set.sendStyle) out.style(set.style);
+    BookPages pages(st, out, set.layout);
+    if (st.output.kind() != OutputDevice::Kind::Display) pages.top();
+    Screen& s = st.screen;
+    s.color(st.colours().formText());
+    s.newLine();
+    s.newLine();
+    s.printLine("push ESC to cancel printing");
+    s.newLine();
+
+    Register report(st, pages, set);
+    if (report.run(start.person) && pages.finish()) PrintIndexAfterReport(st, out);
+    out.finish();
+}
+
+}  // namespace kw
