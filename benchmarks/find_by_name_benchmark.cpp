@@ -2,6 +2,7 @@
 // person file may hold. Run: build/bench_find_by_name
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "common/database/alpha_index.h"
@@ -26,12 +27,11 @@ AlphaIndex& fullIndex() {
         AlphaIndex idx;
         RecordFile file;
         const std::string path = "/tmp/kw_bench_alphfile.dt4";
-        file.open(path);
-        file.truncate(0);
+        if (!file.open(path) || !file.truncate(0)) throw std::runtime_error("cannot write " + path);
         idx.load(file, 0);
         for (int n = 1; n <= AlphaIndex::kCapacity; ++n) {
             std::string name = "Mary " + surnameOf(n);
-            idx.put(n, NameKey(name), file);
+            if (idx.put(n, NameKey(name), file) != AlphaIndex::PutResult::Stored) throw std::runtime_error("cannot write " + path);
         }
         return idx;
     }();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/console/person_selection.h"
-#include "common/console/screen_image.h"
+#include "common/program/person_selection.h"
+#include "common/console/display.h"
 #include "common/database/family_links.h"
 #include "kinward/message_lines.h"
 
@@ -148,7 +148,7 @@ bool FamilyEntry::stored(const FileResult& result) {
         written_ = true;
         return true;
     }
-    refuse(" " + result.problem + " ", 5000);
+    refuse(" " + result.problem() + " ", 5000);
     return false;
 }
 
@@ -235,7 +235,7 @@ Step FamilyEntry::husbandName() {
                 break;
         }
         form_.husband = {};
-        form_.husband.record.name = fitField(text, 40);
+        form_.husband.record.name = FitField(text, 40);
         form_.husband.record.sex = 'M';
         ShowPerson(st_, form_.husband, kHusbandRow);
         ShowPersonNumber(st_, kHusbandRow, st_.next.person);
@@ -280,7 +280,7 @@ Step FamilyEntry::husbandMarriages() {
     const auto count = marriages.size();
     for (std::size_t k = 0;; k = (k + 1) % count) {
         MarriageWork marriage = LoadMarriage(st_.files, marriages[k]);
-        if (!marriageNamesSpouse(marriage.record, Spouse::Husband, form_.husband.number)) st_.invalidDataStop();
+        if (!MarriageNamesSpouse(marriage.record, Spouse::Husband, form_.husband.number)) st_.invalidDataStop();
         form_.wife = LoadPerson(st_.files, marriage.record.wife.value());
         showChosen(FormArea::Wife, kWifeRow);
         st_.screen.at(16, kCountColumn, countText(marriageCount(form_.wife.record)), st_.colours().dataText());
@@ -350,7 +350,7 @@ Step FamilyEntry::wifeName() {
         // A new husband not yet written will take the next number first.
         const int number = st_.next.person + (form_.husband.number == 0 ? 1 : 0);
         form_.wife = {};
-        form_.wife.record.name = fitField(text, 40);
+        form_.wife.record.name = FitField(text, 40);
         form_.wife.record.sex = 'F';
         ShowPerson(st_, form_.wife, kWifeRow);
         ShowPersonNumber(st_, kWifeRow, number);
@@ -388,12 +388,12 @@ Step FamilyEntry::wifeFields() {
 Step FamilyEntry::findSharedMarriage() {
     resumeAt_ = 0;
     if (form_.husband.number == 0 || form_.wife.number == 0) return Step::MarriageFields;
-    const int shared = sharedMarriage(form_.husband.record, form_.wife.record);
+    const int shared = SharedMarriage(form_.husband.record, form_.wife.record);
     if (shared == 0) return Step::MarriageFields;
     form_.marriage = LoadMarriage(st_.files, shared);
     // The marriage is reached from both spouses' slots: it must name both.
-    if (!marriageNamesSpouse(form_.marriage.record, Spouse::Husband, form_.husband.number) ||
-        !marriageNamesSpouse(form_.marriage.record, Spouse::Wife, form_.wife.number))
+    if (!MarriageNamesSpouse(form_.marriage.record, Spouse::Husband, form_.husband.number) ||
+        !MarriageNamesSpouse(form_.marriage.record, Spouse::Wife, form_.wife.number))
         st_.invalidDataStop();
     ShowMarriage(st_, form_.marriage, kAddMarriageRow);
     st_.screen.at(20, 1, " Found a marriage for this couple already in the file.  Push Enter  ",
@@ -427,12 +427,12 @@ Step FamilyEntry::marriageFields() {
 // Step 6, F1: both spouses get the marriage in a free slot; the persons go
 // to disk before the marriage that names them.
 Step FamilyEntry::saveMarriage() {
-    const auto husbandSlot = firstEmptySpouseSlot(form_.husband.record);
+    const auto husbandSlot = FirstEmptySpouseSlot(form_.husband.record);
     if (!husbandSlot) {
         waitMessage("Sorry, but husband already has the maximum of 8 wives ");
         return Step::Menu;
     }
-    const auto wifeSlot = firstEmptySpouseSlot(form_.wife.record);
+    const auto wifeSlot = FirstEmptySpouseSlot(form_.wife.record);
     if (!wifeSlot) {
         waitMessage("Sorry, but wife already has the maximum of 8 husbands  ");
         return Step::Menu;
@@ -456,7 +456,7 @@ Step FamilyEntry::saveMarriage() {
 // ---- children ----
 
 Step FamilyEntry::children() {
-    const auto slot = firstEmptyChildSlot(form_.marriage.record);
+    const auto slot = FirstEmptyChildSlot(form_.marriage.record);
     if (!slot) refuse("This couple already has the max of 24 children    ", 3000);
     ordinal_ = slot ? static_cast<int>(*slot) + 1 : kMaxChildren + 1;
     while (ordinal_ > kMaxChildren) {
@@ -475,15 +475,8 @@ Step FamilyEntry::children() {
 }
 
 void FamilyEntry::drawChildRows(int fromImageRow, int toImageRow) {
-    const ScreenImage form = ScreenImage::decode(storedImage(ImageId::AddFamily));
-    ScreenImage rows = form;
-    const auto begin = static_cast<std::size_t>((fromImageRow - 1) * form.width);
-    const auto end = static_cast<std::size_t>(toImageRow * form.width);
-    rows.height = toImageRow - fromImageRow + 1;
-    rows.chars.assign(form.chars.begin() + static_cast<std::ptrdiff_t>(begin), form.chars.begin() + static_cast<std::ptrdiff_t>(end));
-    rows.attrs.assign(form.attrs.begin() + static_cast<std::ptrdiff_t>(begin), form.attrs.begin() + static_cast<std::ptrdiff_t>(end));
     // The husband's rows 2 to 8 give the child's rows 18 to 24.
-    st_.display.drawImage(rows, kChildRow - kHusbandRow + fromImageRow, 1);
+    st_.display.drawImageRows(ImageId::AddFamily, fromImageRow, toImageRow, kChildRow - kHusbandRow + fromImageRow, 1);
     PatchPersonLabels(st_.options, st_.console.page(), kChildRow, st_.colours().formText());
 }
 
@@ -524,11 +517,9 @@ Step FamilyEntry::childName() {
             listChildren();
             continue;
         }
-        if (code == kExitF6) {
-            st_.reopenFiles();
-            return Step::Modify;
-        }
-        if (isBlank(text)) {
+        // Modify starts on freshly opened files; without them it cannot start.
+        if (code == kExitF6) return st_.reopenFilesOrSay() ? Step::Modify : Step::Menu;
+        if (IsBlank(text)) {
             if (code != kExitPrevious) return endOfChildren();
             resumeAt_ = static_cast<int>(wifeFields_.size()) - 1;
             return Step::WifeFields;
@@ -565,7 +556,7 @@ Step FamilyEntry::childName() {
                 break;
         }
         form_.child = typed;
-        form_.child.record.name = fitField(text, 40);
+        form_.child.record.name = FitField(text, 40);
         childExisting_ = false;
         childInFamily_ = false;
         showChosen(FormArea::Child, kChildRow);
@@ -588,10 +579,8 @@ Step FamilyEntry::endOfChildren() {
         if (code == kExitDone) return Step::NextFamily;
         if (code == kExitNext || code == kExitPrevious) return Step::ChildName;
         if (code == kExitF9) listChildren();
-        if (code == kExitF6) {
-            st_.reopenFiles();
-            return Step::Modify;
-        }
+        // Modify starts on freshly opened files; without them it cannot start.
+        if (code == kExitF6) return st_.reopenFilesOrSay() ? Step::Modify : Step::Menu;
     }
 }
 
@@ -626,7 +615,7 @@ Step FamilyEntry::childFields() {
 Step FamilyEntry::saveChild() {
     PersonWork& child = form_.child;
     if (child.record.sex == ' ') child.record.sex = 'M';
-    const auto slot = firstEmptyChildSlot(form_.marriage.record);
+    const auto slot = FirstEmptyChildSlot(form_.marriage.record);
     const bool linkable = childInFamily_ || slot.has_value();
     // Without a free slot the child is written without naming a family that would not name him.
     if (linkable) child.record.parents = RecordRef::to(form_.marriage.number);
@@ -666,11 +655,11 @@ void FamilyEntry::listChildren() {
         const PersonRecord kid = st_.files.readPerson(kids[i]);
         const int row = 18 + static_cast<int>(i % 7);
         if (i < 7) {
-            st_.screen.at(row, 2, fitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " (" +
+            st_.screen.at(row, 2, FitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " (" +
                                       std::to_string(kids[i]) + ")",
                           form);
         } else {
-            st_.screen.at(row, 42, fitField(kid.name, 37), form);
+            st_.screen.at(row, 42, FitField(kid.name, 37), form);
         }
     }
     prompt("Push Enter to continue ");

@@ -193,7 +193,7 @@ bool copyRecords(KinwardState& st, const std::string& drive, const BackupFile& f
         reportProblem(st, problem + ".");
         return false;
     }
-    const int records = recordCount(source.size(), file.recordLength);
+    const int records = RecordCount(source.size(), file.recordLength);
     const int row = st.console.page().cursorRow;
     for (int n = 1; n <= records; ++n) {
         if (!target.writeRecord(n, source.readRecord(n, file.recordLength))) {

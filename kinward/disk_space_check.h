@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/console/program_state.h"
+#include "common/program/program_state.h"
 
 namespace kw {
 

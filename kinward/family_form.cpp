@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "common/console/screen_image.h"
+#include "common/console/display.h"
 #include "kinward/kinward_state.h"
 
 namespace kw {
@@ -143,17 +143,17 @@ void ShowPerson(KinwardState& st, const PersonWork& person, int nameRow) {
     Page& page = st.console.page();
     const std::uint8_t data = dataAttr(st);
     page.put(nameRow, 2, person.hasMessages() ? "*" : " ", data);
-    page.put(nameRow, kNameColumn, fitField(person.record.name, kNameWidth), data);
+    page.put(nameRow, kNameColumn, FitField(person.record.name, kNameWidth), data);
     page.put(nameRow, kSexColumn, std::string(1, person.record.sex), data);
     for (int e = 0; e < PersonRecord::kEvents; ++e) {
         const auto i = static_cast<std::size_t>(e);
         const int row = nameRow + 1 + e;
-        page.put(row, kDateColumn, fitField(person.record.events[i].date, kDateWidth), data);
-        page.put(row, kPlaceColumn, fitField(person.places[i].place, LocationRecord::kPlaceWidth), data);
-        page.put(row, kCheckColumn, fitField(person.places[i].check, LocationRecord::kCheckWidth), data);
+        page.put(row, kDateColumn, FitField(person.record.events[i].date, kDateWidth), data);
+        page.put(row, kPlaceColumn, FitField(person.places[i].place, LocationRecord::kPlaceWidth), data);
+        page.put(row, kCheckColumn, FitField(person.places[i].check, LocationRecord::kCheckWidth), data);
     }
-    page.put(nameRow + 6, kRefColumn, fitField(person.record.reference, kRefWidth), data);
-    page.put(nameRow + 6, kOccupationColumn, fitField(person.record.occupation, kOccupationWidth), data);
+    page.put(nameRow + 6, kRefColumn, FitField(person.record.reference, kRefWidth), data);
+    page.put(nameRow + 6, kOccupationColumn, FitField(person.record.occupation, kOccupationWidth), data);
 }
 
 void ShowPersonNumber(KinwardState& st, int nameRow, int number) {
@@ -165,9 +165,9 @@ void ShowMarriage(KinwardState& st, const MarriageWork& marriage, int firstRow) 
     const std::uint8_t data = dataAttr(st);
     for (int e = 0; e < MarriageRecord::kEvents; ++e) {
         const auto i = static_cast<std::size_t>(e);
-        page.put(firstRow + e, kDateColumn, fitField(marriage.record.events[i].date, kDateWidth), data);
-        page.put(firstRow + e, kPlaceColumn, fitField(marriage.places[i].place, LocationRecord::kPlaceWidth), data);
-        page.put(firstRow + e, kCheckColumn, fitField(marriage.places[i].check, LocationRecord::kCheckWidth), data);
+        page.put(firstRow + e, kDateColumn, FitField(marriage.record.events[i].date, kDateWidth), data);
+        page.put(firstRow + e, kPlaceColumn, FitField(marriage.places[i].place, LocationRecord::kPlaceWidth), data);
+        page.put(firstRow + e, kCheckColumn, FitField(marriage.places[i].check, LocationRecord::kCheckWidth), data);
     }
 }
 
@@ -179,21 +179,21 @@ std::string FieldText(const FamilyForm& form, const FormField& field) {
     if (field.area == FormArea::Marriage) {
         const MarriageWork& m = form.marriage;
         switch (field.kind) {
-            case FieldKind::Date: return fitField(m.record.events[e].date, width);
-            case FieldKind::Place: return fitField(m.places[e].place, width);
-            case FieldKind::Check: return fitField(m.places[e].check, width);
+            case FieldKind::Date: return FitField(m.record.events[e].date, width);
+            case FieldKind::Place: return FitField(m.places[e].place, width);
+            case FieldKind::Check: return FitField(m.places[e].check, width);
             default: return std::string(width, ' ');
         }
     }
     const PersonWork& p = form.person(field.area);
     switch (field.kind) {
-        case FieldKind::Name: return fitField(p.record.name, width);
+        case FieldKind::Name: return FitField(p.record.name, width);
         case FieldKind::Sex: return std::string(1, p.record.sex);
-        case FieldKind::Date: return fitField(p.record.events[e].date, width);
-        case FieldKind::Place: return fitField(p.places[e].place, width);
-        case FieldKind::Check: return fitField(p.places[e].check, width);
-        case FieldKind::Ref: return fitField(p.record.reference, width);
-        case FieldKind::Occupation: return fitField(p.record.occupation, width);
+        case FieldKind::Date: return FitField(p.record.events[e].date, width);
+        case FieldKind::Place: return FitField(p.places[e].place, width);
+        case FieldKind::Check: return FitField(p.places[e].check, width);
+        case FieldKind::Ref: return FitField(p.record.reference, width);
+        case FieldKind::Occupation: return FitField(p.record.occupation, width);
     }
     return std::string(width, ' ');
 }
@@ -203,33 +203,33 @@ void SetFieldText(FamilyForm& form, const FormField& field, const std::string& t
     if (field.area == FormArea::Marriage) {
         MarriageWork& m = form.marriage;
         switch (field.kind) {
-            case FieldKind::Date: m.record.events[e].date = fitField(text, kDateWidth); break;
-            case FieldKind::Place: m.places[e].place = fitField(text, LocationRecord::kPlaceWidth); break;
-            case FieldKind::Check: m.places[e].check = fitField(text, LocationRecord::kCheckWidth); break;
+            case FieldKind::Date: m.record.events[e].date = FitField(text, kDateWidth); break;
+            case FieldKind::Place: m.places[e].place = FitField(text, LocationRecord::kPlaceWidth); break;
+            case FieldKind::Check: m.places[e].check = FitField(text, LocationRecord::kCheckWidth); break;
             default: break;
         }
         return;
     }
     PersonWork& p = form.person(field.area);
     switch (field.kind) {
-        case FieldKind::Name: p.record.name = fitField(text, kNameWidth); break;
+        case FieldKind::Name: p.record.name = FitField(text, kNameWidth); break;
         case FieldKind::Sex: p.record.sex = text.empty() ? ' ' : text[0]; break;
-        case FieldKind::Date: p.record.events[e].date = fitField(text, kDateWidth); break;
-        case FieldKind::Place: p.places[e].place = fitField(text, LocationRecord::kPlaceWidth); break;
-        case FieldKind::Check: p.places[e].check = fitField(text, LocationRecord::kCheckWidth); break;
-        case FieldKind::Ref: p.record.reference = fitField(text, kRefWidth); break;
-        case FieldKind::Occupation: p.record.occupation = fitField(text, kOccupationWidth); break;
+        case FieldKind::Date: p.record.events[e].date = FitField(text, kDateWidth); break;
+        case FieldKind::Place: p.places[e].place = FitField(text, LocationRecord::kPlaceWidth); break;
+        case FieldKind::Check: p.places[e].check = FitField(text, LocationRecord::kCheckWidth); break;
+        case FieldKind::Ref: p.record.reference = FitField(text, kRefWidth); break;
+        case FieldKind::Occupation: p.record.occupation = FitField(text, kOccupationWidth); break;
     }
 }
 
 std::optional<std::string> ResolvePlaceShortcut(const FamilyForm& form, const FormField& field,
                                                 const std::string& typed) {
-    const std::string text = fitField(typed, LocationRecord::kPlaceWidth);
-    if (text[0] == '=' && isBlank(text.substr(1))) return fitField(form.rememberedPlaces[placeKind(field)], text.size());
+    const std::string text = FitField(typed, LocationRecord::kPlaceWidth);
+    if (text[0] == '=' && IsBlank(text.substr(1))) return FitField(form.rememberedPlaces[placeKind(field)], text.size());
     const bool ditto = (text[0] == '"' || text[0] == '\'') && text.compare(1, 2, "  ") == 0;
     if (!ditto) return text;
     for (const std::string* place : placesAbove(form, field))
-        if (!isBlank(*place)) return fitField(*place, text.size());
+        if (!IsBlank(*place)) return FitField(*place, text.size());
     return std::nullopt;
 }
 
@@ -254,7 +254,7 @@ int EditFormField(KinwardState& st, const FormField& field) {
                 }
                 page.put(field.row, field.col, *place, dataAttr(st));
                 SetFieldText(form, field, *place);
-                if (!isBlank(*place)) form.rememberedPlaces[placeKind(field)] = *place;
+                if (!IsBlank(*place)) form.rememberedPlaces[placeKind(field)] = *place;
                 return code;
             }
             case FieldKind::Sex: {
@@ -272,7 +272,7 @@ int EditFormField(KinwardState& st, const FormField& field) {
             }
             case FieldKind::Name:
                 // A person always has a name, and "#" would read as a code number.
-                if (isBlank(text) || text[0] == '#') {
+                if (IsBlank(text) || text[0] == '#') {
                     st.console.beep();
                     page.put(field.row, field.col, FieldText(form, field), dataAttr(st));
                     continue;
@@ -287,45 +287,20 @@ int EditFormField(KinwardState& st, const FormField& field) {
 }
 
 FileResult StorePerson(KinwardState& st, PersonWork& person) {
-    FileResult result;
-    if (person.number == 0) {
-        if (st.next.person > kMaxPersons) return {"TOO MANY NAMES"};
-        result = st.files.createPerson(person.record, person.places, st.next);
-        if (!result.ok()) return result;
-        person.number = result.number;
-    } else {
-        const std::string owner = NumberText(person.number);
-        for (std::size_t e = 0; e < person.places.size(); ++e) {
-            FileResult place = st.files.saveEventPlace(person.record.events[e].place, person.places[e], owner,
-                                                       static_cast<int>(e) + 1, st.next);
-            if (!place.ok()) return place;
-            result.beep = result.beep || place.beep;
-        }
-        if (!st.files.writePerson(person.number, person.record))
-            return {"cannot write " + std::string(kPersonFileName)};
-        result.number = person.number;
-    }
+    FileResult result = st.files.savePerson(person.number, person.record, person.places, st.next);
+    if (!result.ok()) return result;
+    person.number = result.number;
     if (result.beep) st.console.beep();
-    if (!st.storeNameKey(person.number, person.record.name)) return {"cannot write " + std::string(kAlphaFileName)};
-    st.files.flush();
+    if (Status keyed = st.storeNameKey(person.number, person.record.name); !keyed) return {keyed};
+    if (Status flushed = st.files.flush(); !flushed) return {flushed};
     return result;
 }
 
 FileResult StoreMarriage(KinwardState& st, MarriageWork& marriage) {
-    FileResult result;
-    const std::string owner = NumberText(marriage.number);
-    for (std::size_t e = 0; e < marriage.places.size(); ++e) {
-        FileResult place = st.files.saveEventPlace(marriage.record.events[e].place, marriage.places[e], owner,
-                                                   PersonRecord::kEvents + static_cast<int>(e) + 1, st.next);
-        if (!place.ok()) return place;
-        result.beep = result.beep || place.beep;
-    }
-    marriage.record.number = owner;
-    if (!st.files.writeMarriage(marriage.number, marriage.record))
-        return {"cannot write " + std::string(kMarriageFileName)};
+    FileResult result = st.files.saveMarriage(marriage.number, marriage.record, marriage.places, st.next);
+    if (!result.ok()) return result;
     if (result.beep) st.console.beep();
-    st.files.flush();
-    result.number = marriage.number;
+    if (Status flushed = st.files.flush(); !flushed) return {flushed};
     return result;
 }
 
@@ -351,16 +326,8 @@ void PatchLabels(const Options& options, Page& page, FormLayout layout, std::uin
 void DrawFormWithLabels(KinwardState& st, FormLayout layout) {
     const ImageId image = layout == FormLayout::AddFamily ? ImageId::AddFamily : ImageId::Modify;
     const std::uint8_t form = st.colours().formText();
-    if (st.options.screenEffects() == 1) {
-        st.display.drawOffscreen(true);
-        st.display.drawImage(image);
-        PatchLabels(st.options, st.display.offscreen(), layout, form);
-        st.display.drawOffscreen(false);
-        st.display.transition(Display::Transition::ExplodingBox, 240);
-    } else {
-        st.display.drawImage(image);
-        PatchLabels(st.options, st.console.page(), layout, form);
-    }
+    st.display.showImage(image, st.options.screenEffects() == 1, Display::Transition::ExplodingBox, 240,
+                         [&](Page& page) { PatchLabels(st.options, page, layout, form); });
 }
 
 }  // namespace kw

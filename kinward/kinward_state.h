@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "common/console/program_state.h"
+#include "common/program/program_state.h"
 #include "kinward/family_form.h"
 
 namespace kw {

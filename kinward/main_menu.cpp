@@ -52,18 +52,11 @@ bool coloursAcceptable(KinwardState& st) {
 
 void drawMenu(KinwardState& st) {
     const bool effects = st.options.screenEffects() == 1;
-    if (effects) {
-        st.display.drawOffscreen(true);
-        st.display.drawImage(ImageId::MainMenu);
-        st.display.drawOffscreen(false);
-        if (st.firstMenu)
-            st.display.transition(Display::Transition::CurtainOpening, 330);
-        else
-            st.display.transition(Display::Transition::Dissolve, 170);
-        st.firstMenu = false;
-    } else {
-        st.display.drawImage(ImageId::MainMenu);
-    }
+    if (effects && st.firstMenu)
+        st.display.showImage(ImageId::MainMenu, true, Display::Transition::CurtainOpening, 330);
+    else
+        st.display.showImage(ImageId::MainMenu, effects, Display::Transition::Dissolve, 170);
+    if (effects) st.firstMenu = false;
     const std::uint8_t form = st.colours().formText();
     if (st.dataPath.size() > 3) st.screen.at(20, 4, st.dataPath, form);
     const int counts[] = {st.next.person - 1, st.next.marriage - 1, st.next.message - 1, st.next.location - 1};
@@ -78,7 +71,7 @@ void showOutputPanel(KinwardState& st) {
     st.screen.at(22, 53, "Output will be sent to", form);
     st.console.page().fillRow(23, 53, 26, ' ', form);
     std::string_view name = st.output.menuName();
-    st.screen.at(23, name.size() <= 7 ? 61 : 55, name, form);
+    st.screen.at(23, st.output.menuColumn(), name, form);
     st.screen.at(24, 51, "(Press F9 to change output)", form);
 }
 
@@ -130,18 +123,18 @@ char readChoice(KinwardState& st) {
         MenuKey key = readMenuKey(st, spot);
         switch (key.code) {
             case 1: case 2: case 4: case 6:
-                spot = moveHighlight(spot, key.code);
+                spot = MoveHighlight(spot, key.code);
                 continue;
             case 7: case 3:
-                return letterAt(spot);
+                return LetterAt(spot);
             case 10: case 11:
                 continue;
             default:
                 break;
         }
-        const bool onMenu = spotOfLetter(key.character).row != 0;
+        const bool onMenu = SpotOfLetter(key.character).row != 0;
         if (onMenu && st.options.oneCharNeedsEnter() == 1) {
-            spot = spotOfLetter(key.character);
+            spot = SpotOfLetter(key.character);
             continue;
         }
         if (onMenu) return key.character;
@@ -171,10 +164,7 @@ void runOptions(KinwardState& st) {
 void Stop(KinwardState& st) {
     st.files.close();
     st.display.useProgramPalette(false);
-    st.display.drawOffscreen(true);
-    st.display.drawImage(ImageId::Closing);
-    st.display.drawOffscreen(false);
-    st.display.transition(Display::Transition::ClosingCurtains, 200);
+    st.display.showImage(ImageId::Closing, true, Display::Transition::ClosingCurtains, 200);
     st.console.pause(st.console.monochrome() ? 6000 : 2000);
     Page& page = st.console.page();
     page.cursorRow = 24;
@@ -186,7 +176,7 @@ void Stop(KinwardState& st) {
 void MainMenu(KinwardState& st) {
     bool reopen = false;
     for (;;) {
-        if (reopen) st.reopenFiles();
+        if (reopen) st.reopenFilesOrSay();
         reopen = true;
         if (!coloursAcceptable(st)) {
             runOptions(st);
@@ -217,7 +207,7 @@ void MainMenu(KinwardState& st) {
                 break;
             case 'E':
                 EditTextFile(st, std::string(35, ' '));
-                st.reopenFiles();
+                st.reopenFilesOrSay();
                 break;
             case 'R':
                 ReconstructIndex(st);

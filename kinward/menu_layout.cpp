@@ -6,20 +6,20 @@ namespace {
 constexpr int kLeftTop = 7, kLeftBottom = 15, kRightBottom = 14;  // row 14 ends the right column
 }
 
-MenuSpot spotOfLetter(char letter) {
+MenuSpot SpotOfLetter(char letter) {
     auto i = kMenuLetters.find(letter);
     if (letter == ' ' || i == std::string_view::npos) return {0, 0};
     int n = static_cast<int>(i) + 1;
     return n <= 9 ? MenuSpot{n + 6, kLeftColumn} : MenuSpot{n - 3, kRightColumn};
 }
 
-char letterAt(MenuSpot spot) {
+char LetterAt(MenuSpot spot) {
     int n = spot.col == kLeftColumn ? spot.row - 6 : spot.row + 3;
     if (n < 1 || n > static_cast<int>(kMenuLetters.size())) return ' ';
     return kMenuLetters[static_cast<std::size_t>(n - 1)];
 }
 
-MenuSpot moveHighlight(MenuSpot spot, int move) {
+MenuSpot MoveHighlight(MenuSpot spot, int move) {
     const bool left = spot.col == kLeftColumn;
     switch (move) {
         case kMoveUp:

@@ -19,12 +19,12 @@ constexpr int kLeftColumn = 16;
 constexpr int kRightColumn = 43;
 
 // The highlight position of a menu letter; {0, 0} for a letter not on the menu.
-MenuSpot spotOfLetter(char letter);
+MenuSpot SpotOfLetter(char letter);
 // The letter of the item at a highlight position.
-char letterAt(MenuSpot spot);
+char LetterAt(MenuSpot spot);
 
 // The menu key reader's exit codes that move the highlight.
 enum MenuMove { kMoveUp = 1, kMoveDown = 2, kMoveLeft = 4, kMoveRight = 6 };
-MenuSpot moveHighlight(MenuSpot spot, int move);
+MenuSpot MoveHighlight(MenuSpot spot, int move);
 
 }  // namespace kw

@@ -11,7 +11,7 @@ constexpr std::size_t kFileNameWidth = 35;
 
 bool laterLinesBlank(const std::array<std::string, PersonRecord::kMessageSlots>& lines, int p) {
     for (int i = p; i < kLines; ++i)
-        if (!isBlank(lines[static_cast<std::size_t>(i)])) return false;
+        if (!IsBlank(lines[static_cast<std::size_t>(i)])) return false;
     return true;
 }
 
@@ -20,14 +20,14 @@ void openLinkedFile(KinwardState& st, const std::array<std::string, PersonRecord
     EditTextFile(st, LinkedTextFileName(lines));
     st.display.restoreScreen(saved);
     // The editor borrows the name index's file; the set is opened again.
-    st.reopenFiles();
+    st.reopenFilesOrSay();
 }
 
 }  // namespace
 
 std::string LinkedTextFileName(const std::array<std::string, PersonRecord::kMessageSlots>& lines) {
     for (const std::string& line : lines)
-        if (line.starts_with("$$")) return fitField(line.substr(2), kFileNameWidth);
+        if (line.starts_with("$$")) return FitField(line.substr(2), kFileNameWidth);
     return std::string(kFileNameWidth, ' ');
 }
 
@@ -52,7 +52,7 @@ FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLines
         std::string& line = lines[static_cast<std::size_t>(p - 1)];
         const int code = st.editor.edit(firstRow + p - 1, 2, line);
         const bool movesOn = code != kExitPrevious && code != kExitDone && code != kExitF5;
-        if (isBlank(line) && movesOn && (p == kLines || laterLinesBlank(lines, p))) break;
+        if (IsBlank(line) && movesOn && (p == kLines || laterLinesBlank(lines, p))) break;
         if (code == kExitPrevious) {
             p = std::max(1, p - 1);
         } else if (code == kExitDone) {
@@ -66,7 +66,7 @@ FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLines
 
     FileResult result = st.files.saveMessageLines(person, lines, st.next);
     if (result.beep) st.console.beep();
-    st.files.flush();
+    result.status.update(st.files.flush());
     st.console.pause(1000);
     return result;
 }

@@ -9,21 +9,10 @@ namespace kw {
 
 namespace {
 
-template <std::size_t N>
-std::vector<int> linkedValues(const std::array<RecordRef, N>& slots) {
-    std::vector<int> values;
-    for (const RecordRef& slot : slots)
-        if (!slot.none()) values.push_back(slot.value());
-    return values;
-}
-
-std::string trimmed(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
-
-
 // The name up to its first blank at or after position from + 1, at most
 // width characters.
 std::string firstWords(std::string_view name, std::size_t from, std::size_t width) {
-    const std::string whole = trimmed(name);
+    const std::string whole = RightTrimmed(name);
     const std::size_t blank = whole.find(' ', from);
     return whole.substr(0, std::min(blank, width));
 }
@@ -51,38 +40,12 @@ std::string CodeInParentheses(int number) {
     return text;
 }
 
-std::vector<int> MarriagesOf(const PersonRecord& person) { return linkedValues(person.spouses); }
-
-std::vector<int> ChildrenOf(const MarriageRecord& marriage) { return linkedValues(marriage.children); }
-
-Spouse RoleOf(const PersonRecord& person) { return person.sex == 'M' ? Spouse::Husband : Spouse::Wife; }
-
-FamilyContext ReadFamilyContext(const DataFileSet& files, int personNumber, const PersonRecord& person) {
-    FamilyContext context;
-    if (!person.parents.none()) {
-        const MarriageRecord parents = files.readMarriage(person.parents.value());
-        context.father = parents.husband.value();
-        context.mother = parents.wife.value();
-        const auto& slots = parents.children;
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            if (slots[i].value() != personNumber) continue;
-            if (i > 0) context.olderSibling = slots[i - 1].value();
-            if (i + 1 < slots.size()) context.youngerSibling = slots[i + 1].value();
-            break;
-        }
-    }
-    context.marriages = MarriagesOf(person);
-    for (int m : context.marriages)
-        if (!marriageNamesSpouse(files.readMarriage(m), RoleOf(person), personNumber)) context.damaged = true;
-    return context;
-}
-
 std::optional<int> AgeOnForm(std::string_view born, std::string_view died, const CivilDate& today, int dateFormat) {
-    if (isBlank(born) || dateFormat == 0) return std::nullopt;
+    if (IsBlank(born) || dateFormat == 0) return std::nullopt;
     const DateParts birth = SplitStoredDate(born, dateFormat);
     if (birth.year == 0) return std::nullopt;
     CivilDate end = today;
-    if (!isBlank(died)) {
+    if (!IsBlank(died)) {
         const DateParts death = SplitStoredDate(died, dateFormat);
         if (death.year == 0) return std::nullopt;
         end = CivilDate{death.year, death.month, death.day};
@@ -91,11 +54,6 @@ std::optional<int> AgeOnForm(std::string_view born, std::string_view died, const
     if (end.month < birth.month || (end.month == birth.month && end.day < birth.day)) --age;
     if (age <= -10 || age >= 125) return std::nullopt;
     return age;
-}
-
-bool AdoptedInto(const PersonRecord& child, int marriageNumber) {
-    return (child.adopted == 'A' && child.parents.value() == marriageNumber) ||
-           (child.secondAdopted == 'A' && child.secondParents.value() == marriageNumber);
 }
 
 std::vector<ListText> ChildrenList(std::span<const ListedChild> children) {
@@ -107,7 +65,7 @@ std::vector<ListText> ChildrenList(std::span<const ListedChild> children) {
         const int row = 17 + static_cast<int>(i % 8);
         const std::string number = std::to_string(n);
         if (count <= 8) {
-            addEntry(out, child, row, 3, "Child " + number + ": ", trimmed(child.name), 0);
+            addEntry(out, child, row, 3, "Child " + number + ": ", RightTrimmed(child.name), 0);
         } else if (count <= 16) {
             if (n <= 8)
                 addEntry(out, child, row, 3, "Child " + number + ": ", firstWords(child.name, 3, 15), 27);

@@ -1,7 +1,7 @@
 #pragma once
-// What Modify person shows around one person, read from the records: the
-// parents, the siblings next to the person, the marriages with their spouse
-// and children, the age on the form and the layout of the children list.
+// What Modify person shows around one person beyond the family navigation
+// of the database layer: the age on the form and the layout of the
+// children list.
 #include <optional>
 #include <span>
 #include <string>
@@ -15,38 +15,11 @@
 
 namespace kw {
 
-// The links held in non-empty slots, in slot order.
-std::vector<int> MarriagesOf(const PersonRecord& person);
-std::vector<int> ChildrenOf(const MarriageRecord& marriage);
-
-// The field of the person's marriages that names the person: the husband
-// field for sex "M", the wife field otherwise.
-Spouse RoleOf(const PersonRecord& person);
-
-// The relatives of the person shown, rebuilt each time a person is shown.
-struct FamilyContext {
-    int father = 0;  // 0: unknown
-    int mother = 0;
-    int olderSibling = 0;    // the child slot before the person's in the parents' marriage
-    int youngerSibling = 0;  // the slot after it
-    std::vector<int> marriages;  // the person's marriage numbers; N is their count
-    // A marriage of the person does not name the person back: the files are
-    // damaged and nothing more may be written.
-    bool damaged = false;
-};
-
-FamilyContext ReadFamilyContext(const DataFileSet& files, int personNumber, const PersonRecord& person);
-
 // The age shown at row 8: years from the birth date to today, or to the
 // death date when one is stored; none when either date has no usable year,
 // when dates are kept as typed (format 0), or when the result is outside
 // -10 < age < 125 (dates typed wrongly).
 std::optional<int> AgeOnForm(std::string_view born, std::string_view died, const CivilDate& today, int dateFormat);
-
-// True when the child's adopted flag belongs to this marriage: the flag at
-// offset 223 with the parents link naming it, or at 224 with the second
-// parents link naming it.
-bool AdoptedInto(const PersonRecord& child, int marriageNumber);
 
 struct ListedChild {
     int number = 0;

@@ -28,15 +28,15 @@ bool removeSlot(std::array<RecordRef, N>& slots, int link) {
 // Blanks the child's link that names the marriage and writes the child. A
 // child whose links name another family keeps them, so that family is not
 // broken as well; such a child, or a number past the end of the file, is
-// not written. False when the write failed.
-bool unlinkFromMarriage(DataFileSet& files, int childNumber, int marriageNumber) {
+// not written.
+Status unlinkFromMarriage(DataFileSet& files, int childNumber, int marriageNumber) {
     PersonRecord child = files.readPerson(childNumber);
     if (child.parents.value() == marriageNumber)
         child.parents = RecordRef();
     else if (child.secondParents.value() == marriageNumber)
         child.secondParents = RecordRef();
     else
-        return true;
+        return {};
     return files.writePerson(childNumber, child);
 }
 
@@ -57,13 +57,13 @@ void ReorderChildren(MarriageRecord& marriage, std::span<const int> order) { reo
 
 void ReorderMarriages(PersonRecord& person, std::span<const int> order) { reorder(person.spouses, order); }
 
-bool WriteChildOrder(DataFileSet& files, int marriageNumber, std::span<const int> order) {
+Status WriteChildOrder(DataFileSet& files, int marriageNumber, std::span<const int> order) {
     MarriageRecord marriage = files.readMarriage(marriageNumber);
     ReorderChildren(marriage, order);
     return files.writeMarriage(marriageNumber, marriage);
 }
 
-bool WriteMarriageOrder(DataFileSet& files, int personNumber, std::span<const int> order) {
+Status WriteMarriageOrder(DataFileSet& files, int personNumber, std::span<const int> order) {
     PersonRecord person = files.readPerson(personNumber);
     ReorderMarriages(person, order);
     return files.writePerson(personNumber, person);
@@ -73,29 +73,29 @@ bool RemoveChildSlot(MarriageRecord& marriage, int child) { return removeSlot(ma
 
 bool RemoveSpouseSlot(PersonRecord& person, int marriage) { return removeSlot(person.spouses, marriage); }
 
-bool DeleteChildFromFamily(DataFileSet& files, int marriageNumber, int child) {
+Status DeleteChildFromFamily(DataFileSet& files, int marriageNumber, int child) {
     MarriageRecord marriage = files.readMarriage(marriageNumber);
-    if (!RemoveChildSlot(marriage, child)) return false;
-    if (!files.writeMarriage(marriageNumber, marriage)) return false;
+    if (!RemoveChildSlot(marriage, child)) return Status::failure("not a child of the marriage");
+    if (Status written = files.writeMarriage(marriageNumber, marriage); !written) return written;
     return unlinkFromMarriage(files, child, marriageNumber);
 }
 
 MarriageDeletion DeleteMarriageFromPerson(DataFileSet& files, int personNumber, int marriageNumber) {
     MarriageDeletion result;
     PersonRecord person = files.readPerson(personNumber);
-    if (!RemoveSpouseSlot(person, marriageNumber)) return {.written = false};
+    if (!RemoveSpouseSlot(person, marriageNumber)) return {.written = Status::failure("not a marriage of the person")};
     result.written = files.writePerson(personNumber, person);
 
     const MarriageRecord marriage = files.readMarriage(marriageNumber);
-    const int spouseNumber = otherSpouse(marriage, RoleOf(person)).value();
+    const int spouseNumber = OtherSpouse(marriage, RoleOf(person)).value();
     PersonRecord spouse = files.readPerson(spouseNumber);
     // A spouse who does not list the marriage is left as it is: rewriting a
     // record that was never there would add a blank person to the file.
     result.spouseListed = RemoveSpouseSlot(spouse, marriageNumber);
-    if (result.spouseListed) result.written = files.writePerson(spouseNumber, spouse) && result.written;
+    if (result.spouseListed) result.written.update(files.writePerson(spouseNumber, spouse));
 
     for (int childNumber : ChildrenOf(marriage))
-        result.written = unlinkFromMarriage(files, childNumber, marriageNumber) && result.written;
+        result.written.update(unlinkFromMarriage(files, childNumber, marriageNumber));
     return result;
 }
 

@@ -21,9 +21,9 @@ void ReorderChildren(MarriageRecord& marriage, std::span<const int> order);
 void ReorderMarriages(PersonRecord& person, std::span<const int> order);
 
 // Rewrites the children of marriage marriageNumber in a new order.
-bool WriteChildOrder(DataFileSet& files, int marriageNumber, std::span<const int> order);
+Status WriteChildOrder(DataFileSet& files, int marriageNumber, std::span<const int> order);
 // Rewrites the marriages of person personNumber in a new order.
-bool WriteMarriageOrder(DataFileSet& files, int personNumber, std::span<const int> order);
+Status WriteMarriageOrder(DataFileSet& files, int personNumber, std::span<const int> order);
 
 // Takes link out of the slots: the later slots move up one place and the
 // last becomes empty. False when no slot holds it.
@@ -32,18 +32,19 @@ bool RemoveSpouseSlot(PersonRecord& person, int marriage);
 
 // Takes a child out of a marriage: the marriage loses the child's slot and
 // is written, then the child's link naming the marriage is blanked and the
-// child written. The child stays in the file.
-bool DeleteChildFromFamily(DataFileSet& files, int marriageNumber, int child);
+// child written. The child stays in the file. Fails, writing nothing, for
+// a child the marriage does not list.
+Status DeleteChildFromFamily(DataFileSet& files, int marriageNumber, int child);
 
 struct MarriageDeletion {
-    bool written = true;        // every record was written
+    Status written;             // every record was written
     bool spouseListed = true;   // the spouse's record listed the marriage
 };
 
 // Takes a marriage from a person: out of the person's slots, out of the
 // spouse's slots, and the children's links to it blanked. The marriage
 // record stays in the file, named by nobody. A marriage the person does not
-// list changes nothing (written is false).
+// list changes nothing (written fails).
 MarriageDeletion DeleteMarriageFromPerson(DataFileSet& files, int personNumber, int marriageNumber);
 
 }  // namespace kw

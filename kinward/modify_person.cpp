@@ -54,7 +54,7 @@ struct Modify {
     int childCount() const { return static_cast<int>(children().size()); }
     int spouse() const {
         if (family.marriages.empty()) return 0;
-        return otherSpouse(st.family.marriage.record, RoleOf(st.family.husband.record)).value();
+        return OtherSpouse(st.family.marriage.record, RoleOf(st.family.husband.record)).value();
     }
     int lastPerson() const { return st.next.person - 1; }
     bool inFile(int number) const { return number >= 1 && number <= lastPerson(); }
@@ -62,8 +62,6 @@ struct Modify {
 
 // How editing the fields ended.
 enum class FieldsEnd { Finished, MessageLines, CommandPrompt };
-
-std::string trimmed(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
 
 std::uint8_t formColour(Modify& m) { return m.st.colours().formText(); }
 std::uint8_t dataColour(Modify& m) { return m.st.colours().dataText(); }
@@ -85,7 +83,7 @@ int askNumber(KinwardState& st, std::string_view question, int column) {
     showPrompt(st, question);
     std::string answer(kNumberWidth, ' ');
     st.editor.edit(kRows, column, answer);
-    return lenientNumber(answer);
+    return LenientNumber(answer);
 }
 
 // A refusal on the prompt line: the bell and the text for ms milliseconds.
@@ -215,18 +213,18 @@ void showCommandPrompt(Modify& m) {
 // The person store operation; a failure is shown and the person stays.
 bool storePerson(Modify& m) {
     const FileResult result = StorePerson(m.st, m.person());
-    if (!result.ok()) refuse(m.st, result.problem, 3000);
+    if (!result.ok()) refuse(m.st, result.problem(), 3000);
     return result.ok();
 }
 
 bool storeMarriage(Modify& m) {
     const FileResult result = StoreMarriage(m.st, m.marriage());
-    if (!result.ok()) refuse(m.st, result.problem, 3000);
+    if (!result.ok()) refuse(m.st, result.problem(), 3000);
     return result.ok();
 }
 
 // Link changes are on disk before anything else is shown.
-void finishLinkChange(Modify& m, bool written) {
+void finishLinkChange(Modify& m, const Status& written) {
     if (!m.st.files.flush() || !written) refuse(m.st, "cannot write the data files", 3000);
 }
 
@@ -307,10 +305,10 @@ FieldsEnd editFields(Modify& m, bool fromLast) {
 void messageLines(Modify& m) {
     Page& page = m.st.console.page();
     page.fillRow(kSeparatorRow, 1, kColumns, ' ', formColour(m));
-    m.st.screen.at(kSeparatorRow, 1, " Message lines for " + trimmed(m.person().record.name), formColour(m));
+    m.st.screen.at(kSeparatorRow, 1, " Message lines for " + RightTrimmed(m.person().record.name), formColour(m));
     for (int row = kListRow; row <= kHintRow; ++row) page.fillRow(row, 1, kColumns, ' ', formColour(m));
     const FileResult lines = EditMessageLines(m.st, m.person().record, MessageLinesMode::Modify);
-    if (!lines.ok()) refuse(m.st, lines.problem, 3000);
+    if (!lines.ok()) refuse(m.st, lines.problem(), 3000);
     storePerson(m);
     page.put(kModifyPersonRow, 2, m.person().hasMessages() ? "*" : " ", dataColour(m));
     showChildrenOrMessages(m);
@@ -338,13 +336,13 @@ std::vector<int> typeNewOrder(KinwardState& st, const std::vector<int>& shown, c
     std::vector<std::string> typed;
     const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        typed.push_back(fitField(std::to_string(entries[i]), kNumberWidth));
+        typed.push_back(FitField(std::to_string(entries[i]), kNumberWidth));
         st.screen.at(spots[i].row, spots[i].col, typed[i], st.colours().dataText());
     }
     std::size_t i = 0;
     for (;;) {
         const int code = st.editor.edit(spots[i].row, spots[i].col, typed[i]);
-        const int value = lenientNumber(typed[i]);
+        const int value = LenientNumber(typed[i]);
         if (!AmongShown(value, shown)) {
             st.console.beep();
             showPrompt(st, texts.notShown);
@@ -393,7 +391,7 @@ void listSpouses(Modify& m) {
     const Spouse role = RoleOf(m.person().record);
     for (std::size_t i = 0; i < m.family.marriages.size(); ++i) {
         const int number = m.family.marriages[i];
-        const int spouse = otherSpouse(m.st.files.readMarriage(number), role).value();
+        const int spouse = OtherSpouse(m.st.files.readMarriage(number), role).value();
         const int row = kListRow + static_cast<int>(i);
         m.st.screen.at(row, 3, "Spouse " + std::to_string(i + 1), formColour(m));
         m.st.screen.at(row, kNameColumn, spouse == 0 ? std::string("Unknown ") : m.st.files.readPerson(spouse).name,
@@ -622,12 +620,12 @@ Choice choosePerson(Modify& m, std::string_view prompt) {
     showPrompt(m.st, prompt);
     std::string typed(kNameLength, ' ');
     m.st.editor.edit(kModifyPersonRow, kNameColumn, typed);
-    const std::string text = trimmed(typed);
+    const std::string text = RightTrimmed(typed);
     if (text.empty()) return {Choice::Kind::Finished};
     if (text[0] == '.') return chooseByName(m, std::string_view(text).substr(1));
     const std::string_view numberText = text[0] == '#' ? std::string_view(text).substr(1) : std::string_view(text);
-    if (text[0] != '#' && lenientNumber(text) <= 0) return chooseByName(m, text);
-    const int number = lenientNumber(numberText.substr(0, 5));
+    if (text[0] != '#' && LenientNumber(text) <= 0) return chooseByName(m, text);
+    const int number = LenientNumber(numberText.substr(0, 5));
     if (!m.inFile(number)) {
         m.st.screen.timedMessage(kModifyPersonRow, 17, "Invalid number", dataColour(m), 3000);
         return {};

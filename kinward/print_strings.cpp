@@ -94,7 +94,7 @@ PrinterStringBytes printerStringBytes(std::string_view text) {
         std::size_t end = i;
         while (end < text.size() && !isSeparator(text[end])) ++end;
         const std::string_view run = text.substr(i, end - i);
-        const int value = lenientNumber(run);
+        const int value = LenientNumber(run);
         // A run without digits is no value (the reader would make it 0), and
         // as the reader keeps only the low 16 bits, a number of more than
         // three digits is no byte whatever those bits say.
@@ -130,7 +130,7 @@ void PrintStrings(KinwardState& st) {
         s.at(4, 1, " Send string number (1 - 13) ", form);
         std::string field = "  ";
         st.editor.edit(4, 31, field);
-        const int n = lenientNumber(field);
+        const int n = LenientNumber(field);
         if (n < 1 || n > kLastCommand) break;
 
         for (int row = 5; row <= 7; ++row) s.blankRow(row, form);

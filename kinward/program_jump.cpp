@@ -70,7 +70,7 @@ void Jump(KinwardState& st) {
     showMenu(st);
     std::string number = "0 ";
     st.editor.edit(14, 70, number);
-    const int choice = lenientNumber(number);
+    const int choice = LenientNumber(number);
     if (choice >= 1 && choice <= static_cast<int>(kPrograms.size()))
         startProgram(st, kPrograms[static_cast<std::size_t>(choice - 1)]);
     else if (choice == kCommandShell)

@@ -26,7 +26,7 @@ void ReconstructIndex(KinwardState& st) {
         s.at(row, 1, std::to_string(number) + " " + name + "  " + key, s.currentAttr());
         st.console.present();
     };
-    const bool written =
+    const Status written =
         st.index.rebuild(st.files.personFile(), st.files.alphaFile(), st.next.person - 1, showProgress);
     s.newLine();
     s.newLine();

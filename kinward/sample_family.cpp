@@ -88,7 +88,7 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
     HeadlessHost host;
     DosPaths paths(host, dir);
     DataFileSet files;
-    if (auto r = files.open(paths, ""); !r.ok()) return fail(r.problem);
+    if (Status opened = files.open(paths, ""); !opened) return fail(opened.reason());
     NextNumbers next = files.nextNumbers();
     if (next.person != 1) return fail("the directory already holds persons");
 
@@ -96,23 +96,23 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
     index.load(files.alphaFile(), 0);
     for (const SamplePerson& p : kPeople) {
         PersonRecord rec;
-        rec.name = fitField(p.name, 40);
+        rec.name = FitField(p.name, 40);
         rec.sex = p.sex;
-        rec.events[PersonRecord::Born].date = fitField(p.born, 15);
-        rec.events[PersonRecord::Died].date = fitField(p.died, 15);
-        rec.occupation = fitField(p.occupation, 25);
+        rec.events[PersonRecord::Born].date = FitField(p.born, 15);
+        rec.events[PersonRecord::Died].date = FitField(p.died, 15);
+        rec.occupation = FitField(p.occupation, 25);
         std::array<EventPlace, PersonRecord::kEvents> places{};
-        places[PersonRecord::Born] = {fitField(p.bornPlace, 40), std::string(5, ' ')};
-        places[PersonRecord::Died] = {fitField(p.diedPlace, 40), std::string(5, ' ')};
+        places[PersonRecord::Born] = {FitField(p.bornPlace, 40), std::string(5, ' ')};
+        places[PersonRecord::Died] = {FitField(p.diedPlace, 40), std::string(5, ' ')};
         for (auto& place : places)
             if (place.place.empty()) place = {std::string(40, ' '), std::string(5, ' ')};
-        auto created = files.createPerson(rec, places, next);
-        if (!created.ok()) return fail(created.problem);
+        const FileResult created = files.savePerson(0, rec, places, next);
+        if (!created.ok()) return fail(created.problem());
         if (!p.notes.empty()) {
             std::array<std::string, PersonRecord::kMessageSlots> lines;
             for (auto& line : lines) line = std::string(78, ' ');
-            for (std::size_t i = 0; i < p.notes.size(); ++i) lines[i] = fitField(p.notes[i], 78);
-            if (auto r = files.saveMessageLines(rec, lines, next); !r.ok()) return fail(r.problem);
+            for (std::size_t i = 0; i < p.notes.size(); ++i) lines[i] = FitField(p.notes[i], 78);
+            if (auto r = files.saveMessageLines(rec, lines, next); !r.ok()) return fail(r.problem());
             if (!files.writePerson(created.number, rec)) return fail("cannot write a person");
         }
         if (index.put(created.number, NameKey(rec.name), files.alphaFile()) != AlphaIndex::PutResult::Stored)
@@ -125,10 +125,10 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
         rec.number = NumberText(number);
         rec.husband = RecordRef::to(m.husband);
         rec.wife = RecordRef::to(m.wife);
-        rec.events[MarriageRecord::Married].date = fitField(m.married, 15);
+        rec.events[MarriageRecord::Married].date = FitField(m.married, 15);
         auto placed = files.saveEventPlace(rec.events[MarriageRecord::Married].place,
-                                           {fitField(m.place, 40), std::string(5, ' ')}, rec.number, 6, next);
-        if (!placed.ok()) return fail(placed.problem);
+                                           {FitField(m.place, 40), std::string(5, ' ')}, rec.number, 6, next);
+        if (!placed.ok()) return fail(placed.problem());
         for (std::size_t i = 0; i < m.children.size(); ++i) {
             rec.children[i] = RecordRef::to(m.children[i]);
             PersonRecord child = files.readPerson(m.children[i]);
@@ -137,7 +137,7 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
         }
         for (int spouse : {m.husband, m.wife}) {
             PersonRecord p = files.readPerson(spouse);
-            auto slot = firstEmptySpouseSlot(p);
+            auto slot = FirstEmptySpouseSlot(p);
             if (!slot) return fail("too many marriages in the sample");
             p.spouses[*slot] = RecordRef::to(number);
             if (!files.writePerson(spouse, p)) return fail("cannot write a spouse");

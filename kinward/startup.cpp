@@ -31,7 +31,7 @@ void showTitle(KinwardState& st) {
         OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
     }
     st.screen.blankRow(24, kGreyOnBlack);
-    st.output = OutputDevice(OutputDevice::Kind::Printer);
+    st.output.select(OutputDevice::Kind::Printer);
 }
 
 int driveNumber(std::string_view path) {
@@ -92,10 +92,7 @@ void adviceScreen(KinwardState& st) {
 
 // Step 17: the screen for someone just starting.
 void firstRunScreen(KinwardState& st) {
-    st.display.drawOffscreen(true);
-    st.display.drawImage(ImageId::FirstRun);
-    st.display.drawOffscreen(false);
-    st.display.transition(Display::Transition::ExplodingBox, 240);
+    st.display.showImage(ImageId::FirstRun, true, Display::Transition::ExplodingBox, 240);
     std::string answer = " ";
     st.editor.edit(23, 70, answer);
     if (answer != "C" && answer != "c")
@@ -113,7 +110,7 @@ bool Initialise(KinwardState& st) {
     if (!st.dataPath.empty()) st.screen.at(24, 2, "path=" + st.dataPath, kGreyOnBlack);
     // Steps 8 to 10.
     st.dataDrive = driveNumber(st.dataPath);
-    if (st.options.outputBegins() == 2) st.output = OutputDevice(OutputDevice::Kind::Display);
+    if (st.options.outputBegins() == 2) st.output.select(OutputDevice::Kind::Display);
 
     // Step 11: is the data path there?
     const int code = st.paths.fileExists(st.dataPath + "ALTKEYS.DT4");

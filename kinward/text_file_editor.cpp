@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/names_dates/fixed_text.h"
 #include "platform/whole_file.h"
 
 namespace kw {
@@ -20,20 +21,6 @@ constexpr std::size_t kLongestLine = 80;
 // all that needs reading to tell.
 constexpr std::size_t kMostText = kMaxLines * (kLongestLine + 2);
 constexpr int kNameWidth = 35;
-constexpr char kEndOfFile = '\x1A';  // DOS text files may end with Ctrl-Z
-
-bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string withoutTrailingBlanks(std::string_view s) {
-    const auto last = s.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1));
-}
-
-std::string fitted(std::string_view s, int width) {
-    std::string out(s.substr(0, static_cast<std::size_t>(width)));
-    out.resize(static_cast<std::size_t>(width), ' ');
-    return out;
-}
 
 // Lines 1 to 24 (index 0 to 23), each 78 characters, and how many are in use.
 struct TextBuffer {
@@ -43,20 +30,6 @@ struct TextBuffer {
     TextBuffer() { lines.fill(std::string(kLineWidth, ' ')); }
     std::string& line(int n) { return lines[static_cast<std::size_t>(n - 1)]; }
 };
-
-// The file's text split into lines, line ends (CR LF or LF) taken off.
-std::vector<std::string> textLines(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find(kEndOfFile));
-    std::vector<std::string> lines;
-    while (!bytes.empty()) {
-        const auto end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    }
-    return lines;
-}
 
 void showInstructions(KinwardState& st) {
     Screen& s = st.screen;
@@ -100,8 +73,8 @@ void showAllLines(KinwardState& st, TextBuffer& text) {
 // False when it cannot be edited; the file is then left as it was.
 bool readIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text) {
     if (!file.found) {
-        if (std::string problem = ReplaceWholeFile(file.hostPath, {}); !problem.empty()) {
-            stopWithMessage(st, "* * * THAT FILE CAN NOT BE CREATED * * *  PUSH ENTER ", problem);
+        if (const Status created = ReplaceWholeFile(file.hostPath, {}); !created) {
+            stopWithMessage(st, "* * * THAT FILE CAN NOT BE CREATED * * *  PUSH ENTER ", created.reason());
             return false;
         }
     }
@@ -110,13 +83,13 @@ bool readIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text
         stopWithMessage(st, "* * * THAT FILE CAN NOT BE READ * * *  PUSH ENTER ", content.error);
         return false;
     }
-    for (const std::string& line : textLines(content.bytes)) {
+    for (const std::string& line : TextLines(content.bytes)) {
         if (text.used == kMaxLines || line.size() > kLongestLine) {
             stopWithMessage(st, "* * * THAT FILE IS TOO LARGE TO EDIT WITH THIS EDITOR * * *  PUSH ENTER ", {}, 1000);
             return false;
         }
         ++text.used;
-        text.line(text.used) = fitted(line, kLineWidth);
+        text.line(text.used) = FitField(line, kLineWidth);
         showLine(st, text, text.used);
     }
     return true;
@@ -124,7 +97,7 @@ bool readIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text
 
 // F9: a blank line at r, the lines from r down moved one row.
 void insertLine(KinwardState& st, TextBuffer& text, int r) {
-    if (text.used == kMaxLines && !isBlank(text.line(kMaxLines))) {
+    if (text.used == kMaxLines && !IsBlank(text.line(kMaxLines))) {
         st.console.beep();
         return;
     }
@@ -136,7 +109,7 @@ void insertLine(KinwardState& st, TextBuffer& text, int r) {
 
 // F7: a blank line in use taken out, the lines after it moved up.
 void deleteBlankLine(KinwardState& st, TextBuffer& text, int& r) {
-    if (!isBlank(text.line(r)) || r > text.used) return;
+    if (!IsBlank(text.line(r)) || r > text.used) return;
     if (r == text.used) {
         --text.used;
         if (r > 1) --r;
@@ -153,7 +126,7 @@ void editLines(KinwardState& st, TextBuffer& text) {
     int r = 1;
     for (;;) {
         const int key = st.editor.edit(r, 2, text.line(r));
-        if (!isBlank(text.line(r)) && r > text.used) text.used = r;
+        if (!IsBlank(text.line(r)) && r > text.used) text.used = r;
         switch (key) {
             case kExitPrevious: r = std::max(1, r - 1); break;
             case kExitF9: insertLine(st, text, r); break;
@@ -170,18 +143,18 @@ void writeBack(KinwardState& st, const std::string& hostPath, TextBuffer& text) 
     s.blankRow(kRows, st.colours().reversed());
     s.at(kRows, 2, "Writing lines to file ", st.colours().reversed());
     std::string bytes;
-    for (int n = 1; n <= text.used; ++n) bytes += withoutTrailingBlanks(text.line(n)) + "\r\n";
-    if (std::string problem = ReplaceWholeFile(hostPath, bytes); !problem.empty())
-        stopWithMessage(st, "* * * THAT FILE COULD NOT BE WRITTEN * * *  PUSH ENTER ", problem);
+    for (int n = 1; n <= text.used; ++n) bytes += RightTrimmed(text.line(n)) + "\r\n";
+    if (const Status written = ReplaceWholeFile(hostPath, bytes); !written)
+        stopWithMessage(st, "* * * THAT FILE COULD NOT BE WRITTEN * * *  PUSH ENTER ", written.reason());
 }
 
 }  // namespace
 
 void EditTextFile(KinwardState& st, const std::string& defaultName) {
     showInstructions(st);
-    std::string name = fitted(defaultName, kNameWidth);
+    std::string name = FitField(defaultName, kNameWidth);
     st.editor.edit(3, 12, name);
-    name = withoutTrailingBlanks(name);
+    name = RightTrimmed(name);
     if (name.empty()) return;
     if (name.starts_with("$$")) name.erase(0, 2);
 

@@ -24,13 +24,13 @@ std::string IndexLine(std::string_view name40, int firstPage, int secondPage) {
 }
 
 std::string IndexRecord(std::string_view line, std::string_view lineEnd) {
-    return fitField(line, kIndexLineWidth) + fitField(lineEnd, kIndexRecordLength - kIndexLineWidth);
+    return FitField(line, kIndexLineWidth) + FitField(lineEnd, kIndexRecordLength - kIndexLineWidth);
 }
 
 std::string IndexRow(const std::vector<std::string>& lines, int first, int row, int columns) {
     auto column = [&](int k) {
         const int n = first + k * kIndexRowsPerPage + row;
-        return n >= 1 && n <= static_cast<int>(lines.size()) ? fitField(lines[static_cast<std::size_t>(n - 1)], kIndexLineWidth)
+        return n >= 1 && n <= static_cast<int>(lines.size()) ? FitField(lines[static_cast<std::size_t>(n - 1)], kIndexLineWidth)
                                                              : std::string(kIndexLineWidth, ' ');
     };
     if (columns == 3)

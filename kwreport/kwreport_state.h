@@ -3,7 +3,7 @@
 // program keeps for the whole run.
 #include <string>
 
-#include "common/console/program_state.h"
+#include "common/program/program_state.h"
 #include "kwreport/page_index.h"
 
 namespace kw {
@@ -11,12 +11,6 @@ namespace kw {
 struct KwReportState : ProgramState {
     using ProgramState::ProgramState;
 
-    // Ends every report line on paper and disk (the screen takes a carriage
-    // return alone), from the options' end-of-line setting.
-    std::string lineEnd = "\r\n";
-    // Offered when output goes to disk, e.g. "10DEC26.TXT" and 10 blanks;
-    // the name last typed stays the default for the next report.
-    std::string outputFileName;
     // The pages each person appeared on in the last paged report.
     PageIndex pageIndex;
 };

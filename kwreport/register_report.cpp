@@ -152,7 +152,7 @@ Settings AskSettings(KwReportState& st) {
     }
     const int margin = AnswerNumber(q.ask(10, "Number of spaces for left margin ", 35, screen || tabs ? "0 " : "5 "));
     set.layout.margin = std::string(static_cast<std::size_t>(std::clamp(margin, 0, kBufferSize)), ' ');
-    if (margin > 0) width = fitField(std::to_string(std::abs(AnswerNumber(width) - margin)), 3);
+    if (margin > 0) width = FitField(std::to_string(std::abs(AnswerNumber(width) - margin)), 3);
     set.layout.charsPerLine = AnswerNumber(q.ask(11, "Number of characters per line  ", 31, width));
     if (set.layout.charsPerLine < 20) set.layout.charsPerLine = 80;
     set.layout.linesPerPage =
@@ -239,7 +239,7 @@ private:
     void spouseParents(const PersonRecord& spouse, bool husband);
     void codeNumber(std::string_view numberText);
     void messageLines(const PersonRecord& p);
-    void messageText(std::string_view text, std::string_view spouseName, bool& named);
+    void messageText(const MessageText& line, std::string_view spouseName, bool& named);
     void textFile(std::string_view name);
     void unformattedLines(const PersonRecord& p, const std::string& indent);
     void textFileMissing(std::string_view name);
@@ -373,7 +373,7 @@ void Register::childLine(std::size_t slot, int number, const PersonRecord& c, bo
     if (tabs_) {
         line = "\t\t" + mark + "\t" + std::string(kNumerals[slot]) + "\t";
     } else {
-        line = set_.layout.margin + fitField(std::string(5 - std::min<std::size_t>(mark.size(), 5), ' ') + mark, 5) +
+        line = set_.layout.margin + FitField(std::string(5 - std::min<std::size_t>(mark.size(), 5), ' ') + mark, 5) +
                std::string(6 - kNumerals[slot].size(), ' ') + std::string(kNumerals[slot]) + " ";
     }
     pages_.makeRoom();
@@ -388,7 +388,7 @@ void Register::childLine(std::size_t slot, int number, const PersonRecord& c, bo
             std::string shown = name;
             if (name.size() >= 7) {
                 const std::string reordered = ReportSurnameFirst(c.name);
-                if (reordered.substr(0, 6) != fitField(c.name, 6)) {
+                if (reordered.substr(0, 6) != FitField(c.name, 6)) {
                     const std::string surname = reordered.substr(0, reordered.find(','));
                     const std::size_t at = surname.empty() ? std::string::npos : name.find(surname, 1);
                     if (at != std::string::npos) shown = RightTrimmed(name.substr(0, at));
@@ -415,7 +415,7 @@ void Register::childInFull(std::size_t slot, const PersonRecord& c) {
                                          numeral + " ";
     assemble(c, 0);
     pages_.makeRoom();
-    enterPages(lenientNumber(c.number));
+    enterPages(LenientNumber(c.number));
     enterSpouses();
     const std::vector<std::string> pieces = WordWrap(buffer_.text(), set_.layout.charsPerLine - 12);
     for (std::size_t i = 0; i < pieces.size(); ++i)
@@ -449,7 +449,7 @@ Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
         buffer_.oneBlank();
     }
     // Step 4: written already as the spouse in a paragraph of its own.
-    const int n = lenientNumber(p.number);
+    const int n = LenientNumber(p.number);
     if (n >= 1 && static_cast<std::size_t>(n) < spouseParagraph_.size() && spouseParagraph_[static_cast<std::size_t>(n)] > 0) {
         buffer_.write(" (See marriage to number " + std::to_string(spouseParagraph_[static_cast<std::size_t>(n)]) + ".)");
         return TextEnd::SeeMarriage;
@@ -471,7 +471,7 @@ Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
         deathWord = "died";
         deathAdvance = 5;
     }
-    event(deathWord, deathAdvance, e[PersonRecord::Died]);
+    event(deathWord, deathAdvance, p.events[PersonRecord::Died]);
     labelledEvent(set_.burial, p, PersonRecord::Buried);
     labelledEvent(set_.other, p, PersonRecord::Other);
     // Step 12: message lines in the running text.
@@ -589,7 +589,7 @@ void Register::spouseParents(const PersonRecord& spouse, bool husband) {
 void Register::messageLines(const PersonRecord& p) {
     const MessageChoice choice = set_.messages == MessageMode::Starred ? MessageChoice::Starred : MessageChoice::All;
     bool named = true;
-    for (const MessageText& line : MessageLinesOf(st_.files, p, choice)) messageText(line.text, {}, named);
+    for (const MessageText& line : MessageLinesOf(st_.files, p, choice)) messageText(line, {}, named);
     if (!set_.spouseMessages) return;
     for (int n : spousesWritten_) {
         if (n == 0) continue;
@@ -599,26 +599,23 @@ void Register::messageLines(const PersonRecord& p) {
         const std::size_t blank = spouse.name.find(' ');
         const std::string first = blank == 0 ? spouse.name.substr(0, 7) : spouse.name.substr(0, blank);
         named = false;
-        for (const MessageText& line : MessageLinesOf(st_.files, spouse, choice)) messageText(line.text, first, named);
+        for (const MessageText& line : MessageLinesOf(st_.files, spouse, choice)) messageText(line, first, named);
     }
 }
 
 // One message line into the running text: a "$$" line brings in its text
-// file (only in mode All), any other is written trimmed.
-void Register::messageText(std::string_view text, std::string_view spouseName, bool& named) {
-    const bool linked = text.starts_with("$$");
-    if (linked && set_.messages == MessageMode::Starred) return;
+// file, any other is written trimmed. A spouse's lines open with his name.
+void Register::messageText(const MessageText& line, std::string_view spouseName, bool& named) {
     if (!named) {
         buffer_.write(std::string(spouseName) + ":");
         buffer_.oneBlank();
         named = true;
     }
-    if (linked) {
-        textFile(Trimmed(text.substr(2, 30)));
+    if (!line.linkedFile.empty()) {
+        textFile(line.linkedFile);
         return;
     }
-    const std::string line = Trimmed(text);
-    buffer_.write(line);
+    buffer_.write(Trimmed(line.text));
     buffer_.moveBy(1);
 }
 
@@ -660,7 +657,7 @@ void Register::textFile(std::string_view name) {
 void Register::unformattedLines(const PersonRecord& p, const std::string& indent) {
     const std::string lead = indent + set_.layout.margin;
     auto linesOf = [&](const PersonRecord& r) {
-        for (const MessageText& line : MessageLinesOf(st_.files, r, MessageChoice::All, true)) {
+        for (const MessageText& line : MessageLinesOf(st_.files, r, MessageChoice::Every)) {
             if (!line.linkedFile.empty()) {
                 const LinkedText file = ReadLinkedTextFile(st_.paths, line.linkedFile);
                 if (!file.status.ok()) textFileMissing(line.linkedFile);

@@ -45,12 +45,7 @@ void showOutputPanel(KwReportState& st) {
     const std::uint8_t form = st.colours().formText();
     st.screen.at(22, 53, "Output will be sent to", form);
     st.console.page().fillRow(23, 50, 30, ' ', form);
-    switch (st.output.kind()) {
-        case OutputDevice::Kind::Printer: st.screen.at(23, 61, "PRINTER", form); break;
-        case OutputDevice::Kind::Display: st.screen.at(23, 61, "SCREEN", form); break;
-        case OutputDevice::Kind::DiskWithCodes: st.screen.at(23, 55, " DISK with codes  ", form); break;
-        case OutputDevice::Kind::DiskWithoutCodes: st.screen.at(23, 55, "DISK w/tabs for DTP", form); break;
-    }
+    st.screen.at(23, st.output.menuColumn(), st.output.menuName(), form);
     st.screen.at(24, 51, "(Press F9 to change output)", form);
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/names_dates/fixed_text.h"
+
 namespace kw {
 
 // A fixed buffer of blanks with a write position (1-based). Text is put by
@@ -67,9 +69,5 @@ int HalfRounded(int n);
 // fraction allowed), rounded to a whole number with halves to even; 0 when
 // the text does not begin with a number.
 int AnswerNumber(std::string_view text);
-
-// The text without blanks at either end, or at the right only.
-std::string Trimmed(std::string_view text);
-std::string RightTrimmed(std::string_view text);
 
 }  // namespace kw

@@ -37,7 +37,7 @@ Status WriteUnsortedFile(KwReportState& st) {
     s.printLine("Writing names to KWINDEX1.DTA");
     s.newLine();
     std::string bytes;
-    const int persons = recordCount(st.files.personFile().size(), PersonRecord::kLength);
+    const int persons = RecordCount(st.files.personFile().size(), PersonRecord::kLength);
     for (int n = 1; n <= persons; ++n) {
         const PageIndex::Pages pages = st.pageIndex.pages(n);
         if (pages.first == 0) continue;
@@ -45,7 +45,7 @@ Status WriteUnsortedFile(KwReportState& st) {
         s.at(s.page().cursorRow, 1, line, s.currentAttr());
         bytes += IndexRecord(line, st.lineEnd);
     }
-    return Status::FromError(ReplaceWholeFile(st.dataFile(kUnsortedFile), bytes));
+    return ReplaceWholeFile(st.dataFile(kUnsortedFile), bytes);
 }
 
 // Steps 3 and 4: what the sort does, and the sort if the user wants it.
@@ -73,7 +73,7 @@ bool Sort(KwReportState& st) {
     const Status sorted = SortLineFile(st.dataFile(kUnsortedFile), st.dataFile(kSortedFile), kIndexRecordLength,
                                        std::span<const SortKey>(&key, 1), SortCase::IgnoreCase);
     s.newLine();
-    s.print(sorted.ok() ? std::string("If there were no errors, sorting is done.") : sorted.message());
+    s.print(sorted.ok() ? std::string("If there were no errors, sorting is done.") : sorted.reason());
     st.console.pause(3000);
     s.newLine();
     return true;
@@ -84,7 +84,7 @@ std::vector<std::string> ReadSortedLines(KwReportState& st) {
     WholeFile file = ReadWholeFile(path, kMostIndexBytes);
     // A missing file is made, empty: the index then prints one page of blank rows.
     if (!file.ok()) (void)ReplaceWholeFile(path, "");
-    const int count = recordCount(file.bytes.size(), kIndexRecordLength);
+    const int count = RecordCount(file.bytes.size(), kIndexRecordLength);
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
         const std::size_t at = static_cast<std::size_t>(i) * kIndexRecordLength;
@@ -164,7 +164,7 @@ void PrintIndexAfterReport(KwReportState& st, ReportWriter& out) {
     if (!AskYes(st, "Do you want to print an alphabetical index now?  Y or N ")) return;
     if (const Status written = WriteUnsortedFile(st); !written.ok()) {
         s.newLine();
-        s.print(written.message());
+        s.print(written.reason());
         st.console.pause(3000);
         return;
     }

@@ -18,7 +18,6 @@ void showTitle(KwReportState& st) {
     page.cursorRow = 1;
     page.cursorCol = 1;
     page.cursorShape = CursorShape::Normal;
-    st.outputFileName = ReportOutputFileName(st.host.today());
     st.display.useProgramPalette(false);
     st.display.drawOffscreen(false);
     st.display.drawImage(ImageId::ReportTitle);
@@ -88,23 +87,27 @@ void LoadAndOpen(KwReportState& st) {
         auto loaded = LoadOptions(st.programFile(kOptionsFileName));
         if (!loaded) throw ProgramEnd{1};
         st.options = *loaded;
+        // The default output file name is built once, at the start; the name
+        // typed last stays the default after the options change.
+        const std::string outputName = st.defaultOutputName;
         st.applyOptions();  // step 6 among them: Caps Lock
+        st.defaultOutputName = outputName.empty() ? ReportOutputFileName(st.host.today()) : outputName;
         st.lineEnd = ReportLineEnd(st.options.lineEnd());
         st.dataPath = ReportDataPath(st.options.dataPath());
         if (dataPathHoldsFiles(st)) break;
     }
     // Step 7.
-    st.output = OutputDevice::atStart(st.options.outputBegins());
+    st.output = OutputDevice::atStart(st.options.outputBegins(), kKwreportDevices);
     st.display.setMonochrome(st.console.monochrome());
     st.display.installProgramPalette(st.options.formColour(), st.options.backgroundColour(), st.options.dataColour());
     st.display.useProgramPalette(true);
     // Step 8.
-    if (const FileResult opened = st.files.open(st.paths, st.dataPath); !opened.ok()) cannotGoOn(st, opened.problem);
+    if (const Status opened = st.reopenFiles(); !opened) cannotGoOn(st, opened.reason());
     // Step 9.
     loadIndex(st);
     // Step 10.
     st.screen.at(kNoticeRow, kNoticeColumn, "Reading alt key file", kGreyOnBlack);
-    if (!st.altKeys.load(st.dataFile("ALTKEYS.DT4"))) cannotGoOn(st, "ALTKEYS.DT4 cannot be read or written");
+    if (const Status loaded = st.altKeys.load(st.dataFile("ALTKEYS.DT4")); !loaded) cannotGoOn(st, loaded.reason());
     // Step 11.
     st.next = st.files.nextNumbers();
     if (st.next.person != st.files.alphaRecordCount() + 1) {

@@ -56,9 +56,9 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-char32_t toUnicode(std::uint8_t byte) { return kTable[byte]; }
+char32_t ToUnicode(std::uint8_t byte) { return kTable[byte]; }
 
-std::optional<std::uint8_t> fromUnicode(char32_t cp) {
+std::optional<std::uint8_t> FromUnicode(char32_t cp) {
     if (cp >= 0x20 && cp < 0x7F) return static_cast<std::uint8_t>(cp);
     // Byte 0 shows as a blank like 0x20; a typed blank is always 0x20.
     for (int b = 1; b < 256; ++b)
@@ -66,13 +66,13 @@ std::optional<std::uint8_t> fromUnicode(char32_t cp) {
     return std::nullopt;
 }
 
-std::string toUtf8(std::string_view bytes) {
+std::string ToUtf8(std::string_view bytes) {
     std::string out;
-    for (char c : bytes) appendUtf8(out, toUnicode(static_cast<std::uint8_t>(c)));
+    for (char c : bytes) appendUtf8(out, ToUnicode(static_cast<std::uint8_t>(c)));
     return out;
 }
 
-std::string fromUtf8(std::string_view s) {
+std::string FromUtf8(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
@@ -85,7 +85,7 @@ std::string fromUtf8(std::string_view s) {
         if (i + n > s.size()) break;
         for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         i += n;
-        out.push_back(static_cast<char>(fromUnicode(cp).value_or('?')));
+        out.push_back(static_cast<char>(FromUnicode(cp).value_or('?')));
     }
     return out;
 }

@@ -10,13 +10,13 @@
 namespace kw::cp437 {
 
 // The Unicode code point shown for a CP437 byte.
-char32_t toUnicode(std::uint8_t byte);
+char32_t ToUnicode(std::uint8_t byte);
 // The CP437 byte for a code point, when the code page has one.
-std::optional<std::uint8_t> fromUnicode(char32_t cp);
+std::optional<std::uint8_t> FromUnicode(char32_t cp);
 
 // CP437 bytes to UTF-8 text.
-std::string toUtf8(std::string_view bytes);
+std::string ToUtf8(std::string_view bytes);
 // UTF-8 text to CP437 bytes; characters the code page lacks become '?'.
-std::string fromUtf8(std::string_view utf8);
+std::string FromUtf8(std::string_view utf8);
 
 }  // namespace kw::cp437

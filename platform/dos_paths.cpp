@@ -95,7 +95,7 @@ ResolvedPath DosPaths::resolve(std::string_view dosName) const {
             if (!parts.empty()) parts.pop_back();
             else if (!onDrive) base = base.parent_path();
         } else if (!part.empty() && part != ".") {
-            parts.push_back(cp437::toUtf8(part));
+            parts.push_back(cp437::ToUtf8(part));
         }
         start = end + 1;
     }

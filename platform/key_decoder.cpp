@@ -273,10 +273,10 @@ std::optional<Key> fromChar(char32_t c) {
         default: break;
     }
     if (c >= 1 && c <= 26)
-        return Key{static_cast<std::uint8_t>(c), keys::altScanFor(static_cast<char>('a' + c - 1))};
+        return Key{static_cast<std::uint8_t>(c), keys::AltScanFor(static_cast<char>('a' + c - 1))};
     if (c >= 32 && c < 127) return keys::Char(static_cast<char>(c));
     // A code page byte below 127 would read as a control key: only 127 and up.
-    auto byte = cp437::fromUnicode(c);
+    auto byte = cp437::FromUnicode(c);
     if (byte && *byte >= 127) return Key{*byte, 0};
     return std::nullopt;
 }
@@ -288,7 +288,7 @@ std::optional<Key> altKeyFor(char32_t c) {
     if (c == '=') return keys::AltEquals;
     if (c == '-') return Key{0, 130};
     if (c < 128) {
-        std::uint8_t scan = keys::altScanFor(static_cast<char>(c));
+        std::uint8_t scan = keys::AltScanFor(static_cast<char>(c));
         if (scan != 0) return Key{0, scan};
     }
     return std::nullopt;
@@ -379,7 +379,7 @@ std::optional<Key> KeyDecoder::sequence(TermInputSource& in, char introducer, in
     }
 }
 
-Key withCapsLock(Key k, bool capsLock) {
+Key WithCapsLock(Key k, bool capsLock) {
     if (!capsLock) return k;
     if (k.ascii >= 'a' && k.ascii <= 'z') k.ascii = static_cast<std::uint8_t>(k.ascii - 'a' + 'A');
     else if (k.ascii >= 'A' && k.ascii <= 'Z') k.ascii = static_cast<std::uint8_t>(k.ascii - 'A' + 'a');

@@ -65,6 +65,6 @@ private:
 };
 
 // The software Caps Lock: typed letters change case when it is on.
-Key withCapsLock(Key k, bool capsLock);
+Key WithCapsLock(Key k, bool capsLock);
 
 }  // namespace kw

@@ -47,7 +47,7 @@ constexpr Key F1 = F(1), F2 = F(2), F5 = F(5), F6 = F(6), F7 = F(7), F8 = F(8), 
 constexpr Key Char(char c) { return Key{static_cast<std::uint8_t>(c), 0}; }
 
 // The scan code of ALT + a letter, digit row or punctuation key, 0 when none.
-constexpr std::uint8_t altScanFor(char c) {
+constexpr std::uint8_t AltScanFor(char c) {
     // Scan codes 16 to 50 along the three letter rows of the keyboard.
     constexpr const char* rows = "qwertyuiop[]\0\0asdfghjkl;'`\0\\zxcvbnm";
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -55,7 +55,7 @@ constexpr std::uint8_t altScanFor(char c) {
         if (rows[i] != '\0' && rows[i] == c) return static_cast<std::uint8_t>(16 + i);
     return 0;
 }
-constexpr Key Alt(char c) { return Key{0, altScanFor(c)}; }
+constexpr Key Alt(char c) { return Key{0, AltScanFor(c)}; }
 }  // namespace keys
 
 }  // namespace kw

@@ -47,38 +47,40 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
 
 }  // namespace
 
-AppendFile::~AppendFile() { close(); }
+// A close that fails here has nobody left to tell.
+AppendFile::~AppendFile() { static_cast<void>(close()); }
 
-bool AppendFile::open(const std::string& hostPath) {
-    close();
+Status AppendFile::open(const std::string& hostPath) {
+    if (fd_ >= 0) ::close(fd_);
     fd_ = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) error_ = Reason(errno);
-    return fd_ >= 0;
+    return fd_ >= 0 ? Status() : Status::failure(error_);
 }
 
-bool AppendFile::write(std::string_view bytes) {
+Status AppendFile::write(std::string_view bytes) {
     int err = 0;
-    if (fd_ < 0) return false;
-    if (WriteAll(fd_, bytes, err)) return true;
+    if (fd_ < 0) return Status::failure(error_);
+    if (WriteAll(fd_, bytes, err)) return {};
     error_ = Reason(err);
-    return false;
+    return Status::failure(error_);
 }
 
-bool AppendFile::close() {
-    if (fd_ < 0) return true;
+Status AppendFile::close() {
+    if (fd_ < 0) return {};
     int rc = ::close(fd_);
     fd_ = -1;
     if (rc != 0) error_ = Reason(errno);
-    return rc == 0;
+    return rc == 0 ? Status() : Status::failure(error_);
 }
 
-CommandPipe::~CommandPipe() { finish(); }
+// Nothing is left to tell anybody how the command ended.
+CommandPipe::~CommandPipe() { static_cast<void>(finish()); }
 
-bool CommandPipe::start(const std::string& command) {
+Status CommandPipe::start(const std::string& command) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         error_ = Reason(errno);
-        return false;
+        return Status::failure(error_);
     }
     int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     pid_t pid = ::fork();
@@ -98,31 +100,31 @@ bool CommandPipe::start(const std::string& command) {
     if (pid < 0) {
         ::close(ends[1]);
         error_ = Reason(forkErr);
-        return false;
+        return Status::failure(error_);
     }
     fd_ = ends[1];
     pid_ = pid;
-    return true;
+    return {};
 }
 
-bool CommandPipe::write(std::string_view bytes) {
+Status CommandPipe::write(std::string_view bytes) {
     int err = 0;
-    if (fd_ < 0) return false;
-    if (WriteAll(fd_, bytes, err)) return true;
+    if (fd_ < 0) return Status::failure(error_);
+    if (WriteAll(fd_, bytes, err)) return {};
     if (err != EPIPE) {
         error_ = Reason(err);
-        return false;
+        return Status::failure(error_);
     }
     // The command no longer reads: how it ended (not found, a failure) is
     // the reason to give, when it gives one.
     if (finish()) error_ = "the printer command stopped reading";
-    return false;
+    return Status::failure(error_);
 }
 
-bool CommandPipe::finish() {
+Status CommandPipe::finish() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (pid_ < 0) return error_.empty();
+    if (pid_ < 0) return error_.empty() ? Status() : Status::failure(error_);
     int status = 0;
     pid_t got;
     do {
@@ -136,7 +138,7 @@ bool CommandPipe::finish() {
     } else if (WIFSIGNALED(status)) {
         error_ = "the printer command was stopped by signal " + std::to_string(WTERMSIG(status));
     }
-    return error_.empty();
+    return error_.empty() ? Status() : Status::failure(error_);
 }
 
 bool CanWriteFile(const std::string& hostPath) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "platform/status.h"
+
 namespace kw {
 
 // A file written at its end; created empty when missing.
@@ -15,11 +17,10 @@ public:
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
-    // False, with the reason in error(), when it cannot be created or opened.
-    bool open(const std::string& hostPath);
-    bool write(std::string_view bytes);
-    bool close();
-    const std::string& error() const { return error_; }
+    // Fails, with the system's reason, when it cannot be created or opened.
+    Status open(const std::string& hostPath);
+    Status write(std::string_view bytes);
+    Status close();
 
 private:
     int fd_ = -1;
@@ -37,13 +38,12 @@ public:
     CommandPipe(const CommandPipe&) = delete;
     CommandPipe& operator=(const CommandPipe&) = delete;
 
-    bool start(const std::string& command);
-    // False when the bytes could not all be written; when the command had
-    // stopped reading, it has been waited for and error() says how it ended.
-    bool write(std::string_view bytes);
-    // Ends the input and waits for the command: false unless it exited with 0.
-    bool finish();
-    const std::string& error() const { return error_; }
+    Status start(const std::string& command);
+    // Fails when the bytes could not all be written; when the command had
+    // stopped reading, it has been waited for and the reason says how it ended.
+    Status write(std::string_view bytes);
+    // Ends the input and waits for the command: fails unless it exited with 0.
+    Status finish();
 
 private:
     int fd_ = -1;

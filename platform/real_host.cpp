@@ -45,7 +45,7 @@ std::string searchPath() {
 
 }  // namespace
 
-std::optional<std::string> findProgram(const std::string& name, const std::string& besideDir,
+std::optional<std::string> FindProgram(const std::string& name, const std::string& besideDir,
                                        const std::string& searchPath) {
     auto executableIn = [&name](std::string dir) -> std::optional<std::string> {
         if (dir.empty()) dir.push_back('.');  // the current directory
@@ -83,7 +83,7 @@ std::string RealHost::replaceWithProgram(const std::string& name) {
     // A bare program name only: no paths, nothing a shell would interpret.
     if (program.empty() || program.find('/') != std::string::npos || program.find('\0') != std::string::npos)
         return "Not a program name: " + name;
-    const auto path = findProgram(program, runningProgramDir(), searchPath());
+    const auto path = FindProgram(program, runningProgramDir(), searchPath());
     if (!path) return "Program not found: " + program;
     std::string argv0 = program;
     char* const argv[] = {argv0.data(), nullptr};

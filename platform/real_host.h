@@ -28,7 +28,7 @@ public:
 // else in the first directory of the colon-separated searchPath that has it
 // as an executable file (an empty entry is the current directory, as for
 // execvp). Empty when none.
-std::optional<std::string> findProgram(const std::string& name, const std::string& besideDir,
+std::optional<std::string> FindProgram(const std::string& name, const std::string& besideDir,
                                        const std::string& searchPath);
 
 }  // namespace kw

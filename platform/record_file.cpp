@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace kw {
 
@@ -18,13 +19,18 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     return *this;
 }
 
-bool RecordFile::open(const std::string& hostPath, Mode mode) {
+namespace {
+Status SystemFailure() { return Status::failure(std::strerror(errno)); }
+const Status kNotOpen = Status::failure("file not open");
+}  // namespace
+
+Status RecordFile::open(const std::string& hostPath, Mode mode) {
     close();
     int flags = mode == Mode::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
     fd_ = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0644);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) return SystemFailure();
     path_ = hostPath;
-    return true;
+    return {};
 }
 
 void RecordFile::close() {
@@ -51,22 +57,27 @@ std::string RecordFile::read(std::uint64_t offset, std::size_t len) const {
     return buf;
 }
 
-bool RecordFile::write(std::uint64_t offset, std::string_view bytes) {
-    if (fd_ < 0) return false;
+Status RecordFile::write(std::uint64_t offset, std::string_view bytes) {
+    if (fd_ < 0) return kNotOpen;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
+        if (put == 0) return Status::failure(std::strerror(EIO));
+        if (put < 0) return SystemFailure();
         done += static_cast<std::size_t>(put);
     }
-    return true;
+    return {};
 }
 
-bool RecordFile::truncate(std::uint64_t length) {
-    return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
+Status RecordFile::truncate(std::uint64_t length) {
+    if (fd_ < 0) return kNotOpen;
+    return ::ftruncate(fd_, static_cast<off_t>(length)) == 0 ? Status() : SystemFailure();
 }
 
-bool RecordFile::sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+Status RecordFile::sync() {
+    if (fd_ < 0) return kNotOpen;
+    return ::fsync(fd_) == 0 ? Status() : SystemFailure();
+}
 
 }  // namespace kw

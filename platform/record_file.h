@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace kw {
 
 class RecordFile {
@@ -18,8 +20,9 @@ public:
     RecordFile& operator=(RecordFile&& other) noexcept;
 
     enum class Mode { ReadWriteCreate, ReadOnly };
-    // Opens (creating an empty file in ReadWriteCreate mode). False on failure.
-    bool open(const std::string& hostPath, Mode mode = Mode::ReadWriteCreate);
+    // Opens (creating an empty file in ReadWriteCreate mode); the reason is
+    // the system's when it cannot.
+    Status open(const std::string& hostPath, Mode mode = Mode::ReadWriteCreate);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
@@ -27,18 +30,19 @@ public:
     std::uint64_t size() const;
     // len bytes from offset; bytes past the end of the file read as blanks.
     std::string read(std::uint64_t offset, std::size_t len) const;
-    bool write(std::uint64_t offset, std::string_view bytes);
-    bool truncate(std::uint64_t length);
+    Status write(std::uint64_t offset, std::string_view bytes);
+    Status truncate(std::uint64_t length);
     // Pushes written data to the disk.
-    bool sync();
+    Status sync();
 
     std::string readRecord(int n, int length) const {
         return n < 1 ? std::string(static_cast<std::size_t>(length), ' ')
                      : read(static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(length),
                             static_cast<std::size_t>(length));
     }
-    bool writeRecord(int n, std::string_view record) {
-        return n >= 1 && write(static_cast<std::uint64_t>(n - 1) * record.size(), record);
+    Status writeRecord(int n, std::string_view record) {
+        if (n < 1) return Status::failure("no record " + std::to_string(n));
+        return write(static_cast<std::uint64_t>(n - 1) * record.size(), record);
     }
 
 private:

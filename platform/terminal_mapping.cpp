@@ -6,22 +6,22 @@
 
 namespace kw {
 
-ColourDepth chooseColourDepth(bool hasColours, int colours, int colourPairs,
+ColourDepth ChooseColourDepth(bool hasColours, int colours, int colourPairs,
                               std::optional<std::string_view> noColour) {
     if (noColour && !noColour->empty()) return ColourDepth::Mono;
     if (!hasColours) return ColourDepth::Mono;
-    // The largest pair number in use must exist (see colourPair).
-    if (colours >= 16 && colourPairs > colourPair(15, 15, ColourDepth::Sixteen)) return ColourDepth::Sixteen;
-    if (colours >= 8 && colourPairs > colourPair(7, 7, ColourDepth::Eight)) return ColourDepth::Eight;
+    // The largest pair number in use must exist (see ColourPair).
+    if (colours >= 16 && colourPairs > ColourPair(15, 15, ColourDepth::Sixteen)) return ColourDepth::Sixteen;
+    if (colours >= 8 && colourPairs > ColourPair(7, 7, ColourDepth::Eight)) return ColourDepth::Eight;
     return ColourDepth::Mono;
 }
 
-int terminalColour(int pcColour) {
+int TerminalColour(int pcColour) {
     constexpr std::array<int, 8> kSwap = {0, 4, 2, 6, 1, 5, 3, 7};
     return kSwap[static_cast<std::size_t>(pcColour & 7)] + (pcColour & 8);
 }
 
-int colourPair(int fg, int bg, ColourDepth depth) {
+int ColourPair(int fg, int bg, ColourDepth depth) {
     switch (depth) {
         case ColourDepth::Sixteen: return 1 + (fg & 15) + 16 * (bg & 15);
         case ColourDepth::Eight: return (fg & 7) + 8 * (bg & 7);
@@ -30,17 +30,17 @@ int colourPair(int fg, int bg, ColourDepth depth) {
     return 0;
 }
 
-CellStyle cellStyle(std::uint8_t pcAttribute, ColourDepth depth) {
+CellStyle CellStyleOf(std::uint8_t pcAttribute, ColourDepth depth) {
     const int fg = pcAttribute & 15;
     const int bg = (pcAttribute >> 4) & 7;
     CellStyle s;
     s.blink = (pcAttribute & 0x80) != 0;
     switch (depth) {
         case ColourDepth::Sixteen:
-            s.pair = colourPair(terminalColour(fg), terminalColour(bg), depth);
+            s.pair = ColourPair(TerminalColour(fg), TerminalColour(bg), depth);
             break;
         case ColourDepth::Eight:
-            s.pair = colourPair(terminalColour(fg), terminalColour(bg), depth);
+            s.pair = ColourPair(TerminalColour(fg), TerminalColour(bg), depth);
             s.bold = (fg & 8) != 0;
             break;
         case ColourDepth::Mono:

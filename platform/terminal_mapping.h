@@ -16,20 +16,20 @@ enum class ColourDepth {
 
 // What the terminal offers and the user asked for. noColour is the NO_COLOR
 // setting; set and not empty means no colours.
-ColourDepth chooseColourDepth(bool hasColours, int colours, int colourPairs,
+ColourDepth ChooseColourDepth(bool hasColours, int colours, int colourPairs,
                               std::optional<std::string_view> noColour);
 
 // A PC colour (0..15) as a terminal colour number: red and blue change places.
-int terminalColour(int pcColour);
+int TerminalColour(int pcColour);
 
 // The colour pair number that draws terminal colours fg on bg; 0 on a mono
 // display. Sixteen colours use 1 + fg + 16 x bg. Eight colours use fg + 8 x bg
 // so that terminals with only 64 pairs fit: pair 0 (black on black) is then
 // the terminal's default pair, set to black on black.
-int colourPair(int fg, int bg, ColourDepth depth);
+int ColourPair(int fg, int bg, ColourDepth depth);
 
 struct CellStyle {
-    int pair = 0;  // a colourPair number, 0 for none
+    int pair = 0;  // a ColourPair number, 0 for none
     bool bold = false;
     bool blink = false;
     bool reverse = false;
@@ -37,7 +37,7 @@ struct CellStyle {
 };
 // The look of a PC attribute (background x 16 + foreground, bit 7 blink).
 // Without colours, a grey background is reverse video and intensity is bold.
-CellStyle cellStyle(std::uint8_t pcAttribute, ColourDepth depth);
+CellStyle CellStyleOf(std::uint8_t pcAttribute, ColourDepth depth);
 
 // Terminal position (0-based) of the page's top-left cell: the page is
 // centred on a larger terminal. Empty when the terminal is too small.

@@ -39,6 +39,20 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+std::vector<std::string> TextLines(std::string_view bytes) {
+    constexpr char kEndOfFile = '\x1A';
+    bytes = bytes.substr(0, bytes.find(kEndOfFile));
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const auto end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    }
+    return lines;
+}
+
 WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes) {
     WholeFile result;
     // Not blocking: opening a pipe that has no writer would wait for one.
@@ -67,27 +81,27 @@ WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes) {
     return result;
 }
 
-std::string ReplaceWholeFile(const std::string& hostPath, std::string_view bytes) {
+Status ReplaceWholeFile(const std::string& hostPath, std::string_view bytes) {
     namespace fs = std::filesystem;
     std::error_code ec;
     // Through a symbolic link the file it names gets the new content.
     fs::path target = fs::exists(hostPath, ec) ? fs::canonical(hostPath, ec) : fs::path(hostPath);
-    if (ec) return ec.message();
+    if (ec) return Status::failure(ec.message());
     mode_t mode = 0644;
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) return "not a file";
+        if (!S_ISREG(old.st_mode)) return Status::failure("not a file");
         mode = old.st_mode & 07777;
     }
 
     std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     Descriptor out{::mkostemp(temporary.data(), O_CLOEXEC)};
-    if (out.fd < 0) return Reason(errno);
+    if (out.fd < 0) return Status::failure(Reason(errno));
     if (!WriteAll(out.fd, bytes) || ::fchmod(out.fd, mode) != 0 || ::fsync(out.fd) != 0 ||
         ::rename(temporary.c_str(), target.c_str()) != 0) {
         const std::string reason = Reason(errno);
         ::unlink(temporary.c_str());
-        return reason;
+        return Status::failure(reason);
     }
     return {};
 }

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/status.h"
 
 namespace kw {
 
@@ -18,10 +21,14 @@ struct WholeFile {
 // does not hold a huge file in memory.
 WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes);
 
+// A text file's lines: each ended by CR LF or LF (taken off); a Ctrl-Z,
+// which may end a DOS text file, ends the text.
+std::vector<std::string> TextLines(std::string_view bytes);
+
 // Gives a file new content in one step: the bytes go to a new file beside it,
 // which then takes its place, so a failure part way leaves the old content
-// whole. A missing file is created. Returns why it failed; empty on success.
-std::string ReplaceWholeFile(const std::string& hostPath, std::string_view bytes);
+// whole. A missing file is created.
+Status ReplaceWholeFile(const std::string& hostPath, std::string_view bytes);
 
 // True when both paths name the same existing file or directory.
 bool SameFile(const std::string& a, const std::string& b);

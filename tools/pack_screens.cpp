@@ -121,9 +121,9 @@ Source parse(std::istream& in) {
         fail("the image does not fit the 80 x 25 page");
 
     for (const auto& text : layer(in, image.height, lineNo)) {
-        std::string bytes = kw::cp437::fromUtf8(text);
-        // fromUtf8 turns glyphs the code page lacks into '?': catch that here.
-        if (kw::cp437::toUtf8(bytes) != text) fail("a character has no code page 437 glyph");
+        std::string bytes = kw::cp437::FromUtf8(text);
+        // FromUtf8 turns glyphs the code page lacks into '?': catch that here.
+        if (kw::cp437::ToUtf8(bytes) != text) fail("a character has no code page 437 glyph");
         if (static_cast<int>(bytes.size()) > image.width) fail("row wider than the image");
         bytes.resize(static_cast<std::size_t>(image.width), ' ');
         image.chars.insert(image.chars.end(), bytes.begin(), bytes.end());

@@ -24,19 +24,19 @@ std::string AltKeys::textUpToMark(const std::string& slot) {
     return s;
 }
 
-bool AltKeys::load(const std::string& hostPath) {
+Status AltKeys::load(const std::string& hostPath) {
     path_ = hostPath;
     RecordFile file;
-    if (!file.open(hostPath)) return false;
+    if (Status opened = file.open(hostPath); !opened) return opened;
     if (file.size() <= static_cast<std::uint64_t>(kSlots * kRecordLength - 1)) {
         const std::string empty = fileRecord(slotText(""));
         for (int k = 1; k <= kSlots; ++k)
-            if (!file.writeRecord(k, empty)) return false;
-        file.sync();
+            if (Status written = file.writeRecord(k, empty); !written) return written;
+        if (Status synced = file.sync(); !synced) return synced;
     }
     for (int k = 1; k <= kSlots; ++k)
         slots_[static_cast<std::size_t>(k - 1)] = file.readRecord(k, kRecordLength).substr(0, kTextWidth);
-    return true;
+    return {};
 }
 
 std::string AltKeys::text(int slot) const {
@@ -44,12 +44,15 @@ std::string AltKeys::text(int slot) const {
     return textUpToMark(slots_[static_cast<std::size_t>(slot - 1)]);
 }
 
-bool AltKeys::record(int slot, std::string_view text) {
-    if (slot < 1 || slot > kSlots) return false;
+Status AltKeys::record(int slot, std::string_view text) {
+    if (slot < 1 || slot > kSlots) return Status::failure("no ALT key slot " + std::to_string(slot));
     std::string s = slotText(text);
     slots_[static_cast<std::size_t>(slot - 1)] = s;
     RecordFile file;
-    return file.open(path_) && file.writeRecord(slot, fileRecord(s)) && file.sync();
+    Status status = file.open(path_);
+    if (status) status = file.writeRecord(slot, fileRecord(s));
+    if (status) status = file.sync();
+    return status;
 }
 
 void AltKeys::recordTemporary(std::string_view text) { temporary_ = slotText(text); }

@@ -17,8 +17,8 @@ public:
     static constexpr int kTextWidth = 40;  // the text, its "<" end mark, blanks
 
     // Opens the file (creating it), resets it when it holds fewer than 35
-    // whole records, and reads the slots. False when the file cannot be used.
-    bool load(const std::string& hostPath);
+    // whole records, and reads the slots. Fails when the file cannot be used.
+    Status load(const std::string& hostPath);
 
     // The text of slot 1..35 up to its end mark; a slot filled to the last
     // character has no mark and gives all of it.
@@ -26,7 +26,7 @@ public:
     std::string temporaryText() const { return textUpToMark(temporary_); }
 
     // Stores text under a slot and writes that record at once.
-    bool record(int slot, std::string_view text);
+    Status record(int slot, std::string_view text);
     void recordTemporary(std::string_view text);
 
 private:

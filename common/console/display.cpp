@@ -1,8 +1,8 @@
 // The display settings: drawing images onto a page, palettes, monochrome,
 // shadow, the off-screen page and its transitions.
-#include <algorithm>
+#include "common/console/display.h"
 
-#include "common/console/screen_image.h"
+#include <algorithm>
 
 namespace kw {
 
@@ -47,7 +47,7 @@ void copyRect(const Page& from, Page& to, int top, int left, int bottom, int rig
 
 }  // namespace
 
-Palette programPalette(int form, int background, int data) {
+Palette ProgramPalette(int form, int background, int data) {
     // attr() uses only the low three bits of a background, which is the
     // "8 or more is reduced by 8" rule.
     Palette p;
@@ -61,14 +61,14 @@ Palette programPalette(int form, int background, int data) {
     return p;
 }
 
-std::uint8_t monochromeAttribute(std::uint8_t a) {
+std::uint8_t MonochromeAttribute(std::uint8_t a) {
     if ((a & 0x70) == kGreyBackground) return static_cast<std::uint8_t>((a & 0xF8) | 0x70);
     return static_cast<std::uint8_t>((a | 7) & 0x8F);
 }
 
 // White on black (7, 0, 7) until the options have been read.
 Display::Display(Console& console)
-    : console_(console), programPalette_(programPalette(7, 0, 7)), monochrome_(console.monochrome()) {}
+    : console_(console), programPalette_(ProgramPalette(7, 0, 7)), monochrome_(console.monochrome()) {}
 
 Page& Display::target() { return toOffscreen_ ? offscreen_ : console_.page(); }
 
@@ -94,7 +94,7 @@ void Display::drawImage(const ScreenImage& image, int row, int col) {
             const auto i = static_cast<std::size_t>(r * image.width + c);
             std::uint8_t a = image.attrs[i];
             if (palette) a = (*palette)[static_cast<std::size_t>(a - 1)];
-            if (monochrome_) a = monochromeAttribute(a);
+            if (monochrome_) a = MonochromeAttribute(a);
             page.at(top + r, left + c) = Cell{image.chars[i], a};
         }
     }
@@ -112,7 +112,7 @@ void Display::drawShadow(Page& page) const {
 }
 
 void Display::installProgramPalette(int form, int background, int data) {
-    programPalette_ = programPalette(form, background, data);
+    programPalette_ = ProgramPalette(form, background, data);
 }
 
 void Display::useProgramPalette(bool on) { useProgramPalette_ = on; }
@@ -187,6 +187,25 @@ void Display::transition(Transition t, int speed) {
             break;
         }
     }
+}
+
+void Display::showImage(ImageId id, bool effects, Transition t, int speed, const std::function<void(Page&)>& patch) {
+    drawOffscreen(effects);
+    drawImage(id);
+    if (patch) patch(target());
+    drawOffscreen(false);
+    if (effects) transition(t, speed);
+}
+
+void Display::drawImageRows(ImageId id, int fromRow, int toRow, int row, int col) {
+    const ScreenImage whole = ScreenImage::decode(storedImage(id));
+    ScreenImage rows = whole;
+    const auto begin = static_cast<std::ptrdiff_t>((fromRow - 1) * whole.width);
+    const auto end = static_cast<std::ptrdiff_t>(toRow * whole.width);
+    rows.height = toRow - fromRow + 1;
+    rows.chars.assign(whole.chars.begin() + begin, whole.chars.begin() + end);
+    rows.attrs.assign(whole.attrs.begin() + begin, whole.attrs.begin() + end);
+    drawImage(rows, row, col);
 }
 
 Page Display::saveScreen() const { return console_.page(); }

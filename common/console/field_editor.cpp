@@ -99,7 +99,8 @@ void FieldEditor::recordAltKey(State& s) {
     } else if (isAltSlotKey(k)) {
         // Blanks typed after the text belong to it when the cursor stands past them.
         int length = s.pos - 1 > used ? s.pos - 1 : used;
-        altKeys_.record(k.scan - 15, s.text.substr(0, static_cast<std::size_t>(length)));
+        // The text is kept for this run; the bell says the file did not take it.
+        if (!altKeys_.record(k.scan - 15, s.text.substr(0, static_cast<std::size_t>(length)))) console_.beep();
     } else {
         console_.beep();
     }

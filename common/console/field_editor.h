@@ -7,7 +7,7 @@
 
 #include "common/console/alt_keys.h"
 #include "common/console/colours.h"
-#include "common/console/screen_image.h"
+#include "common/console/display.h"
 #include "platform/console.h"
 
 namespace kw {

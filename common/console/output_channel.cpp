@@ -7,46 +7,47 @@
 
 namespace kw {
 
-bool OutputChannel::write(std::string_view bytes) {
-    if (failed() || closed_) return false;
+Status OutputChannel::write(std::string_view bytes) {
+    if (closed_ && !failed()) return Status::failure("output closed");
+    if (failed()) return status_;
     send(bytes);
-    return !failed();
+    return status_;
 }
 
-bool OutputChannel::close() {
+Status OutputChannel::close() {
     if (!closed_) {
         closed_ = true;
         finish();
     }
-    return !failed();
+    return status_;
 }
 
 void OutputChannel::fail(std::string reason) {
-    if (error_.empty()) error_ = reason.empty() ? "output failed" : std::move(reason);
+    status_.update(Status::failure(reason.empty() ? "output failed" : std::move(reason)));
 }
 
 FileChannel::FileChannel(const std::string& hostPath) : name_(hostPath) {
-    if (!file_.open(hostPath)) fail("Cannot open " + name_ + ": " + file_.error());
+    if (Status opened = file_.open(hostPath); !opened) fail("Cannot open " + name_ + ": " + opened.reason());
 }
 
 void FileChannel::send(std::string_view bytes) {
-    if (!file_.write(bytes)) fail("Cannot write " + name_ + ": " + file_.error());
+    if (Status written = file_.write(bytes); !written) fail("Cannot write " + name_ + ": " + written.reason());
 }
 
 void FileChannel::finish() {
-    if (!file_.close()) fail("Cannot write " + name_ + ": " + file_.error());
+    if (Status closed = file_.close(); !closed) fail("Cannot write " + name_ + ": " + closed.reason());
 }
 
 CommandChannel::CommandChannel(const std::string& command) {
-    if (!pipe_.start(command)) fail("Cannot start the printer command: " + pipe_.error());
+    if (Status started = pipe_.start(command); !started) fail("Cannot start the printer command: " + started.reason());
 }
 
 void CommandChannel::send(std::string_view bytes) {
-    if (!pipe_.write(bytes)) fail("Printing failed: " + pipe_.error());
+    if (Status written = pipe_.write(bytes); !written) fail("Printing failed: " + written.reason());
 }
 
 void CommandChannel::finish() {
-    if (!pipe_.finish()) fail("Printing failed: " + pipe_.error());
+    if (Status finished = pipe_.finish(); !finished) fail("Printing failed: " + finished.reason());
 }
 
 ConsoleChannel::ConsoleChannel(Console& console, std::uint8_t attribute) : console_(console), attribute_(attribute) {

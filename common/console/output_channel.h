@@ -22,14 +22,18 @@ public:
     OutputChannel(const OutputChannel&) = delete;
     OutputChannel& operator=(const OutputChannel&) = delete;
 
-    // Sends the bytes as they are; false once the channel has failed.
-    bool write(std::string_view bytes);
-    // Ends the output; false when anything failed, a printing command's
+    // Sends the bytes as they are; fails once the channel has failed.
+    Status write(std::string_view bytes);
+    // Ends the output; fails when anything failed, a printing command's
     // non-zero exit status included.
-    bool close();
-    bool failed() const { return !error_.empty(); }
+    Status close();
+    bool failed() const { return !status_.ok(); }
+    // The first failure, if any.
+    const Status& status() const { return status_; }
     // What went wrong, short enough for one screen line.
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return status_.reason(); }
+    // The colour of what follows; only the screen shows colours.
+    virtual void setAttribute(std::uint8_t) {}
 
 protected:
     virtual void send(std::string_view bytes) = 0;
@@ -38,7 +42,7 @@ protected:
     void fail(std::string reason);
 
 private:
-    std::string error_;
+    Status status_;
     bool closed_ = false;
 };
 
@@ -73,6 +77,7 @@ private:
 class ConsoleChannel : public OutputChannel {
 public:
     ConsoleChannel(Console& console, std::uint8_t attribute);
+    void setAttribute(std::uint8_t attribute) override { attribute_ = attribute; }
 
 private:
     void send(std::string_view bytes) override;

@@ -8,40 +8,15 @@
 
 namespace kw {
 
-OutputDevice OutputDevice::atStart(int outputBegins) {
-    return OutputDevice(outputBegins == 2 ? Kind::Display : Kind::Printer);
+OutputDevice OutputDevice::atStart(int outputBegins, const Table& table) {
+    return OutputDevice(table, outputBegins == 2 ? Kind::Display : Kind::Printer);
 }
 
-char OutputDevice::letter() const {
-    switch (kind_) {
-        case Kind::Printer: return 'P';
-        case Kind::Display: return 'D';
-        case Kind::DiskWithCodes: return 'A';
-        case Kind::DiskWithoutCodes: return 'B';
-    }
-    return 'P';
+void OutputDevice::select(Kind kind) {
+    index_ = 0;
+    for (std::size_t i = 0; i < table_->size(); ++i)
+        if ((*table_)[i].kind == kind) index_ = i;
 }
-
-void OutputDevice::cycle() {
-    switch (kind_) {
-        case Kind::Printer: kind_ = Kind::Display; break;
-        case Kind::Display: kind_ = Kind::DiskWithCodes; break;
-        case Kind::DiskWithCodes: kind_ = Kind::DiskWithoutCodes; break;
-        case Kind::DiskWithoutCodes: kind_ = Kind::Printer; break;
-    }
-}
-
-std::string_view OutputDevice::menuName() const {
-    switch (kind_) {
-        case Kind::Printer: return "PRINTER";
-        case Kind::Display: return "SCREEN";
-        case Kind::DiskWithCodes: return "  DISK with codes";
-        case Kind::DiskWithoutCodes: return "DISK without codes";
-    }
-    return "PRINTER";
-}
-
-std::string_view OutputDevice::actionWord() const { return kind_ == Kind::Display ? "DISPLAY" : "  PRINT"; }
 
 int OutputDevice::printerReady(const Host& host, int port) { return PrinterStatus(PrinterFor(host, port)); }
 

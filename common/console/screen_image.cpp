@@ -63,7 +63,7 @@ std::vector<std::uint8_t> packEscapeRuns(std::span<const std::uint8_t> cells) {
 
 }  // namespace
 
-std::vector<std::uint8_t> unpackStream(std::span<const std::uint8_t> bytes, std::size_t& pos) {
+std::vector<std::uint8_t> UnpackStream(std::span<const std::uint8_t> bytes, std::size_t& pos) {
     const std::uint8_t method = byteAt(bytes, pos);
     const std::size_t count = byteAt(bytes, pos + 1) | (byteAt(bytes, pos + 2) << 8);
     const std::size_t begin = pos + 3;
@@ -115,7 +115,7 @@ std::vector<std::uint8_t> unpackStream(std::span<const std::uint8_t> bytes, std:
     return cells;
 }
 
-std::optional<std::vector<std::uint8_t>> packStream(std::span<const std::uint8_t> cells, PackMethod method) {
+std::optional<std::vector<std::uint8_t>> PackStream(std::span<const std::uint8_t> cells, PackMethod method) {
     std::vector<std::uint8_t> src;
     switch (method) {
         case PackMethod::Plain:
@@ -137,10 +137,10 @@ std::optional<std::vector<std::uint8_t>> packStream(std::span<const std::uint8_t
     return out;
 }
 
-std::vector<std::uint8_t> packStream(std::span<const std::uint8_t> cells) {
+std::vector<std::uint8_t> PackStream(std::span<const std::uint8_t> cells) {
     std::optional<std::vector<std::uint8_t>> best;
     for (auto m : {PackMethod::Plain, PackMethod::HighBitRuns, PackMethod::EscapeRuns}) {
-        auto packed = packStream(cells, m);
+        auto packed = PackStream(cells, m);
         if (packed && (!best || packed->size() < best->size())) best = std::move(packed);
     }
     if (!best) throw BadImage("too many cells to pack");
@@ -159,8 +159,8 @@ ScreenImage ScreenImage::decode(std::span<const std::uint8_t> stored) {
         for (auto& entry : palette) entry = byteAt(stored, pos++);
         image.palette = palette;
     }
-    image.chars = unpackStream(stored, pos);
-    image.attrs = unpackStream(stored, pos);
+    image.chars = UnpackStream(stored, pos);
+    image.attrs = UnpackStream(stored, pos);
     const auto cells = static_cast<std::size_t>(image.width * image.height);
     if (image.chars.size() != cells || image.attrs.size() != cells)
         throw BadImage("image of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
@@ -178,7 +178,7 @@ std::vector<std::uint8_t> ScreenImage::encode() const {
     for (int v : {row, column, width, height, palette ? 1 : 0}) out.push_back(static_cast<std::uint8_t>(v));
     if (palette) out.insert(out.end(), palette->begin(), palette->end());
     for (const auto* stream : {&chars, &attrs}) {
-        auto packed = packStream(*stream);
+        auto packed = PackStream(*stream);
         out.insert(out.end(), packed.begin(), packed.end());
     }
     return out;

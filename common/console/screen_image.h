@@ -1,5 +1,6 @@
 #pragma once
-// Stored screen images and the display settings that draw them.
+// Stored screen images: their packed format and the built-in images. The
+// Display (display.h) draws them.
 //
 // A stored image is a rectangle of the text page: a small header, an
 // optional 20-entry palette and two packed streams (characters, then
@@ -32,12 +33,12 @@ struct BadImage : std::runtime_error {
 enum class PackMethod : std::uint8_t { Plain = 0, HighBitRuns = 1, EscapeRuns = 2 };
 
 // Decodes the stream starting at `pos` and moves `pos` past it.
-std::vector<std::uint8_t> unpackStream(std::span<const std::uint8_t> bytes, std::size_t& pos);
+std::vector<std::uint8_t> UnpackStream(std::span<const std::uint8_t> bytes, std::size_t& pos);
 // Packs with one method; nullopt when the method cannot carry these cells
 // (method 1 has no way to write a value of 128 or more).
-std::optional<std::vector<std::uint8_t>> packStream(std::span<const std::uint8_t> cells, PackMethod method);
+std::optional<std::vector<std::uint8_t>> PackStream(std::span<const std::uint8_t> cells, PackMethod method);
 // Packs with whichever method gives the fewest bytes.
-std::vector<std::uint8_t> packStream(std::span<const std::uint8_t> cells);
+std::vector<std::uint8_t> PackStream(std::span<const std::uint8_t> cells);
 
 using Palette = std::array<std::uint8_t, 20>;
 
@@ -78,68 +79,5 @@ enum class ImageId {
 std::span<const std::uint8_t> storedImage(ImageId id);
 // Every image the build holds.
 std::span<const ImageId> storedImageIds();
-
-// The program palette from the user's three colours: form, background, data.
-Palette programPalette(int form, int background, int data);
-// A colour attribute as a monochrome screen shows it.
-std::uint8_t monochromeAttribute(std::uint8_t attribute);
-
-// The console kit's display settings, one per program: where images go
-// (the visible page or the off-screen page), which palette they use,
-// monochrome mapping, the shadow and the one-shot skip.
-class Display {
-public:
-    explicit Display(Console& console);
-
-    // Draws at (row, col); 0 means the image's own default.
-    void drawImage(ImageId id, int row = 0, int col = 0);
-    void drawImage(const ScreenImage& image, int row = 0, int col = 0);
-
-    void installProgramPalette(int form, int background, int data);
-    // While on, images with a palette use the program palette instead of their own.
-    void useProgramPalette(bool on);
-    void setMonochrome(bool on);
-    // Recolours 1 or 2 cells right of each drawn image and the row below it;
-    // the characters there stay.
-    void shadowOn(std::uint8_t attribute, int width);
-    void shadowOff();
-    // The next draw only records its rectangle.
-    void skipNextImage();
-
-    void drawOffscreen(bool on);
-    Page& offscreen() { return offscreen_; }
-    // Where drawing goes now: the off-screen page or the console's page.
-    Page& target();
-
-    enum class Transition { ExplodingBox, CurtainOpening, ClosingCurtains, Dissolve };
-    // Copies the off-screen page to the visible page step by step, showing
-    // each step; `speed` is the pause between steps in units of 50 us.
-    void transition(Transition t, int speed);
-
-    // The whole visible page's cells; the cursor is left as it stands.
-    Page saveScreen() const;
-    void restoreScreen(const Page& saved);
-
-    struct Rect {
-        int top = 0, left = 0, bottom = 0, right = 0;
-        friend bool operator==(const Rect&, const Rect&) = default;
-    };
-    Rect lastRect() const { return lastRect_; }
-
-private:
-    void step(int speed);
-    void drawShadow(Page& page) const;
-
-    Console& console_;
-    Page offscreen_;
-    bool toOffscreen_ = false;
-    Palette programPalette_{};
-    bool useProgramPalette_ = false;
-    bool monochrome_;
-    std::optional<std::uint8_t> shadowAttribute_;
-    int shadowWidth_ = 0;
-    bool skipNext_ = false;
-    Rect lastRect_;
-};
 
 }  // namespace kw

@@ -23,7 +23,7 @@ bool KeyMatches(std::string_view wanted, std::string_view entry) {
 
 void AlphaIndex::load(const RecordFile& alphFile, int personCount) {
     const int persons = std::clamp(personCount, 0, kCapacity);
-    const int records = std::min(recordCount(alphFile.size(), kRecordLength), persons);
+    const int records = std::min(RecordCount(alphFile.size(), kRecordLength), persons);
     keys_.assign(static_cast<std::size_t>(persons), std::string());
     const std::string bytes = alphFile.read(0, static_cast<std::size_t>(records) * kRecordLength);
     for (int n = 1; n <= records; ++n)
@@ -35,11 +35,11 @@ AlphaIndex::PutResult AlphaIndex::put(int n, std::string_view key, RecordFile& a
     if (n < 1 || n > kCapacity) return PutResult::BeyondCapacity;
     if (n > count()) keys_.resize(static_cast<std::size_t>(n));
     std::string& slot = keys_[static_cast<std::size_t>(n - 1)];
-    slot = fitField(key, kRecordLength);
+    slot = FitField(key, kRecordLength);
     return alphFile.writeRecord(n, slot) ? PutResult::Stored : PutResult::WriteFailed;
 }
 
-bool AlphaIndex::rebuild(const RecordFile& personFile, RecordFile& alphFile, int personCount,
+Status AlphaIndex::rebuild(const RecordFile& personFile, RecordFile& alphFile, int personCount,
                          const Progress& progress) {
     const int persons = std::clamp(personCount, 0, kCapacity);
     keys_.assign(static_cast<std::size_t>(persons), std::string());
@@ -54,8 +54,10 @@ bool AlphaIndex::rebuild(const RecordFile& personFile, RecordFile& alphFile, int
     }
     // The file ends up with exactly one record per person, even when it was
     // longer before.
-    needsReconstruction_ = !(alphFile.write(0, bytes) && alphFile.truncate(bytes.size()));
-    return !needsReconstruction_;
+    Status written = alphFile.write(0, bytes);
+    written.update(alphFile.truncate(bytes.size()));
+    needsReconstruction_ = !written;
+    return written;
 }
 
 std::string_view AlphaIndex::key(int n) const {
@@ -64,7 +66,7 @@ std::string_view AlphaIndex::key(int n) const {
 }
 
 NameMatches FindByName(const AlphaIndex& index, std::string_view searchKey, int firstNumber) {
-    const std::string wanted = fitField(searchKey, kKeyLength);
+    const std::string wanted = FitField(searchKey, kKeyLength);
     NameMatches result;
     for (int n = std::max(firstNumber, 1); n <= index.count(); ++n) {
         if (!KeyMatches(wanted, index.key(n))) continue;

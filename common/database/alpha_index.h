@@ -31,12 +31,12 @@ public:
     void load(const RecordFile& alphFile, int personCount);
 
     // Stores the key of person n in memory and in record n of the file.
-    PutResult put(int n, std::string_view key, RecordFile& alphFile);
+    [[nodiscard]] PutResult put(int n, std::string_view key, RecordFile& alphFile);
 
     // Rebuilds every key from the names in the person file, calling progress
     // for each person, then rewrites the file with exactly personCount
-    // records. False when the file could not be written.
-    bool rebuild(const RecordFile& personFile, RecordFile& alphFile, int personCount,
+    // records; fails when the file could not be written.
+    Status rebuild(const RecordFile& personFile, RecordFile& alphFile, int personCount,
                  const Progress& progress);
 
     // Persons covered by the index: the person count given to load or

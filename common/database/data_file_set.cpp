@@ -12,7 +12,7 @@ int roundedCount(std::uint64_t fileLength, int recordLength, int plus) {
     // Far beyond any real file, but keeps the arithmetic in range.
     constexpr std::uint64_t kLongest = std::uint64_t{1} << 48;
     auto length = static_cast<std::int64_t>(fileLength < kLongest ? fileLength : kLongest);
-    std::int64_t count = roundHalfEven(length + std::int64_t{plus} * recordLength, recordLength);
+    std::int64_t count = RoundHalfEven(length + std::int64_t{plus} * recordLength, recordLength);
     return count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(count);
 }
 
@@ -29,7 +29,7 @@ bool linksIntoFile(const RecordRef& link, const RecordFile& file, std::size_t re
 
 }  // namespace
 
-std::string normaliseDataPath(std::string_view path) {
+std::string NormaliseDataPath(std::string_view path) {
     std::string out(path);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -39,11 +39,11 @@ std::string normaliseDataPath(std::string_view path) {
     return out;
 }
 
-int nextRecordNumber(std::uint64_t fileLength, int recordLength) { return roundedCount(fileLength, recordLength, 1); }
+int NextRecordNumber(std::uint64_t fileLength, int recordLength) { return roundedCount(fileLength, recordLength, 1); }
 
-int recordCount(std::uint64_t fileLength, int recordLength) { return roundedCount(fileLength, recordLength, 0); }
+int RecordCount(std::uint64_t fileLength, int recordLength) { return roundedCount(fileLength, recordLength, 0); }
 
-FileResult DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
+Status DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
     close();
     const std::array<std::pair<RecordFile*, std::string_view>, 5> files{{
         {&persons_, kPersonFileName},
@@ -59,7 +59,7 @@ FileResult DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
             close();
             std::string problem = "cannot open " + dosName;
             if (!where.ok()) problem += " (error " + std::to_string(where.code) + ")";
-            return {problem};
+            return Status::failure(problem);
         }
     }
     return {};
@@ -73,10 +73,11 @@ void DataFileSet::close() {
     alpha_.close();
 }
 
-bool DataFileSet::flush() {
-    bool ok = true;
-    for (RecordFile* f : {&persons_, &marriages_, &messages_, &locations_, &alpha_}) ok = f->sync() && ok;
-    return ok;
+Status DataFileSet::flush() {
+    Status status;
+    for (RecordFile* f : {&persons_, &marriages_, &messages_, &locations_, &alpha_})
+        if (Status synced = f->sync(); !synced) status.update(Status::failure("cannot flush the data files: " + synced.reason()));
+    return status;
 }
 
 PersonRecord DataFileSet::readPerson(int n) const {
@@ -92,40 +93,49 @@ LocationRecord DataFileSet::readLocation(int n) const {
     return LocationRecord::parse(locations_.readRecord(n, LocationRecord::kLength));
 }
 
-bool DataFileSet::writePerson(int n, const PersonRecord& record) { return persons_.writeRecord(n, record.toBytes()); }
-bool DataFileSet::writeMarriage(int n, const MarriageRecord& record) {
-    return marriages_.writeRecord(n, record.toBytes());
+namespace {
+// The record written, or why not, naming the file as the user knows it.
+Status Written(Status status, std::string_view fileName) {
+    return status ? status : Status::failure("cannot write " + std::string(fileName));
 }
-bool DataFileSet::writeMessage(int n, const MessageRecord& record) {
-    return messages_.writeRecord(n, record.toBytes());
+}  // namespace
+
+Status DataFileSet::writePerson(int n, const PersonRecord& record) {
+    return Written(persons_.writeRecord(n, record.toBytes()), kPersonFileName);
 }
-bool DataFileSet::writeLocation(int n, const LocationRecord& record) {
-    return locations_.writeRecord(n, record.toBytes());
+Status DataFileSet::writeMarriage(int n, const MarriageRecord& record) {
+    return Written(marriages_.writeRecord(n, record.toBytes()), kMarriageFileName);
+}
+Status DataFileSet::writeMessage(int n, const MessageRecord& record) {
+    return Written(messages_.writeRecord(n, record.toBytes()), kMessageFileName);
+}
+Status DataFileSet::writeLocation(int n, const LocationRecord& record) {
+    return Written(locations_.writeRecord(n, record.toBytes()), kLocationFileName);
 }
 
 NextNumbers DataFileSet::nextNumbers() const {
-    return {nextRecordNumber(persons_.size(), PersonRecord::kLength),
-            nextRecordNumber(marriages_.size(), MarriageRecord::kLength),
-            nextRecordNumber(messages_.size(), MessageRecord::kLength),
-            nextRecordNumber(locations_.size(), LocationRecord::kLength)};
+    return {NextRecordNumber(persons_.size(), PersonRecord::kLength),
+            NextRecordNumber(marriages_.size(), MarriageRecord::kLength),
+            NextRecordNumber(messages_.size(), MessageRecord::kLength),
+            NextRecordNumber(locations_.size(), LocationRecord::kLength)};
 }
 
-int DataFileSet::alphaRecordCount() const { return recordCount(alpha_.size(), kAlphaRecordLength); }
+int DataFileSet::alphaRecordCount() const { return RecordCount(alpha_.size(), kAlphaRecordLength); }
 
 FileResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& value, std::string_view ownerNumber,
                                        int eventSlot, NextNumbers& next) {
     LocationRecord record;
-    record.place = fitField(value.place, LocationRecord::kPlaceWidth);
-    record.check = fitField(value.check, LocationRecord::kCheckWidth);
-    if (placeField.none() && isBlank(record.place) && isBlank(record.check)) return {};
+    record.place = FitField(value.place, LocationRecord::kPlaceWidth);
+    record.check = FitField(value.check, LocationRecord::kCheckWidth);
+    if (placeField.none() && IsBlank(record.place) && IsBlank(record.check)) return {};
     bool linked = linksIntoFile(placeField, locations_, LocationRecord::kLength);
 
     int n = linked ? placeField.value() : next.location;
-    if (!linked && !linkable(n)) return {std::string(kLocationFileName) + " is full"};
+    if (!linked && !linkable(n)) return FileResult::failed(std::string(kLocationFileName) + " is full");
     record.number = NumberText(n);
-    record.owner = fitField(ownerNumber, 5);
+    record.owner = FitField(ownerNumber, 5);
     record.eventSlot = static_cast<char>('0' + eventSlot);
-    if (!writeLocation(n, record)) return {"cannot write " + std::string(kLocationFileName)};
+    if (Status written = writeLocation(n, record); !written) return {written};
 
     FileResult result;
     if (!linked) {
@@ -151,19 +161,19 @@ FileResult DataFileSet::saveMessageLines(PersonRecord& person,
     for (std::size_t i = 0; i < lines.size(); ++i) {
         RecordRef& slot = person.messages[i];
         MessageRecord record;
-        record.text = fitField(lines[i], MessageRecord::kTextWidth);
-        if (slot.none() && isBlank(record.text)) continue;
+        record.text = FitField(lines[i], MessageRecord::kTextWidth);
+        if (slot.none() && IsBlank(record.text)) continue;
         bool linked = linksIntoFile(slot, messages_, MessageRecord::kLength);
 
         int n = linked ? slot.value() : next.message;
         if (!linked && !linkable(n)) {
-            result.problem = std::string(kMessageFileName) + " is full";
+            result.status = Status::failure(std::string(kMessageFileName) + " is full");
             return result;
         }
         record.number = NumberText(n);
         record.owner = person.number;
-        if (!writeMessage(n, record)) {
-            result.problem = "cannot write " + std::string(kMessageFileName);
+        if (Status written = writeMessage(n, record); !written) {
+            result.status = written;
             return result;
         }
         if (!linked) {
@@ -175,21 +185,42 @@ FileResult DataFileSet::saveMessageLines(PersonRecord& person,
     return result;
 }
 
-FileResult DataFileSet::createPerson(PersonRecord& person, const std::array<EventPlace, PersonRecord::kEvents>& places,
-                                     NextNumbers& next) {
-    int n = next.person;
-    if (!linkable(n)) return {std::string(kPersonFileName) + " is full"};
-    person.number = NumberText(n);
-
+template <std::size_t N>
+FileResult DataFileSet::saveEventPlaces(std::array<RecordEvent, N>& events, const std::array<EventPlace, N>& places,
+                                        std::string_view ownerNumber, int firstSlot, NextNumbers& next) {
     FileResult result;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        FileResult place = saveEventPlace(person.events[i].place, places[i], person.number, static_cast<int>(i) + 1, next);
+    for (std::size_t e = 0; e < N; ++e) {
+        FileResult place = saveEventPlace(events[e].place, places[e], ownerNumber, firstSlot + static_cast<int>(e), next);
         if (!place.ok()) return place;
         result.beep = result.beep || place.beep;
     }
-    if (!writePerson(n, person)) return {"cannot write " + std::string(kPersonFileName)};
-    next.person = n + 1;
+    return result;
+}
+
+FileResult DataFileSet::savePerson(int number, PersonRecord& person,
+                                   const std::array<EventPlace, PersonRecord::kEvents>& places, NextNumbers& next) {
+    const bool isNew = number == 0;
+    const int n = isNew ? next.person : number;
+    if (isNew && n > kMaxPersons) return FileResult::failed("TOO MANY NAMES");
+    if (!linkable(n)) return FileResult::failed(std::string(kPersonFileName) + " is full");
+    if (isNew) person.number = NumberText(n);
+    FileResult result = saveEventPlaces(person.events, places, NumberText(n), 1, next);
+    if (!result.ok()) return result;
+    if (Status written = writePerson(n, person); !written) return {written};
+    if (isNew) next.person = n + 1;
     result.number = n;
+    return result;
+}
+
+FileResult DataFileSet::saveMarriage(int number, MarriageRecord& marriage,
+                                     const std::array<EventPlace, MarriageRecord::kEvents>& places, NextNumbers& next) {
+    if (!linkable(number)) return FileResult::failed(std::string(kMarriageFileName) + " is full");
+    const std::string owner = NumberText(number);
+    FileResult result = saveEventPlaces(marriage.events, places, owner, PersonRecord::kEvents + 1, next);
+    if (!result.ok()) return result;
+    marriage.number = owner;
+    if (Status written = writeMarriage(number, marriage); !written) return {written};
+    result.number = number;
     return result;
 }
 

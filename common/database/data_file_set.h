@@ -10,6 +10,7 @@
 #include "common/database/records.h"
 #include "platform/dos_paths.h"
 #include "platform/record_file.h"
+#include "platform/status.h"
 
 namespace kw {
 
@@ -29,12 +30,12 @@ constexpr int kAlphaRecordLength = 10;
 
 // The data path as the files are named with it: upper-cased, trailing blanks
 // removed, a lone drive letter given ":", a longer path given a closing "\".
-std::string normaliseDataPath(std::string_view path);
+std::string NormaliseDataPath(std::string_view path);
 
 // length / recordLength + 1, rounded with ties to even: the next free number.
-int nextRecordNumber(std::uint64_t fileLength, int recordLength);
+int NextRecordNumber(std::uint64_t fileLength, int recordLength);
 // length / recordLength, rounded with ties to even: the number of records.
-int recordCount(std::uint64_t fileLength, int recordLength);
+int RecordCount(std::uint64_t fileLength, int recordLength);
 
 // The next free record number of each file.
 struct NextNumbers {
@@ -51,35 +52,37 @@ struct EventPlace {
     std::string check;
 };
 
-// The outcome of an operation on the data files.
-struct FileResult {
-    std::string problem;  // why it stopped; empty when everything was written
-    bool beep = false;    // a link above RecordRef::kBeepAbove was stored: sound the warning
-    int number = 0;       // the record number a create gave
-    bool ok() const { return problem.empty(); }
+// The outcome of a save on the data files.
+struct [[nodiscard]] FileResult {
+    Status status;      // why it stopped; ok when everything was written
+    bool beep = false;  // a link above RecordRef::kBeepAbove was stored: sound the warning
+    int number = 0;     // the record number saved (a new record's number)
+    bool ok() const { return status.ok(); }
+    const std::string& problem() const { return status.reason(); }
+    static FileResult failed(std::string problem) { return {Status::failure(std::move(problem))}; }
 };
 
 class DataFileSet {
 public:
     // Closes any open files, then opens the five files in the (normalised)
     // data path for reading and writing, creating missing ones empty. On a
-    // failure every file is closed and the problem names the file.
-    FileResult open(const DosPaths& paths, std::string_view dataPath);
+    // failure every file is closed and the reason names the file.
+    Status open(const DosPaths& paths, std::string_view dataPath);
     void close();
     bool isOpen() const { return persons_.isOpen(); }
     // Puts everything written so far on the disk.
-    bool flush();
+    Status flush();
 
     // A record past the end of its file, or numbered below 1, reads blank.
     PersonRecord readPerson(int n) const;
     MarriageRecord readMarriage(int n) const;
     MessageRecord readMessage(int n) const;
     LocationRecord readLocation(int n) const;
-    // False when the record could not be written.
-    bool writePerson(int n, const PersonRecord& record);
-    bool writeMarriage(int n, const MarriageRecord& record);
-    bool writeMessage(int n, const MessageRecord& record);
-    bool writeLocation(int n, const LocationRecord& record);
+    // The reason names the file when the record could not be written.
+    Status writePerson(int n, const PersonRecord& record);
+    Status writeMarriage(int n, const MarriageRecord& record);
+    Status writeMessage(int n, const MessageRecord& record);
+    Status writeLocation(int n, const LocationRecord& record);
 
     // The next free numbers from the current file lengths.
     NextNumbers nextNumbers() const;
@@ -109,14 +112,26 @@ public:
     FileResult saveMessageLines(PersonRecord& person, const std::array<std::string, PersonRecord::kMessageSlots>& lines,
                                 NextNumbers& next);
 
-    // Writes a new person at the next free person number: person holds the
-    // fields as entered (a default record with the typed fields set); its own
-    // number and the places of its events are filled in here. The caller
-    // writes the person's alpha-index key.
-    FileResult createPerson(PersonRecord& person, const std::array<EventPlace, PersonRecord::kEvents>& places,
-                            NextNumbers& next);
+    // The store rule of persons and marriages, new and existing alike: the
+    // places of the events first (their links go into the record), then the
+    // record itself. Person number 0 is a new person: he takes the next free
+    // person number (refused with "TOO MANY NAMES" past kMaxPersons), which
+    // his own-number text gets too. Everything else in the record is written
+    // as it is given. The result's number is the record's number; its beep
+    // says a large link was stored. The caller keeps the name index.
+    FileResult savePerson(int number, PersonRecord& person,
+                          const std::array<EventPlace, PersonRecord::kEvents>& places, NextNumbers& next);
+    // A marriage at its number (which the caller has given it: a new one
+    // takes next.marriage, and the caller moves that counter on).
+    FileResult saveMarriage(int number, MarriageRecord& marriage,
+                            const std::array<EventPlace, MarriageRecord::kEvents>& places, NextNumbers& next);
 
 private:
+    // The places of an owner's events, its location slots from firstSlot.
+    template <std::size_t N>
+    FileResult saveEventPlaces(std::array<RecordEvent, N>& events, const std::array<EventPlace, N>& places,
+                               std::string_view ownerNumber, int firstSlot, NextNumbers& next);
+
     RecordFile persons_;
     RecordFile marriages_;
     RecordFile messages_;

@@ -1,5 +1,7 @@
 #include "common/database/family_links.h"
 
+#include "common/names_dates/fixed_text.h"
+
 namespace kw {
 
 namespace {
@@ -11,15 +13,29 @@ std::optional<std::size_t> firstEmpty(const std::array<RecordRef, N>& slots) {
     return std::nullopt;
 }
 
+template <std::size_t N>
+std::vector<int> linkedValues(const std::array<RecordRef, N>& slots) {
+    std::vector<int> values;
+    for (const RecordRef& slot : slots)
+        if (!slot.none()) values.push_back(slot.value());
+    return values;
+}
+
 }  // namespace
 
-std::optional<std::size_t> firstEmptySpouseSlot(const PersonRecord& person) { return firstEmpty(person.spouses); }
+std::vector<int> MarriagesOf(const PersonRecord& person) { return linkedValues(person.spouses); }
 
-std::optional<std::size_t> firstEmptyChildSlot(const MarriageRecord& marriage) {
+std::vector<int> ChildrenOf(const MarriageRecord& marriage) { return linkedValues(marriage.children); }
+
+Spouse RoleOf(const PersonRecord& person) { return person.sex == 'M' ? Spouse::Husband : Spouse::Wife; }
+
+std::optional<std::size_t> FirstEmptySpouseSlot(const PersonRecord& person) { return firstEmpty(person.spouses); }
+
+std::optional<std::size_t> FirstEmptyChildSlot(const MarriageRecord& marriage) {
     return firstEmpty(marriage.children);
 }
 
-int sharedMarriage(const PersonRecord& husband, const PersonRecord& wife) {
+int SharedMarriage(const PersonRecord& husband, const PersonRecord& wife) {
     for (const auto& h : husband.spouses) {
         if (h.value() <= 0) continue;
         for (const auto& w : wife.spouses)
@@ -28,13 +44,44 @@ int sharedMarriage(const PersonRecord& husband, const PersonRecord& wife) {
     return 0;
 }
 
-bool marriageNamesSpouse(const MarriageRecord& marriage, Spouse role, int personNumber) {
+bool MarriageNamesSpouse(const MarriageRecord& marriage, Spouse role, int personNumber) {
     const RecordRef& named = role == Spouse::Husband ? marriage.husband : marriage.wife;
     return named.value() == personNumber;
 }
 
-RecordRef otherSpouse(const MarriageRecord& marriage, Spouse role) {
+RecordRef OtherSpouse(const MarriageRecord& marriage, Spouse role) {
     return role == Spouse::Husband ? marriage.wife : marriage.husband;
+}
+
+bool AdoptedInto(const PersonRecord& child, int marriageNumber) {
+    return (child.adopted == 'A' && child.parents.value() == marriageNumber) ||
+           (child.secondAdopted == 'A' && child.secondParents.value() == marriageNumber);
+}
+
+PersonRecord::Event BirthOrFallback(const PersonRecord& person) {
+    if (!IsBlank(person.events[PersonRecord::Born].date)) return PersonRecord::Born;
+    if (!IsBlank(person.events[PersonRecord::Baptized].date)) return PersonRecord::Baptized;
+    return PersonRecord::Died;
+}
+
+FamilyContext ReadFamilyContext(const DataFileSet& files, int personNumber, const PersonRecord& person) {
+    FamilyContext context;
+    if (!person.parents.none()) {
+        const MarriageRecord parents = files.readMarriage(person.parents.value());
+        context.father = parents.husband.value();
+        context.mother = parents.wife.value();
+        const auto& slots = parents.children;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].value() != personNumber) continue;
+            if (i > 0) context.olderSibling = slots[i - 1].value();
+            if (i + 1 < slots.size()) context.youngerSibling = slots[i + 1].value();
+            break;
+        }
+    }
+    context.marriages = MarriagesOf(person);
+    for (int m : context.marriages)
+        if (!MarriageNamesSpouse(files.readMarriage(m), RoleOf(person), personNumber)) context.damaged = true;
+    return context;
 }
 
 }  // namespace kw

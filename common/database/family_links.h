@@ -1,28 +1,69 @@
 #pragma once
-// The links between persons and marriages: free slots, a marriage two persons
-// already share, and the check made on every walk from a person to a marriage.
+// Family navigation, for every routine of both programs that goes from a
+// person to his marriages, children, parents and siblings: the links in
+// slot order, free slots, a marriage two persons already share, the role
+// (husband or wife) a person plays in his marriages, the check made on every
+// walk from a person to a marriage (it must name him back), whose adoption
+// flag a child carries, and the date that stands for a person's birth.
+//
+// The record-level helpers take records as read; ReadFamilyContext reads
+// what it needs from the data files. A link to no record (blank, 0, or past
+// the end of its file) reads as a blank record (see DataFileSet).
 #include <optional>
+#include <vector>
 
+#include "common/database/data_file_set.h"
 #include "common/database/records.h"
 
 namespace kw {
 
 enum class Spouse { Husband, Wife };
 
+// The links held in non-empty slots, in slot order.
+std::vector<int> MarriagesOf(const PersonRecord& person);
+std::vector<int> ChildrenOf(const MarriageRecord& marriage);
+
+// The field of the person's marriages that names the person: the husband
+// field for sex "M", the wife field otherwise.
+Spouse RoleOf(const PersonRecord& person);
+
 // Index (0-based) of the first spouse slot holding no link; none when all 8 are used.
-std::optional<std::size_t> firstEmptySpouseSlot(const PersonRecord& person);
+std::optional<std::size_t> FirstEmptySpouseSlot(const PersonRecord& person);
 // Index (0-based) of the first child slot holding no link; none when all 24 are used.
-std::optional<std::size_t> firstEmptyChildSlot(const MarriageRecord& marriage);
+std::optional<std::size_t> FirstEmptyChildSlot(const MarriageRecord& marriage);
 
 // The marriage number found in a spouse slot of both persons; 0 when they share none.
-int sharedMarriage(const PersonRecord& husband, const PersonRecord& wife);
+int SharedMarriage(const PersonRecord& husband, const PersonRecord& wife);
 
 // A marriage reached from person personNumber's spouse slot must name that
 // person again in the husband field (for a husband) or the wife field (for a
 // wife); when it does not, the files are damaged (kInvalidDataMessage).
-bool marriageNamesSpouse(const MarriageRecord& marriage, Spouse role, int personNumber);
+bool MarriageNamesSpouse(const MarriageRecord& marriage, Spouse role, int personNumber);
 
 // The partner's link: the wife field for a husband, the husband field for a wife.
-RecordRef otherSpouse(const MarriageRecord& marriage, Spouse role);
+RecordRef OtherSpouse(const MarriageRecord& marriage, Spouse role);
+
+// True when the child's adopted flag belongs to this marriage: the flag at
+// offset 223 with the parents link naming it, or at 224 with the second
+// parents link naming it.
+bool AdoptedInto(const PersonRecord& child, int marriageNumber);
+
+// The event whose date stands for the person's birth: Born when its date is
+// not blank, else Baptized when that is not blank, else Died.
+PersonRecord::Event BirthOrFallback(const PersonRecord& person);
+
+// The relatives around one person, read from the files.
+struct FamilyContext {
+    int father = 0;  // 0: unknown
+    int mother = 0;
+    int olderSibling = 0;    // the child slot before the person's in the parents' marriage
+    int youngerSibling = 0;  // the slot after it
+    std::vector<int> marriages;  // the person's marriage numbers, in slot order
+    // A marriage of the person does not name the person back: the files are
+    // damaged and nothing more may be written.
+    bool damaged = false;
+};
+
+FamilyContext ReadFamilyContext(const DataFileSet& files, int personNumber, const PersonRecord& person);
 
 }  // namespace kw

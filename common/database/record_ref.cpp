@@ -4,7 +4,7 @@
 
 namespace kw {
 
-std::int64_t roundHalfEven(std::int64_t num, std::int64_t den) {
+std::int64_t RoundHalfEven(std::int64_t num, std::int64_t den) {
     std::int64_t q = num / den;
     std::int64_t rem = num % den;
     if (rem < 0) {  // floor division, so rem lies in 0..den-1
@@ -22,7 +22,7 @@ RecordRef RecordRef::fromField(std::string_view field) {
 std::string RecordRef::encode(int n) {
     if (n < 0 || n > kMax) throw std::out_of_range("link value out of range");
     // The second character may reach 254 (r = 222) for odd multiples of 222.
-    auto q = static_cast<int>(roundHalfEven(n - 111, 222));
+    auto q = static_cast<int>(RoundHalfEven(n - 111, 222));
     int r = n - 222 * q;
     return {static_cast<char>(q + 32), static_cast<char>(r + 32)};
 }
@@ -40,7 +40,7 @@ std::string NumberText(int n) {
     return text;
 }
 
-int lenientNumber(std::string_view text) {
+int LenientNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;

@@ -10,7 +10,7 @@
 namespace kw {
 
 // num / den rounded to the nearest integer, ties to the even one (den > 0).
-std::int64_t roundHalfEven(std::int64_t num, std::int64_t den);
+std::int64_t RoundHalfEven(std::int64_t num, std::int64_t den);
 
 // A link field: value = (first - 32) x 222 + (second - 32); two spaces (0)
 // mean no link. A field keeps the bytes it was read with, so a record
@@ -47,6 +47,6 @@ std::string NumberText(int n);
 // Reads a number the way every stored or typed number text is read: leading
 // spaces skipped, one optional sign, digits with spaces between them skipped,
 // stopping at the first other character; the low 16 bits as a signed value.
-int lenientNumber(std::string_view text);
+int LenientNumber(std::string_view text);
 
 }  // namespace kw

@@ -35,7 +35,7 @@ private:
 class FieldWriter {
 public:
     explicit FieldWriter(std::size_t length) { out_.reserve(length); }
-    void text(std::string_view value, std::size_t width) { out_ += fitField(value, width); }
+    void text(std::string_view value, std::size_t width) { out_ += FitField(value, width); }
     void byte(char c) { out_ += c; }
     void ref(const RecordRef& r) { out_ += r.text(); }
     void event(const RecordEvent& e) {

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 4> kPrefixes{"ABT", "CIR", "BEF", "AFT"};
 // Month 0 and months outside 1..12 are written "___".
 std::string MonthName(const DateSettings& settings, int month) {
     if (month < 1 || month > 12) return "___";
-    return fitField(settings.monthNames, 36).substr(static_cast<std::size_t>(month - 1) * 3, 3);
+    return FitField(settings.monthNames, 36).substr(static_cast<std::size_t>(month - 1) * 3, 3);
 }
 
 // The value of a number in a date: blanks are skipped and the first other
@@ -69,7 +69,7 @@ bool ValidDateCharacters(std::string_view t) {
 }
 
 std::string WithPrefix(const std::string& prefix, std::string_view text) {
-    return prefix + fitField(text, kDateLength - prefix.size());
+    return prefix + FitField(text, kDateLength - prefix.size());
 }
 
 std::string Digits(int value, int width) {
@@ -91,7 +91,7 @@ DateSettings MakeDateSettings(int dateFormat, int monthsSetting) {
 }
 
 DateConversion ConvertTypedDate(std::string_view typed, const DateSettings& settings) {
-    const std::string asTyped = fitField(typed, kDateLength);
+    const std::string asTyped = FitField(typed, kDateLength);
     const DateConversion keep{asTyped, false, false};
     const int format = settings.dateFormat;
     if (format == 0) return keep;
@@ -143,7 +143,7 @@ DateConversion ConvertTypedDate(std::string_view typed, const DateSettings& sett
 }
 
 DateParts SplitStoredDate(std::string_view stored, int dateFormat) {
-    const std::string s = fitField(stored, kDateLength);
+    const std::string s = FitField(stored, kDateLength);
     auto monthFromName = [](std::string_view name) {
         const std::string capitals = UpperAscii(name);
         const std::string table = UpperAscii(kMonthNames);

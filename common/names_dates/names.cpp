@@ -54,7 +54,7 @@ constexpr std::array<VariantRules, 5> kVariants{{
 
 bool IsSuffixWindow(const std::string& name, int blank, const VariantRules& rules) {
     // Past the end of the name the window reads blanks.
-    const std::string window = fitField(std::string_view(name).substr(static_cast<std::size_t>(blank)), 3);
+    const std::string window = FitField(std::string_view(name).substr(static_cast<std::size_t>(blank)), 3);
     const std::string capitals = UpperAscii(window);
     return std::ranges::any_of(rules.suffixWindows, [&](const SuffixWindow& w) {
         return (w.inCapitals ? capitals : window) == w.text;
@@ -82,10 +82,10 @@ int PrefixedStart(const std::string& name, int blank, const VariantRules& rules)
 }
 
 std::string BuildKey(std::string_view typed, SurnameVariant variant, bool questionMarkGivenHalf) {
-    const std::string name = fitField(typed, kNameLength);
+    const std::string name = FitField(typed, kNameLength);
     const SurnameSpan span = FindSurname(name, variant);
     const std::size_t from = span.start > 1 ? static_cast<std::size_t>(span.start) : 0;
-    const std::string surnameHalf = fitField(std::string_view(name).substr(from), 5);
+    const std::string surnameHalf = FitField(std::string_view(name).substr(from), 5);
     const std::string givenHalf =
         questionMarkGivenHalf && name.starts_with("? ") ? std::string("?    ") : name.substr(0, 5);
     return UpperAscii(surnameHalf + givenHalf);
@@ -107,7 +107,7 @@ int SoundexDigit(char c) {
 
 SurnameSpan FindSurname(std::string_view typed, SurnameVariant variant) {
     const VariantRules& rules = kVariants[static_cast<std::size_t>(variant)];
-    const std::string name = fitField(typed, kNameLength);
+    const std::string name = FitField(typed, kNameLength);
     auto at = [&name](int pos) { return name[static_cast<std::size_t>(pos - 1)]; };
 
     int i = kNameLength;
@@ -144,7 +144,7 @@ std::string PickerSearchKey(std::string_view typedText) {
 namespace {
 
 std::string SurnameFirst(std::string_view typed, SurnameVariant variant) {
-    const std::string name = fitField(typed, kNameLength);
+    const std::string name = FitField(typed, kNameLength);
     const SurnameSpan span = FindSurname(name, variant);
     if (span.start <= 1) return name;
     const auto start = static_cast<std::size_t>(span.start);
@@ -153,7 +153,7 @@ std::string SurnameFirst(std::string_view typed, SurnameVariant variant) {
 }
 
 std::string Fitted(std::string_view typed, int width, SurnameVariant variant) {
-    const std::string name = fitField(typed, kNameLength);
+    const std::string name = FitField(typed, kNameLength);
     const auto room = static_cast<std::size_t>(std::max(width, 0));
     if (TrimmedLength(name) <= room) return name.substr(0, room);
 

@@ -247,7 +247,7 @@ Options OptionsFromImage(std::string_view bytes) {
     for (const auto& r : kTable) {
         const std::size_t at = RecordOffset(r) + 6;
         if (r.isNumber()) {
-            int value = lenientNumber(std::string_view(image).substr(at, 3));
+            int value = LenientNumber(std::string_view(image).substr(at, 3));
             // An old file may hold 0 here; a code number still needs its "#".
             if (r.record == static_cast<int>(Setting::NumberSign) && value == 0) value = 35;
             o.setNumber(r.record, value);
@@ -268,11 +268,14 @@ std::optional<Options> LoadOptions(const std::string& hostPath) {
     return OptionsFromImage(file.read(0, kOptionsFileSize));
 }
 
-bool SaveOptions(const Options& options, const std::string& hostPath) {
+Status SaveOptions(const Options& options, const std::string& hostPath) {
     RecordFile file;
     // Truncating drops whatever a longer old file held beyond the three regions.
-    return file.open(hostPath) && file.write(0, OptionsFileImage(options)) && file.truncate(kOptionsFileSize) &&
-           file.sync();
+    Status status = file.open(hostPath);
+    if (status) status = file.write(0, OptionsFileImage(options));
+    if (status) status = file.truncate(kOptionsFileSize);
+    if (status) status = file.sync();
+    return status;
 }
 
 void ApplyCapsLock(const Options& options, Console& console) {

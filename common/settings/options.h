@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace kw {
 
 class Console;
@@ -177,8 +179,8 @@ Options OptionsFromImage(std::string_view image);
 // Reads the options file. Empty when it cannot be read or is not exactly
 // 1,122 bytes long: such a file is to be created anew.
 std::optional<Options> LoadOptions(const std::string& hostPath);
-// Writes the whole file, leaving it exactly 1,122 bytes; false on failure.
-bool SaveOptions(const Options& options, const std::string& hostPath);
+// Writes the whole file, leaving it exactly 1,122 bytes.
+Status SaveOptions(const Options& options, const std::string& hostPath);
 // After loading or saving: "Caplk" 1 switches Caps Lock on.
 void ApplyCapsLock(const Options& options, Console& console);
 

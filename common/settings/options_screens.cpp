@@ -3,7 +3,7 @@
 #include "common/console/field_editor.h"
 #include "common/console/output_channel.h"
 #include "common/console/screen.h"
-#include "common/console/screen_image.h"
+#include "common/console/display.h"
 #include "common/database/record_ref.h"
 #include "common/settings/printer_codes.h"
 #include "platform/console.h"
@@ -48,7 +48,7 @@ bool Store(Options& o, const OptionRecord& f, const std::string& text) {
         o.setText(SlotOf(f), text);
         return true;
     }
-    const int value = lenientNumber(text);
+    const int value = LenientNumber(text);
     if (!f.accepts(value)) return false;
     o.setNumber(f.record, value);
     return true;
@@ -56,8 +56,9 @@ bool Store(Options& o, const OptionRecord& f, const std::string& text) {
 
 void RunPrinterTest(Console& console, const Host& host, const Options& work) {
     auto port = OpenPrinterChannel(host, work.printerPort());
-    PrinterTest(work, *port);
-    if (!port->close()) Screen(console).timedMessage(24, 1, " " + port->error() + " ", kMessageAttr, 3000);
+    Status printed = PrinterTest(work, *port);
+    printed.update(port->close());
+    if (!printed) Screen(console).timedMessage(24, 1, " " + printed.reason() + " ", kMessageAttr, 3000);
 }
 
 // One options screen: the key field and the fields form a ring; F1 in any
@@ -114,7 +115,7 @@ bool OptionsScreens(Console& console, Display& display, FieldEditor& editor, con
     options = work;
     editor.colours = Colours{options.formColour(), options.backgroundColour(), options.dataColour()};
     display.installProgramPalette(options.formColour(), options.backgroundColour(), options.dataColour());
-    const bool saved = SaveOptions(options, optionsPath);
+    const bool saved = SaveOptions(options, optionsPath).ok();
     if (!saved)
         Screen(console).timedMessage(25, 1, " The options file " + optionsPath + " could not be written ",
                                      kMessageAttr, 3000);
@@ -132,10 +133,7 @@ std::optional<Options> CreateOptionsFile(Console& console, Display& display, Fie
         const std::string answer = screen.readLine();
         colour = answer == "C" || answer == "c";
     }
-    display.drawOffscreen(true);
-    display.drawImage(ImageId::NewOptions);
-    display.drawOffscreen(false);
-    display.transition(Display::Transition::ExplodingBox, 240);
+    display.showImage(ImageId::NewOptions, true, Display::Transition::ExplodingBox, 240);
 
     std::string path(42, ' ');
     editor.edit(23, 38, path);

@@ -14,11 +14,11 @@ std::string PrinterCodeBytes(const CodeSequence& codes) {
     return bytes;
 }
 
-void SendPrinterCodes(PrintStyle n, const Options& options, OutputChannel& out) {
-    out.write(PrinterCodeBytes(options.codes(n)));
+Status SendPrinterCodes(PrintStyle n, const Options& options, OutputChannel& out) {
+    return out.write(PrinterCodeBytes(options.codes(n)));
 }
 
-void PrinterTest(const Options& options, OutputChannel& out) {
+Status PrinterTest(const Options& options, OutputChannel& out) {
     const std::string regular = PrinterCodeBytes(options.codes(PrintStyle::Regular));
     const std::string compressed = PrinterCodeBytes(options.codes(PrintStyle::Compressed));
     const std::string boldOn = PrinterCodeBytes(options.codes(PrintStyle::BoldOn));
@@ -35,7 +35,7 @@ void PrinterTest(const Options& options, OutputChannel& out) {
     test += compressed + " This line should be compressed." + gap;
     test += " The word " + boldOn + "bold" + boldOff + " will print bold and compressed if possible." + gap;
     test += regular;
-    out.write(test);
+    return out.write(test);
 }
 
 }  // namespace kw

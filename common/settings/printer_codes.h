@@ -17,12 +17,12 @@ std::string PrinterCodeBytes(const CodeSequence& codes);
 
 // Sends sequence n (1 regular, 2 compressed, 3 bold on, 4 bold off) and
 // nothing else. Reports call it only for the printer and disk with codes.
-void SendPrinterCodes(PrintStyle n, const Options& options, OutputChannel& out);
+Status SendPrinterCodes(PrintStyle n, const Options& options, OutputChannel& out);
 
 // The printer test: a backspace line, a carriage-return line, a bold line, a
 // compressed line and a bold compressed line, each followed by five CR LF,
 // starting and ending in regular print. The user reads the printout and sets
 // the printer's capabilities on screen 2.
-void PrinterTest(const Options& options, OutputChannel& out);
+Status PrinterTest(const Options& options, OutputChannel& out);
 
 }  // namespace kw

@@ -132,14 +132,14 @@ void TerminalConsole::setUpColours() {
     const char* noColour = std::getenv("NO_COLOR");
     const bool wantColours = ::has_colors() && !(noColour && *noColour);
     if (wantColours) ::start_color();
-    depth_ = chooseColourDepth(wantColours, COLORS, COLOR_PAIRS,
+    depth_ = ChooseColourDepth(wantColours, COLORS, COLOR_PAIRS,
                                noColour ? std::optional<std::string_view>(noColour) : std::nullopt);
     const int count = depth_ == ColourDepth::Sixteen ? 16 : 8;
     if (depth_ == ColourDepth::Eight) ::assume_default_colors(COLOR_BLACK, COLOR_BLACK);  // pair 0
     if (depth_ == ColourDepth::Mono) return;
     for (int bg = 0; bg < count; ++bg)
         for (int fg = 0; fg < count; ++fg)
-            if (int pair = colourPair(fg, bg, depth_); pair != 0)
+            if (int pair = ColourPair(fg, bg, depth_); pair != 0)
                 ::init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
 }
 
@@ -163,10 +163,10 @@ void TerminalConsole::resume() {
 }
 
 void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
-    wchar_t glyph = static_cast<wchar_t>(cp437::toUnicode(cell.ch));
+    wchar_t glyph = static_cast<wchar_t>(cp437::ToUnicode(cell.ch));
     if (::wcwidth(glyph) != 1) glyph = L'?';  // a wide glyph would push the row apart
     const wchar_t text[2] = {glyph, L'\0'};
-    const CellStyle style = cellStyle(cell.attr, depth_);
+    const CellStyle style = CellStyleOf(cell.attr, depth_);
     attr_t attrs = A_NORMAL;
     if (style.bold) attrs |= A_BOLD;
     if (style.blink) attrs |= A_BLINK;
@@ -272,7 +272,7 @@ std::optional<Key> TerminalConsole::accepted(std::optional<Key> k) {
         ::beep();
         return std::nullopt;
     }
-    return withCapsLock(*k, capsLock);
+    return WithCapsLock(*k, capsLock);
 }
 
 Key TerminalConsole::readKey() {

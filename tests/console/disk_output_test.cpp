@@ -41,11 +41,11 @@ TEST(DiskOutput, TheSameNameTwiceAppendsAndTheEditedNameIsKept) {
     script.press(keys::Esc).line("KIN.TXT").press(keys::Enter);
     Rig rig(std::move(script));
     auto first = rig.open();
-    first->write("first\r\n");
+    ASSERT_TRUE(first->write("first\r\n"));
     ASSERT_TRUE(first->close());
     EXPECT_EQ(rig.fileName, "KIN.TXT            ");
     auto second = rig.open();  // Enter takes the kept name
-    second->write("second\r\n");
+    ASSERT_TRUE(second->write("second\r\n"));
     ASSERT_TRUE(second->close());
     EXPECT_EQ(kwtest::readFile(rig.dir.file("KIN.TXT")), "first\r\nsecond\r\n");
 }

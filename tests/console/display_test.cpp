@@ -2,7 +2,7 @@
 // rectangle, the off-screen page and its transitions, save and restore.
 #include <gtest/gtest.h>
 
-#include "common/console/screen_image.h"
+#include "common/console/display.h"
 #include "platform/headless_console.h"
 
 using namespace kw;
@@ -72,7 +72,7 @@ TEST(ProgramPalette, BuiltFromTheThreeUserColours) {
         {3, 1, 20, {{{1, 0x13}, {2, 0x31}, {3, 0x70}, {5, 0x94}, {6, 0x41}, {13, 0x74}}}},
     };
     for (const auto& c : cases) {
-        Palette p = programPalette(c.form, c.background, c.data);
+        Palette p = ProgramPalette(c.form, c.background, c.data);
         for (auto [index, expected] : c.entries)
             EXPECT_EQ(p[static_cast<std::size_t>(index - 1)], expected)
                 << "colours " << c.form << " " << c.background << " " << c.data << ", index " << index;
@@ -133,7 +133,7 @@ TEST(Display, MonochromeKeepsReverseVideoAndTurnsTheRestWhiteOnBlack) {
         {0x00, 0x07},
         {0x07, 0x07},
     };
-    for (const auto& c : cases) EXPECT_EQ(monochromeAttribute(c.colour), c.mono) << int(c.colour);
+    for (const auto& c : cases) EXPECT_EQ(MonochromeAttribute(c.colour), c.mono) << int(c.colour);
 
     // The display maps after the palette, and takes its default from the console.
     HeadlessConsole mono({}, true);

@@ -32,6 +32,19 @@ TEST(OutputDevice, F9CyclesThroughTheFourDevices) {
     }
 }
 
+TEST(OutputDevice, KwreportsFourthDeviceIsADiskFileWithTabs) {
+    OutputDevice device = OutputDevice::atStart(1, kKwreportDevices);
+    std::string seen;
+    for (int i = 0; i < 5; ++i, device.cycle())
+        seen += std::string(1, device.letter()) + "=" + std::string(device.menuName()) + "@" +
+                std::to_string(device.menuColumn()) + (device.facts().tabs ? " tabs" : "") + ";";
+    EXPECT_EQ(seen, "P=PRINTER@61;D=SCREEN@61;A= DISK with codes  @55;B=DISK w/tabs for DTP@55 tabs;P=PRINTER@61;");
+    EXPECT_FALSE(OutputDevice(kKwreportDevices, DeviceKind::DiskWithTabs).sendsPrinterCodes());
+    EXPECT_TRUE(OutputDevice(kKwreportDevices, DeviceKind::DiskWithTabs).isDisk());
+    // A kind the table lacks gives its first device.
+    EXPECT_EQ(OutputDevice(kKwreportDevices, DeviceKind::DiskWithoutCodes).letter(), 'P');
+}
+
 TEST(OutputDevice, CodesGoToThePrinterAndTheDiskWithCodesOnly) {
     EXPECT_TRUE(OutputDevice(OutputDevice::Kind::Printer).sendsPrinterCodes());
     EXPECT_TRUE(OutputDevice(OutputDevice::Kind::DiskWithCodes).sendsPrinterCodes());
@@ -224,7 +237,7 @@ TEST(PrinterChannel, AMissingCommandIsReportedAtClose) {
     HeadlessHost host;
     host.environment["KINWARD_LPT1"] = "|no-such-printing-program-here";
     auto channel = OpenPrinterChannel(host, 1);
-    channel->write("x");
+    static_cast<void>(channel->write("x"));  // taken or not, the failure is told at close
     EXPECT_FALSE(channel->close());
     EXPECT_NE(channel->error().find("status 127"), std::string::npos) << channel->error();
 }
@@ -251,7 +264,7 @@ TEST(ConsoleChannel, StartsAtTheCursorAndScrollsAtRow25) {
     page.cursorRow = 24;
     page.cursorCol = 5;
     ConsoleChannel channel(console, kGreyOnBlack);
-    channel.write("one\rtwo\rthree\r");
+    EXPECT_TRUE(channel.write("one\rtwo\rthree\r"));
     EXPECT_EQ(page.rowText(1), "third");  // two lines scrolled off the top
     EXPECT_EQ(page.rowText(22), "    one");
     EXPECT_EQ(page.rowText(23), "two");
@@ -264,7 +277,7 @@ TEST(ConsoleChannel, StartsAtTheCursorAndScrollsAtRow25) {
 TEST(ConsoleChannel, AFullWidthLineIsNotDoubleSpacedAndLongerLinesWrap) {
     HeadlessConsole console;
     ConsoleChannel channel(console, kGreyOnBlack);
-    channel.write(std::string(80, '=') + "\r" + std::string(81, '-') + "\rnext");
+    EXPECT_TRUE(channel.write(std::string(80, '=') + "\r" + std::string(81, '-') + "\rnext"));
     const Page& page = console.page();
     EXPECT_EQ(page.rowText(1), std::string(80, '='));
     EXPECT_EQ(page.rowText(2), std::string(80, '-'));
@@ -275,7 +288,7 @@ TEST(ConsoleChannel, AFullWidthLineIsNotDoubleSpacedAndLongerLinesWrap) {
 TEST(ConsoleChannel, BellBeepsAndBackspaceStepsBack) {
     HeadlessConsole console;
     ConsoleChannel channel(console, kGreyOnBlack);
-    channel.write("ab\x07" "c\bX");
+    EXPECT_TRUE(channel.write("ab\x07" "c\bX"));
     EXPECT_EQ(console.beeps(), 1);
     EXPECT_EQ(console.page().rowText(1), "abX");
 }

@@ -16,7 +16,7 @@ Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 Bytes unpack(const Bytes& stream) {
     std::size_t pos = 0;
-    Bytes cells = unpackStream(stream, pos);
+    Bytes cells = UnpackStream(stream, pos);
     EXPECT_EQ(pos, stream.size()) << "the stream was not read to its end";
     return cells;
 }
@@ -60,7 +60,7 @@ TEST(PackedStream, MalformedStreamsAreRefused) {
     };
     for (const auto& b : bad) {
         std::size_t pos = 0;
-        EXPECT_THROW(unpackStream(b, pos), BadImage) << testing::PrintToString(b);
+        EXPECT_THROW(UnpackStream(b, pos), BadImage) << testing::PrintToString(b);
     }
 }
 
@@ -74,7 +74,7 @@ TEST(PackedStream, EveryMethodRoundTrips) {
     const Bytes samples[] = {{}, bytes("A"), bytes("AAAB"), runs, mixed};
     for (const auto& cells : samples) {
         for (auto m : {PackMethod::Plain, PackMethod::HighBitRuns, PackMethod::EscapeRuns}) {
-            auto packed = packStream(cells, m);
+            auto packed = PackStream(cells, m);
             const bool highBytes = std::any_of(cells.begin(), cells.end(), [](auto c) { return c >= 0x80; });
             if (m == PackMethod::HighBitRuns && highBytes) {
                 EXPECT_FALSE(packed) << "method 1 cannot carry a byte of 128 or more";
@@ -91,7 +91,7 @@ TEST(PackedStream, EscapeMethodWorksWhenEveryByteValueOccurs) {
     Bytes cells;
     for (int i = 0; i < 256; ++i) cells.push_back(static_cast<std::uint8_t>(i));
     cells.insert(cells.end(), 50, 0x00);
-    auto packed = packStream(cells, PackMethod::EscapeRuns);
+    auto packed = PackStream(cells, PackMethod::EscapeRuns);
     ASSERT_TRUE(packed);
     EXPECT_EQ(unpack(*packed), cells);
 }
@@ -106,10 +106,10 @@ TEST(PackedStream, EncoderPicksTheSmallestMethod) {
     };
     for (const auto& [cells, expected] : {Case{blanks, PackMethod::HighBitRuns}, Case{noRuns, PackMethod::Plain},
                                           Case{boxes, PackMethod::EscapeRuns}}) {
-        auto best = packStream(cells);
+        auto best = PackStream(cells);
         EXPECT_EQ(best[0], static_cast<std::uint8_t>(expected));
         for (auto m : {PackMethod::Plain, PackMethod::HighBitRuns, PackMethod::EscapeRuns})
-            if (auto other = packStream(cells, m)) {
+            if (auto other = PackStream(cells, m)) {
                 EXPECT_LE(best.size(), other->size());
             }
         EXPECT_EQ(unpack(best), cells);

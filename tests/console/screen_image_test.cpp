@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/console/screen_image.h"
+#include "common/console/display.h"
 #include "platform/cp437.h"
 #include "platform/headless_console.h"
 
@@ -21,7 +21,7 @@ Page drawn(ImageId id) {
 }
 
 // Texts are written here as UTF-8; the page holds code page 437.
-std::string cp(const char* utf8) { return cp437::fromUtf8(utf8); }
+std::string cp(const char* utf8) { return cp437::FromUtf8(utf8); }
 
 }  // namespace
 
@@ -38,6 +38,8 @@ TEST(StoredImages, EveryImageDecodesToWidthTimesHeightCells) {
         {ImageId::FirstRun, false, 1, 1, 80, 25},  {ImageId::NewOptions, false, 1, 1, 80, 25},
         {ImageId::CharacterChart, true, 1, 3, 29, 23},
         {ImageId::Options1, false, 1, 1, 80, 25},  {ImageId::Options2, false, 1, 1, 80, 25},
+        {ImageId::ReportTitle, false, 1, 1, 80, 25}, {ImageId::ReportMenu, true, 1, 1, 80, 25},
+        {ImageId::ReportClosing, false, 1, 1, 80, 25},
     };
     EXPECT_EQ(storedImageIds().size(), std::size(cases));
     for (const auto& c : cases) {

@@ -50,7 +50,7 @@ TEST(AlphaFileRecordCount, LengthOverTenRoundedHalfToEven) {
     };
     for (const auto& [length, count] : cases) {
         SCOPED_TRACE(length);
-        EXPECT_EQ(recordCount(length, AlphaIndex::kRecordLength), count);
+        EXPECT_EQ(RecordCount(length, AlphaIndex::kRecordLength), count);
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(IndexFixture, RebuildRewritesEveryKeyFromThePersonFile) {
     ASSERT_TRUE(index.needsReconstruction());
 
     std::vector<std::string> progress;
-    const bool ok = index.rebuild(personFile, alph, 4, [&](int number, const std::string& name, const std::string& key) {
+    const Status ok = index.rebuild(personFile, alph, 4, [&](int number, const std::string& name, const std::string& key) {
         progress.push_back(std::to_string(number) + "|" + name + "|" + key);
     });
     EXPECT_TRUE(ok);

@@ -55,7 +55,7 @@ TEST(DataPath, Normalised) {
                                               {"C:\\KW\\  ", "C:\\KW\\"},
                                               {"/home/ann/kw", "/HOME/ANN/KW\\"},
                                               {"d:\\caf\x82", "D:\\CAF\x82\\"}})
-        EXPECT_EQ(normaliseDataPath(c.in), c.want) << c.in;
+        EXPECT_EQ(NormaliseDataPath(c.in), c.want) << c.in;
 }
 
 TEST(RecordCounts, LengthOverRecordLengthPlusOneRoundedToEven) {
@@ -76,10 +76,10 @@ TEST(RecordCounts, LengthOverRecordLengthPlusOneRoundedToEven) {
                                               {25, 10, 4, 2},
                                               {15, 10, 2, 2}})
     {
-        EXPECT_EQ(nextRecordNumber(c.length, c.recordLength), c.next) << c.length << "/" << c.recordLength;
-        EXPECT_EQ(recordCount(c.length, c.recordLength), c.count) << c.length << "/" << c.recordLength;
+        EXPECT_EQ(NextRecordNumber(c.length, c.recordLength), c.next) << c.length << "/" << c.recordLength;
+        EXPECT_EQ(RecordCount(c.length, c.recordLength), c.count) << c.length << "/" << c.recordLength;
     }
-    EXPECT_GT(nextRecordNumber(std::uint64_t{1} << 62, 10), 0);  // absurd lengths do not overflow
+    EXPECT_GT(NextRecordNumber(std::uint64_t{1} << 62, 10), 0);  // absurd lengths do not overflow
 }
 
 TEST(DataFileSet, EmptyDirectoryGivesFiveEmptyFilesAndCountersOne) {
@@ -119,7 +119,7 @@ TEST(DataFileSet, FindsExistingFilesWhateverTheirCaseAndReopens) {
     host.environment["KINWARD_DRIVE_C"] = dir.str();
     DosPaths paths(host, dir.str());
     DataFileSet files;
-    ASSERT_TRUE(files.open(paths, normaliseDataPath("c:\\kw")).ok());
+    ASSERT_TRUE(files.open(paths, NormaliseDataPath("c:\\kw")).ok());
     EXPECT_EQ(files.readPerson(1).name, padded("Ann Lee", 40));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "kw" / "FAMLFILE.DT4"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "kw" / "MARRFILE.DT4"));
@@ -136,9 +136,9 @@ TEST(DataFileSet, OpenFailsOnAPathThatIsNotThere) {
     HeadlessHost host;
     DosPaths paths(host, dir.str());
     DataFileSet files;
-    FileResult unmapped = files.open(paths, "Q:");
+    Status unmapped = files.open(paths, "Q:");
     EXPECT_FALSE(unmapped.ok());
-    EXPECT_NE(unmapped.problem.find("Q:FAMLFILE.DT4"), std::string::npos);
+    EXPECT_NE(unmapped.reason().find("Q:FAMLFILE.DT4"), std::string::npos);
     EXPECT_FALSE(files.isOpen());
     EXPECT_FALSE(files.open(paths, "NOWHERE\\").ok());
     EXPECT_FALSE(files.isOpen());
@@ -194,9 +194,9 @@ TEST(DataFileSet, WritesToClosedFilesAreReported) {
     EXPECT_FALSE(files.writeLocation(1, LocationRecord()));
     NextNumbers next;
     PersonRecord p;
-    FileResult r = files.createPerson(p, {EventPlace{"Boston", ""}, {}, {}, {}, {}}, next);
+    FileResult r = files.savePerson(0, p, {EventPlace{"Boston", ""}, {}, {}, {}, {}}, next);
     EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.problem.find("LOCATEFL.DT4"), std::string::npos);
+    EXPECT_NE(r.problem().find("LOCATEFL.DT4"), std::string::npos);
     EXPECT_EQ(next, (NextNumbers{1, 1, 1, 1}));  // no number was used up
     FileResult lines = files.saveMessageLines(p, {"a line", "", "", "", "", "", ""}, next);
     EXPECT_FALSE(lines.ok());
@@ -356,7 +356,7 @@ TEST(CreatePerson, WritesLocationsThenThePersonAtTheNextNumber) {
     p.name = "Mary Ann Lee";
     p.sex = 'F';
     p.events[PersonRecord::Born].date = "3 Feb 1860";
-    FileResult r = s.files.createPerson(p, {EventPlace{"York", ""}, {}, {}, EventPlace{"", "x"}, {}}, s.next);
+    FileResult r = s.files.savePerson(0, p, {EventPlace{"York", ""}, {}, {}, EventPlace{"", "x"}, {}}, s.next);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.number, 4);
     EXPECT_EQ(s.next, (NextNumbers{5, 1, 1, 3}));

@@ -17,7 +17,7 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
     for (auto c : std::initializer_list<Case>{{1, 2, 0}, {3, 2, 2}, {5, 2, 2}, {7, 2, 4}, {-1, 2, 0},
                                               {-3, 2, -2}, {-111, 222, 0}, {-110, 222, 0}, {7, 3, 2}, {8, 3, 3},
                                               {-8, 3, -3}, {6, 3, 2}})
-        EXPECT_EQ(roundHalfEven(c.num, c.den), c.want) << c.num << "/" << c.den;
+        EXPECT_EQ(RoundHalfEven(c.num, c.den), c.want) << c.num << "/" << c.den;
 }
 
 TEST(RecordRef, ListedCodes) {
@@ -96,5 +96,5 @@ TEST(LenientNumber, ReadsAsStoredAndTypedNumbersAreRead) {
              {"--5", 0},       {"1-2", 1},        {"+", 0},            {"32767", 32767}, {"32768", -32768},
              {"65535", -1},    {"65536", 0},      {"70000", 4464},     {"-32768", -32768},
              {"-32769", 32767}, {"99999999999", -6145}, {"7.5", 7},   {"\t5", 0}})
-        EXPECT_EQ(lenientNumber(c.text), c.want) << '"' << c.text << '"';
+        EXPECT_EQ(LenientNumber(c.text), c.want) << '"' << c.text << '"';
 }

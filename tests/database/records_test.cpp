@@ -58,7 +58,7 @@ TEST(PersonRecord, FieldsSitAtTheirOffsetsAndBytesRoundTrip) {
     std::string bytes = personFixture();
     ASSERT_EQ(bytes.find(kUnset), std::string::npos);
     PersonRecord p = PersonRecord::parse(bytes);
-    EXPECT_EQ(lenientNumber(p.number), 12);
+    EXPECT_EQ(LenientNumber(p.number), 12);
     EXPECT_EQ(p.name, padded("John Henry Smith Jr", 40));
     EXPECT_EQ(p.events[PersonRecord::Born].date, padded("12 Mar 1850", 15));
     EXPECT_EQ(p.events[PersonRecord::Born].place.value(), 1);
@@ -128,7 +128,7 @@ TEST(PersonRecord, ShortLongAndDamagedBytesParseSafely) {
     EXPECT_TRUE(empty.spouses[0].none());
 
     PersonRecord blank = PersonRecord::parse(std::string(230, ' '));
-    EXPECT_EQ(lenientNumber(blank.number), 0);
+    EXPECT_EQ(LenientNumber(blank.number), 0);
     EXPECT_TRUE(blank.parents.none());
 
     std::string longer = personFixture() + "trailing bytes of the next record";
@@ -163,7 +163,7 @@ TEST(MarriageRecord, FieldsSitAtTheirOffsetsAndBytesRoundTrip) {
     ASSERT_EQ(b.find(kUnset), std::string::npos);
 
     MarriageRecord m = MarriageRecord::parse(b);
-    EXPECT_EQ(lenientNumber(m.number), 3);
+    EXPECT_EQ(LenientNumber(m.number), 3);
     EXPECT_EQ(m.husband.value(), 5);
     EXPECT_EQ(m.wife.value(), 6);
     EXPECT_EQ(m.events[MarriageRecord::Married].date, padded("4 Jul 1875", 15));
@@ -199,8 +199,8 @@ TEST(MessageRecord, FieldsSitAtTheirOffsetsAndBytesRoundTrip) {
     put(b, 88, "*\r\n");
     ASSERT_EQ(b.find(kUnset), std::string::npos);
     MessageRecord m = MessageRecord::parse(b);
-    EXPECT_EQ(lenientNumber(m.number), 40);
-    EXPECT_EQ(lenientNumber(m.owner), 12);
+    EXPECT_EQ(LenientNumber(m.number), 40);
+    EXPECT_EQ(LenientNumber(m.owner), 12);
     EXPECT_EQ(m.text, padded("$$NOTES.TXT", 78));
     EXPECT_EQ(m.toBytes(), b);
 }
@@ -216,8 +216,8 @@ TEST(LocationRecord, FieldsSitAtTheirOffsetsAndBytesRoundTrip) {
     put(b, 57, "*\r\n");
     ASSERT_EQ(b.find(kUnset), std::string::npos);
     LocationRecord l = LocationRecord::parse(b);
-    EXPECT_EQ(lenientNumber(l.number), 9);
-    EXPECT_EQ(lenientNumber(l.owner), 3);
+    EXPECT_EQ(LenientNumber(l.number), 9);
+    EXPECT_EQ(LenientNumber(l.owner), 3);
     EXPECT_EQ(l.place, padded("Salem, Essex, Massachusetts", 40));
     EXPECT_EQ(l.check, "chk  ");
     EXPECT_EQ(l.eventSlot, '6');

@@ -9,7 +9,7 @@ using namespace kw;
 
 namespace {
 
-std::string pad(std::string_view s, std::size_t n) { return fitField(s, n); }
+std::string pad(std::string_view s, std::size_t n) { return FitField(s, n); }
 std::string name40(std::string_view s) { return pad(s, 40); }
 
 std::string location(int n, int owner, std::string_view place, std::string_view check, char slot) {

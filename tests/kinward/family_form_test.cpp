@@ -7,7 +7,7 @@ using namespace kw;
 
 namespace {
 
-std::string pad(std::string_view s, std::size_t n) { return fitField(s, n); }
+std::string pad(std::string_view s, std::size_t n) { return FitField(s, n); }
 
 // Indexes of a field table by kind and event.
 int indexOf(const std::vector<FormField>& fields, FieldKind kind, int event = -1) {

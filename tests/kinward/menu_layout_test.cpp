@@ -5,12 +5,12 @@
 using namespace kw;
 
 TEST(MenuLayout, LettersMapToTheirHighlightPositions) {
-    EXPECT_EQ(spotOfLetter('A'), (MenuSpot{7, 16}));
-    EXPECT_EQ(spotOfLetter('S'), (MenuSpot{15, 16}));
-    EXPECT_EQ(spotOfLetter('C'), (MenuSpot{7, 43}));
-    EXPECT_EQ(spotOfLetter('P'), (MenuSpot{14, 43}));
-    EXPECT_EQ(spotOfLetter('X'), (MenuSpot{0, 0}));
-    for (char c : kMenuLetters) EXPECT_EQ(letterAt(spotOfLetter(c)), c);
+    EXPECT_EQ(SpotOfLetter('A'), (MenuSpot{7, 16}));
+    EXPECT_EQ(SpotOfLetter('S'), (MenuSpot{15, 16}));
+    EXPECT_EQ(SpotOfLetter('C'), (MenuSpot{7, 43}));
+    EXPECT_EQ(SpotOfLetter('P'), (MenuSpot{14, 43}));
+    EXPECT_EQ(SpotOfLetter('X'), (MenuSpot{0, 0}));
+    for (char c : kMenuLetters) EXPECT_EQ(LetterAt(SpotOfLetter(c)), c);
 }
 
 TEST(MenuLayout, ArrowsWrapBetweenTheColumns) {
@@ -26,5 +26,5 @@ TEST(MenuLayout, ArrowsWrapBetweenTheColumns) {
         {'D', kMoveUp, 'L'},
     };
     for (auto c : cases)
-        EXPECT_EQ(letterAt(moveHighlight(spotOfLetter(c.from), c.move)), c.to) << c.from << " " << c.move;
+        EXPECT_EQ(LetterAt(MoveHighlight(SpotOfLetter(c.from), c.move)), c.to) << c.from << " " << c.move;
 }

@@ -12,7 +12,7 @@ std::string message(int n, int owner, std::string_view text) {
     MessageRecord r;
     r.number = NumberText(n);
     r.owner = NumberText(owner);
-    r.text = fitField(text, 78);
+    r.text = FitField(text, 78);
     return r.toBytes();
 }
 
@@ -20,7 +20,7 @@ class MessageLinesTest : public ::testing::Test {
 protected:
     MessageLinesTest() {
         person.number = NumberText(5);
-        person.name = fitField("Ann Lee", 40);
+        person.name = FitField("Ann Lee", 40);
     }
     FileResult edit(MessageLinesMode mode = MessageLinesMode::AddFamily) {
         const FileResult r = EditMessageLines(fx.st, person, mode);
@@ -90,7 +90,7 @@ TEST_F(MessageLinesTest, F5OffersTheFirstLinkedFile) {
     keys().line("plain").line("$$B:SMITH.TXT").type("$$C:OTHER.TXT").press(keys::F5).press(keys::Enter)
         .press(keys::F1);
     ASSERT_TRUE(edit().ok());
-    EXPECT_TRUE(fx.console.everShown(3, 12, fitField("B:SMITH.TXT", 35)));
+    EXPECT_TRUE(fx.console.everShown(3, 12, FitField("B:SMITH.TXT", 35)));
     EXPECT_TRUE(fx.console.everShown(15, 6, "  THAT PATH DOES NOT EXIST "));
     EXPECT_EQ(fx.dataFile("MESSFILE.DT4"),
               message(1, 5, "plain") + message(2, 5, "$$B:SMITH.TXT") + message(3, 5, "$$C:OTHER.TXT"));
@@ -101,7 +101,7 @@ TEST(LinkedTextFileName, FirstDollarLineNamesTheFile) {
     std::array<std::string, 7> lines;
     lines.fill(std::string(78, ' '));
     EXPECT_EQ(LinkedTextFileName(lines), std::string(35, ' '));
-    lines[1] = fitField("x$$NOT.TXT", 78);
-    lines[3] = fitField("$$" + std::string(40, 'A'), 78);
+    lines[1] = FitField("x$$NOT.TXT", 78);
+    lines[3] = FitField("$$" + std::string(40, 'A'), 78);
     EXPECT_EQ(LinkedTextFileName(lines), std::string(35, 'A'));
 }

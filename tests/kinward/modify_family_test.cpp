@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "family_tree_fixture.h"
+#include "support/family_tree_fixture.h"
 #include "kinward/modify_family.h"
 
 using namespace kw;
@@ -89,7 +89,7 @@ TEST(ModifyFamily, AgeRule) {
         {"01-Jan-2034", "", {2024, 1, 1}, 1, std::nullopt},  // -10
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AgeOnForm(fitField(c.born, 15), fitField(c.died, 15), c.today, c.format), c.age)
+        EXPECT_EQ(AgeOnForm(FitField(c.born, 15), FitField(c.died, 15), c.today, c.format), c.age)
             << c.born << " / " << c.died << " format " << c.format;
 }
 
@@ -120,7 +120,7 @@ namespace {
 std::vector<ListedChild> children(int count) {
     std::vector<ListedChild> out;
     for (int i = 1; i <= count; ++i)
-        out.push_back({100 + i, fitField("Christopher Robin Milne", 40), false});
+        out.push_back({100 + i, FitField("Christopher Robin Milne", 40), false});
     return out;
 }
 
@@ -150,8 +150,8 @@ TEST(ModifyFamily, ChildrenListOneColumnShowsWholeNamesAndTheAdoptedMark) {
 
 TEST(ModifyFamily, ChildrenListTwoColumnsCutNamesAtTheFirstWord) {
     std::vector<ListedChild> kids = children(16);
-    kids[0].name = fitField("Al B Smith", 40);            // the first blank at or after position 4
-    kids[1].name = fitField("Maximilianusfriedrich", 40);  // no blank: cut to 15
+    kids[0].name = FitField("Al B Smith", 40);            // the first blank at or after position 4
+    kids[1].name = FitField("Maximilianusfriedrich", 40);  // no blank: cut to 15
     kids[9].adopted = true;
     const std::vector<ListText> list = ChildrenList(kids);
     EXPECT_EQ(rowOf(list, 17), "  Child 1: Al B           (101)         Child  9: Christopher     (109)");
@@ -165,7 +165,7 @@ TEST(ModifyFamily, ChildrenListTwoColumnsCutNamesAtTheFirstWord) {
 
 TEST(ModifyFamily, ChildrenListThreeColumnsShowAllTwentyFour) {
     std::vector<ListedChild> kids = children(24);
-    kids[0].name = fitField("Jo Ann Lee", 40);  // cut at the very first blank, unlike two columns
+    kids[0].name = FitField("Jo Ann Lee", 40);  // cut at the very first blank, unlike two columns
     kids[16].adopted = true;
     const std::vector<ListText> list = ChildrenList(kids);
     EXPECT_EQ(rowOf(list, 17), " 1: Jo         (101)      9: Christoph   (109)     A17: Christoph  (117)");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "family_tree_fixture.h"
+#include "support/family_tree_fixture.h"
 #include "kinward/modify_family.h"
 #include "kinward/modify_links.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "common/names_dates/names.h"
-#include "family_tree_fixture.h"
+#include "support/family_tree_fixture.h"
 #include "kinward/family_entry.h"
 #include "kinward/modify_person.h"
 #include "support/kinward_fixture.h"
@@ -64,7 +64,7 @@ struct Family {
     // The name keys of the persons written, and the counters, as a run finds them.
     void ready() {
         for (int n = 1; n < fx.st.files.nextNumbers().person; ++n)
-            fx.st.storeNameKey(n, fx.st.files.readPerson(n).name);
+            EXPECT_TRUE(fx.st.storeNameKey(n, fx.st.files.readPerson(n).name));
         fx.restart();
     }
     KeyScript& keys() { return fx.console.script(); }
@@ -99,7 +99,7 @@ TEST(ModifyPerson, ShowsPersonParentsMarriageAndChildrenThenF9GoesRound) {
     Family f;
     f.keys().line("1");
     EXPECT_FALSE(f.run());
-    EXPECT_EQ(f.text(2, 12, 40), fitField("John Doe", 40));
+    EXPECT_EQ(f.text(2, 12, 40), FitField("John Doe", 40));
     EXPECT_EQ(f.text(2, 75, 1), "M");
     EXPECT_EQ(f.text(8, 70, 10), "Age: 69   ");  // born 04-May-1954, today 03-May-2024
     EXPECT_EQ(f.row(10), rowWith({{5, "Father:"}, {12, "Adam Doe"}, {53, "(7)"}}));
@@ -166,7 +166,7 @@ TEST(ModifyPerson, NumbersAndNamesAtTheChoosingPrompt) {
             EXPECT_EQ(f.row(25), "Type NUMBER or NAME to modify, or ESC then Enter if finished modifying.") << c.typed;
             EXPECT_EQ(f.fx.console.beeps(), 1) << c.typed;
         } else {
-            EXPECT_EQ(f.text(2, 12, 40), fitField(c.name, 40)) << c.typed;
+            EXPECT_EQ(f.text(2, 12, 40), FitField(c.name, 40)) << c.typed;
         }
     }
 }
@@ -227,7 +227,7 @@ TEST(ModifyPerson, MovesStoreThePersonFirstAndShowTheRelative) {
         if (start == 1 || start == 2) f.keys().press(keys::Up, 4);  // back over the marriage's lines
         f.keys().type("Miller").press(keys::PgDn).press(c.key);
         EXPECT_FALSE(f.run());
-        EXPECT_EQ(f.text(2, 12, 40), fitField(c.shown, 40)) << c.start << " " << c.key.ascii;
+        EXPECT_EQ(f.text(2, 12, 40), FitField(c.shown, 40)) << c.start << " " << c.key.ascii;
         patch(persons, kPerson, start, kOccupation, "Miller");
         EXPECT_EQ(f.file(kPersonFileName), persons) << c.start << " " << c.key.ascii;
     }
@@ -249,7 +249,7 @@ TEST(ModifyPerson, CommandsThatCannotRunBeepAndAsk) {
         EXPECT_FALSE(f.run());
         EXPECT_EQ(f.fx.console.beeps(), 1) << c.start << " " << int(c.key.ascii) << " " << int(c.key.scan);
         EXPECT_EQ(f.text(25, 1, 6), kArrows) << c.start;
-        EXPECT_EQ(f.text(2, 12, 40), fitField(f.fx.st.files.readPerson(std::stoi(c.start)).name, 40));
+        EXPECT_EQ(f.text(2, 12, 40), FitField(f.fx.st.files.readPerson(std::stoi(c.start)).name, 40));
         EXPECT_EQ(f.file(kPersonFileName), persons);
     }
 }
@@ -322,11 +322,11 @@ TEST(ModifyPerson, EditedFieldsGoToDiskWithPlacesBeforeTheKey) {
     f.keys().type("Boston").press(keys::F1).press(keys::Enter);       // born place, F1 stores
     std::optional<FamilyHandover> h = f.run();
     ASSERT_TRUE(h);
-    patch(persons, kPerson, 9, kName, fitField("Samuel Doe", 40));
-    patch(persons, kPerson, 9, kBornDate, fitField(" 4-May-1955", 15));  // lower-case months pad with a blank
+    patch(persons, kPerson, 9, kName, FitField("Samuel Doe", 40));
+    patch(persons, kPerson, 9, kBornDate, FitField(" 4-May-1955", 15));  // lower-case months pad with a blank
     patch(persons, kPerson, 9, kBornPlace, link(1));
     EXPECT_EQ(f.file(kPersonFileName), persons);
-    EXPECT_EQ(f.file(kLocationFileName), "1    9    " + fitField("Boston", 40) + "     1 *\r\n");
+    EXPECT_EQ(f.file(kLocationFileName), "1    9    " + FitField("Boston", 40) + "     1 *\r\n");
     patch(alpha, 10, 9, 0, NameKey("Samuel Doe"));
     EXPECT_EQ(f.file(kAlphaFileName), alpha);
 }
@@ -377,7 +377,7 @@ TEST(ModifyPerson, FieldMovementGoesRoundBothWays) {
     f.keys().line("9").press(keys::Down).press(keys::Up).type("Miller").press(keys::Tab);
     f.keys().press(keys::Esc).type("Samuel Doe").press(keys::F1).press(keys::Enter);
     ASSERT_TRUE(f.run());
-    patch(persons, kPerson, 9, kName, fitField("Samuel Doe", 40));
+    patch(persons, kPerson, 9, kName, FitField("Samuel Doe", 40));
     patch(persons, kPerson, 9, kOccupation, "Miller");
     EXPECT_EQ(f.file(kPersonFileName), persons);
 
@@ -390,8 +390,8 @@ TEST(ModifyPerson, FieldMovementGoesRoundBothWays) {
     ASSERT_TRUE(g.run());
     patch(marriages, kMarriage, 2, kOtherPlace, link(1));
     EXPECT_EQ(g.file(kMarriageFileName), marriages);
-    EXPECT_EQ(g.file(kLocationFileName), "1    2    " + fitField("Rome", 40) + "     7 *\r\n");
-    EXPECT_EQ(g.fx.st.files.readPerson(1).name, fitField("Jon Doe", 40));
+    EXPECT_EQ(g.file(kLocationFileName), "1    2    " + FitField("Rome", 40) + "     7 *\r\n");
+    EXPECT_EQ(g.fx.st.files.readPerson(1).name, FitField("Jon Doe", 40));
 }
 
 TEST(ModifyPerson, WhatWasTypedSurvivesEveryLinkCommand) {
@@ -502,7 +502,7 @@ TEST(ModifyPerson, MarriageFieldsAreWrittenWhenLeft) {
     EXPECT_FALSE(f.run());
     patch(marriages, kMarriage, 2, kMarriedPlace, link(1));
     EXPECT_EQ(f.file(kMarriageFileName), marriages);
-    EXPECT_EQ(f.file(kLocationFileName), "1    2    " + fitField("Paris", 40) + "     6 *\r\n");
+    EXPECT_EQ(f.file(kLocationFileName), "1    2    " + FitField("Paris", 40) + "     6 *\r\n");
 }
 
 TEST(ModifyPerson, RearrangingChildrenChecksEveryEntry) {
@@ -591,8 +591,8 @@ TEST(ModifyPerson, DeletingTheLastChildShowsTheMessageLines) {
     MessageRecord line;
     line.number = NumberText(1);
     line.owner = NumberText(2);
-    line.text = fitField("Born in a snowstorm", 78);
-    f.fx.st.files.writeMessage(1, line);
+    line.text = FitField("Born in a snowstorm", 78);
+    ASSERT_TRUE(f.fx.st.files.writeMessage(1, line));
     f.t.edit(f.jane, [](PersonRecord& p) { p.messages[0] = RecordRef::to(1); });
     f.t.editMarriage(f.withJane, [](MarriageRecord& m) { m.children = {}; m.children[0] = RecordRef::to(3); });
     f.ready();
@@ -677,7 +677,7 @@ TEST(ModifyPerson, MessageLinesAreWrittenThenThePerson) {
     std::string persons = f.file(kPersonFileName);
     f.keys().line("9").press(keys::F5).type("Served at sea").press(keys::F1);
     EXPECT_FALSE(f.run());
-    EXPECT_EQ(f.file(kMessageFileName), "1    9    " + fitField("Served at sea", 78) + "*\r\n");
+    EXPECT_EQ(f.file(kMessageFileName), "1    9    " + FitField("Served at sea", 78) + "*\r\n");
     patch(persons, kPerson, 9, 189, link(1));
     EXPECT_EQ(f.file(kPersonFileName), persons);
     EXPECT_EQ(f.text(2, 2, 1), "*");
@@ -701,6 +701,6 @@ TEST(ModifyPerson, F6OpensAddFamilyWithTheCoupleAndAddCanReturn) {
     Family g;
     g.keys().line("2").press(keys::F6);
     EXPECT_THROW(RunFamilyEntry(g.fx.st, FamilyHandover{FamilyHandover::To::Modify}), ScriptEnded);
-    EXPECT_EQ(g.text(2, 12, 40), fitField("John Doe", 40));  // Add family's husband
-    EXPECT_EQ(g.text(10, 12, 40), fitField("Jane Roe", 40));  // and his first wife
+    EXPECT_EQ(g.text(2, 12, 40), FitField("John Doe", 40));  // Add family's husband
+    EXPECT_EQ(g.text(10, 12, 40), FitField("Jane Roe", 40));  // and his first wife
 }

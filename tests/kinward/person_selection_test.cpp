@@ -2,7 +2,7 @@
 // reports' picker.
 #include <gtest/gtest.h>
 
-#include "common/console/person_selection.h"
+#include "common/program/person_selection.h"
 #include "support/kinward_fixture.h"
 
 using namespace kw;
@@ -12,7 +12,7 @@ namespace {
 PersonRecord person(int n, std::string_view name, char sex) {
     PersonRecord p;
     p.number = NumberText(n);
-    p.name = fitField(name, 40);
+    p.name = FitField(name, 40);
     p.sex = sex;
     return p;
 }
@@ -28,7 +28,7 @@ TEST(PersonSelection, CodeNumbersAndAlwaysNewNames) {
         {"Unknowns", 0, false},    {"_x_", 0, false},        {"__", 0, true},
     };
     for (const Case& c : cases) {
-        const std::string field = fitField(c.typed, 40);
+        const std::string field = FitField(c.typed, 40);
         EXPECT_EQ(TypedCodeNumber(field), c.number) << c.typed;
         EXPECT_EQ(AlwaysNewPerson(field), c.alwaysNew) << c.typed;
     }
@@ -39,10 +39,10 @@ TEST(PersonSelection, CodeNumbersAndAlwaysNewNames) {
 TEST(PersonPicker, StepsThroughMatchesThenFindsNoMore) {
     kwtest::KinwardFixture fx;
     PersonRecord a = person(1, "John Smith", 'M');
-    a.events[PersonRecord::Born].date = fitField("1 May 1900", 15);
+    a.events[PersonRecord::Born].date = FitField("1 May 1900", 15);
     PersonRecord b = person(2, "Ann Smith", 'F');
     PersonRecord c = person(3, "John Smith", 'M');
-    c.events[PersonRecord::Baptized].date = fitField("2 Jun 1901", 15);
+    c.events[PersonRecord::Baptized].date = FitField("2 Jun 1901", 15);
     fx.writeFamilies({a, b, c}, {});
     fx.console.script().press(keys::Tab).press(keys::Tab);
     EXPECT_EQ(PersonPicker(fx.st).pick("John Smith"), 0);
@@ -59,7 +59,7 @@ TEST(PersonPicker, StepsThroughMatchesThenFindsNoMore) {
 TEST(PersonPicker, F1ChoosesTheShownPersonAndOtherKeysWait) {
     kwtest::KinwardFixture fx;
     PersonRecord a = person(1, "John Smith", 'M');
-    a.events[PersonRecord::Died].date = fitField("1999", 15);
+    a.events[PersonRecord::Died].date = FitField("1999", 15);
     fx.writeFamilies({person(2, "Zed Young", 'M'), a}, {});
     fx.console.script().type("x").press(keys::F1);
     EXPECT_EQ(PersonPicker(fx.st).pick("? Smith"), 2);

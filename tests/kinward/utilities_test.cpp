@@ -195,7 +195,7 @@ TEST(ReconstructIndex, RebuildsTheIndexOnlyOnYes) {
         EXPECT_EQ(st.index.key(2), "LEE  MARY ");
         EXPECT_FALSE(st.reconstructionDue);
         EXPECT_EQ(rig.row(7), "Reconstructing alpha index - please wait");
-        EXPECT_EQ(rig.row(9), "3 " + kw::fitField("Smith", 40) + "  SMITHSMITH");
+        EXPECT_EQ(rig.row(9), "3 " + kw::FitField("Smith", 40) + "  SMITHSMITH");
         EXPECT_EQ(rig.row(11), "Writing new index to file");
         EXPECT_GE(rig.console.clockMs(), 1000);
     }
@@ -219,7 +219,7 @@ TEST(DiskSpaceCheck, WarnsOfLowSpaceUnlessOnlyTheNumberIsWanted) {
         rig.host.free = c.free;
         KinwardState& st = rig.start(KeyScript());
         EXPECT_EQ(DiskSpaceCheck(st, 0, c.mode), std::optional<std::uint64_t>(c.free));
-        EXPECT_EQ(rig.console.page().text(22, 28, 30), kw::fitField(c.names, 30)) << c.free;
+        EXPECT_EQ(rig.console.page().text(22, 28, 30), kw::FitField(c.names, 30)) << c.free;
         if (*c.names != '\0') {
             EXPECT_EQ(rig.console.page().text(21, 28, 24), "You only have disk space");
             EXPECT_EQ(rig.console.page().text(23, 28, 12), "on this disk");

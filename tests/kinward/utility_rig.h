@@ -115,7 +115,7 @@ struct UtilityRig {
 inline std::string personBytes(int n, const std::string& name) {
     kw::PersonRecord p;
     p.number = kw::NumberText(n);
-    p.name = kw::fitField(name, 40);
+    p.name = kw::FitField(name, 40);
     return p.toBytes();
 }
 

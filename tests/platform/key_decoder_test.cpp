@@ -261,11 +261,11 @@ TEST(KeyDecoder, WaitsOnlyForTheFirstUnit) {
 }
 
 TEST(KeyDecoder, CapsLockInvertsTheCaseOfTypedLetters) {
-    EXPECT_EQ(withCapsLock(keys::Char('a'), true), keys::Char('A'));
-    EXPECT_EQ(withCapsLock(keys::Char('Q'), true), keys::Char('q'));
-    EXPECT_EQ(withCapsLock(keys::Char('a'), false), keys::Char('a'));
-    EXPECT_EQ(withCapsLock(keys::Char('1'), true), keys::Char('1'));
-    EXPECT_EQ(withCapsLock(Key{0x82, 0}, true), (Key{0x82, 0}));
-    EXPECT_EQ(withCapsLock(keys::CtrlA, true), keys::CtrlA);
-    EXPECT_EQ(withCapsLock(keys::Alt('a'), true), keys::Alt('a'));
+    EXPECT_EQ(WithCapsLock(keys::Char('a'), true), keys::Char('A'));
+    EXPECT_EQ(WithCapsLock(keys::Char('Q'), true), keys::Char('q'));
+    EXPECT_EQ(WithCapsLock(keys::Char('a'), false), keys::Char('a'));
+    EXPECT_EQ(WithCapsLock(keys::Char('1'), true), keys::Char('1'));
+    EXPECT_EQ(WithCapsLock(Key{0x82, 0}, true), (Key{0x82, 0}));
+    EXPECT_EQ(WithCapsLock(keys::CtrlA, true), keys::CtrlA);
+    EXPECT_EQ(WithCapsLock(keys::Alt('a'), true), keys::Alt('a'));
 }

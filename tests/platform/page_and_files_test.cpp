@@ -61,11 +61,11 @@ TEST(RecordFile, RecordsPastTheEndReadAsBlanks) {
 
 TEST(Cp437, EveryByteRoundTripsThroughUnicode) {
     for (int b = 1; b < 256; ++b) {
-        auto back = cp437::fromUnicode(cp437::toUnicode(static_cast<std::uint8_t>(b)));
+        auto back = cp437::FromUnicode(cp437::ToUnicode(static_cast<std::uint8_t>(b)));
         ASSERT_TRUE(back.has_value()) << b;
         // 0x20 and 0xFF (no-break space) are distinct; every byte maps back to itself.
         EXPECT_EQ(*back, b) << b;
     }
-    EXPECT_EQ(cp437::fromUtf8("╔═╗ é ↑"), std::string("\xC9\xCD\xBB \x82 \x18"));
-    EXPECT_EQ(cp437::toUtf8("\x18\x19"), "↑↓");
+    EXPECT_EQ(cp437::FromUtf8("╔═╗ é ↑"), std::string("\xC9\xCD\xBB \x82 \x18"));
+    EXPECT_EQ(cp437::ToUtf8("\x18\x19"), "↑↓");
 }

@@ -65,7 +65,7 @@ TEST(FindProgram, BesideTheProgramFirstThenAlongThePath) {
         {"adir", dir.file("beside"), std::nullopt},           // directories are not programs
         {"missing", dir.file("beside"), std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(findProgram(c.name, c.beside, path), c.expected) << c.name << " " << c.beside;
+    for (const Case& c : cases) EXPECT_EQ(FindProgram(c.name, c.beside, path), c.expected) << c.name << " " << c.beside;
 }
 
 TEST(RealHost, ProgramsThatCannotStartGiveAReason) {

@@ -9,7 +9,7 @@ using namespace kw;
 TEST(TerminalMapping, PcColoursSwapRedAndBlue) {
     // PC: black blue green cyan red magenta brown grey, then the bright ones.
     const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(terminalColour(pc), expected[pc]) << pc;
+    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(TerminalColour(pc), expected[pc]) << pc;
 }
 
 TEST(TerminalMapping, ColourDepthFollowsTheTerminalAndNoColor) {
@@ -32,7 +32,7 @@ TEST(TerminalMapping, ColourDepthFollowsTheTerminalAndNoColor) {
         {"NO_COLOR empty is ignored", true, 256, 65536, std::string_view(""), ColourDepth::Sixteen},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(chooseColourDepth(c.hasColours, c.colours, c.pairs, c.noColour), c.expected) << c.what;
+        EXPECT_EQ(ChooseColourDepth(c.hasColours, c.colours, c.pairs, c.noColour), c.expected) << c.what;
 }
 
 TEST(TerminalMapping, ColourAttributes) {
@@ -52,7 +52,7 @@ TEST(TerminalMapping, ColourAttributes) {
         {0x00, ColourDepth::Eight, {0, false, false, false}},
         {0x77, ColourDepth::Eight, {7 + 8 * 7, false, false, false}},
     };
-    for (const Case& c : cases) EXPECT_EQ(cellStyle(c.attribute, c.depth), c.expected) << int(c.attribute);
+    for (const Case& c : cases) EXPECT_EQ(CellStyleOf(c.attribute, c.depth), c.expected) << int(c.attribute);
 }
 
 TEST(TerminalMapping, EveryColourCombinationHasItsOwnPair) {
@@ -63,7 +63,7 @@ TEST(TerminalMapping, EveryColourCombinationHasItsOwnPair) {
         std::set<int> pairs;
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < fgCount; ++fg) {
-                const int pair = cellStyle(static_cast<std::uint8_t>(bg * 16 + fg), depth).pair;
+                const int pair = CellStyleOf(static_cast<std::uint8_t>(bg * 16 + fg), depth).pair;
                 EXPECT_GE(pair, 0);
                 EXPECT_LE(pair, maxPair);
                 pairs.insert(pair);
@@ -87,7 +87,7 @@ TEST(TerminalMapping, MonochromeAttributes) {
         {0x87, {0, false, true, false}},
         {0xF0, {0, false, true, true}},
     };
-    for (const Case& c : cases) EXPECT_EQ(cellStyle(c.attribute, ColourDepth::Mono), c.expected) << int(c.attribute);
+    for (const Case& c : cases) EXPECT_EQ(CellStyleOf(c.attribute, ColourDepth::Mono), c.expected) << int(c.attribute);
 }
 
 TEST(TerminalMapping, PageIsCentredOrDoesNotFit) {

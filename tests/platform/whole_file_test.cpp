@@ -17,7 +17,7 @@ TEST(WholeFile, ReplacingKeepsTheFileItselfItsLinkAndItsMode) {
     ::chmod(real.c_str(), 0640);
     std::filesystem::create_symlink(real, link);
 
-    EXPECT_EQ(ReplaceWholeFile(link, "new\r\n"), "");
+    EXPECT_EQ(ReplaceWholeFile(link, "new\r\n").reason(), "");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(kwtest::readFile(real), "new\r\n");
     struct stat st {};
@@ -30,8 +30,8 @@ TEST(WholeFile, ReplacingKeepsTheFileItselfItsLinkAndItsMode) {
 TEST(WholeFile, AFailedReplaceLeavesTheOldContentAndSaysWhy) {
     kwtest::TempDir dir;
     std::filesystem::create_directory(dir.file("sub"));
-    EXPECT_EQ(ReplaceWholeFile(dir.file("sub"), "x"), "not a file");
-    EXPECT_NE(ReplaceWholeFile(dir.file("missing/new.txt"), "x"), "");
+    EXPECT_EQ(ReplaceWholeFile(dir.file("sub"), "x").reason(), "not a file");
+    EXPECT_NE(ReplaceWholeFile(dir.file("missing/new.txt"), "x").reason(), "");
     const WholeFile missing = ReadWholeFile(dir.file("missing.txt"), 100);
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.bytes, "");

@@ -23,7 +23,7 @@ private:
 
 std::string Sent(PrintStyle style, const Options& options) {
     CaptureChannel out;
-    SendPrinterCodes(style, options, out);
+    EXPECT_TRUE(SendPrinterCodes(style, options, out));
     return out.bytes;
 }
 
@@ -81,7 +81,7 @@ TEST(PrinterTest, SendsTheTestPageByteForByte) {
     SetCodes(o, Setting::BoldOn1, {27, 69, 256, 256, 256, 256, 256});
     SetCodes(o, Setting::BoldOff1, {27, 70, 256, 256, 256, 256, 256});
     CaptureChannel out;
-    PrinterTest(o, out);
+    ASSERT_TRUE(PrinterTest(o, out));
 
     const std::string five = "\r\n\r\n\r\n\r\n\r\n";
     const std::string bsLine = " If this prints in 2 different places, your printer can NOT backspace.";
@@ -104,7 +104,7 @@ TEST(PrinterTest, DefaultCodesAndTheChosenPort) {
     host.environment["KINWARD_LPT2"] = dir.file("lpt2.out");
     Options o;
     auto port = OpenPrinterChannel(host, 2);
-    PrinterTest(o, *port);
+    ASSERT_TRUE(PrinterTest(o, *port));
     ASSERT_TRUE(port->close()) << port->error();
     std::string bytes = kwtest::readFile(dir.file("lpt2.out"));
     const std::string regular("\x12\0\0\0\0\0\0", 7);

@@ -5,7 +5,7 @@
 
 #include "common/console/alt_keys.h"
 #include "common/console/field_editor.h"
-#include "common/console/screen_image.h"
+#include "common/console/display.h"
 #include "platform/headless_console.h"
 #include "support/test_support.h"
 

@@ -11,7 +11,7 @@
 #include "common/console/field_editor.h"
 #include "common/console/output_device.h"
 #include "common/console/screen.h"
-#include "common/console/screen_image.h"
+#include "common/console/display.h"
 #include "common/database/alpha_index.h"
 #include "common/database/data_file_set.h"
 #include "common/names_dates/dates.h"
@@ -48,6 +48,9 @@ struct ProgramState {
     std::string todayHeading;       // today's date for report headings
     std::string defaultOutputName;  // e.g. "10Dec26.TXT" padded to 19
     OutputDevice output;
+    // How report lines end on paper and disk (the screen takes a carriage
+    // return alone): CR LF in KINWARD; KWREPORT sets its end-of-line option.
+    std::string lineEnd = "\r\n";
 
     std::string dataPath;  // normalised; empty means the program directory
     DataFileSet files;
@@ -64,10 +67,14 @@ struct ProgramState {
     // default output file name, the colours and the editor's one-character
     // rule from the options just loaded.
     void applyOptions();
-    // Reopens the five data files of the data path; false when they cannot be opened.
-    bool reopenFiles();
+    // Reopens the five data files of the data path.
+    Status reopenFiles();
+    // The same, for a routine that goes on either way: when the files cannot
+    // be opened, the bell and the reason stand on row 25 for 4 seconds.
+    // False then.
+    bool reopenFilesOrSay();
     // Stores the name key of person n in memory and ALPHFILE.DT4.
-    bool storeNameKey(int n, std::string_view name40);
+    Status storeNameKey(int n, std::string_view name40);
 
     // Beep, the damaged-file message, wait for Enter, close everything, end.
     [[noreturn]] void invalidDataStop();

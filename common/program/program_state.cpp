@@ -1,5 +1,6 @@
-#include "common/console/program_state.h"
+#include "common/program/program_state.h"
 
+#include "common/console/prompt_line.h"
 #include "common/database/records.h"
 #include "common/settings/options_screens.h"
 #include "common/names_dates/names.h"
@@ -20,16 +21,23 @@ void ProgramState::applyOptions() {
     const CivilDate today = host.today();
     todayHeading = TodayDateText(today, options.headingDateFormat(), dates);
     defaultOutputName = DefaultOutputFileName(today);
-    dataPath = normaliseDataPath(options.dataPath());
+    dataPath = NormaliseDataPath(options.dataPath());
     colours() = Colours{options.formColour(), options.backgroundColour(), options.dataColour()};
     editor.oneCharNeedsEnter = options.oneCharNeedsEnter() == 1;
     ApplyCapsLock(options, console);
 }
 
-bool ProgramState::reopenFiles() { return files.open(paths, dataPath).ok(); }
+Status ProgramState::reopenFiles() { return files.open(paths, dataPath); }
 
-bool ProgramState::storeNameKey(int n, std::string_view name40) {
-    return index.put(n, NameKey(name40), files.alphaFile()) == AlphaIndex::PutResult::Stored;
+bool ProgramState::reopenFilesOrSay() {
+    const Status opened = reopenFiles();
+    if (!opened) PromptLine(screen, editor, colours().reversed()).refuse(" " + opened.reason() + " ", 4000);
+    return opened.ok();
+}
+
+Status ProgramState::storeNameKey(int n, std::string_view name40) {
+    if (index.put(n, NameKey(name40), files.alphaFile()) == AlphaIndex::PutResult::Stored) return {};
+    return Status::failure("cannot write " + std::string(kAlphaFileName));
 }
 
 void ProgramState::invalidDataStop() {

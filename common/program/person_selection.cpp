@@ -1,10 +1,12 @@
-#include "common/console/person_selection.h"
+#include "common/program/person_selection.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
+#include "common/database/family_links.h"
 #include "common/database/records.h"
+#include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
 
 namespace kw {
@@ -13,13 +15,6 @@ namespace {
 
 constexpr int kToneHz = 400;
 constexpr int kToneMs = 55;  // one BIOS clock tick
-
-std::string trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
 
 std::string upper(std::string_view s) {
     std::string out(s);
@@ -50,14 +45,14 @@ OfferPrompts promptsFor(NameFieldRole role) {
 }  // namespace
 
 int TypedCodeNumber(std::string_view typed) {
-    const std::string text = trimmed(typed);
-    if (!text.empty() && text[0] == '#') return std::max(0, lenientNumber(std::string_view(text).substr(1, 5)));
-    return std::max(0, lenientNumber(typed));
+    const std::string text = Trimmed(typed);
+    if (!text.empty() && text[0] == '#') return std::max(0, LenientNumber(std::string_view(text).substr(1, 5)));
+    return std::max(0, LenientNumber(typed));
 }
 
 bool AlwaysNewPerson(std::string_view typed) {
     if (upper(typed.substr(0, 8)) == "*UNKNOWN") return true;
-    const std::string text = trimmed(typed);
+    const std::string text = Trimmed(typed);
     if (text.size() >= 2 && text.starts_with("__") && text.ends_with("__")) return true;
     return upper(text) == "UNKNOWN";
 }
@@ -69,7 +64,7 @@ void PersonField::message(std::string_view text, int ms, bool bell) {
 PersonChoice PersonField::resolve(const std::string& typed, int exitCode) {
     using Kind = PersonChoice::Kind;
     // Step 1: nothing typed.
-    if (isBlank(typed)) {
+    if (IsBlank(typed)) {
         if (role_ == NameFieldRole::Wife && exitCode != kExitPrevious) {
             message("Name or number required", 3000);
             return {Kind::EditAgain};
@@ -85,7 +80,7 @@ PersonChoice PersonField::resolve(const std::string& typed, int exitCode) {
     // Step 5: Enter and TAB search anyway.
     if (exitCode == kExitEnter || exitCode == kExitNext) return searchByName(typed, Search::Automatic);
     // Step 6: other keys search only for a text beginning with ".".
-    if (trimmed(typed).starts_with('.')) return searchByName(typed, Search::Asked);
+    if (Trimmed(typed).starts_with('.')) return searchByName(typed, Search::Asked);
     return {Kind::New};
 }
 
@@ -120,7 +115,7 @@ PersonChoice PersonField::codeNumber(int n) {
 
 PersonChoice PersonField::searchByName(const std::string& typed, Search how) {
     using Kind = PersonChoice::Kind;
-    std::string text = trimmed(typed);
+    std::string text = Trimmed(typed);
     if (text.starts_with('.')) text.erase(0, 1);
     const std::string key = SearchKey(text);
     NameMatches matches = FindByName(st_.index, key, 1);
@@ -185,20 +180,24 @@ void PersonPicker::showMatch(int n) {
     const PersonRecord person = st_.files.readPerson(n);
     const std::uint8_t form = st_.colours().formText();
     st_.screen.blankRow(22, form);
-    st_.screen.at(22, 1, NumberText(n) + " " + fitField(person.name, 40), form);
-    std::string event = "born: " + person.events[PersonRecord::Born].date;
-    if (isBlank(person.events[PersonRecord::Born].date)) {
-        if (!isBlank(person.events[PersonRecord::Baptized].date))
-            event = trimmed(st_.options.baptizedLabel()) + " " + person.events[PersonRecord::Baptized].date;
-        else
-            event = "died: " + person.events[PersonRecord::Died].date;
+    st_.screen.at(22, 1, NumberText(n) + " " + FitField(person.name, 40), form);
+    if (style_ == PickerStyle::Report) {
+        st_.screen.at(22, 47, " " + FitField(person.events[PersonRecord::Born].date, 15), form);
+        return;
     }
-    st_.screen.at(22, 49, event, form);
+    const PersonRecord::Event shown = BirthOrFallback(person);
+    const std::string& date = person.events[shown].date;
+    const std::string label = shown == PersonRecord::Born       ? std::string("born:")
+                              : shown == PersonRecord::Baptized ? Trimmed(st_.options.baptizedLabel())
+                                                                : std::string("died:");
+    st_.screen.at(22, 49, label + " " + date, form);
 }
 
 int PersonPicker::pick(std::string_view typedName) {
     const std::uint8_t form = st_.colours().formText();
+    if (style_ == PickerStyle::Report && typedName.starts_with('.')) typedName.remove_prefix(1);
     const std::string key = PickerSearchKey(typedName);
+    constexpr std::string_view kOfferNext = "Push F1 if this is the correct person or TAB to continue searching. F7=abort";
     NameMatches matches = FindByName(st_.index, key, 1);
     int chosen = 0;
     for (;;) {
@@ -210,14 +209,16 @@ int PersonPicker::pick(std::string_view typedName) {
         showMatch(matches.firstMatch);
         st_.screen.blankRow(24, form);
         st_.screen.at(24, 1,
-                      matches.found == 2
-                          ? "Push F1 if this is the correct person or TAB to continue searching. F7=abort"
+                      matches.found == 2 || style_ == PickerStyle::Report
+                          ? kOfferNext
                           : "Push F1 if this is the correct person or F7 to abort search.          ",
                       form);
         int code = -1;
         while (code != kExitDone && code != kExitNext && code != kExitPrevious && code != kExitAbort) {
             std::string answer = " ";
             code = st_.editor.edit(24, 78, answer);
+            if (style_ == PickerStyle::Report)
+                st_.screen.at(24, 1, "Push F1 if this is the correct person or F7 to abort search.                ", form);
         }
         if (code == kExitDone) chosen = matches.firstMatch;
         if (code == kExitDone || code == kExitAbort) break;

@@ -4,6 +4,7 @@
 // and each child's parents link. The files are those of a temporary data
 // directory, or a program state's open files.
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,7 @@ class FamilyTree {
     kw::DataFileSet own_;
 
 public:
-    FamilyTree() : files(own_) { own_.open(paths_, ""); }
+    FamilyTree() : files(own_) { must(own_.open(paths_, "")); }
     explicit FamilyTree(kw::DataFileSet& open) : files(open) {}
 
     // Appends a person; returns the code number.
@@ -29,10 +30,10 @@ public:
         const int n = files.nextNumbers().person;
         kw::PersonRecord p;
         p.number = kw::NumberText(n);
-        p.name = kw::fitField(name, 40);
+        p.name = kw::FitField(name, 40);
         p.sex = sex;
-        p.events[kw::PersonRecord::Born].date = kw::fitField(born, 15);
-        files.writePerson(n, p);
+        p.events[kw::PersonRecord::Born].date = kw::FitField(born, 15);
+        must(files.writePerson(n, p));
         return n;
     }
 
@@ -52,7 +53,7 @@ public:
         for (int spouse : {husband, wife})
             if (spouse != 0)
                 edit(spouse, [&](kw::PersonRecord& p) { *firstEmpty(p) = kw::RecordRef::to(m); });
-        files.writeMarriage(m, rec);
+        must(files.writeMarriage(m, rec));
         return m;
     }
 
@@ -60,13 +61,13 @@ public:
     void edit(int n, Change change) {
         kw::PersonRecord p = files.readPerson(n);
         change(p);
-        files.writePerson(n, p);
+        must(files.writePerson(n, p));
     }
     template <class Change>
     void editMarriage(int m, Change change) {
         kw::MarriageRecord rec = files.readMarriage(m);
         change(rec);
-        files.writeMarriage(m, rec);
+        must(files.writeMarriage(m, rec));
     }
 
     // A file of the temporary data directory.
@@ -75,6 +76,10 @@ public:
     kw::DataFileSet& files;
 
 private:
+    // A fixture that cannot write its files has nothing to offer a test.
+    static void must(const kw::Status& status) {
+        if (!status) throw std::runtime_error("family tree fixture: " + status.reason());
+    }
     static kw::RecordRef* firstEmpty(kw::PersonRecord& p) {
         for (auto& slot : p.spouses)
             if (slot.none()) return &slot;

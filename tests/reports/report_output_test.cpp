@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/console/program_state.h"
-#include "common/console/report_output.h"
+#include "common/program/program_state.h"
+#include "common/reports/report_output.h"
 #include "platform/headless_console.h"
 #include "support/test_support.h"
 
@@ -44,8 +44,8 @@ TEST(ReportOutput, EachDeviceGetsItsChannelAndPageLength) {
         ASSERT_TRUE(out.ok());
         EXPECT_EQ(out.linesPerPage, presses == 2 ? 54 : 30000);
         EXPECT_EQ(out.sendCodes, presses == 2);
-        out.channel->write("x");
-        out.channel->close();
+        EXPECT_TRUE(out.channel->write("x"));
+        EXPECT_TRUE(out.channel->close());
         EXPECT_EQ(kwtest::readFile(rig.dir.file("10Dec26.TXT")), "x");
     }
 }

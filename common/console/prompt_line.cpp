@@ -1,0 +1,60 @@
+#include "common/console/prompt_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "common/database/record_ref.h"
+
+namespace kw {
+
+void PromptLine::show(std::string_view text) {
+    screen_.blankRow(row_, attribute_);
+    screen_.at(row_, 1, text, attribute_);
+}
+
+void PromptLine::refuse(std::string_view text, int ms) { screen_.timedMessage(row_, 1, text, attribute_, ms); }
+
+void PromptLine::notice(std::string_view text, int ms) {
+    screen_.timedMessage(row_, 1, text, attribute_, ms, false);
+}
+
+void PromptLine::wait(std::string_view text) {
+    screen_.console().beep();
+    show(text);
+    screen_.console().readKey();
+    clear();
+}
+
+int PromptLine::answer(int column) {
+    std::string text = " ";
+    return editor_.edit(row_, column, text);
+}
+
+char PromptLine::askKey(std::string_view question, int column) {
+    show(question);
+    std::string text = " ";
+    editor_.edit(row_, column, text);
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+}
+
+int PromptLine::askNumber(std::string_view question, int column, int width) {
+    show(question);
+    std::string text(static_cast<std::size_t>(width), ' ');
+    editor_.edit(row_, column, text);
+    return LenientNumber(text);
+}
+
+Offer PromptLine::askOffer(std::string_view question) {
+    show(question);
+    const int column = std::min(static_cast<int>(question.size()) + 2, kColumns);
+    for (;;) {
+        const int code = answer(column);
+        if (code == kExitDone || code == kExitNext || code == kExitPrevious || code == kExitAbort) {
+            clear();
+            return code == kExitDone ? Offer::Accept : code == kExitAbort ? Offer::Abandon : Offer::Next;
+        }
+    }
+}
+
+}  // namespace kw

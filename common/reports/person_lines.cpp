@@ -1,0 +1,90 @@
+#include "common/reports/person_lines.h"
+
+#include "common/names_dates/fixed_text.h"
+#include "platform/whole_file.h"
+
+namespace kw {
+
+namespace {
+
+// More than any text file a report prints is ever meant to hold.
+constexpr std::size_t kMostLinkedText = 1 << 20;
+
+template <std::size_t N>
+std::vector<EventText> EventsWithPlaces(const DataFileSet& files, const std::array<RecordEvent, N>& events,
+                                        const auto& labelOf) {
+    std::vector<EventText> out;
+    for (std::size_t e = 0; e < N; ++e) {
+        const EventPlace where = files.readEventPlace(events[e].place);
+        out.push_back({static_cast<int>(e), labelOf(static_cast<int>(e)), events[e].date,
+                       FitField(where.place, LocationRecord::kPlaceWidth),
+                       FitField(where.check, LocationRecord::kCheckWidth)});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string PrintedName(const PersonRecord& person) {
+    const std::string name = RightTrimmed(person.name);
+    return name.empty() ? std::string(1, person.name.empty() ? ' ' : person.name[0]) : name;
+}
+
+bool IsUnknownPerson(const PersonRecord& person) {
+    return UpperAscii(FitField(person.name, 12)) == "*UNKNOWN    ";
+}
+
+std::string EventLabel(const Options& options, PersonRecord::Event event) {
+    switch (event) {
+        case PersonRecord::Born: return "    Born:";
+        case PersonRecord::Baptized: return options.baptizedLabel();
+        case PersonRecord::Died: return "    Died:";
+        case PersonRecord::Buried: return options.buriedLabel();
+        case PersonRecord::Other: return options.otherLabel();
+        case PersonRecord::kEvents: break;
+    }
+    return {};
+}
+
+std::string MarriageEventLabel(const Options& options, MarriageRecord::Event event) {
+    return event == MarriageRecord::Married ? std::string(" Married:") : options.marriageOtherLabel();
+}
+
+std::vector<EventText> PersonEvents(const DataFileSet& files, const Options& options, const PersonRecord& person) {
+    return EventsWithPlaces(files, person.events,
+                            [&](int e) { return EventLabel(options, static_cast<PersonRecord::Event>(e)); });
+}
+
+std::vector<EventText> MarriageEvents(const DataFileSet& files, const Options& options,
+                                      const MarriageRecord& marriage) {
+    return EventsWithPlaces(files, marriage.events,
+                            [&](int e) { return MarriageEventLabel(options, static_cast<MarriageRecord::Event>(e)); });
+}
+
+std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRecord& person, MessageChoice choice) {
+    std::vector<MessageText> out;
+    for (const RecordRef& slot : person.messages) {
+        if (slot.none()) continue;
+        const std::string text = FitField(files.readMessage(slot.value()).text, MessageRecord::kTextWidth);
+        if (IsBlank(text) && choice != MessageChoice::Every) continue;
+        const bool starred = text[0] == '*';
+        if (choice == MessageChoice::Starred) {
+            if (starred) out.push_back({FitField(std::string_view(text).substr(1), MessageRecord::kTextWidth), {}});
+            continue;
+        }
+        MessageText line{starred ? FitField(std::string_view(text).substr(1), MessageRecord::kTextWidth) : text, {}};
+        if (text.starts_with("$$")) line.linkedFile = Trimmed(std::string_view(text).substr(2));
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dosName) {
+    const ResolvedPath where = paths.resolve(Trimmed(dosName));
+    if (!where.ok() || !where.found) return {Status::failure("cannot open " + Trimmed(dosName))};
+    const WholeFile content = ReadWholeFile(where.hostPath, kMostLinkedText);
+    if (!content.ok()) return {Status::failure(content.error)};
+    return {{}, TextLines(content.bytes)};
+}
+
+}  // namespace kw

@@ -1,0 +1,70 @@
+#pragma once
+// A person as report text: the name as reports print it, the five events
+// with the user's labels and their places, the message lines (all of them,
+// or only those marked "*"), and the lines of a text file named by a "$$"
+// message line. Name forms beyond these are in names_dates/names.h
+// (FitName, LastNameFirst).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/database/data_file_set.h"
+#include "common/database/records.h"
+#include "common/settings/options.h"
+#include "platform/dos_paths.h"
+#include "platform/status.h"
+
+namespace kw {
+
+// The name without trailing blanks, at least one character.
+std::string PrintedName(const PersonRecord& person);
+// A placeholder person: the first 12 characters of the name, in capitals,
+// are "*UNKNOWN" and four blanks.
+bool IsUnknownPerson(const PersonRecord& person);
+
+// The label of a person's event as the forms show it, 9 characters:
+// "    Born:", the user's Baptized label, "    Died:", the user's Buried and
+// Other labels.
+std::string EventLabel(const Options& options, PersonRecord::Event event);
+// "Married:" right-aligned in 9, or the user's marriage Other label.
+std::string MarriageEventLabel(const Options& options, MarriageRecord::Event event);
+
+// One event of a person or a marriage as report text.
+struct EventText {
+    int event = 0;      // PersonRecord::Event or MarriageRecord::Event
+    std::string label;  // as EventLabel gives it
+    std::string date;   // the stored 15 characters
+    std::string place;  // the place name, 40 characters
+    std::string check;  // the check field, 5 characters
+    bool blank() const { return IsBlank(date) && IsBlank(place); }
+};
+// The five events of a person, in record order, with their places.
+std::vector<EventText> PersonEvents(const DataFileSet& files, const Options& options, const PersonRecord& person);
+// The two events of a marriage, with their places.
+std::vector<EventText> MarriageEvents(const DataFileSet& files, const Options& options,
+                                      const MarriageRecord& marriage);
+
+// All: every line but blank ones; Every: blank ones too (a report that prints
+// each line on a line of its own); Starred: only the lines marked "*".
+enum class MessageChoice { All, Every, Starred };
+
+// One message line as a report prints it.
+struct MessageText {
+    std::string text;        // 78 characters; a starred line without its "*"
+    std::string linkedFile;  // not empty for a "$$" line: the file name after "$$", trimmed
+};
+// The person's message lines in slot order: every line, blank ones left out
+// (All) or kept (Every), or only those beginning with "*", without it
+// (Starred; "$$" lines are then left out too).
+std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRecord& person, MessageChoice choice);
+
+// The lines of the text file named in a "$$" line (a DOS name: a drive
+// letter maps through the drive settings, no drive is the program
+// directory); the reason when it cannot be read.
+struct LinkedText {
+    Status status;
+    std::vector<std::string> lines{};
+};
+LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dosName);
+
+}  // namespace kw

@@ -1,0 +1,53 @@
+#include "common/reports/report_output.h"
+
+#include "common/program/program_state.h"
+
+namespace kw {
+
+void ReportOutputFailure(ProgramState& st, const OutputChannel& channel) {
+    std::string text = " Output stopped: " + channel.error() + " ";
+    if (text.size() > static_cast<std::size_t>(kColumns)) text.resize(kColumns);
+    st.screen.blankRow(kRows, st.colours().reversed());
+    st.screen.timedMessage(kRows, 1, text, st.colours().reversed(), 4000);
+}
+
+ReportLayout LayoutFor(const OutputDevice& device, const PageLengths& pages, const std::string& paperLineEnd) {
+    ReportLayout layout;
+    const DeviceFacts& facts = device.facts();
+    layout.sendCodes = facts.printerCodes;
+    layout.tabs = facts.tabs;
+    layout.screen = facts.kind == DeviceKind::Display;
+    layout.lineEnd = layout.screen ? "\r" : paperLineEnd;
+    layout.linesPerPage = layout.screen ? pages.screen : facts.pageBreaks ? pages.printer : pages.endless;
+    return layout;
+}
+
+ReportOutput OpenReportOutput(ProgramState& st, const PageLengths& pages) {
+    ReportOutput out;
+    static_cast<ReportLayout&>(out) = LayoutFor(st.output, pages, st.lineEnd);
+    switch (st.output.kind()) {
+        case DeviceKind::Printer:
+            out.channel = OpenPrinterChannel(st.host, st.options.printerPort());
+            if (out.channel->failed()) ReportOutputFailure(st, *out.channel);
+            break;
+        case DeviceKind::Display:
+            out.channel = std::make_unique<ConsoleChannel>(st.console, st.colours().dataText());
+            break;
+        case DeviceKind::DiskWithCodes:
+        case DeviceKind::DiskWithoutCodes:
+        case DeviceKind::DiskWithTabs:
+            // A file that cannot be opened has been reported by the name prompt.
+            out.channel = OpenDiskOutput(st.console, st.editor, st.defaultOutputName,
+                                         [&st](const std::string& typed) {
+                                             return st.paths.resolve(typed).hostPath;
+                                         });
+            break;
+    }
+    return out;
+}
+
+ReportOutput OpenReportOutput(ProgramState& st, int printerLines, int screenLines) {
+    return OpenReportOutput(st, PageLengths{printerLines, screenLines});
+}
+
+}  // namespace kw

@@ -1,0 +1,104 @@
+#pragma once
+// The report writer: everything a report prints goes through one of these,
+// over the channel its output was opened on (report_output.h).
+//
+// It knows the device's line end, sends the printer style codes only where
+// the device takes them, counts lines and pages, looks for Esc at every line
+// end, and keeps the first failure of the channel (after which nothing more
+// is written). Where pages end is each report's own business: it asks
+// pageFull() and writes its own break and heading, then calls newPage().
+//
+//   ReportOutput out = OpenReportOutput(st, {54, 17});
+//   if (!out.ok()) return;
+//   ReportWriter w(st, out);
+//   w.style(PrintStyle::Compressed);
+//   for (...; w.ok(); ...) {
+//       if (w.pageFull()) { w.formFeed(); w.newPage(); heading(w); }
+//       w.line(text);
+//   }
+//   if (w.interrupted()) w.line("- PRINTOUT INTERRUPTED -");
+//   w.finish();  // closes; a failure is shown on row 25
+#include <cstdint>
+#include <string_view>
+
+#include "common/reports/report_output.h"
+#include "common/settings/options.h"
+#include "platform/console.h"
+#include "platform/status.h"
+
+namespace kw {
+
+struct ProgramState;
+
+class ReportWriter {
+public:
+    // REQUIRES: output.ok() (a report does not start on a failed output).
+    ReportWriter(ProgramState& st, ReportOutput& output);
+    // The parts, for a writer that has no program state to tell a failure to
+    // (finish() then only closes).
+    ReportWriter(Console& console, const Options& options, OutputChannel& channel, const ReportLayout& layout);
+    ~ReportWriter();
+    ReportWriter(const ReportWriter&) = delete;
+    ReportWriter& operator=(const ReportWriter&) = delete;
+
+    // Text as it is, no line end.
+    void text(std::string_view bytes);
+    // The device's line end; the line counter goes up one, and the keyboard
+    // is looked at once: Esc marks the report interrupted.
+    void endLine();
+    void line(std::string_view bytes) {
+        text(bytes);
+        endLine();
+    }
+    // The form feed byte (12), as it is: the report adds a line end if it wants one.
+    void formFeed() { text("\f"); }
+    // A tab on a device whose columns are tab-separated; otherwise the blanks given.
+    void tabOr(std::string_view blanks) { text(layout_.tabs ? std::string_view("\t") : blanks); }
+    // Printer style codes (regular, compressed, bold on, bold off) on the
+    // printer and a disk file with codes; nothing elsewhere.
+    void style(PrintStyle style);
+    // The colour of what follows on the screen; nothing elsewhere.
+    void colour(std::uint8_t attribute);
+
+    // The line counter: lines ended on this page. Some reports count lines
+    // they reserve or print themselves: addLines.
+    int lines() const { return lines_; }
+    void addLines(int n) { lines_ += n; }
+    int linesPerPage() const { return layout_.linesPerPage; }
+    bool pageFull() const { return lines_ >= layout_.linesPerPage; }
+    // The page being written, from 1.
+    int page() const { return page_; }
+    // The report has begun a new page: page + 1, line counter 0.
+    void newPage() {
+        ++page_;
+        lines_ = 0;
+    }
+
+    const ReportLayout& layout() const { return layout_; }
+    bool toScreen() const { return layout_.screen; }
+    // Esc was pressed at a line end (the report writes its own words for it).
+    bool interrupted() const { return interrupted_; }
+    // Marks the report stopped by the user at a page prompt.
+    void interrupt() { interrupted_ = true; }
+    // The first failure of the channel; ok while everything was written.
+    const Status& status() const { return channel_.status(); }
+    // Neither failed nor interrupted: the report goes on.
+    bool ok() const { return status().ok() && !interrupted_; }
+
+    // Closes the channel (a printing command is waited for) and shows the
+    // first failure, if any, on row 25. Later calls do nothing.
+    Status finish();
+
+private:
+    ProgramState* st_ = nullptr;
+    Console& console_;
+    const Options& options_;
+    OutputChannel& channel_;
+    ReportLayout layout_;
+    int lines_ = 0;
+    int page_ = 1;
+    bool interrupted_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace kw

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/reports/person_lines.h"
+#include "support/family_tree_fixture.h"
+
+using namespace kw;
+
+TEST(PersonLines, NamesAndThePlaceholderPerson) {
+    struct Case {
+        std::string name;
+        std::string printed;
+        bool unknown;
+    };
+    const Case cases[] = {
+        {"John Smith", "John Smith", false},
+        {"*UNKNOWN", "*UNKNOWN", true},
+        {"*unknown", "*unknown", true},
+        {"*UNKNOWN WIFE", "*UNKNOWN WIFE", false},
+        {"", " ", false},
+    };
+    for (const Case& c : cases) {
+        PersonRecord p;
+        p.name = FitField(c.name, 40);
+        EXPECT_EQ(PrintedName(p), c.printed) << c.name;
+        EXPECT_EQ(IsUnknownPerson(p), c.unknown) << c.name;
+    }
+}
+
+TEST(PersonLines, EventsWithTheUsersLabelsAndTheirPlaces) {
+    kwtest::FamilyTree t;
+    PersonRecord p;
+    NextNumbers next = t.files.nextNumbers();
+    p.events[PersonRecord::Baptized].date = FitField("1 May 1850", 15);
+    std::array<EventPlace, PersonRecord::kEvents> places{};
+    for (auto& place : places) place = {"", ""};
+    places[PersonRecord::Baptized] = {"Salem", "ok"};
+    ASSERT_TRUE(t.files.savePerson(0, p, places, next).ok());
+    Options options;
+    options.setText(TextSetting::BaptizedLabel, "Christened");
+    const std::vector<EventText> events = PersonEvents(t.files, options, t.files.readPerson(1));
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].label, "    Born:");
+    EXPECT_TRUE(events[0].blank());
+    EXPECT_EQ(events[1].label, options.baptizedLabel());
+    EXPECT_EQ(events[1].date, FitField("1 May 1850", 15));
+    EXPECT_EQ(events[1].place, FitField("Salem", 40));
+    EXPECT_EQ(events[1].check, FitField("ok", 5));
+    EXPECT_EQ(events[2].label, "    Died:");
+}
+
+TEST(PersonLines, MessageLinesAllOrStarredAndTheLinkedTextFile) {
+    kwtest::TempDir dir;
+    HeadlessHost host;
+    DosPaths paths(host, dir.str());
+    DataFileSet files;
+    ASSERT_TRUE(files.open(paths, ""));
+    PersonRecord p;
+    NextNumbers next = files.nextNumbers();
+    ASSERT_TRUE(files.saveMessageLines(p, {"plain note", "", "*starred note", "$$NOTES.TXT", "", "", ""}, next).ok());
+    struct Case {
+        MessageChoice choice;
+        std::vector<std::string> texts;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {MessageChoice::All, {"plain note", "starred note", "$$NOTES.TXT"}, {"", "", "NOTES.TXT"}},
+        {MessageChoice::Starred, {"starred note"}, {""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts, names;
+        for (const MessageText& m : MessageLinesOf(files, p, c.choice)) {
+            EXPECT_EQ(m.text.size(), 78u);
+            texts.push_back(RightTrimmed(m.text));
+            names.push_back(m.linkedFile);
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(names, c.files);
+    }
+    kwtest::writeFile(dir.file("notes.txt"), "first line\r\nsecond\n\x1a" "after the end");
+    const LinkedText text = ReadLinkedTextFile(paths, "NOTES.TXT");
+    ASSERT_TRUE(text.status);
+    EXPECT_EQ(text.lines, (std::vector<std::string>{"first line", "second"}));
+    EXPECT_FALSE(ReadLinkedTextFile(paths, "MISSING.TXT").status);
+}
