@@ -76,6 +76,13 @@ std::string FirstNameFrom(std::string_view name, std::size_t from) {
     return RightTrimmed(name.substr(0, std::min<std::size_t>(blank == std::string_view::npos ? name.size() : blank, 30)));
 }
 
+// A spouse's name before his message lines: up to its first blank, the first
+// 7 characters when it begins with one.
+std::string SpouseFirstName(const PersonRecord& spouse) {
+    const std::size_t blank = spouse.name.find(' ');
+    return blank == 0 ? spouse.name.substr(0, 7) : spouse.name.substr(0, blank);
+}
+
 // --- The questions -------------------------------------------------------
 
 class Questions {
@@ -595,11 +602,9 @@ void Register::messageLines(const PersonRecord& p) {
         if (n == 0) continue;
         const PersonRecord spouse = person(n);
         if (!usable(n, spouse)) continue;
-        // The spouse's first name: up to its first blank, 7 characters when it begins with one.
-        const std::size_t blank = spouse.name.find(' ');
-        const std::string first = blank == 0 ? spouse.name.substr(0, 7) : spouse.name.substr(0, blank);
         named = false;
-        for (const MessageText& line : MessageLinesOf(st_.files, spouse, choice)) messageText(line, first, named);
+        for (const MessageText& line : MessageLinesOf(st_.files, spouse, choice))
+            messageText(line, SpouseFirstName(spouse), named);
     }
 }
 
@@ -656,8 +661,8 @@ void Register::textFile(std::string_view name) {
 // lines as they are.
 void Register::unformattedLines(const PersonRecord& p, const std::string& indent) {
     const std::string lead = indent + set_.layout.margin;
-    auto linesOf = [&](const PersonRecord& r) {
-        for (const MessageText& line : MessageLinesOf(st_.files, r, MessageChoice::Every)) {
+    auto linesOf = [&](const std::vector<MessageText>& lines) {
+        for (const MessageText& line : lines) {
             if (!line.linkedFile.empty()) {
                 const LinkedText file = ReadLinkedTextFile(st_.paths, line.linkedFile);
                 if (!file.status.ok()) textFileMissing(line.linkedFile);
@@ -667,15 +672,16 @@ void Register::unformattedLines(const PersonRecord& p, const std::string& indent
             }
         }
     };
-    linesOf(p);
+    linesOf(MessageLinesOf(st_.files, p, MessageChoice::Every));
     if (!set_.spouseMessages) return;
     for (int n : spousesWritten_) {
         if (n == 0) continue;
         const PersonRecord spouse = person(n);
         if (!usable(n, spouse)) continue;
-        const std::size_t blank = spouse.name.find(' ');
-        pages_.lineKeepingPage(lead + (blank == 0 ? spouse.name.substr(0, 7) : spouse.name.substr(0, blank)) + ":");
-        linesOf(spouse);
+        const std::vector<MessageText> lines = MessageLinesOf(st_.files, spouse, MessageChoice::Every);
+        if (lines.empty()) continue;
+        pages_.lineKeepingPage(lead + SpouseFirstName(spouse) + ":");
+        linesOf(lines);
     }
 }
 
