@@ -67,6 +67,22 @@ public:
     }
 
     std::string programFile(const std::string& name) const { return dir.file(name); }
+    // True when the text stood anywhere on a page shown so far.
+    bool everShownAnywhere(std::string_view text) const {
+        for (const kw::Page& p : console.shots)
+            for (int row = 1; row <= kw::kRows; ++row)
+                if (p.rowText(row).find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    // Accepts every question of the register report after the person, as the
+    // menu's device asks them (the printer's and disk's page questions, the
+    // screen's fewer).
+    void acceptRegisterQuestions() {
+        const bool screen = st.output.kind() == kw::DeviceKind::Display;
+        const int questions = screen ? 11 : 15;
+        console.script().press(kw::keys::Enter, questions);
+    }
 
     // Compares bytes with a golden file under tests/fixtures/kwreport. With
     // KW_UPDATE_GOLDEN set the file is written instead (and the test fails,
