@@ -704,7 +704,7 @@ void RegisterReport(KwReportState& st) {
 
     Register report(st, pages, set);
     if (report.run(start.person) && pages.finish()) PrintIndexAfterReport(st, out);
-    out.finish();
+    static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 
 }  // namespace kw

@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "common/settings/options_screens.h"
+#include "kwreport/register_report.h"
+#include "kwreport/sorted_index.h"
 #include "kwreport/startup.h"
 
 namespace kw {
@@ -25,10 +27,11 @@ void notAvailable(KwReportState& st) {
     st.screen.timedMessage(kRows, 1, " That choice is not available in this version.  ", st.colours().reversed(), 2000);
 }
 
-constexpr std::array<MenuChoice, 3> kChoices{{
-    {'R', notAvailable, true},
+constexpr std::array<MenuChoice, 4> kChoices{{
+    {'R', RegisterReport, true},
     {'I', notAvailable, true},
     {'3', notAvailable, false},
+    {'P', SortedIndexFromMenu, true},
 }};
 
 // Steps 1 to 3: the fixed text and the record counts.
@@ -59,7 +62,7 @@ char readChoice(KwReportState& st) {
             continue;
         }
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
-        if (c == 'S' || c == 'O' || c == 'P') return c;
+        if (c == 'S' || c == 'O') return c;
         for (const MenuChoice& choice : kChoices)
             if (choice.letter == c) return c;
         st.console.beep();
@@ -105,7 +108,7 @@ void ReportMenu(KwReportState& st) {
         for (const MenuChoice& choice : kChoices) {
             if (choice.letter != letter) continue;
             choice.run(st);
-            if (choice.reopenFiles) st.reopenFiles();
+            if (choice.reopenFiles) st.reopenFilesOrSay();
         }
     }
 }

@@ -184,7 +184,7 @@ void SortedIndexFromMenu(KwReportState& st) {
     if (!output.ok()) return;
     ReportWriter out(st, output);
     PrintColumns(st, out);
-    out.finish();
+    static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 
 }  // namespace kw

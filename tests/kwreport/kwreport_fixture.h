@@ -79,8 +79,10 @@ public:
     // menu's device asks them (the printer's and disk's page questions, the
     // screen's fewer).
     void acceptRegisterQuestions() {
-        const bool screen = st.output.kind() == kw::DeviceKind::Display;
-        const int questions = screen ? 11 : 15;
+        // The page-number question's default: yes, and then the first page is asked.
+        const int questions = st.output.kind() == kw::DeviceKind::Display        ? 11
+                              : st.output.kind() == kw::DeviceKind::DiskWithTabs ? 15
+                                                                                 : 16;
         console.script().press(kw::keys::Enter, questions);
     }
 
