@@ -227,13 +227,19 @@ private:
 
     bool cancelled();
     std::vector<int> childrenOf(const PersonRecord& person) const;
-    bool hasChildren(const PersonRecord& person) const { return !childrenOf(person).empty(); }
     PersonRecord person(int n) const { return st_.files.readPerson(PersonInFile(st_.next, n)); }
     bool usable(int n, const PersonRecord& p) const;
 
     void heading(int generation);
-    void paragraph(int number, const PersonRecord& p, const std::vector<int>& children, bool carry);
-    void childLine(std::size_t slot, int number, const PersonRecord& c, bool carry);
+    // A person of a generation list: his record and his children, as found
+    // when he was listed.
+    struct Listed {
+        int number = 0;
+        PersonRecord record;
+        std::vector<int> children;
+    };
+    void paragraph(const Listed& p);
+    void childLine(std::size_t slot, Listed child);
     void childInFull(std::size_t slot, const PersonRecord& c);
 
     TextEnd assemble(const PersonRecord& p, int head);
@@ -250,7 +256,7 @@ private:
     void textFile(std::string_view name);
     void unformattedLines(const PersonRecord& p, const std::string& indent);
     void textFileMissing(std::string_view name);
-    void enterPages(int person);
+    void enterPages(int person, const PersonRecord& record);
     void enterSpouses();
 
     KwReportState& st_;
@@ -263,7 +269,8 @@ private:
     std::size_t listSize_;
     std::vector<int> spouseParagraph_;  // by person: the paragraph he was written in as a spouse with children
     std::array<int, PersonRecord::kSpouseSlots> spousesWritten_{};
-    std::vector<int> nextGeneration_;
+    std::array<std::string, PersonRecord::kSpouseSlots> spouseNames_{};
+    std::vector<Listed> nextGeneration_;
     int nextRegister_ = 1;
     int nextChild_ = 2;
     int leftOut_ = 0;
@@ -291,20 +298,16 @@ bool Register::cancelled() {
     return true;
 }
 
+// Generation 1 is the chosen person. Each later generation is the list of
+// persons with children that the one before announced, in listing order:
+// for generation 2 that is the chosen person's children with children, in
+// slot order, as his children are walked for their paragraphs.
 bool Register::run(int root) {
-    // Generation 1: the chosen person; his children are numbered but not carried.
     if (cancelled()) return false;
-    const PersonRecord first = person(root);
-    paragraph(root, first, childrenOf(first), false);
-    // Generation 2: each child of the chosen person, in slot order.
-    heading(2);
-    for (int child : childrenOf(first)) {
-        if (cancelled()) return false;
-        const PersonRecord c = person(child);
-        paragraph(child, c, childrenOf(c), true);
-    }
-    // Later generations: the persons with children listed in the one before.
-    for (int generation = 3;; ++generation) {
+    Listed first{root, person(root), {}};
+    first.children = childrenOf(first.record);
+    paragraph(first);
+    for (int generation = 2;; ++generation) {
         if (generation > kMostGenerations) {
             st_.console.beep();
             Screen& s = st_.screen;
@@ -316,13 +319,13 @@ bool Register::run(int root) {
             }
             return true;
         }
-        if (nextGeneration_.empty()) return true;
+        // Generation 2 is headed even when nobody in it has children.
+        if (generation > 2 && nextGeneration_.empty()) return true;
         heading(generation);
-        const std::vector<int> current = std::exchange(nextGeneration_, {});
-        for (int n : current) {
+        const std::vector<Listed> current = std::exchange(nextGeneration_, {});
+        for (const Listed& p : current) {
             if (cancelled()) return false;
-            const PersonRecord p = person(n);
-            paragraph(n, p, childrenOf(p), true);
+            paragraph(p);
         }
     }
 }
@@ -340,11 +343,12 @@ void Register::heading(int generation) {
 
 // A head paragraph: the text with its register number, then the list of
 // children (or, for one written already as a spouse, only the reference).
-void Register::paragraph(int number, const PersonRecord& p, const std::vector<int>& children, bool carry) {
-    if (children.empty() || pages_.stopped()) return;
+void Register::paragraph(const Listed& head) {
+    const PersonRecord& p = head.record;
+    if (head.children.empty() || pages_.stopped()) return;
     const TextEnd end = assemble(p, nextRegister_);
     pages_.makeRoom();
-    enterPages(number);
+    enterPages(head.number, p);
     enterSpouses();
     for (const std::string& piece : WordWrap(buffer_.text(), set_.layout.charsPerLine))
         pages_.line(set_.layout.margin + piece);
@@ -356,26 +360,23 @@ void Register::paragraph(int number, const PersonRecord& p, const std::vector<in
     }
     pages_.line(tabs_ ? std::string("\t\t\t\tchildren") : set_.layout.margin + std::string(12, ' ') + "children");
     spousesWritten_.fill(0);
-    for (std::size_t slot = 0; slot < children.size() && !pages_.stopped(); ++slot) {
-        const PersonRecord c = person(children[slot]);
-        if (hasChildren(c))
-            childLine(slot, children[slot], c, carry);
+    for (std::size_t slot = 0; slot < head.children.size() && !pages_.stopped(); ++slot) {
+        Listed child{head.children[slot], person(head.children[slot]), {}};
+        child.children = childrenOf(child.record);
+        if (child.children.empty())
+            childInFull(slot, child.record);
         else
-            childInFull(slot, c);
+            childLine(slot, std::move(child));
     }
     pages_.line("");
 }
 
 // A child with children of his own: his paragraph's number, his numeral, his
 // name, birth date and code number.
-void Register::childLine(std::size_t slot, int number, const PersonRecord& c, bool carry) {
+void Register::childLine(std::size_t slot, Listed child) {
     const std::string mark = std::to_string(nextChild_++) + ".";
-    if (carry) {
-        if (nextGeneration_.size() < listSize_)
-            nextGeneration_.push_back(number);
-        else
-            ++leftOut_;
-    }
+    const int number = child.number;
+    const PersonRecord& c = child.record;
     std::string line;
     if (tabs_) {
         line = "\t\t" + mark + "\t" + std::string(kNumerals[slot]) + "\t";
@@ -384,7 +385,7 @@ void Register::childLine(std::size_t slot, int number, const PersonRecord& c, bo
                std::string(6 - kNumerals[slot].size(), ' ') + std::string(kNumerals[slot]) + " ";
     }
     pages_.makeRoom();
-    enterPages(number);
+    enterPages(number, c);
 
     const std::string name = RightTrimmed(c.name);
     switch (set_.childNames) {
@@ -412,6 +413,10 @@ void Register::childLine(std::size_t slot, int number, const PersonRecord& c, bo
     if (!IsBlank(born.date)) line += " " + RightTrimmed(set_.birthWord) + " " + Trimmed(born.date);
     if (set_.codeNumbers) line += " " + std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(c.number);
     pages_.line(line + ".");
+    if (nextGeneration_.size() < listSize_)
+        nextGeneration_.push_back(std::move(child));
+    else
+        ++leftOut_;
 }
 
 // A child without children: written out in full in the list.
@@ -422,7 +427,7 @@ void Register::childInFull(std::size_t slot, const PersonRecord& c) {
                                          numeral + " ";
     assemble(c, 0);
     pages_.makeRoom();
-    enterPages(LenientNumber(c.number));
+    enterPages(LenientNumber(c.number), c);
     enterSpouses();
     const std::vector<std::string> pieces = WordWrap(buffer_.text(), set_.layout.charsPerLine - 12);
     for (std::size_t i = 0; i < pieces.size(); ++i)
@@ -430,13 +435,14 @@ void Register::childInFull(std::size_t slot, const PersonRecord& c) {
     if (set_.messages == MessageMode::Unformatted) unformattedLines(c, std::string(12, ' '));
 }
 
-void Register::enterPages(int person) {
-    if (indexed_) st_.pageIndex.enter(person, pages_.page());
+void Register::enterPages(int person, const PersonRecord& record) {
+    if (indexed_) st_.pageIndex.enter(person, pages_.page(), record.name);
 }
 
 void Register::enterSpouses() {
-    for (int spouse : spousesWritten_)
-        if (spouse > 0) enterPages(spouse);
+    if (!indexed_) return;
+    for (std::size_t i = 0; i < spousesWritten_.size(); ++i)
+        if (spousesWritten_[i] > 0) st_.pageIndex.enter(spousesWritten_[i], pages_.page(), spouseNames_[i]);
 }
 
 // --- One person's running text ---------------------------------------------
@@ -501,17 +507,20 @@ bool Register::blank(const RecordEvent& e) const { return IsBlank(e.date) && pla
 // A dated, placed event: its word, the date and the place, each followed by
 // a comma; nothing when date and place are blank.
 void Register::event(const std::string& word, int advance, const RecordEvent& e) {
-    if (blank(e)) return;
+    const std::string place = placeOf(e);
+    if (IsBlank(e.date) && place.empty()) return;
     buffer_.writeWord(word, advance);
     buffer_.item(Trimmed(e.date));
-    buffer_.item(placeOf(e));
+    buffer_.item(place);
 }
 
 // The labelled events with the word the user chose: the first keeps the
 // word as typed and one position after it, the others are trimmed first.
 void Register::labelledEvent(const LabelledEvent& shown, const PersonRecord& p, PersonRecord::Event e) {
-    if (shown.shown == Shown::No || blank(p.events[e])) return;
+    if (shown.shown == Shown::No) return;
     if (shown.shown == Shown::IfBirthUnknown && !blank(p.events[PersonRecord::Born])) return;
+    const std::string place = placeOf(p.events[e]);
+    if (IsBlank(p.events[e].date) && place.empty()) return;
     if (e == PersonRecord::Baptized) {
         buffer_.writeWord(shown.word, static_cast<int>(shown.word.size()) + 1);
     } else {
@@ -519,7 +528,7 @@ void Register::labelledEvent(const LabelledEvent& shown, const PersonRecord& p, 
         buffer_.oneBlank();
     }
     buffer_.item(Trimmed(p.events[e].date));
-    buffer_.item(placeOf(p.events[e]));
+    buffer_.item(place);
 }
 
 void Register::labelledField(const LabelledField& shown, std::string_view value) {
@@ -572,6 +581,7 @@ bool Register::marriages(const PersonRecord& p, int head) {
         labelledEvent(set_.burial, spouse, PersonRecord::Buried);
         labelledEvent(set_.other, spouse, PersonRecord::Other);
         spousesWritten_[i] = spouseNumber;
+        spouseNames_[i] = spouse.name;
     }
     return any;
 }

@@ -6,8 +6,10 @@
 namespace kw {
 
 void ParagraphBuffer::clear() {
-    std::fill(text_.begin(), text_.end(), ' ');
+    // Only what was written can be other than blank.
+    std::fill(text_.begin(), text_.begin() + end_, ' ');
     position_ = 1;
+    end_ = 0;
 }
 
 void ParagraphBuffer::write(std::string_view text) {
@@ -18,11 +20,6 @@ void ParagraphBuffer::writeWord(std::string_view word, int advance) {
     const int start = position_;
     write(word);
     position_ = start + advance;
-}
-
-int ParagraphBuffer::lastNonBlank() const {
-    const auto last = text_.find_last_not_of(' ');
-    return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
 }
 
 void ParagraphBuffer::oneBlank() { position_ = lastNonBlank() + 2; }
@@ -45,7 +42,14 @@ char ParagraphBuffer::at(int position) const {
 }
 
 void ParagraphBuffer::put(int position, char c) {
-    if (position >= 1 && position <= capacity()) text_[static_cast<std::size_t>(position - 1)] = c;
+    if (position < 1 || position > capacity()) return;
+    text_[static_cast<std::size_t>(position - 1)] = c;
+    if (c != ' ') {
+        end_ = std::max(end_, position);
+    } else if (position == end_) {
+        // The last character was blanked: the end moves back to the one before.
+        while (end_ > 0 && text_[static_cast<std::size_t>(end_ - 1)] == ' ') --end_;
+    }
 }
 
 bool ParagraphBuffer::commaToPeriod() {

@@ -48,10 +48,11 @@ public:
     std::string text() const;
 
 private:
-    int lastNonBlank() const;
+    int lastNonBlank() const { return end_; }
 
     std::string text_;
     int position_ = 1;
+    int end_ = 0;  // the last non-blank character, 0 when all is blank
 };
 
 // Cuts text (right-trimmed) into lines of at most width characters: a line

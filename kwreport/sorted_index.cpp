@@ -41,11 +41,12 @@ Status WriteUnsortedFile(KwReportState& st) {
     for (int n = 1; n <= persons; ++n) {
         const PageIndex::Pages pages = st.pageIndex.pages(n);
         if (pages.first == 0) continue;
-        const std::string line = IndexLine(st.files.readPerson(n).name, pages.first, pages.second);
+        const std::string& known = st.pageIndex.name(n);
+        const std::string line = IndexLine(known.empty() ? st.files.readPersonName(n) : known, pages.first, pages.second);
         s.at(s.page().cursorRow, 1, line, s.currentAttr());
         bytes += IndexRecord(line, st.lineEnd);
     }
-    return ReplaceWholeFile(st.dataFile(kUnsortedFile), bytes);
+    return ReplaceWholeFile(st.dataFile(kUnsortedFile), bytes, Durability::WorkFile);
 }
 
 // Steps 3 and 4: what the sort does, and the sort if the user wants it.
@@ -83,7 +84,7 @@ std::vector<std::string> ReadSortedLines(KwReportState& st) {
     const std::string path = st.dataFile(kSortedFile);
     WholeFile file = ReadWholeFile(path, kMostIndexBytes);
     // A missing file is made, empty: the index then prints one page of blank rows.
-    if (!file.ok()) (void)ReplaceWholeFile(path, "");
+    if (!file.ok()) static_cast<void>(ReplaceWholeFile(path, "", Durability::WorkFile));
     const int count = RecordCount(file.bytes.size(), kIndexRecordLength);
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {

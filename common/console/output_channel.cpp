@@ -30,11 +30,25 @@ FileChannel::FileChannel(const std::string& hostPath) : name_(hostPath) {
     if (Status opened = file_.open(hostPath); !opened) fail("Cannot open " + name_ + ": " + opened.reason());
 }
 
+namespace {
+constexpr std::size_t kFileBuffer = 64 * 1024;
+}  // namespace
+
+FileChannel::~FileChannel() { flush(); }
+
 void FileChannel::send(std::string_view bytes) {
-    if (Status written = file_.write(bytes); !written) fail("Cannot write " + name_ + ": " + written.reason());
+    pending_ += bytes;
+    if (pending_.size() >= kFileBuffer) flush();
+}
+
+void FileChannel::flush() {
+    if (pending_.empty()) return;
+    if (Status written = file_.write(pending_); !written) fail("Cannot write " + name_ + ": " + written.reason());
+    pending_.clear();
 }
 
 void FileChannel::finish() {
+    flush();
     if (Status closed = file_.close(); !closed) fail("Cannot write " + name_ + ": " + closed.reason());
 }
 

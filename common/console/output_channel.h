@@ -51,12 +51,17 @@ private:
 class FileChannel : public OutputChannel {
 public:
     explicit FileChannel(const std::string& hostPath);
+    // A channel dropped without close() still puts its bytes in the file.
+    ~FileChannel() override;
 
 private:
     void send(std::string_view bytes) override;
     void finish() override;
+    // The bytes go to the file in large writes: a report sends many small pieces.
+    void flush();
     AppendFile file_;
     std::string name_;
+    std::string pending_;
 };
 
 // A printer port set to "|command": the bytes go to the command's input.

@@ -83,6 +83,11 @@ Status DataFileSet::flush() {
 PersonRecord DataFileSet::readPerson(int n) const {
     return PersonRecord::parse(persons_.readRecord(n, PersonRecord::kLength));
 }
+std::string DataFileSet::readPersonName(int n) const {
+    if (n < 1) return std::string(PersonRecord::kNameWidth, ' ');
+    return persons_.read(static_cast<std::uint64_t>(n - 1) * PersonRecord::kLength + PersonRecord::kNameOffset,
+                         PersonRecord::kNameWidth);
+}
 MarriageRecord DataFileSet::readMarriage(int n) const {
     return MarriageRecord::parse(marriages_.readRecord(n, MarriageRecord::kLength));
 }

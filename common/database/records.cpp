@@ -12,13 +12,23 @@ class FieldReader {
 public:
     explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
     std::string text(std::size_t width) {
-        std::string out = pos_ < bytes_.size() ? std::string(bytes_.substr(pos_, width)) : std::string();
-        out.resize(width, ' ');
+        std::string out(width, ' ');
+        if (pos_ < bytes_.size()) bytes_.substr(pos_, width).copy(out.data(), width);
         pos_ += width;
         return out;
     }
-    char byte() { return text(1)[0]; }
-    RecordRef ref() { return RecordRef::fromField(text(2)); }
+    char byte() {
+        const char c = pos_ < bytes_.size() ? bytes_[pos_] : ' ';
+        ++pos_;
+        return c;
+    }
+    RecordRef ref() {
+        // Both bytes must be there; a short record reads blanks, as text() does.
+        if (pos_ + 2 > bytes_.size()) return RecordRef::fromField(text(2));
+        const RecordRef r = RecordRef::fromField(bytes_.substr(pos_, 2));
+        pos_ += 2;
+        return r;
+    }
     RecordEvent event() {
         RecordEvent e;
         e.date = text(15);

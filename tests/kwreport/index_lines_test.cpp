@@ -59,16 +59,18 @@ TEST(IndexRow, TwoOrThreeColumnsOf55Rows) {
 
 TEST(PageIndex, KeepsAFirstAndADifferentSecondPage) {
     PageIndex index;
-    index.enter(5, 1);
-    index.enter(5, 1);
+    index.enter(5, 1, "Ann Bell");
+    index.enter(5, 1, "Ann Bell");
     EXPECT_EQ(index.pages(5).first, 1);
     EXPECT_EQ(index.pages(5).second, 0);
-    index.enter(5, 3);
-    index.enter(5, 4);
+    index.enter(5, 3, "Ann Bell");
+    index.enter(5, 4, "Ann Bell");
     EXPECT_EQ(index.pages(5).first, 1);
     EXPECT_EQ(index.pages(5).second, 3);
     EXPECT_EQ(index.pages(9).first, 0);
     EXPECT_EQ(index.end(), 6);
+    EXPECT_EQ(index.name(5), "Ann Bell");
+    EXPECT_EQ(index.name(4), "");
     index.clear();
     EXPECT_EQ(index.pages(5).first, 0);
 }
