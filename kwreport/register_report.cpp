@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/console/prompt_line.h"
 #include "common/names_dates/names.h"
 #include "common/reports/family_walk.h"
 #include "common/reports/person_lines.h"
@@ -713,7 +714,14 @@ void RegisterReport(KwReportState& st) {
     s.newLine();
 
     Register report(st, pages, set);
-    if (report.run(start.person) && pages.finish()) PrintIndexAfterReport(st, out);
+    const bool finished = report.run(start.person);
+    // Only links that go round in circles can fill a generation list.
+    if (report.leftOut() > 0)
+        PromptLine(st.screen, st.editor, st.colours().reversed())
+            .refuse(" " + std::to_string(report.leftOut()) +
+                        " persons not followed: a generation held more than all the persons ",
+                    4000);
+    if (finished && pages.finish()) PrintIndexAfterReport(st, out);
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 

@@ -257,3 +257,22 @@ TEST(RegisterReport, APersonIsIndexedOnThePageHisParagraphIsPrintedOn) {
     // Person order in the unsorted file.
     EXPECT_EQ(unsorted.substr(0, 11), "Smith, John");
 }
+
+TEST(RegisterReport, APersonWhoIsHisOwnChildEndsAtTheGenerationLimit) {
+    KwReportFixture fx;
+    const int adam = fx.tree.person("Adam Loop", 'M');
+    const int eve = fx.tree.person("Eve Loop", 'F');
+    // Damaged links: the marriage names the husband as its child.
+    fx.tree.marry(adam, eve, {adam});
+    fx.reload();
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line("1");
+    fx.acceptRegisterQuestions();
+    fx.console.script().press(keys::Enter);  // after the limit's message
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_TRUE(fx.everShownAnywhere("This version has a limit of 20 generations"));
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    EXPECT_NE(text.find("\r\nTwentieth Generation\r\n\r\n20. Adam Loop m. Eve Loop.\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("21. Adam"), std::string::npos);
+}
