@@ -276,3 +276,16 @@ TEST(RegisterReport, APersonWhoIsHisOwnChildEndsAtTheGenerationLimit) {
     EXPECT_NE(text.find("\r\nTwentieth Generation\r\n\r\n20. Adam Loop m. Eve Loop.\r\n"), std::string::npos);
     EXPECT_EQ(text.find("21. Adam"), std::string::npos);
 }
+
+TEST(RegisterReport, AskedToMakeThePrinterReadyFirst) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    // A port set to nothing has no printer: not ready.
+    fx.host.environment["KINWARD_LPT1"] = "";
+    fx.console.script().press(keys::Enter);
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_TRUE(fx.console.everShown(20, 24, "Be sure printer is ready - push Enter "));
+    // The port still has no printer: the report does not start.
+    EXPECT_FALSE(fx.everShownAnywhere("Descendants of:"));
+}
