@@ -5,7 +5,9 @@
 
 #include "common/program/person_selection.h"
 #include "common/console/display.h"
+#include "common/console/prompt_line.h"
 #include "common/database/family_links.h"
+#include "kinward/family_form.h"
 #include "kinward/message_lines.h"
 
 namespace kw {
@@ -18,7 +20,24 @@ constexpr std::string_view kFieldsPrompt =
 constexpr std::string_view kKidsPrompt = "Type name or #, or F9 to see kids, F6 to goto Modify, or Enter if no more kids";
 constexpr int kMaxChildren = static_cast<int>(MarriageRecord::kChildSlots);
 constexpr int kMaxMarriages = static_cast<int>(PersonRecord::kSpouseSlots);
-constexpr int kBarRow = 17;
+// Rows and columns of the form beyond the field table's.
+constexpr int kBarRow = 17;                      // the bar between the couple and the child
+constexpr int kHusbandCountRow = kHusbandRow + 6;  // "n marriages" on his Ref row
+constexpr int kWifeCountRow = kWifeRow + 6;        // and on hers
+constexpr int kFoundMarriageRow = 20;            // "Found a marriage for this couple ..."
+constexpr int kLowerFirstRow = 18;               // the child area, message lines and children list
+constexpr int kLowerLastRow = 24;
+constexpr int kPreviousChildRow = 24;            // " Previous child was: "
+constexpr int kAdoptedColumn = 70;               // "Adopted" on that row
+constexpr int kBarNameColumn = 50;               // the person's name on the bar over his message lines
+constexpr int kLimitAnswerColumn = 72;           // the answer after the 24-children limit
+// Places in the field tables: a spouse's name then his Born date; the
+// child's name, sex, then his Born date.
+constexpr int kSpouseBornField = 1;
+constexpr int kChildSexField = 1;
+constexpr int kChildBornField = 2;
+// Row 8 of the Add family image (the husband's Ref and Occupation) gives the child's.
+constexpr int kRefImageRow = 8;
 constexpr int kChildBarColumn = 34;
 constexpr int kCountColumn = 68;
 
@@ -43,18 +62,19 @@ enum class Step {
 // How the user left a person's fields.
 enum class Leave { Back, Forward, Done, Failed };
 
-int marriageCount(const PersonRecord& person) {
+int MarriageCount(const PersonRecord& person) {
     return static_cast<int>(std::count_if(person.spouses.begin(), person.spouses.end(),
                                           [](const RecordRef& r) { return !r.none(); }));
 }
 
-std::string countText(int count) { return std::to_string(count) + (count == 1 ? " marriage" : " marriages"); }
+std::string CountText(int count) { return std::to_string(count) + (count == 1 ? " marriage" : " marriages"); }
 
 // One family on the form, from the empty form to F1 (or F7, or leaving).
 class FamilyEntry {
 public:
     explicit FamilyEntry(KinwardState& st)
-        : st_(st), form_(st.family), checks_(st.options.checkField() == 1),
+        : st_(st), form_(st.family), line_(st.screen, st.editor, st.colours().formText()),
+          checks_(st.options.checkField() == 1),
           husbandFields_(PersonFields(FormArea::Husband, kHusbandRow, false)),
           wifeFields_(PersonFields(FormArea::Wife, kWifeRow, false)),
           childFields_(PersonFields(FormArea::Child, kChildRow, true)),
@@ -92,21 +112,18 @@ private:
     void showAdopted();
     void listChildren();
 
-    void prompt(std::string_view text);
-    void refuse(std::string_view text, int ms);
-    void waitMessage(std::string_view text);
-    int answer(int row, int col);
     bool stored(const FileResult& result);
 
     KinwardState& st_;
     FamilyForm& form_;
+    PromptLine line_;  // row 25 in the form colour
     const bool checks_;
     const std::vector<FormField> husbandFields_;
     const std::vector<FormField> wifeFields_;
     const std::vector<FormField> childFields_;
     const std::vector<FormField> marriageFields_;
 
-    int resumeAt_ = 1;  // the field a fields step starts at
+    int resumeAt_ = kSpouseBornField;  // the field a fields step starts at
     bool wifeChosen_ = false;
     bool written_ = false;  // something of this family is on disk already
     int ordinal_ = 1;  // the child being entered
@@ -121,34 +138,12 @@ private:
 
 // ---- the bottom line and messages ----
 
-void FamilyEntry::prompt(std::string_view text) {
-    st_.screen.blankRow(kRows, st_.colours().formText());
-    st_.screen.at(kRows, 1, text, st_.colours().formText());
-}
-
-void FamilyEntry::refuse(std::string_view text, int ms) {
-    st_.screen.timedMessage(kRows, 1, text, st_.colours().formText(), ms);
-}
-
-void FamilyEntry::waitMessage(std::string_view text) {
-    st_.console.beep();
-    prompt(text);
-    st_.console.readKey();
-    prompt("");
-}
-
-// A one-character answer; its exit code.
-int FamilyEntry::answer(int row, int col) {
-    std::string text = " ";
-    return st_.editor.edit(row, col, text);
-}
-
 bool FamilyEntry::stored(const FileResult& result) {
     if (result.ok()) {
         written_ = true;
         return true;
     }
-    refuse(" " + result.problem() + " ", 5000);
+    line_.refuse(" " + result.problem() + " ", 5000);
     return false;
 }
 
@@ -161,7 +156,7 @@ void FamilyEntry::showOffer(FormArea area, int nameRow, int n) {
 
 void FamilyEntry::showChosen(FormArea area, int nameRow) {
     const PersonWork& p = form_.person(area);
-    if (area == FormArea::Child) drawChildRows(8, 8);  // Ref and Occupation over the previous child's name
+    if (area == FormArea::Child) drawChildRows(kRefImageRow, kRefImageRow);  // over the previous child's name
     ShowPerson(st_, p, nameRow);
     ShowPersonNumber(st_, nameRow, p.number);
     if (area == FormArea::Child) showAdopted();
@@ -213,12 +208,12 @@ Step FamilyEntry::run(int handedHusband) {
 }
 
 Step FamilyEntry::husbandName() {
-    prompt(std::string(kNamePrompt) + ", or just Enter if finished.");
+    line_.show(std::string(kNamePrompt) + ", or just Enter if finished.");
     PersonField field(st_, NameFieldRole::Husband, kHusbandRow,
                       [this](int n) { showOffer(FormArea::Husband, kHusbandRow, n); });
     std::string text(40, ' ');
     for (;;) {
-        const int code = st_.editor.edit(kHusbandRow, kNameColumn, text);
+        const FieldExit code = st_.editor.edit(kHusbandRow, kNameColumn, text);
         const PersonChoice choice = field.resolve(text, code);
         switch (choice.kind) {
             case PersonChoice::Kind::Blank:
@@ -229,7 +224,7 @@ Step FamilyEntry::husbandName() {
                 return takeHusband(choice.number);
             case PersonChoice::Kind::EditAgain:
                 clearSpouse(FormArea::Husband);
-                prompt(std::string(kNamePrompt) + " or ESC & Enter if finished.  ");
+                line_.show(std::string(kNamePrompt) + " or ESC & Enter if finished.  ");
                 continue;
             case PersonChoice::Kind::New:
                 break;
@@ -240,19 +235,19 @@ Step FamilyEntry::husbandName() {
         ShowPerson(st_, form_.husband, kHusbandRow);
         ShowPersonNumber(st_, kHusbandRow, st_.next.person);
         if (st_.next.person > kMaxPersons) {
-            refuse("TOO MANY NAMES", 2000);
+            line_.refuse("TOO MANY NAMES", 2000);
             return Step::Menu;
         }
-        resumeAt_ = 1;
+        resumeAt_ = kSpouseBornField;
         return Step::HusbandFields;
     }
 }
 
 Step FamilyEntry::takeHusband(int n) {
     showOffer(FormArea::Husband, kHusbandRow, n);
-    const int count = marriageCount(form_.husband.record);
+    const int count = MarriageCount(form_.husband.record);
     if (count == 0) return Step::WifeName;
-    st_.screen.at(8, kCountColumn, countText(count), st_.colours().dataText());
+    st_.screen.at(kHusbandCountRow, kCountColumn, CountText(count), st_.colours().dataText());
     return Step::HusbandMarriages;
 }
 
@@ -283,7 +278,7 @@ Step FamilyEntry::husbandMarriages() {
         if (!MarriageNamesSpouse(marriage.record, Spouse::Husband, form_.husband.number)) st_.invalidDataStop();
         form_.wife = LoadPerson(st_.files, marriage.record.wife.value());
         showChosen(FormArea::Wife, kWifeRow);
-        st_.screen.at(16, kCountColumn, countText(marriageCount(form_.wife.record)), st_.colours().dataText());
+        st_.screen.at(kWifeCountRow, kCountColumn, CountText(MarriageCount(form_.wife.record)), st_.colours().dataText());
         form_.marriage = marriage;
         ShowMarriage(st_, form_.marriage, kAddMarriageRow);
 
@@ -291,12 +286,11 @@ Step FamilyEntry::husbandMarriages() {
             count == 1       ? " Push F1 to keep this wife,  ENTER to add a new wife. F7 to abort.  "
             : k + 1 < count  ? " Push F1 to keep this wife, TAB to see next,  ENTER to add new wife. F7=abort"
                              : " F1 to keep this wife, TAB to see FIRST wife, ENTER to add new wife. F7=abort";
-        const std::uint8_t bar = st_.colours().reversed();
+        PromptLine bar(st_.screen, st_.editor, st_.colours().reversed(), kBarRow);
         for (;;) {
-            st_.screen.blankRow(kBarRow, bar);
-            st_.screen.at(kBarRow, 1, question, bar);
-            const int code = answer(kBarRow, std::min(static_cast<int>(question.size()) + 2, kColumns));
-            st_.screen.blankRow(kBarRow, bar);
+            bar.show(question);
+            const FieldExit code = bar.answer(std::min(static_cast<int>(question.size()) + 2, kColumns));
+            bar.clear();
             if (code == kExitDone) {
                 wifeChosen_ = true;
                 return Step::Children;
@@ -307,10 +301,10 @@ Step FamilyEntry::husbandMarriages() {
             // A new wife for him.
             clearSpouse(FormArea::Wife);
             form_.marriage = {};
-            st_.screen.at(16, kCountColumn, std::string(12, ' '), st_.colours().formText());
+            st_.screen.at(kWifeCountRow, kCountColumn, std::string(12, ' '), st_.colours().formText());
             ClearMarriageArea(st_, kAddMarriageRow);
-            if (marriageCount(form_.husband.record) >= kMaxMarriages) {
-                refuse("This person already has the maximum of 8 wives.", 5000);
+            if (MarriageCount(form_.husband.record) >= kMaxMarriages) {
+                line_.refuse("This person already has the maximum of 8 wives.", 5000);
                 return Step::NextFamily;
             }
             return Step::WifeName;
@@ -321,11 +315,11 @@ Step FamilyEntry::husbandMarriages() {
 // ---- the wife ----
 
 Step FamilyEntry::wifeName() {
-    prompt(std::string(kNamePrompt) + ".");
+    line_.show(std::string(kNamePrompt) + ".");
     PersonField field(st_, NameFieldRole::Wife, kWifeRow, [this](int n) { showOffer(FormArea::Wife, kWifeRow, n); });
     std::string text(40, ' ');
     for (;;) {
-        const int code = st_.editor.edit(kWifeRow, kNameColumn, text);
+        const FieldExit code = st_.editor.edit(kWifeRow, kNameColumn, text);
         // The prompt offers F7 once something went wrong; it always works.
         if (code == kExitAbort) return Step::NextFamily;
         const PersonChoice choice = field.resolve(text, code);
@@ -337,12 +331,12 @@ Step FamilyEntry::wifeName() {
                 return Step::NextFamily;
             case PersonChoice::Kind::Existing:
                 showOffer(FormArea::Wife, kWifeRow, choice.number);
-                st_.screen.at(16, kCountColumn, countText(marriageCount(form_.wife.record)), st_.colours().dataText());
+                st_.screen.at(kWifeCountRow, kCountColumn, CountText(MarriageCount(form_.wife.record)), st_.colours().dataText());
                 wifeChosen_ = true;
                 return Step::SharedMarriage;
             case PersonChoice::Kind::EditAgain:
                 clearSpouse(FormArea::Wife);
-                prompt(std::string(kNamePrompt) + " or F7 to abort.  ");
+                line_.show(std::string(kNamePrompt) + " or F7 to abort.  ");
                 continue;
             case PersonChoice::Kind::New:
                 break;
@@ -355,11 +349,11 @@ Step FamilyEntry::wifeName() {
         ShowPerson(st_, form_.wife, kWifeRow);
         ShowPersonNumber(st_, kWifeRow, number);
         if (number > kMaxPersons) {
-            refuse("TOO MANY NAMES", 2000);
+            line_.refuse("TOO MANY NAMES", 2000);
             return Step::Menu;
         }
         wifeChosen_ = true;
-        resumeAt_ = 1;
+        resumeAt_ = kSpouseBornField;
         return Step::WifeFields;
     }
 }
@@ -396,10 +390,10 @@ Step FamilyEntry::findSharedMarriage() {
         !MarriageNamesSpouse(form_.marriage.record, Spouse::Wife, form_.wife.number))
         st_.invalidDataStop();
     ShowMarriage(st_, form_.marriage, kAddMarriageRow);
-    st_.screen.at(20, 1, " Found a marriage for this couple already in the file.  Push Enter  ",
+    st_.screen.at(kFoundMarriageRow, 1, " Found a marriage for this couple already in the file.  Push Enter  ",
                   st_.colours().formText());
     st_.console.readKey();
-    st_.screen.blankRow(20, st_.colours().formText());
+    st_.screen.blankRow(kFoundMarriageRow, st_.colours().formText());
     // No marriage is saved for them, and that save is what writes the spouses:
     // what the user changed on either of them is written here.
     if (!stored(StorePerson(st_, form_.husband)) || !stored(StorePerson(st_, form_.wife))) return Step::Menu;
@@ -407,11 +401,11 @@ Step FamilyEntry::findSharedMarriage() {
 }
 
 Step FamilyEntry::marriageFields() {
-    prompt(std::string("Type marriage dates and places.  Push F1 to move to child. ") +
+    line_.show(std::string("Type marriage dates and places.  Push F1 to move to child. ") +
            (written_ ? "" : " Push F7 to abort. "));
     int i = resumeAt_;
     for (;;) {
-        const int code = EditFormField(st_, marriageFields_[static_cast<std::size_t>(i)]);
+        const FieldExit code = EditFormField(st_, marriageFields_[static_cast<std::size_t>(i)]);
         if (code == kExitDone) return saveMarriage();
         if (code == kExitAbort) return Step::NextFamily;
         if (code == kExitF5) continue;
@@ -429,12 +423,12 @@ Step FamilyEntry::marriageFields() {
 Step FamilyEntry::saveMarriage() {
     const auto husbandSlot = FirstEmptySpouseSlot(form_.husband.record);
     if (!husbandSlot) {
-        waitMessage("Sorry, but husband already has the maximum of 8 wives ");
+        line_.wait("Sorry, but husband already has the maximum of 8 wives ");
         return Step::Menu;
     }
     const auto wifeSlot = FirstEmptySpouseSlot(form_.wife.record);
     if (!wifeSlot) {
-        waitMessage("Sorry, but wife already has the maximum of 8 husbands  ");
+        line_.wait("Sorry, but wife already has the maximum of 8 husbands  ");
         return Step::Menu;
     }
     MarriageWork& marriage = form_.marriage;
@@ -442,7 +436,7 @@ Step FamilyEntry::saveMarriage() {
     marriage.number = st_.next.marriage;
     form_.husband.record.spouses[*husbandSlot] = RecordRef::to(marriage.number);
     form_.wife.record.spouses[*wifeSlot] = RecordRef::to(marriage.number);
-    prompt("Writing Husband, Wife, and Marriage to disk.  ");
+    line_.show("Writing Husband, Wife, and Marriage to disk.  ");
     if (!stored(StorePerson(st_, form_.husband)) || !stored(StorePerson(st_, form_.wife))) return Step::Menu;
     ShowPersonNumber(st_, kHusbandRow, form_.husband.number);
     ShowPersonNumber(st_, kWifeRow, form_.wife.number);
@@ -457,12 +451,12 @@ Step FamilyEntry::saveMarriage() {
 
 Step FamilyEntry::children() {
     const auto slot = FirstEmptyChildSlot(form_.marriage.record);
-    if (!slot) refuse("This couple already has the max of 24 children    ", 3000);
+    if (!slot) line_.refuse("This couple already has the max of 24 children    ", 3000);
     ordinal_ = slot ? static_cast<int>(*slot) + 1 : kMaxChildren + 1;
     while (ordinal_ > kMaxChildren) {
         st_.console.beep();
-        prompt("You have reached the limit of 24 children for this marriage.   Push F1");
-        if (answer(kRows, 72) == kExitDone) return Step::NextFamily;
+        line_.show("You have reached the limit of 24 children for this marriage.   Push F1");
+        if (line_.answer(kLimitAnswerColumn) == kExitDone) return Step::NextFamily;
     }
     form_.child = {};
     childExisting_ = false;
@@ -489,19 +483,19 @@ void FamilyEntry::drawChildArea(int ordinal) {
     const std::string label = "Child " + std::to_string(ordinal) + ":";
     st_.console.page().fillRow(kChildRow, 1, kNameColumn - 1, ' ', st_.colours().formText());
     st_.screen.at(kChildRow, kNameColumn - static_cast<int>(label.size()), label, st_.colours().formText());
-    st_.screen.blankRow(24, st_.colours().formText());
-    st_.screen.at(24, 1, " Previous child was: " + previousChild_, st_.colours().formText());
+    st_.screen.blankRow(kPreviousChildRow, st_.colours().formText());
+    st_.screen.at(kPreviousChildRow, 1, " Previous child was: " + previousChild_, st_.colours().formText());
 }
 
 bool FamilyEntry::childRefused(int n) {
     if (n == form_.husband.number || n == form_.wife.number) {
-        waitMessage("A person can not be a child of himself or herself.  ");
+        line_.wait("A person can not be a child of himself or herself.  ");
         return true;
     }
     const int parents = st_.files.readPerson(n).parents.value();
     if (parents != 0 && parents != form_.marriage.number) {
         const int father = st_.files.readMarriage(parents).husband.value();
-        waitMessage("Child already has parents assigned. Can't add here until deleted from #" + std::to_string(father));
+        line_.wait("Child already has parents assigned. Can't add here until deleted from #" + std::to_string(father));
         return true;
     }
     return false;
@@ -511,8 +505,8 @@ Step FamilyEntry::childName() {
     PersonField& field = *childField_;
     std::string& text = childText_;
     for (;;) {
-        prompt(kKidsPrompt);
-        const int code = st_.editor.edit(kChildRow, kNameColumn, text);
+        line_.show(kKidsPrompt);
+        const FieldExit code = st_.editor.edit(kChildRow, kNameColumn, text);
         if (code == kExitF9) {
             listChildren();
             continue;
@@ -549,7 +543,7 @@ Step FamilyEntry::childName() {
                 const RecordRef self = RecordRef::to(choice.number);
                 const auto& slots = form_.marriage.record.children;
                 childInFamily_ = std::find(slots.begin(), slots.end(), self) != slots.end();
-                resumeAt_ = 2;
+                resumeAt_ = kChildBornField;
                 return Step::ChildFields;
             }
             case PersonChoice::Kind::New:
@@ -564,7 +558,7 @@ Step FamilyEntry::childName() {
         const int number = form_.child.number != 0 ? form_.child.number : st_.next.person;
         ShowPersonNumber(st_, kChildRow, number);
         if (number > kMaxPersons) {
-            refuse("TOO MANY NAMES", 2000);
+            line_.refuse("TOO MANY NAMES", 2000);
             return Step::Menu;
         }
         return Step::ChildSex;
@@ -574,8 +568,8 @@ Step FamilyEntry::childName() {
 Step FamilyEntry::endOfChildren() {
     for (;;) {
         constexpr std::string_view question = "Push F1 if finished with this family, or TAB to add another child. ";
-        prompt(question);
-        const int code = answer(kRows, static_cast<int>(question.size()) + 2);
+        line_.show(question);
+        const FieldExit code = line_.answer(static_cast<int>(question.size()) + 2);
         if (code == kExitDone) return Step::NextFamily;
         if (code == kExitNext || code == kExitPrevious) return Step::ChildName;
         if (code == kExitF9) listChildren();
@@ -585,8 +579,8 @@ Step FamilyEntry::endOfChildren() {
 }
 
 Step FamilyEntry::childSex() {
-    prompt("Type an M for male or a F for female  ");
-    const int code = EditFormField(st_, childFields_[1]);
+    line_.show("Type an M for male or a F for female  ");
+    const FieldExit code = EditFormField(st_, childFields_[kChildSexField]);
     if (code == kExitPrevious) {
         childText_ = form_.child.record.name;
         return Step::ChildName;
@@ -594,12 +588,12 @@ Step FamilyEntry::childSex() {
     if (code == kExitDone) return saveChild();
     // F5 works here as in the child's other fields: the lines, then the sex again.
     if (code == kExitF5) return messageLines(FormArea::Child) ? Step::ChildSex : Step::Menu;
-    resumeAt_ = 2;
+    resumeAt_ = kChildBornField;
     return Step::ChildFields;
 }
 
 Step FamilyEntry::childFields() {
-    switch (editPerson(FormArea::Child, childFields_, 2)) {
+    switch (editPerson(FormArea::Child, childFields_, kChildBornField)) {
         case Leave::Failed:
             return Step::Menu;
         case Leave::Back:
@@ -621,11 +615,11 @@ Step FamilyEntry::saveChild() {
     if (linkable) child.record.parents = RecordRef::to(form_.marriage.number);
     if (!stored(StorePerson(st_, child))) return Step::Menu;
     if (!linkable) {
-        waitMessage("Error only 24 children allowed per marriage - Push enter  ");
+        line_.wait("Error only 24 children allowed per marriage - Push enter  ");
     } else if (!childInFamily_) {
         form_.marriage.record.children[*slot] = RecordRef::to(child.number);
         if (!st_.files.writeMarriage(form_.marriage.number, form_.marriage.record) || !st_.files.flush()) {
-            refuse(" cannot write " + std::string(kMarriageFileName) + " ", 5000);
+            line_.refuse(" cannot write " + std::string(kMarriageFileName) + " ", 5000);
             return Step::Menu;
         }
     }
@@ -635,7 +629,7 @@ Step FamilyEntry::saveChild() {
 }
 
 void FamilyEntry::showAdopted() {
-    st_.screen.at(24, 70, form_.child.record.adopted == 'A' ? "Adopted" : "       ", st_.colours().dataText());
+    st_.screen.at(kPreviousChildRow, kAdoptedColumn, form_.child.record.adopted == 'A' ? "Adopted" : "       ", st_.colours().dataText());
 }
 
 // F9: the family's children on rows 18 to 24.
@@ -645,7 +639,7 @@ void FamilyEntry::listChildren() {
     const std::uint8_t bar = st_.colours().reversed();
     st_.screen.blankRow(kBarRow, bar);
     st_.screen.at(kBarRow, kChildBarColumn, " Children  ", bar);
-    for (int row = 18; row <= 24; ++row) st_.screen.blankRow(row, form);
+    for (int row = kLowerFirstRow; row <= kLowerLastRow; ++row) st_.screen.blankRow(row, form);
     std::vector<int> kids;
     for (const RecordRef& slot : form_.marriage.record.children)
         if (!slot.none()) kids.push_back(slot.value());
@@ -653,7 +647,7 @@ void FamilyEntry::listChildren() {
     // half over them, names only, cut to fit.
     for (std::size_t i = 0; i < kids.size() && i < 14; ++i) {
         const PersonRecord kid = st_.files.readPerson(kids[i]);
-        const int row = 18 + static_cast<int>(i % 7);
+        const int row = kLowerFirstRow + static_cast<int>(i % 7);
         if (i < 7) {
             st_.screen.at(row, 2, FitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " (" +
                                       std::to_string(kids[i]) + ")",
@@ -662,7 +656,7 @@ void FamilyEntry::listChildren() {
             st_.screen.at(row, 42, FitField(kid.name, 37), form);
         }
     }
-    prompt("Push Enter to continue ");
+    line_.show("Push Enter to continue ");
     while (st_.console.readKey() != keys::Enter) {
     }
     st_.display.restoreScreen(saved);
@@ -671,14 +665,14 @@ void FamilyEntry::listChildren() {
 // ---- a person's fields ----
 
 Leave FamilyEntry::editPerson(FormArea area, const std::vector<FormField>& fields, int lowest) {
-    prompt(kFieldsPrompt);
+    line_.show(kFieldsPrompt);
     const int last = static_cast<int>(fields.size()) - 1;
     int i = std::clamp(resumeAt_, lowest, last);
     for (;;) {
-        const int code = EditFormField(st_, fields[static_cast<std::size_t>(i)]);
+        const FieldExit code = EditFormField(st_, fields[static_cast<std::size_t>(i)]);
         if (code == kExitF5) {
             if (!messageLines(area)) return Leave::Failed;
-            prompt(kFieldsPrompt);
+            line_.show(kFieldsPrompt);
             continue;
         }
         if (code == kExitDone) return Leave::Done;
@@ -710,8 +704,8 @@ bool FamilyEntry::messageLines(FormArea area) {
     if (area == FormArea::Child) who = " Child #" + std::to_string(ordinal_);
     st_.screen.blankRow(kBarRow, bar);
     st_.screen.at(kBarRow, 1, who, bar);
-    st_.screen.at(kBarRow, 50, person.record.name.substr(0, 30), bar);
-    for (int row = 18; row <= 24; ++row) st_.screen.blankRow(row, st_.colours().formText());
+    st_.screen.at(kBarRow, kBarNameColumn, person.record.name.substr(0, 30), bar);
+    for (int row = kLowerFirstRow; row <= kLowerLastRow; ++row) st_.screen.blankRow(row, st_.colours().formText());
     const FileResult lines = EditMessageLines(st_, person.record, MessageLinesMode::AddFamily);
     st_.display.restoreScreen(saved);
     if (!stored(lines) || !stored(StorePerson(st_, person))) return false;

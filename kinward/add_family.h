@@ -3,7 +3,7 @@
 // and their children, each a new person or an existing one picked by number
 // or name; then the form clears for the next family. A blank husband name
 // returns to the main menu.
-#include "kinward/family_form.h"
+#include "kinward/family_entry.h"
 #include "kinward/kinward_state.h"
 
 namespace kw {

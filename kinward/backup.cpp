@@ -30,9 +30,9 @@ constexpr BackupFile kBackupFiles[] = {
     {kAlphaFileName, kAlphaRecordLength, false},
 };
 
-bool isDisketteDrive(const std::string& drive) { return drive == "A:" || drive == "B:"; }
+bool IsDisketteDrive(const std::string& drive) { return drive == "A:" || drive == "B:"; }
 
-void showIntroduction(KinwardState& st) {
+void ShowIntroduction(KinwardState& st) {
     Screen& s = st.screen;
     s.color(st.colours().formText());
     s.clear(st.colours().formText());
@@ -52,7 +52,7 @@ void showIntroduction(KinwardState& st) {
 }
 
 // Backing up to a drive other than A: or B: needs a yes.
-bool confirmOtherDrive(KinwardState& st) {
+bool ConfirmOtherDrive(KinwardState& st) {
     Screen& s = st.screen;
     st.console.beep();
     s.at(17, 5, "Normally, people backup to A or B. ", st.colours().formText());
@@ -66,7 +66,7 @@ bool confirmOtherDrive(KinwardState& st) {
 
 // The data drive: the first two characters of the data path, or, whatever
 // they say, a drive whose directory is the data directory itself.
-bool isDataDrive(const KinwardState& st, const std::string& drive) {
+bool IsDataDrive(const KinwardState& st, const std::string& drive) {
     if (st.dataPath.substr(0, 2) == drive) return true;
     const ResolvedPath target = st.paths.resolve(drive);
     const ResolvedPath data = st.paths.resolve(st.dataPath);
@@ -74,7 +74,7 @@ bool isDataDrive(const KinwardState& st, const std::string& drive) {
 }
 
 // Steps 2 to 4: the drive letter with its colon, or nothing when cancelled.
-std::optional<std::string> askDrive(KinwardState& st) {
+std::optional<std::string> AskDrive(KinwardState& st) {
     Screen& s = st.screen;
     for (;;) {
         std::string drive(2, ' ');
@@ -88,8 +88,8 @@ std::optional<std::string> askDrive(KinwardState& st) {
         if (drive[1] == ' ') drive[1] = ':';
         s.at(13, 70, drive, st.colours().dataText());
         s.blankRow(15, st.colours().formText());
-        if (!isDisketteDrive(drive) && !confirmOtherDrive(st)) continue;
-        if (isDataDrive(st, drive)) {
+        if (!IsDisketteDrive(drive) && !ConfirmOtherDrive(st)) continue;
+        if (IsDataDrive(st, drive)) {
             s.timedMessage(17, 5, "The drive can not be the same as your normal data location",
                            st.colours().formText(), 3000);
             continue;
@@ -99,39 +99,39 @@ std::optional<std::string> askDrive(KinwardState& st) {
 }
 
 // A step of the copy that went wrong: said once, and the backup stops.
-void reportProblem(KinwardState& st, const std::string& problem) {
+void ReportProblem(KinwardState& st, const std::string& problem) {
     st.console.beep();
     st.screen.newLine();
     st.screen.printLine(problem);
 }
 
 // A letter and a colon: anything else typed would name a file, not a drive.
-bool isDriveName(const std::string& drive) {
+bool IsDriveName(const std::string& drive) {
     return std::isalpha(static_cast<unsigned char>(drive[0])) && drive[1] == ':';
 }
 
 // Where the copy of a file goes on the drive; empty, with the problem said,
 // when the drive is not ready.
-std::optional<std::string> targetPath(KinwardState& st, const std::string& drive, std::string_view name) {
+std::optional<std::string> TargetPath(KinwardState& st, const std::string& drive, std::string_view name) {
     const ResolvedPath where =
-        isDriveName(drive) ? st.paths.resolve(drive + std::string(name)) : ResolvedPath{dos_code::kDriveNotReady, {}, false};
+        IsDriveName(drive) ? st.paths.resolve(drive + std::string(name)) : ResolvedPath{dos_code::kDriveNotReady, {}, false};
     if (where.ok()) return where.hostPath;
     std::string problem = "Drive " + drive + " is not ready";
     if (where.code == dos_code::kPathNotFound)
         problem += " (set KINWARD_DRIVE_" + drive.substr(0, 1) + " to its directory)";
-    reportProblem(st, problem + ".");
+    ReportProblem(st, problem + ".");
     return std::nullopt;
 }
 
 // The length of a file already on the drive; 0 when there is none.
-std::uint64_t existingLength(const std::string& hostPath) {
+std::uint64_t ExistingLength(const std::string& hostPath) {
     RecordFile existing;
     return existing.open(hostPath, RecordFile::Mode::ReadOnly) ? existing.size() : 0;
 }
 
-bool refuseLargerPersonFile(KinwardState& st, const std::string& drive, std::uint64_t sourceLength,
+bool RefuseLargerPersonFile(KinwardState& st, const std::string& drive, std::uint64_t sourceLength,
                             const std::string& targetHostPath) {
-    if (existingLength(targetHostPath) <= sourceLength) return false;
+    if (ExistingLength(targetHostPath) <= sourceLength) return false;
     st.console.beep();
     Screen& s = st.screen;
     s.printLine("There is already a FAMLFILE.DT4 file on drive " + drive + " which is ");
@@ -144,12 +144,12 @@ enum class Room { Fits, DiskChanged, Stopped };
 
 // Step 7, one look at the diskette: the file fits, or the user put in
 // another disk (C) or stopped (S).
-Room roomForFile(KinwardState& st, const std::string& drive, const BackupFile& file, std::uint64_t sourceLength,
+Room RoomForFile(KinwardState& st, const std::string& drive, const BackupFile& file, std::uint64_t sourceLength,
                  const std::string& targetHostPath) {
     Screen& s = st.screen;
     const int driveNumber = drive[0] - 'A' + 1;
     const std::optional<std::uint64_t> free = DiskSpaceCheck(st, driveNumber, kFreeBytesOnly);
-    const std::uint64_t already = existingLength(targetHostPath);
+    const std::uint64_t already = ExistingLength(targetHostPath);
     const std::uint64_t growth = sourceLength > already ? sourceLength - already : 0;
     // When the room cannot be found out, the copy itself reports a full disk.
     if (!free || growth <= *free) return Room::Fits;
@@ -179,7 +179,7 @@ Room roomForFile(KinwardState& st, const std::string& drive, const BackupFile& f
 }
 
 // Step 8: records 1 to N of the source to the same numbers on the drive.
-bool copyRecords(KinwardState& st, const std::string& drive, const BackupFile& file, const RecordFile& source,
+bool CopyRecords(KinwardState& st, const std::string& drive, const BackupFile& file, const RecordFile& source,
                  const std::string& targetHostPath) {
     Screen& s = st.screen;
     s.newLine();
@@ -190,21 +190,21 @@ bool copyRecords(KinwardState& st, const std::string& drive, const BackupFile& f
     const std::string problem = "Could not write " + std::string(file.name) + " on drive " + drive;
     RecordFile target;
     if (!target.open(targetHostPath)) {
-        reportProblem(st, problem + ".");
+        ReportProblem(st, problem + ".");
         return false;
     }
     const int records = RecordCount(source.size(), file.recordLength);
     const int row = st.console.page().cursorRow;
     for (int n = 1; n <= records; ++n) {
         if (!target.writeRecord(n, source.readRecord(n, file.recordLength))) {
-            reportProblem(st, problem + " (record " + std::to_string(n) + ").");
+            ReportProblem(st, problem + " (record " + std::to_string(n) + ").");
             return false;
         }
         s.at(row, 1, std::to_string(n), s.currentAttr());
         st.console.present();
     }
     if (!target.sync()) {
-        reportProblem(st, problem + ".");
+        ReportProblem(st, problem + ".");
         return false;
     }
     s.newLine();
@@ -212,25 +212,25 @@ bool copyRecords(KinwardState& st, const std::string& drive, const BackupFile& f
 }
 
 // Steps 6 to 8 for every file; false when the backup was stopped.
-bool copyDataFiles(KinwardState& st, const std::string& drive) {
+bool CopyDataFiles(KinwardState& st, const std::string& drive) {
     for (const BackupFile& file : kBackupFiles) {
         RecordFile source;
         if (!source.open(st.dataFile(file.name), RecordFile::Mode::ReadOnly)) {
-            reportProblem(st, "Could not read " + std::string(file.name) + " from drive " + st.dataPath + ".");
+            ReportProblem(st, "Could not read " + std::string(file.name) + " from drive " + st.dataPath + ".");
             return false;
         }
-        const std::optional<std::string> target = targetPath(st, drive, file.name);
+        const std::optional<std::string> target = TargetPath(st, drive, file.name);
         if (!target) return false;
         // A disk put in after C is looked at as the first one was: a larger
         // person file on it is not copied over either.
         for (Room room = Room::DiskChanged; room == Room::DiskChanged;) {
-            if (file.name == kPersonFileName && refuseLargerPersonFile(st, drive, source.size(), *target))
+            if (file.name == kPersonFileName && RefuseLargerPersonFile(st, drive, source.size(), *target))
                 return false;
-            room = isDisketteDrive(drive) && file.spaceChecked ? roomForFile(st, drive, file, source.size(), *target)
+            room = IsDisketteDrive(drive) && file.spaceChecked ? RoomForFile(st, drive, file, source.size(), *target)
                                                                 : Room::Fits;
             if (room == Room::Stopped) return false;
         }
-        if (!copyRecords(st, drive, file, source, *target)) return false;
+        if (!CopyRecords(st, drive, file, source, *target)) return false;
     }
     return true;
 }
@@ -239,15 +239,15 @@ bool copyDataFiles(KinwardState& st, const std::string& drive) {
 
 void Backup(KinwardState& st) {
     Screen& s = st.screen;
-    showIntroduction(st);
-    const std::optional<std::string> drive = askDrive(st);
+    ShowIntroduction(st);
+    const std::optional<std::string> drive = AskDrive(st);
     if (!drive) return;
     s.locate(15, 1);
     s.printLine(" You will see a message saying the backup was successful when it is complete.");
     s.newLine();
     st.console.pause(1000);
 
-    const bool copied = copyDataFiles(st, *drive);
+    const bool copied = CopyDataFiles(st, *drive);
 
     s.newLine();
     s.printLine(copied ? "BACKUP OF DATA FILES WAS SUCCESSFULL" : "BACKUP CANCELLED");

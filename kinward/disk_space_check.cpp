@@ -12,7 +12,7 @@ constexpr std::uint64_t kLowSpace = 30'000;
 constexpr double kBytesPerName = 320.0;
 
 // The host directory of a drive number; empty when it has none.
-std::string driveDirectory(const ProgramState& st, int drive) {
+std::string DriveDirectory(const ProgramState& st, int drive) {
     if (drive == 0) return st.paths.programDirectory();
     if (drive < 1 || drive > 26) return {};
     const std::string name{static_cast<char>('A' + drive - 1), ':'};
@@ -23,7 +23,7 @@ std::string driveDirectory(const ProgramState& st, int drive) {
 }  // namespace
 
 std::optional<std::uint64_t> DiskSpaceCheck(ProgramState& st, int drive, int mode) {
-    const std::string directory = driveDirectory(st, drive);
+    const std::string directory = DriveDirectory(st, drive);
     if (directory.empty()) return std::nullopt;
     const std::optional<std::uint64_t> free = st.host.freeBytes(directory);
     if (!free || mode == kFreeBytesOnly || *free > kLowSpace) return free;

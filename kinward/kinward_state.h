@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/program/program_state.h"
-#include "kinward/family_form.h"
+#include "kinward/family_work.h"
 
 namespace kw {
 

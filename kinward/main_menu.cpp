@@ -1,8 +1,10 @@
 #include "kinward/main_menu.h"
 
 #include <cctype>
+#include <iterator>
 
 #include "common/console/output_channel.h"
+#include "common/console/prompt_line.h"
 #include "common/settings/options_screens.h"
 #include "kinward/backup.h"
 #include "kinward/help_screen.h"
@@ -22,17 +24,14 @@ constexpr int kItemWidth = 23;
 
 // What the menu key reader returns.
 struct MenuKey {
-    int code = 0;  // 7 Enter, 2 Down, 1 Up, 4 Left, 6 Right, 10 Home, 11 End, 3 F1, 0 a character
-    char character = ' ';
+    enum class Kind { Character, Move, Choose, Ignored } kind = Kind::Ignored;
+    MenuMove move = MenuMove::Down;  // for Move
+    char character = ' ';            // for Character, in capitals
 };
-
-void notice(KinwardState& st, std::string_view text) {
-    st.screen.timedMessage(kRows, 1, text, st.colours().reversed(), 2000);
-}
 
 // Step 2 of each cycle: a background that clashes with the other colours
 // sends the user to the options screen.
-bool coloursAcceptable(KinwardState& st) {
+bool ColoursAcceptable(KinwardState& st) {
     const Colours& c = st.colours();
     if (ColoursValid(c.form, c.background, c.data)) return true;
     st.console.beep();
@@ -50,7 +49,7 @@ bool coloursAcceptable(KinwardState& st) {
     return false;
 }
 
-void drawMenu(KinwardState& st) {
+void DrawMenu(KinwardState& st) {
     const bool effects = st.options.screenEffects() == 1;
     if (effects && st.firstMenu)
         st.display.showImage(ImageId::MainMenu, true, Display::Transition::CurtainOpening, 330);
@@ -66,7 +65,7 @@ void drawMenu(KinwardState& st) {
     // The free-space warning of old DOS versions never shows: the version reported is 5.00.
 }
 
-void showOutputPanel(KinwardState& st) {
+void ShowOutputPanel(KinwardState& st) {
     const std::uint8_t form = st.colours().formText();
     st.screen.at(22, 53, "Output will be sent to", form);
     st.console.page().fillRow(23, 53, 26, ' ', form);
@@ -76,7 +75,7 @@ void showOutputPanel(KinwardState& st) {
 }
 
 // The item's normal look: black on white, its letter (the last capital) in red.
-void drawItem(KinwardState& st, MenuSpot spot, bool highlighted) {
+void DrawItem(KinwardState& st, MenuSpot spot, bool highlighted) {
     Page& page = st.console.page();
     const std::string text = page.text(spot.row, spot.col, kItemWidth);
     if (highlighted) {
@@ -90,46 +89,45 @@ void drawItem(KinwardState& st, MenuSpot spot, bool highlighted) {
         page.at(spot.row, spot.col + static_cast<int>(letter)).attr = attr(4, 7);
 }
 
-MenuKey readMenuKey(KinwardState& st, MenuSpot spot) {
+MenuKey ReadMenuKey(KinwardState& st, MenuSpot spot) {
     for (;;) {
-        drawItem(st, spot, true);
-        showOutputPanel(st);
+        DrawItem(st, spot, true);
+        ShowOutputPanel(st);
         st.console.page().cursorShape = CursorShape::Hidden;
         Key k = st.console.readKey();
         if (k == keys::F9) {
             st.output.cycle();
             continue;
         }
+        using Kind = MenuKey::Kind;
         MenuKey result;
-        if (k == keys::Enter) result.code = 7;
-        else if (k == keys::Tab || k == keys::Down) result.code = 2;
-        else if (k == keys::Up || k == keys::ShiftTab) result.code = 1;
-        else if (k == keys::Left) result.code = 4;
-        else if (k == keys::Right) result.code = 6;
-        else if (k == keys::Home) result.code = 10;
-        else if (k == keys::End) result.code = 11;
-        else if (k == keys::F1) result.code = 3;
-        else if (k.isChar()) result.character = static_cast<char>(std::toupper(k.ascii));
+        if (k == keys::Enter || k == keys::F1) result.kind = Kind::Choose;
+        else if (k == keys::Tab || k == keys::Down) result = {Kind::Move, MenuMove::Down};
+        else if (k == keys::Up || k == keys::ShiftTab) result = {Kind::Move, MenuMove::Up};
+        else if (k == keys::Left) result = {Kind::Move, MenuMove::Left};
+        else if (k == keys::Right) result = {Kind::Move, MenuMove::Right};
+        else if (k == keys::Home || k == keys::End) result.kind = Kind::Ignored;
+        else if (k.isChar()) result = {Kind::Character, MenuMove::Down, static_cast<char>(std::toupper(k.ascii))};
         else continue;  // other extended keys are ignored
-        drawItem(st, spot, false);
+        DrawItem(st, spot, false);
         return result;
     }
 }
 
 // Steps 6 and 7: keys until a choice is made; returns the chosen letter.
-char readChoice(KinwardState& st) {
+char ReadChoice(KinwardState& st) {
     MenuSpot spot{7, kLeftColumn};
     for (;;) {
-        MenuKey key = readMenuKey(st, spot);
-        switch (key.code) {
-            case 1: case 2: case 4: case 6:
-                spot = MoveHighlight(spot, key.code);
+        const MenuKey key = ReadMenuKey(st, spot);
+        switch (key.kind) {
+            case MenuKey::Kind::Move:
+                spot = MoveHighlight(spot, key.move);
                 continue;
-            case 7: case 3:
+            case MenuKey::Kind::Choose:
                 return LetterAt(spot);
-            case 10: case 11:
+            case MenuKey::Kind::Ignored:
                 continue;
-            default:
+            case MenuKey::Kind::Character:
                 break;
         }
         const bool onMenu = SpotOfLetter(key.character).row != 0;
@@ -144,7 +142,7 @@ char readChoice(KinwardState& st) {
 }
 
 // Step 8: the printer is tested before a printing choice.
-void checkPrinter(KinwardState& st) {
+void CheckPrinter(KinwardState& st) {
     if (PrinterStatusReady(OutputDevice::printerReady(st.host, st.options.printerPort()))) return;
     st.screen.at(19, 23, "Be sure printer is ready - push Enter ", st.colours().formText());
     st.screen.color(st.colours().formText());
@@ -152,7 +150,7 @@ void checkPrinter(KinwardState& st) {
     st.screen.blankRow(19, st.colours().formText());
 }
 
-void runOptions(KinwardState& st) {
+void RunOptions(KinwardState& st) {
     OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
     EnsureOptionsFile(st);
     // A data path that is not there sends the user back to the title.
@@ -173,57 +171,77 @@ void Stop(KinwardState& st) {
     throw ProgramEnd{0};
 }
 
+namespace {
+
+void AddFromMenu(KinwardState& st) { RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Add}); }
+void ModifyFromMenu(KinwardState& st) { RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Modify}); }
+void EditTextFileFromMenu(KinwardState& st) { EditTextFile(st, std::string(35, ' ')); }
+
+// One choice of the main menu: its letter, its routine (none yet: the
+// choice is not available in this version), whether it prints (the printer
+// is tested first when output goes to it), and whether the data files are
+// opened afresh after it.
+struct MenuChoice {
+    char letter;
+    void (*run)(KinwardState&);
+    bool prints;
+    bool reopensFiles;
+};
+
+// Every choice of the main menu; a report arrives as its row's routine.
+// Help leaves the files as they were.
+constexpr MenuChoice kChoices[] = {
+    {'A', AddFromMenu, false, true},
+    {'M', ModifyFromMenu, false, true},
+    {'B', Backup, false, true},
+    {'O', RunOptions, false, true},
+    {'H', Help, false, false},
+    {'E', EditTextFileFromMenu, false, true},
+    {'R', ReconstructIndex, false, true},
+    {'J', Jump, false, true},
+    {'S', Stop, false, true},
+    {'C', nullptr, true, true},  // anCestors
+    {'L', nullptr, true, true},  // ahnentafeL
+    {'D', nullptr, true, true},  // Descendants
+    {'G', nullptr, true, true},  // Group sheets
+    {'T', nullptr, true, true},  // Tree
+    {'N', nullptr, true, true},  // Names
+    {'W', nullptr, true, true},  // Word search
+    {'P', PrintStrings, true, true},
+};
+
+// The rows stand in the order of the menu's places.
+constexpr bool InMenuOrder() {
+    if (std::size(kChoices) != kMenuLetters.size()) return false;
+    for (std::size_t i = 0; i < kMenuLetters.size(); ++i)
+        if (kChoices[i].letter != kMenuLetters[i]) return false;
+    return true;
+}
+static_assert(InMenuOrder(), "one row per menu letter, in the menu's order");
+
+const MenuChoice& ChoiceOf(char letter) { return kChoices[kMenuLetters.find(letter)]; }
+
+}  // namespace
+
 void MainMenu(KinwardState& st) {
     bool reopen = false;
     for (;;) {
         if (reopen) st.reopenFilesOrSay();
         reopen = true;
-        if (!coloursAcceptable(st)) {
-            runOptions(st);
+        if (!ColoursAcceptable(st)) {
+            RunOptions(st);
             continue;
         }
-        drawMenu(st);
-        const char choice = readChoice(st);
-        if (std::string_view("CLDGTNWP").find(choice) != std::string_view::npos &&
-            st.output.kind() == OutputDevice::Kind::Printer)
-            checkPrinter(st);
-        switch (choice) {
-            case 'S':
-                Stop(st);
-            case 'A':
-                RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Add});
-                break;
-            case 'M':
-                RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Modify});
-                break;
-            case 'O':
-                runOptions(st);
-                break;
-            case 'B':
-                Backup(st);
-                break;
-            case 'H':
-                Help(st);
-                break;
-            case 'E':
-                EditTextFile(st, std::string(35, ' '));
-                st.reopenFilesOrSay();
-                break;
-            case 'R':
-                ReconstructIndex(st);
-                break;
-            case 'J':
-                Jump(st);
-                break;
-            case 'P':
-                PrintStrings(st);
-                break;
-            default:
-                notice(st, " That choice is not available in this version.  ");
-                break;
-        }
-        // Help leaves the files as they were; the editor's choice reopened them already.
-        if (choice == 'H' || choice == 'E') reopen = false;
+        DrawMenu(st);
+        // The menu gives only letters it shows.
+        const MenuChoice& choice = ChoiceOf(ReadChoice(st));
+        if (choice.prints && st.output.kind() == OutputDevice::Kind::Printer) CheckPrinter(st);
+        if (choice.run)
+            choice.run(st);
+        else
+            PromptLine(st.screen, st.editor, st.colours().reversed())
+                .refuse(" That choice is not available in this version.  ", 2000);
+        reopen = choice.reopensFiles;
     }
 }
 

@@ -19,24 +19,23 @@ char LetterAt(MenuSpot spot) {
     return kMenuLetters[static_cast<std::size_t>(n - 1)];
 }
 
-MenuSpot MoveHighlight(MenuSpot spot, int move) {
+MenuSpot MoveHighlight(MenuSpot spot, MenuMove move) {
     const bool left = spot.col == kLeftColumn;
     switch (move) {
-        case kMoveUp:
+        case MenuMove::Up:
             if (spot.row > kLeftTop) return {spot.row - 1, spot.col};
             // From the top of either column to row 14 of the other.
             return {kRightBottom, left ? kRightColumn : kLeftColumn};
-        case kMoveDown:
+        case MenuMove::Down:
             if (left && spot.row == kLeftBottom) return {kLeftTop, kRightColumn};
             if (!left && spot.row == kRightBottom) return {kLeftTop, kLeftColumn};
             return {spot.row + 1, spot.col};
-        case kMoveRight:
+        case MenuMove::Right:
             return {spot.row > kRightBottom ? kRightBottom : spot.row, kRightColumn};
-        case kMoveLeft:
+        case MenuMove::Left:
             return {spot.row, kLeftColumn};
-        default:
-            return spot;
     }
+    return spot;
 }
 
 }  // namespace kw

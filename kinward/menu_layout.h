@@ -23,8 +23,8 @@ MenuSpot SpotOfLetter(char letter);
 // The letter of the item at a highlight position.
 char LetterAt(MenuSpot spot);
 
-// The menu key reader's exit codes that move the highlight.
-enum MenuMove { kMoveUp = 1, kMoveDown = 2, kMoveLeft = 4, kMoveRight = 6 };
-MenuSpot MoveHighlight(MenuSpot spot, int move);
+// The arrow keys' moves of the highlight.
+enum class MenuMove { Up, Down, Left, Right };
+MenuSpot MoveHighlight(MenuSpot spot, MenuMove move);
 
 }  // namespace kw

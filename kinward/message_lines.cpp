@@ -1,5 +1,6 @@
 #include "kinward/message_lines.h"
 
+#include "common/console/prompt_line.h"
 #include "kinward/text_file_editor.h"
 
 namespace kw {
@@ -9,13 +10,13 @@ namespace {
 constexpr int kLines = static_cast<int>(PersonRecord::kMessageSlots);
 constexpr std::size_t kFileNameWidth = 35;
 
-bool laterLinesBlank(const std::array<std::string, PersonRecord::kMessageSlots>& lines, int p) {
+bool LaterLinesBlank(const std::array<std::string, PersonRecord::kMessageSlots>& lines, int p) {
     for (int i = p; i < kLines; ++i)
         if (!IsBlank(lines[static_cast<std::size_t>(i)])) return false;
     return true;
 }
 
-void openLinkedFile(KinwardState& st, const std::array<std::string, PersonRecord::kMessageSlots>& lines) {
+void OpenLinkedFile(KinwardState& st, const std::array<std::string, PersonRecord::kMessageSlots>& lines) {
     const Page saved = st.display.saveScreen();
     EditTextFile(st, LinkedTextFileName(lines));
     st.display.restoreScreen(saved);
@@ -34,10 +35,8 @@ std::string LinkedTextFileName(const std::array<std::string, PersonRecord::kMess
 FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLinesMode mode) {
     const int firstRow = mode == MessageLinesMode::AddFamily ? 18 : 17;
     if (mode == MessageLinesMode::AddFamily) st.screen.at(17, 12, "Message lines for", st.colours().formText());
-    st.screen.blankRow(kRows, st.colours().reversed());
-    st.screen.at(kRows, 1,
-                 "Push \x18 or \x19 to change lines,  F5 to edit text file,  F1 if done with messages.",
-                 st.colours().reversed());
+    PromptLine(st.screen, st.editor, st.colours().reversed())
+        .show("Push \x18 or \x19 to change lines,  F5 to edit text file,  F1 if done with messages.");
 
     std::array<std::string, PersonRecord::kMessageSlots> lines;
     for (int i = 0; i < kLines; ++i) {
@@ -50,15 +49,15 @@ FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLines
     int p = 1;
     for (;;) {
         std::string& line = lines[static_cast<std::size_t>(p - 1)];
-        const int code = st.editor.edit(firstRow + p - 1, 2, line);
+        const FieldExit code = st.editor.edit(firstRow + p - 1, 2, line);
         const bool movesOn = code != kExitPrevious && code != kExitDone && code != kExitF5;
-        if (IsBlank(line) && movesOn && (p == kLines || laterLinesBlank(lines, p))) break;
+        if (IsBlank(line) && movesOn && (p == kLines || LaterLinesBlank(lines, p))) break;
         if (code == kExitPrevious) {
             p = std::max(1, p - 1);
         } else if (code == kExitDone) {
             break;
         } else if (code == kExitF5) {
-            openLinkedFile(st, lines);
+            OpenLinkedFile(st, lines);
         } else if (++p > kLines) {
             break;
         }

@@ -11,14 +11,14 @@ namespace {
 
 // The name up to its first blank at or after position from + 1, at most
 // width characters.
-std::string firstWords(std::string_view name, std::size_t from, std::size_t width) {
+std::string FirstWords(std::string_view name, std::size_t from, std::size_t width) {
     const std::string whole = RightTrimmed(name);
     const std::size_t blank = whole.find(' ', from);
     return whole.substr(0, std::min(blank, width));
 }
 
 // The "A" of an adopted child stands in the column before the entry's label.
-void addEntry(std::vector<ListText>& out, const ListedChild& child, int row, int col, std::string label,
+void AddEntry(std::vector<ListText>& out, const ListedChild& child, int row, int col, std::string label,
               std::string name, int codeColumn) {
     if (child.adopted) out.push_back({row, col - 1, "A", false});
     const int nameColumn = col + static_cast<int>(label.size());
@@ -65,17 +65,17 @@ std::vector<ListText> ChildrenList(std::span<const ListedChild> children) {
         const int row = 17 + static_cast<int>(i % 8);
         const std::string number = std::to_string(n);
         if (count <= 8) {
-            addEntry(out, child, row, 3, "Child " + number + ": ", RightTrimmed(child.name), 0);
+            AddEntry(out, child, row, 3, "Child " + number + ": ", RightTrimmed(child.name), 0);
         } else if (count <= 16) {
             if (n <= 8)
-                addEntry(out, child, row, 3, "Child " + number + ": ", firstWords(child.name, 3, 15), 27);
+                AddEntry(out, child, row, 3, "Child " + number + ": ", FirstWords(child.name, 3, 15), 27);
             else  // "Child  9" gets the extra blank that lines the colons up with "Child 10"
-                addEntry(out, child, row, 41, "Child " + std::string(n < 10 ? " " : "") + number + ": ",
-                         firstWords(child.name, 3, 15), 67);
+                AddEntry(out, child, row, 41, "Child " + std::string(n < 10 ? " " : "") + number + ": ",
+                         FirstWords(child.name, 3, 15), 67);
         } else {  // three narrow columns: the name only up to its very first blank
             static constexpr int kLabelAt[] = {2, 27, 53};
             static constexpr int kCodeAt[] = {16, 42, 68};
-            addEntry(out, child, row, kLabelAt[i / 8], number + ": ", firstWords(child.name, 0, 9), kCodeAt[i / 8]);
+            AddEntry(out, child, row, kLabelAt[i / 8], number + ": ", FirstWords(child.name, 0, 9), kCodeAt[i / 8]);
         }
     }
     return out;

@@ -10,14 +10,14 @@ namespace kw {
 namespace {
 
 template <std::size_t N>
-void reorder(std::array<RecordRef, N>& slots, std::span<const int> order) {
+void Reorder(std::array<RecordRef, N>& slots, std::span<const int> order) {
     auto next = order.begin();
     for (RecordRef& slot : slots)
         if (!slot.none() && next != order.end()) slot = RecordRef::to(*next++);
 }
 
 template <std::size_t N>
-bool removeSlot(std::array<RecordRef, N>& slots, int link) {
+bool RemoveSlot(std::array<RecordRef, N>& slots, int link) {
     auto found = std::find_if(slots.begin(), slots.end(), [&](const RecordRef& r) { return r.value() == link; });
     if (link == 0 || found == slots.end()) return false;
     std::move(found + 1, slots.end(), found);
@@ -29,7 +29,7 @@ bool removeSlot(std::array<RecordRef, N>& slots, int link) {
 // child whose links name another family keeps them, so that family is not
 // broken as well; such a child, or a number past the end of the file, is
 // not written.
-Status unlinkFromMarriage(DataFileSet& files, int childNumber, int marriageNumber) {
+Status UnlinkFromMarriage(DataFileSet& files, int childNumber, int marriageNumber) {
     PersonRecord child = files.readPerson(childNumber);
     if (child.parents.value() == marriageNumber)
         child.parents = RecordRef();
@@ -53,9 +53,9 @@ bool HasRepeat(std::span<const int> entries) {
     return false;
 }
 
-void ReorderChildren(MarriageRecord& marriage, std::span<const int> order) { reorder(marriage.children, order); }
+void ReorderChildren(MarriageRecord& marriage, std::span<const int> order) { Reorder(marriage.children, order); }
 
-void ReorderMarriages(PersonRecord& person, std::span<const int> order) { reorder(person.spouses, order); }
+void ReorderMarriages(PersonRecord& person, std::span<const int> order) { Reorder(person.spouses, order); }
 
 Status WriteChildOrder(DataFileSet& files, int marriageNumber, std::span<const int> order) {
     MarriageRecord marriage = files.readMarriage(marriageNumber);
@@ -69,15 +69,15 @@ Status WriteMarriageOrder(DataFileSet& files, int personNumber, std::span<const 
     return files.writePerson(personNumber, person);
 }
 
-bool RemoveChildSlot(MarriageRecord& marriage, int child) { return removeSlot(marriage.children, child); }
+bool RemoveChildSlot(MarriageRecord& marriage, int child) { return RemoveSlot(marriage.children, child); }
 
-bool RemoveSpouseSlot(PersonRecord& person, int marriage) { return removeSlot(person.spouses, marriage); }
+bool RemoveSpouseSlot(PersonRecord& person, int marriage) { return RemoveSlot(person.spouses, marriage); }
 
 Status DeleteChildFromFamily(DataFileSet& files, int marriageNumber, int child) {
     MarriageRecord marriage = files.readMarriage(marriageNumber);
     if (!RemoveChildSlot(marriage, child)) return Status::failure("not a child of the marriage");
     if (Status written = files.writeMarriage(marriageNumber, marriage); !written) return written;
-    return unlinkFromMarriage(files, child, marriageNumber);
+    return UnlinkFromMarriage(files, child, marriageNumber);
 }
 
 MarriageDeletion DeleteMarriageFromPerson(DataFileSet& files, int personNumber, int marriageNumber) {
@@ -95,7 +95,7 @@ MarriageDeletion DeleteMarriageFromPerson(DataFileSet& files, int personNumber, 
     if (result.spouseListed) result.written.update(files.writePerson(spouseNumber, spouse));
 
     for (int childNumber : ChildrenOf(marriage))
-        result.written.update(unlinkFromMarriage(files, childNumber, marriageNumber));
+        result.written.update(UnlinkFromMarriage(files, childNumber, marriageNumber));
     return result;
 }
 

@@ -4,7 +4,7 @@
 // correct the fields, walk to relatives, reorder children and spouses, take
 // a child out of a family or a marriage from a person, or hand a couple
 // over to Add family.
-#include "kinward/family_form.h"
+#include "kinward/family_entry.h"
 #include "kinward/kinward_state.h"
 
 namespace kw {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/console/output_channel.h"
+#include "common/console/prompt_line.h"
 #include "common/database/record_ref.h"
 
 namespace kw {
@@ -35,7 +36,7 @@ constexpr int kFirstCommand = 4;
 constexpr int kLastCommand = 13;
 constexpr int kFirstPrinterPort = 1;
 
-bool isSeparator(char c) { return c == ',' || c == '/' || c == '\\'; }
+bool IsSeparator(char c) { return c == ',' || c == '/' || c == '\\'; }
 
 // The digits the number reader takes from text: how many in all, and how
 // many after the leading zeros.
@@ -44,7 +45,7 @@ struct DigitsRead {
     int significant = 0;
 };
 
-DigitsRead digitsRead(std::string_view text) {
+DigitsRead CountDigits(std::string_view text) {
     std::size_t i = text.find_first_not_of(' ');
     if (i != std::string_view::npos && (text[i] == '+' || text[i] == '-')) ++i;
     DigitsRead digits;
@@ -57,7 +58,7 @@ DigitsRead digitsRead(std::string_view text) {
     return digits;
 }
 
-void showChoices(KinwardState& st) {
+void ShowChoices(KinwardState& st) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     s.color(form);
@@ -83,22 +84,22 @@ struct PrinterStringBytes {
     std::vector<std::string> invalid;  // the text of every other value
 };
 
-PrinterStringBytes printerStringBytes(std::string_view text) {
+PrinterStringBytes BytesOfPrinterString(std::string_view text) {
     PrinterStringBytes result;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == ' ' || isSeparator(text[i])) {
+        if (text[i] == ' ' || IsSeparator(text[i])) {
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < text.size() && !isSeparator(text[end])) ++end;
+        while (end < text.size() && !IsSeparator(text[end])) ++end;
         const std::string_view run = text.substr(i, end - i);
         const int value = LenientNumber(run);
         // A run without digits is no value (the reader would make it 0), and
         // as the reader keeps only the low 16 bits, a number of more than
         // three digits is no byte whatever those bits say.
-        const DigitsRead digits = digitsRead(run);
+        const DigitsRead digits = CountDigits(run);
         if (digits.all > 0 && digits.significant <= 3 && value >= 0 && value <= 255)
             result.bytes += static_cast<char>(value);
         else
@@ -109,13 +110,9 @@ PrinterStringBytes printerStringBytes(std::string_view text) {
 }
 
 // The bytes of choice n, with the texts of values that are no byte.
-PrinterStringBytes bytesOfChoice(const KinwardState& st, int n) {
-    if (n < kFirstCommand) return printerStringBytes(st.options.printerString(n));
+PrinterStringBytes BytesOfChoice(const KinwardState& st, int n) {
+    if (n < kFirstCommand) return BytesOfPrinterString(st.options.printerString(n));
     return {"\x1B" + std::string(kCommands[static_cast<std::size_t>(n - kFirstCommand)].afterEsc), {}};
-}
-
-void reportPrinterProblem(KinwardState& st, const std::string& problem) {
-    st.screen.timedMessage(kRows, 1, problem, st.colours().reversed(), 4000);
 }
 
 }  // namespace
@@ -123,7 +120,8 @@ void reportPrinterProblem(KinwardState& st, const std::string& problem) {
 void PrintStrings(KinwardState& st) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
-    showChoices(st);
+    ShowChoices(st);
+    PromptLine line(st.screen, st.editor, st.colours().reversed());
     std::unique_ptr<OutputChannel> printer;
     for (;;) {
         st.console.page().fillRow(4, 2, 42, ' ', form);
@@ -135,18 +133,20 @@ void PrintStrings(KinwardState& st) {
 
         for (int row = 5; row <= 7; ++row) s.blankRow(row, form);
         s.at(6, 1, " Sent print string #" + std::to_string(n), form);
-        const PrinterStringBytes send = bytesOfChoice(st, n);
+        const PrinterStringBytes send = BytesOfChoice(st, n);
         std::string invalid;
         for (const std::string& value : send.invalid) invalid += "Invalid value: " + value + "  ";
         s.at(7, 1, invalid, form);
 
         if (!printer) printer = OpenPrinterChannel(st.host, kFirstPrinterPort);
-        if (!printer->write(send.bytes)) {
-            reportPrinterProblem(st, printer->error());
+        if (const Status sent = printer->write(send.bytes); !sent) {
+            line.refuse(sent.reason(), 4000);
             printer.reset();  // the next choice tries the port afresh
         }
     }
-    if (printer && !printer->close()) reportPrinterProblem(st, printer->error());
+    if (printer) {
+        if (const Status closed = printer->close(); !closed) line.refuse(closed.reason(), 4000);
+    }
 }
 
 }  // namespace kw

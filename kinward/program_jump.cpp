@@ -18,13 +18,13 @@ constexpr std::array<std::string_view, 6> kPrograms{"REVOD   ", "RUVAZ4  ", "KWR
 constexpr int kCommandShell = 99;
 
 // The executable's file name: the program name in lower case, without the padding.
-std::string executableName(std::string_view program) {
+std::string ExecutableName(std::string_view program) {
     std::string name(program.substr(0, program.find(' ')));
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
 
-void showMenu(KinwardState& st) {
+void ShowMenu(KinwardState& st) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     s.color(form);
@@ -41,11 +41,11 @@ void showMenu(KinwardState& st) {
     s.at(17, 1, " If the program does not start, then start the program from the A> or C> prompt", form);
 }
 
-void startProgram(KinwardState& st, std::string_view program) {
+void StartProgram(KinwardState& st, std::string_view program) {
     st.screen.at(19, 1, program, st.colours().formText());
     st.console.present();
     st.console.suspend();
-    const std::string problem = st.host.replaceWithProgram(executableName(program));
+    const std::string problem = st.host.replaceWithProgram(ExecutableName(program));
     // Still here: the program did not start.
     st.console.resume();
     st.console.beep();
@@ -53,7 +53,7 @@ void startProgram(KinwardState& st, std::string_view program) {
     st.console.pause(5000);
 }
 
-void runCommandShell(KinwardState& st) {
+void RunCommandShell(KinwardState& st) {
     st.screen.at(20, 1, "Type EXIT to return to KW", st.colours().formText());
     // The shell gets the terminal's own screen, where the page is not seen:
     // the notice stands a moment first.
@@ -67,14 +67,14 @@ void runCommandShell(KinwardState& st) {
 
 void Jump(KinwardState& st) {
     st.files.close();
-    showMenu(st);
+    ShowMenu(st);
     std::string number = "0 ";
     st.editor.edit(14, 70, number);
     const int choice = LenientNumber(number);
     if (choice >= 1 && choice <= static_cast<int>(kPrograms.size()))
-        startProgram(st, kPrograms[static_cast<std::size_t>(choice - 1)]);
+        StartProgram(st, kPrograms[static_cast<std::size_t>(choice - 1)]);
     else if (choice == kCommandShell)
-        runCommandShell(st);
+        RunCommandShell(st);
 }
 
 }  // namespace kw

@@ -2,7 +2,6 @@
 #include "kinward/sample_family.h"
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "common/settings/options.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
+#include "platform/whole_file.h"
 
 namespace kw {
 
@@ -122,13 +122,9 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
     for (const SampleMarriage& m : kMarriages) {
         const int number = next.marriage++;
         MarriageRecord rec;
-        rec.number = NumberText(number);
         rec.husband = RecordRef::to(m.husband);
         rec.wife = RecordRef::to(m.wife);
         rec.events[MarriageRecord::Married].date = FitField(m.married, 15);
-        auto placed = files.saveEventPlace(rec.events[MarriageRecord::Married].place,
-                                           {FitField(m.place, 40), std::string(5, ' ')}, rec.number, 6, next);
-        if (!placed.ok()) return fail(placed.problem());
         for (std::size_t i = 0; i < m.children.size(); ++i) {
             rec.children[i] = RecordRef::to(m.children[i]);
             PersonRecord child = files.readPerson(m.children[i]);
@@ -142,13 +138,14 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
             p.spouses[*slot] = RecordRef::to(number);
             if (!files.writePerson(spouse, p)) return fail("cannot write a spouse");
         }
-        if (!files.writeMarriage(number, rec)) return fail("cannot write a marriage");
+        const std::array<EventPlace, MarriageRecord::kEvents> places{
+            EventPlace{FitField(m.place, 40), std::string(5, ' ')}, EventPlace{std::string(40, ' '), std::string(5, ' ')}};
+        if (const FileResult saved = files.saveMarriage(number, rec, places, next); !saved.ok())
+            return fail(saved.problem());
     }
     const std::string note = "Walter kept a diary of the 1937 flood.\r\nThis file is linked from his message lines.\r\n";
-    if (std::FILE* f = std::fopen((std::filesystem::path(dir) / "WALTER.TXT").string().c_str(), "wb")) {
-        std::fwrite(note.data(), 1, note.size(), f);
-        std::fclose(f);
-    }
+    if (Status written = ReplaceWholeFile((std::filesystem::path(dir) / "WALTER.TXT").string(), note); !written)
+        return fail("cannot write WALTER.TXT: " + written.reason());
     // The ALT-key file too, so the first start finds a complete data directory.
     AltKeys altKeys;
     if (!altKeys.load((std::filesystem::path(dir) / "ALTKEYS.DT4").string())) return fail("cannot write the ALT keys");

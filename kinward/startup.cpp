@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint8_t kBlinkingWhiteOnBlack = attr(7 + 16, 0);
 
 // Steps 1 to 5: the title screen and the first prompt.
-void showTitle(KinwardState& st) {
+void ShowTitle(KinwardState& st) {
     Page& page = st.console.page();
     page.clear();
     page.cursorRow = 1;
@@ -34,7 +34,7 @@ void showTitle(KinwardState& st) {
     st.output.select(OutputDevice::Kind::Printer);
 }
 
-int driveNumber(std::string_view path) {
+int DriveNumber(std::string_view path) {
     if (path.size() < 2 || path[1] != ':') return 0;
     switch (path[0]) {
         case 'A': return 1;
@@ -45,12 +45,12 @@ int driveNumber(std::string_view path) {
     }
 }
 
-void showLines(Screen& screen, std::initializer_list<std::string_view> lines) {
+void ShowLines(Screen& screen, std::initializer_list<std::string_view> lines) {
     for (auto line : lines) screen.printLine(line);
 }
 
 // Step 11 when the path is not there: tell the user, open the options.
-void pathErrorScreen(KinwardState& st, int code) {
+void PathErrorScreen(KinwardState& st, int code) {
     Screen& s = st.screen;
     s.clear();
     s.color(kGreyOnBlack);
@@ -70,28 +70,28 @@ void pathErrorScreen(KinwardState& st, int code) {
 }
 
 // Step 11 in a new data directory: advice about file handles and disks.
-void adviceScreen(KinwardState& st) {
+void AdviceScreen(KinwardState& st) {
     Screen& s = st.screen;
     s.clear();
     s.color(kGreyOnBlack);
     s.newLine();
-    showLines(s, {" IF PATH/FILE ACCESS ERROR OCCURS", " while opening the data files, then you need to add the line:"});
+    ShowLines(s, {" IF PATH/FILE ACCESS ERROR OCCURS", " while opening the data files, then you need to add the line:"});
     s.newLine();
-    showLines(s, {" FILES=20"});
+    ShowLines(s, {" FILES=20"});
     s.newLine();
-    showLines(s, {" In your CONFIG.SYS file.  See documentation, Appendix K."});
+    ShowLines(s, {" In your CONFIG.SYS file.  See documentation, Appendix K."});
     s.newLine();
-    showLines(s, {" To print the doc file, put the KINWARD.DOC disk in the A: drive and type", " COPY A:KINWARD.DOC PRN"});
+    ShowLines(s, {" To print the doc file, put the KINWARD.DOC disk in the A: drive and type", " COPY A:KINWARD.DOC PRN"});
     s.newLine();
-    showLines(s, {" If the you get the error 'permission denied' then remove write protection"});
+    ShowLines(s, {" If the you get the error 'permission denied' then remove write protection"});
     s.newLine();
-    showLines(s, {" If you get a disk full error, then copy KW.EXE to a new disk, and have data",
+    ShowLines(s, {" If you get a disk full error, then copy KW.EXE to a new disk, and have data",
                   " files on a seperate disk."});
     st.console.pause(3000);
 }
 
 // Step 17: the screen for someone just starting.
-void firstRunScreen(KinwardState& st) {
+void FirstRunScreen(KinwardState& st) {
     st.display.showImage(ImageId::FirstRun, true, Display::Transition::ExplodingBox, 240);
     std::string answer = " ";
     st.editor.edit(23, 70, answer);
@@ -109,23 +109,23 @@ bool Initialise(KinwardState& st) {
     st.applyOptions();
     if (!st.dataPath.empty()) st.screen.at(24, 2, "path=" + st.dataPath, kGreyOnBlack);
     // Steps 8 to 10.
-    st.dataDrive = driveNumber(st.dataPath);
+    st.dataDrive = DriveNumber(st.dataPath);
     if (st.options.outputBegins() == 2) st.output.select(OutputDevice::Kind::Display);
 
     // Step 11: is the data path there?
     const int code = st.paths.fileExists(st.dataPath + "ALTKEYS.DT4");
     if (code == dos_code::kPathNotFound) {
-        pathErrorScreen(st, code);
+        PathErrorScreen(st, code);
         return false;
     }
-    if (code != dos_code::kExists) adviceScreen(st);
+    if (code != dos_code::kExists) AdviceScreen(st);
 
     // Step 12.
     st.groupSheet = GroupSheetSettings::load(st.dataFile("PARAMETR.DTA"));
 
     // Step 14: the data files, the counters and the name index.
     if (!st.reopenFiles()) {
-        pathErrorScreen(st, code == dos_code::kExists ? dos_code::kPathNotFound : code);
+        PathErrorScreen(st, code == dos_code::kExists ? dos_code::kPathNotFound : code);
         return false;
     }
     st.next = st.files.nextNumbers();
@@ -139,7 +139,7 @@ bool Initialise(KinwardState& st) {
     // Step 15.
     st.screen.at(24, 59, "Reading alt key file", kGreyOnBlack);
     if (!st.altKeys.load(st.dataFile("ALTKEYS.DT4"))) {
-        pathErrorScreen(st, dos_code::kPathNotFound);
+        PathErrorScreen(st, dos_code::kPathNotFound);
         return false;
     }
 
@@ -152,7 +152,7 @@ bool Initialise(KinwardState& st) {
     }
 
     // Step 17.
-    if (persons == 0) firstRunScreen(st);
+    if (persons == 0) FirstRunScreen(st);
 
     // Step 18: forms now use the user's colours.
     st.display.setMonochrome(st.console.monochrome());
@@ -163,7 +163,7 @@ bool Initialise(KinwardState& st) {
 
 void StartUp(KinwardState& st) {
     for (;;) {
-        showTitle(st);
+        ShowTitle(st);
         EnsureOptionsFile(st);
         if (Initialise(st)) return;
     }

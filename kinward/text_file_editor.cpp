@@ -20,7 +20,7 @@ constexpr std::size_t kLongestLine = 80;
 // More than this holds a longer line or a 25th one, so one byte more is
 // all that needs reading to tell.
 constexpr std::size_t kMostText = kMaxLines * (kLongestLine + 2);
-constexpr int kNameWidth = 35;
+constexpr int kFileNameWidth = 35;
 
 // Lines 1 to 24 (index 0 to 23), each 78 characters, and how many are in use.
 struct TextBuffer {
@@ -31,7 +31,7 @@ struct TextBuffer {
     std::string& line(int n) { return lines[static_cast<std::size_t>(n - 1)]; }
 };
 
-void showInstructions(KinwardState& st) {
+void ShowInstructions(KinwardState& st) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     s.clear(form);
@@ -48,7 +48,7 @@ void showInstructions(KinwardState& st) {
 
 // A file that cannot be used: the bell, after delayMs the reason (if the
 // system gave one) on row 23 and the message on row 24, then Enter.
-void stopWithMessage(KinwardState& st, std::string_view message, std::string_view reason, int delayMs = 0) {
+void StopWithMessage(KinwardState& st, std::string_view message, std::string_view reason, int delayMs = 0) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     st.console.beep();
@@ -61,42 +61,42 @@ void stopWithMessage(KinwardState& st, std::string_view message, std::string_vie
     s.readLine();
 }
 
-void showLine(KinwardState& st, TextBuffer& text, int n) {
+void ShowLine(KinwardState& st, TextBuffer& text, int n) {
     st.screen.at(n, 2, text.line(n), st.colours().dataText());
 }
 
-void showAllLines(KinwardState& st, TextBuffer& text) {
-    for (int n = 1; n <= kMaxLines; ++n) showLine(st, text, n);
+void ShowAllLines(KinwardState& st, TextBuffer& text) {
+    for (int n = 1; n <= kMaxLines; ++n) ShowLine(st, text, n);
 }
 
 // Step 4: the file read into the buffer, shown line by line as it is read.
 // False when it cannot be edited; the file is then left as it was.
-bool readIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text) {
+bool ReadIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text) {
     if (!file.found) {
         if (const Status created = ReplaceWholeFile(file.hostPath, {}); !created) {
-            stopWithMessage(st, "* * * THAT FILE CAN NOT BE CREATED * * *  PUSH ENTER ", created.reason());
+            StopWithMessage(st, "* * * THAT FILE CAN NOT BE CREATED * * *  PUSH ENTER ", created.reason());
             return false;
         }
     }
     const WholeFile content = ReadWholeFile(file.hostPath, kMostText + 1);
     if (!content.ok()) {
-        stopWithMessage(st, "* * * THAT FILE CAN NOT BE READ * * *  PUSH ENTER ", content.error);
+        StopWithMessage(st, "* * * THAT FILE CAN NOT BE READ * * *  PUSH ENTER ", content.error);
         return false;
     }
     for (const std::string& line : TextLines(content.bytes)) {
         if (text.used == kMaxLines || line.size() > kLongestLine) {
-            stopWithMessage(st, "* * * THAT FILE IS TOO LARGE TO EDIT WITH THIS EDITOR * * *  PUSH ENTER ", {}, 1000);
+            StopWithMessage(st, "* * * THAT FILE IS TOO LARGE TO EDIT WITH THIS EDITOR * * *  PUSH ENTER ", {}, 1000);
             return false;
         }
         ++text.used;
         text.line(text.used) = FitField(line, kLineWidth);
-        showLine(st, text, text.used);
+        ShowLine(st, text, text.used);
     }
     return true;
 }
 
 // F9: a blank line at r, the lines from r down moved one row.
-void insertLine(KinwardState& st, TextBuffer& text, int r) {
+void InsertLine(KinwardState& st, TextBuffer& text, int r) {
     if (text.used == kMaxLines && !IsBlank(text.line(kMaxLines))) {
         st.console.beep();
         return;
@@ -104,11 +104,11 @@ void insertLine(KinwardState& st, TextBuffer& text, int r) {
     for (int n = std::min(text.used, kMaxLines - 1); n >= r; --n) text.line(n + 1) = text.line(n);
     text.line(r) = std::string(kLineWidth, ' ');
     text.used = std::min(text.used + 1, kMaxLines);
-    showAllLines(st, text);
+    ShowAllLines(st, text);
 }
 
 // F7: a blank line in use taken out, the lines after it moved up.
-void deleteBlankLine(KinwardState& st, TextBuffer& text, int& r) {
+void DeleteBlankLine(KinwardState& st, TextBuffer& text, int& r) {
     if (!IsBlank(text.line(r)) || r > text.used) return;
     if (r == text.used) {
         --text.used;
@@ -118,19 +118,19 @@ void deleteBlankLine(KinwardState& st, TextBuffer& text, int& r) {
     for (int n = r; n < text.used; ++n) text.line(n) = text.line(n + 1);
     text.line(text.used) = std::string(kLineWidth, ' ');
     --text.used;
-    showAllLines(st, text);
+    ShowAllLines(st, text);
 }
 
 // Step 6: line by line until F1.
-void editLines(KinwardState& st, TextBuffer& text) {
+void EditLines(KinwardState& st, TextBuffer& text) {
     int r = 1;
     for (;;) {
-        const int key = st.editor.edit(r, 2, text.line(r));
+        const FieldExit key = st.editor.edit(r, 2, text.line(r));
         if (!IsBlank(text.line(r)) && r > text.used) text.used = r;
         switch (key) {
             case kExitPrevious: r = std::max(1, r - 1); break;
-            case kExitF9: insertLine(st, text, r); break;
-            case kExitAbort: deleteBlankLine(st, text, r); break;
+            case kExitF9: InsertLine(st, text, r); break;
+            case kExitAbort: DeleteBlankLine(st, text, r); break;
             case kExitDone: return;
             default: r = std::min(kMaxLines, r + 1); break;
         }
@@ -138,21 +138,21 @@ void editLines(KinwardState& st, TextBuffer& text) {
 }
 
 // Step 7: lines 1 to the last in use, without trailing blanks, each ended by CR LF.
-void writeBack(KinwardState& st, const std::string& hostPath, TextBuffer& text) {
+void WriteBack(KinwardState& st, const std::string& hostPath, TextBuffer& text) {
     Screen& s = st.screen;
     s.blankRow(kRows, st.colours().reversed());
     s.at(kRows, 2, "Writing lines to file ", st.colours().reversed());
     std::string bytes;
     for (int n = 1; n <= text.used; ++n) bytes += RightTrimmed(text.line(n)) + "\r\n";
     if (const Status written = ReplaceWholeFile(hostPath, bytes); !written)
-        stopWithMessage(st, "* * * THAT FILE COULD NOT BE WRITTEN * * *  PUSH ENTER ", written.reason());
+        StopWithMessage(st, "* * * THAT FILE COULD NOT BE WRITTEN * * *  PUSH ENTER ", written.reason());
 }
 
 }  // namespace
 
 void EditTextFile(KinwardState& st, const std::string& defaultName) {
-    showInstructions(st);
-    std::string name = FitField(defaultName, kNameWidth);
+    ShowInstructions(st);
+    std::string name = FitField(defaultName, kFileNameWidth);
     st.editor.edit(3, 12, name);
     name = RightTrimmed(name);
     if (name.empty()) return;
@@ -164,15 +164,15 @@ void EditTextFile(KinwardState& st, const std::string& defaultName) {
         return;
     }
     TextBuffer text;
-    if (!readIntoBuffer(st, file, text)) return;
-    showAllLines(st, text);  // the blank lines after the text cover the instructions
+    if (!ReadIntoBuffer(st, file, text)) return;
+    ShowAllLines(st, text);  // the blank lines after the text cover the instructions
 
     const std::uint8_t bar = st.colours().reversed();
     st.screen.blankRow(kRows, bar);
     st.screen.at(kRows, 2, name, bar);
     st.screen.at(kRows, 33, " F7=delete blank line  F9=insert line  F1=done", bar);
-    editLines(st, text);
-    writeBack(st, file.hostPath, text);
+    EditLines(st, text);
+    WriteBack(st, file.hostPath, text);
 }
 
 }  // namespace kw

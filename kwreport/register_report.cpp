@@ -67,8 +67,6 @@ struct Settings {
     BookLayout layout;
 };
 
-std::string Upper(std::string_view text) { return UpperAscii(text); }
-
 bool Yes(std::string_view answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
 
 // The name up to its first blank at position `from` or later, at most 30 characters.
@@ -97,7 +95,7 @@ public:
         return initial;
     }
     char askLetter(int row, std::string_view question, int column, std::string_view initial) {
-        const std::string answer = Upper(ask(row, question, column, std::string(initial)));
+        const std::string answer = UpperAscii(ask(row, question, column, std::string(initial)));
         return answer.empty() ? ' ' : answer[0];
     }
     // The row cleared, a question and a typed line.
@@ -172,19 +170,19 @@ Settings AskSettings(KwReportState& st) {
 
     const std::string label1 = o.baptizedLabel();
     const std::string answer1 =
-        Upper(q.ask(16, "Show " + label1 + " date and location?  Yes  No  If birth unknown  Y/N/I", 72, "N"));
+        UpperAscii(q.ask(16, "Show " + label1 + " date and location?  Yes  No  If birth unknown  Y/N/I", 72, "N"));
     if (answer1 == "Y" || answer1 == "I") {
         set.baptism.shown = answer1 == "Y" ? Shown::Yes : Shown::IfBirthUnknown;
         set.baptism.word = q.askWord(16, "Use what word or abbreviation for " + label1 + "? ");
     }
     const std::string label2 = o.buriedLabel();
-    if (Upper(Trimmed(label2)).starts_with("BUR")) {
+    if (UpperAscii(Trimmed(label2)).starts_with("BUR")) {
         set.burial = {Shown::Yes, set.burialWord};
-    } else if (Upper(q.ask(17, "Show " + label2 + " date and location?  ", 50, "Y")) != "N") {
+    } else if (UpperAscii(q.ask(17, "Show " + label2 + " date and location?  ", 50, "Y")) != "N") {
         set.burial = {Shown::Yes, q.askWord(17, "Use what word or abbreviation for " + label2 + "? ")};
     }
     const std::string label3 = o.otherLabel();
-    if (!Upper(Trimmed(label3)).starts_with("OTH") && Yes(q.ask(18, "Show " + label3 + " date and location?  ", 50, "N")))
+    if (!UpperAscii(Trimmed(label3)).starts_with("OTH") && Yes(q.ask(18, "Show " + label3 + " date and location?  ", 50, "N")))
         set.other = {Shown::Yes, q.askWord(18, "Use what word or abbreviation for " + label3 + "? ")};
     const std::string label4 = o.refLabel();
     if (Yes(q.ask(19, "Show " + label4 + "? ", 22, "N")))
@@ -279,7 +277,7 @@ private:
 
 bool Register::usable(int n, const PersonRecord& p) const {
     if (PersonInFile(st_.next, n) < 1 || IsBlank(p.name)) return false;
-    const std::string name = Upper(p.name);
+    const std::string name = UpperAscii(p.name);
     return !name.starts_with("*UNKNOWN ") && !name.starts_with("NOT USED ");
 }
 

@@ -23,19 +23,19 @@ struct MenuChoice {
     bool reopenFiles;
 };
 
-void notAvailable(KwReportState& st) {
+void NotAvailable(KwReportState& st) {
     st.screen.timedMessage(kRows, 1, " That choice is not available in this version.  ", st.colours().reversed(), 2000);
 }
 
 constexpr std::array<MenuChoice, 4> kChoices{{
     {'R', RegisterReport, true},
-    {'I', notAvailable, true},
-    {'3', notAvailable, false},
+    {'I', NotAvailable, true},
+    {'3', NotAvailable, false},
     {'P', SortedIndexFromMenu, true},
 }};
 
 // Steps 1 to 3: the fixed text and the record counts.
-void drawMenu(KwReportState& st) {
+void DrawMenu(KwReportState& st) {
     st.display.drawImage(ImageId::ReportMenu);
     const std::uint8_t form = st.colours().formText();
     const int counts[] = {st.next.person - 1, st.next.marriage - 1, st.next.message - 1, st.next.location - 1};
@@ -44,7 +44,7 @@ void drawMenu(KwReportState& st) {
 }
 
 // Step 4: where the output goes.
-void showOutputPanel(KwReportState& st) {
+void ShowOutputPanel(KwReportState& st) {
     const std::uint8_t form = st.colours().formText();
     st.screen.at(22, 53, "Output will be sent to", form);
     st.console.page().fillRow(23, 50, 30, ' ', form);
@@ -53,9 +53,9 @@ void showOutputPanel(KwReportState& st) {
 }
 
 // Step 5: a one-character field until a known choice is typed.
-char readChoice(KwReportState& st) {
+char ReadChoice(KwReportState& st) {
     for (;;) {
-        showOutputPanel(st);
+        ShowOutputPanel(st);
         std::string answer = " ";
         if (st.editor.edit(kChoiceRow, kChoiceColumn, answer) == kExitF9) {
             st.output.cycle();
@@ -69,7 +69,7 @@ char readChoice(KwReportState& st) {
     }
 }
 
-void runOptions(KwReportState& st) {
+void RunOptions(KwReportState& st) {
     // The file is read again first: the screens show what is on disk.
     if (auto loaded = LoadOptions(st.programFile(kOptionsFileName))) st.options = *loaded;
     OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
@@ -98,11 +98,11 @@ void StopReports(KwReportState& st) {
 
 void ReportMenu(KwReportState& st) {
     for (;;) {
-        drawMenu(st);
-        const char letter = readChoice(st);
+        DrawMenu(st);
+        const char letter = ReadChoice(st);
         if (letter == 'S') StopReports(st);
         if (letter == 'O') {
-            runOptions(st);
+            RunOptions(st);
             continue;
         }
         for (const MenuChoice& choice : kChoices) {

@@ -11,7 +11,7 @@ constexpr int kNoticeRow = 24;
 constexpr int kNoticeColumn = 59;
 
 // Steps 1 to 3: the title and the first prompt.
-void showTitle(KwReportState& st) {
+void ShowTitle(KwReportState& st) {
     Page& page = st.console.page();
     st.colours() = Colours{7, 0, 7};
     page.clear();
@@ -33,13 +33,13 @@ void showTitle(KwReportState& st) {
     }
 }
 
-void runOptionsScreens(KwReportState& st) {
+void RunOptionsScreens(KwReportState& st) {
     OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
 }
 
 // Step 5: a data path that does not hold the person file sends the user to
 // the options screens. False when it did.
-bool dataPathHoldsFiles(KwReportState& st) {
+bool DataPathHoldsFiles(KwReportState& st) {
     if (st.dataPath.empty()) return true;
     Screen& s = st.screen;
     s.at(24, 2, "path=" + st.dataPath, kGreyOnBlack);
@@ -50,12 +50,12 @@ bool dataPathHoldsFiles(KwReportState& st) {
     s.printLine("Please correct PATH line on option screen 1.");
     s.print("  Push enter ");
     s.readLine();
-    runOptionsScreens(st);
+    RunOptionsScreens(st);
     return false;
 }
 
 // Step 9: the name index, with its count shown first.
-void loadIndex(KwReportState& st) {
+void LoadIndex(KwReportState& st) {
     const int entries = st.files.alphaRecordCount();
     if (entries >= 1) {
         st.screen.at(kNoticeRow, kNoticeColumn, std::to_string(entries) + " NAMES       ", kGreyOnBlack);
@@ -70,7 +70,7 @@ void loadIndex(KwReportState& st) {
 
 // Files that cannot be opened leave nothing to report on: the reason, a key,
 // and the program ends.
-[[noreturn]] void cannotGoOn(KwReportState& st, std::string_view reason) {
+[[noreturn]] void CannotGoOn(KwReportState& st, std::string_view reason) {
     st.console.beep();
     st.screen.blankRow(kRows, kGreyOnBlack);
     st.screen.at(kRows, 1, std::string(reason.substr(0, kColumns)), kGreyOnBlack);
@@ -94,7 +94,7 @@ void LoadAndOpen(KwReportState& st) {
         st.defaultOutputName = outputName.empty() ? ReportOutputFileName(st.host.today()) : outputName;
         st.lineEnd = ReportLineEnd(st.options.lineEnd());
         st.dataPath = ReportDataPath(st.options.dataPath());
-        if (dataPathHoldsFiles(st)) break;
+        if (DataPathHoldsFiles(st)) break;
     }
     // Step 7.
     st.output = OutputDevice::atStart(st.options.outputBegins(), kKwreportDevices);
@@ -102,12 +102,12 @@ void LoadAndOpen(KwReportState& st) {
     st.display.installProgramPalette(st.options.formColour(), st.options.backgroundColour(), st.options.dataColour());
     st.display.useProgramPalette(true);
     // Step 8.
-    if (const Status opened = st.reopenFiles(); !opened) cannotGoOn(st, opened.reason());
+    if (const Status opened = st.reopenFiles(); !opened) CannotGoOn(st, opened.reason());
     // Step 9.
-    loadIndex(st);
+    LoadIndex(st);
     // Step 10.
     st.screen.at(kNoticeRow, kNoticeColumn, "Reading alt key file", kGreyOnBlack);
-    if (const Status loaded = st.altKeys.load(st.dataFile("ALTKEYS.DT4")); !loaded) cannotGoOn(st, loaded.reason());
+    if (const Status loaded = st.altKeys.load(st.dataFile("ALTKEYS.DT4")); !loaded) CannotGoOn(st, loaded.reason());
     // Step 11.
     st.next = st.files.nextNumbers();
     if (st.next.person != st.files.alphaRecordCount() + 1) {
@@ -120,7 +120,7 @@ void LoadAndOpen(KwReportState& st) {
 }
 
 void StartUp(KwReportState& st) {
-    showTitle(st);
+    ShowTitle(st);
     LoadAndOpen(st);
 }
 

@@ -41,7 +41,7 @@ constexpr std::array<char32_t, 256> kTable = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void appendUtf8(std::string& out, char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -68,7 +68,7 @@ std::optional<std::uint8_t> FromUnicode(char32_t cp) {
 
 std::string ToUtf8(std::string_view bytes) {
     std::string out;
-    for (char c : bytes) appendUtf8(out, ToUnicode(static_cast<std::uint8_t>(c)));
+    for (char c : bytes) AppendUtf8(out, ToUnicode(static_cast<std::uint8_t>(c)));
     return out;
 }
 

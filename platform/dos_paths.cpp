@@ -13,42 +13,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+        if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
     return true;
 }
 
-bool isDirectory(const fs::path& p) {
+bool IsDirectory(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p, ec);
 }
 
-bool usableDirectory(const fs::path& p) {
-    return isDirectory(p) && ::access(p.c_str(), R_OK | X_OK) == 0;
+bool UsableDirectory(const fs::path& p) {
+    return IsDirectory(p) && ::access(p.c_str(), R_OK | X_OK) == 0;
 }
 
 // The entry of dir that a DOS component names: the exact name when it exists,
 // otherwise the first (in name order) that differs only in case. When a
 // directory is needed, entries that are not directories do not count.
-std::optional<std::string> findEntry(const fs::path& dir, const std::string& name, bool needDirectory) {
+std::optional<std::string> FindEntry(const fs::path& dir, const std::string& name, bool needDirectory) {
     std::error_code ec;
     fs::path exact = dir / name;
-    if (fs::exists(exact, ec) && (!needDirectory || isDirectory(exact))) return name;
+    if (fs::exists(exact, ec) && (!needDirectory || IsDirectory(exact))) return name;
     std::optional<std::string> best;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (!sameIgnoringCase(entry, name)) continue;
-        if (needDirectory && !isDirectory(it->path())) continue;
+        if (!SameIgnoringCase(entry, name)) continue;
+        if (needDirectory && !IsDirectory(it->path())) continue;
         if (!best || entry < *best) best = entry;
     }
     return best;
 }
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
@@ -70,15 +70,15 @@ DosPaths DosPaths::forCurrentDirectory(const Host& host) {
 
 ResolvedPath DosPaths::resolve(std::string_view dosName) const {
     fs::path base;
-    bool onDrive = dosName.size() >= 2 && dosName[1] == ':' && upperAscii(dosName[0]) >= 'A' &&
-                   upperAscii(dosName[0]) <= 'Z';
+    bool onDrive = dosName.size() >= 2 && dosName[1] == ':' && UpperAsciiChar(dosName[0]) >= 'A' &&
+                   UpperAsciiChar(dosName[0]) <= 'Z';
     if (onDrive) {
-        const auto& mapped = drives_[static_cast<std::size_t>(upperAscii(dosName[0]) - 'A')];
+        const auto& mapped = drives_[static_cast<std::size_t>(UpperAsciiChar(dosName[0]) - 'A')];
         if (!mapped) return {dos_code::kPathNotFound, {}, false};
         base = fs::path(*mapped).is_absolute() ? fs::path(*mapped) : fs::path(programDirectory_) / *mapped;
-        if (!usableDirectory(base)) return {dos_code::kDriveNotReady, {}, false};
+        if (!UsableDirectory(base)) return {dos_code::kDriveNotReady, {}, false};
         dosName.remove_prefix(2);
-    } else if (!dosName.empty() && isSeparator(dosName[0])) {
+    } else if (!dosName.empty() && IsSeparator(dosName[0])) {
         base = "/";
     } else {
         base = programDirectory_;
@@ -88,7 +88,7 @@ ResolvedPath DosPaths::resolve(std::string_view dosName) const {
     std::size_t start = 0;
     while (start <= dosName.size()) {
         std::size_t end = start;
-        while (end < dosName.size() && !isSeparator(dosName[end])) ++end;
+        while (end < dosName.size() && !IsSeparator(dosName[end])) ++end;
         std::string_view part = dosName.substr(start, end - start);
         if (part == "..") {
             // A drive's root is its own parent, as in DOS.
@@ -102,26 +102,26 @@ ResolvedPath DosPaths::resolve(std::string_view dosName) const {
 
     fs::path dir = base;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        auto entry = findEntry(dir, parts[i], true);
+        auto entry = FindEntry(dir, parts[i], true);
         if (!entry) return {dos_code::kPathNotFound, {}, false};
         dir /= *entry;
     }
-    if (parts.empty()) return {dos_code::kExists, dir.string(), isDirectory(dir)};
-    if (!isDirectory(dir)) return {dos_code::kPathNotFound, {}, false};
-    auto entry = findEntry(dir, parts.back(), false);
+    if (parts.empty()) return {dos_code::kExists, dir.string(), IsDirectory(dir)};
+    if (!IsDirectory(dir)) return {dos_code::kPathNotFound, {}, false};
+    auto entry = FindEntry(dir, parts.back(), false);
     return {dos_code::kExists, (dir / (entry ? *entry : parts.back())).string(), entry.has_value()};
 }
 
 int DosPaths::fileExists(std::string_view dosName) const {
     ResolvedPath r = resolve(dosName);
     if (!r.ok()) return r.code;
-    return r.found && !isDirectory(r.hostPath) ? dos_code::kExists : dos_code::kFileNotFound;
+    return r.found && !IsDirectory(r.hostPath) ? dos_code::kExists : dos_code::kFileNotFound;
 }
 
 int DosPaths::directoryExists(std::string_view dosName) const {
     ResolvedPath r = resolve(dosName);
     if (!r.ok()) return r.code;
-    return r.found && isDirectory(r.hostPath) ? dos_code::kExists : dos_code::kFileNotFound;
+    return r.found && IsDirectory(r.hostPath) ? dos_code::kExists : dos_code::kFileNotFound;
 }
 
 }  // namespace kw

@@ -57,12 +57,12 @@ constexpr std::array<CtrlCode, 6> kCtrlEditing = {{
     {keys::PgUp, 132},
 }};
 
-std::optional<Key> functionKey(int n) {
+std::optional<Key> FunctionKey(int n) {
     if (n >= 1 && n <= 10) return keys::F(n);
     return std::nullopt;  // F11 and up: the PC keyboard of these programs has none
 }
 
-std::optional<Key> toPcKey(Special s) {
+std::optional<Key> ToPcKey(Special s) {
     const Key base = s.base;
     if (base == keys::ShiftTab || base == keys::Enter || base == keys::Backspace) return base;
     if (base.isExtended() && base.scan >= keys::F1.scan && base.scan <= keys::F10.scan) {
@@ -86,7 +86,7 @@ std::optional<Key> toPcKey(Special s) {
     return std::nullopt;
 }
 
-std::optional<int> number(std::string_view text) {
+std::optional<int> ParamNumber(std::string_view text) {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
@@ -154,11 +154,11 @@ constexpr std::array<ExtendedName, 10> kExtendedNames = {{
 // Function keys with modifiers follow xterm's numbering in groups of twelve.
 constexpr std::array<int, 6> kFunctionKeyGroups = {0, kShift, kCtrl, kCtrl | kShift, kAlt, kAlt | kShift};
 
-std::optional<Special> fromKeyName(std::string_view name) {
+std::optional<Special> FromKeyName(std::string_view name) {
     if (name.starts_with("KEY_F(") && name.ends_with(")")) {
-        auto n = number(name.substr(6, name.size() - 7));
+        auto n = ParamNumber(name.substr(6, name.size() - 7));
         if (!n || *n < 1 || *n > 12 * static_cast<int>(kFunctionKeyGroups.size())) return std::nullopt;
-        auto key = functionKey((*n - 1) % 12 + 1);
+        auto key = FunctionKey((*n - 1) % 12 + 1);
         if (!key) return std::nullopt;
         return Special{*key, kFunctionKeyGroups[static_cast<std::size_t>((*n - 1) / 12)]};
     }
@@ -168,20 +168,20 @@ std::optional<Special> fromKeyName(std::string_view name) {
         if (!name.starts_with(k.prefix)) continue;
         std::string_view digits = name.substr(k.prefix.size());
         if (digits.empty()) return Special{k.key, kShift};
-        auto code = number(digits);
+        auto code = ParamNumber(digits);
         if (code && *code >= 2 && *code <= 16) return Special{k.key, *code - 1};
     }
     return std::nullopt;
 }
 
 // Modifiers from the second parameter of a sequence ("1;5" is Ctrl).
-std::optional<int> modifiers(const std::vector<int>& params) {
+std::optional<int> ModifiersOf(const std::vector<int>& params) {
     if (params.size() < 2) return 0;
     if (params[1] < 1 || params[1] > 16) return std::nullopt;
     return params[1] - 1;
 }
 
-std::optional<std::vector<int>> splitParams(std::string_view text) {
+std::optional<std::vector<int>> SplitParams(std::string_view text) {
     std::vector<int> out;
     while (true) {
         std::size_t semi = text.find(';');
@@ -189,7 +189,7 @@ std::optional<std::vector<int>> splitParams(std::string_view text) {
         if (part.empty()) {
             out.push_back(1);  // an omitted parameter is 1
         } else {
-            auto n = number(part);
+            auto n = ParamNumber(part);
             if (!n) return std::nullopt;  // private markers ('<', '?') and the like
             out.push_back(*n);
         }
@@ -200,7 +200,7 @@ std::optional<std::vector<int>> splitParams(std::string_view text) {
 }
 
 // Final bytes shared by ESC [ and ESC O.
-std::optional<Key> cursorKeyFor(char final) {
+std::optional<Key> CursorKeyFor(char final) {
     switch (final) {
         case 'A': return keys::Up;
         case 'B': return keys::Down;
@@ -217,7 +217,7 @@ std::optional<Key> cursorKeyFor(char final) {
 }
 
 // "ESC [ n ~" keys, by n.
-std::optional<Key> tildeKeyFor(int n) {
+std::optional<Key> TildeKeyFor(int n) {
     switch (n) {
         case 1: case 7: return keys::Home;
         case 2: return keys::Ins;
@@ -225,30 +225,30 @@ std::optional<Key> tildeKeyFor(int n) {
         case 4: case 8: return keys::End;
         case 5: return keys::PgUp;
         case 6: return keys::PgDn;
-        case 11: case 12: case 13: case 14: case 15: return functionKey(n - 10);
-        case 17: case 18: case 19: case 20: case 21: return functionKey(n - 11);
+        case 11: case 12: case 13: case 14: case 15: return FunctionKey(n - 10);
+        case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11);
         default: return std::nullopt;
     }
 }
 
 // The PC key for a sequence's final byte with its parameters (the second
 // one carries the modifiers); extraMods come from an ESC ahead of it.
-std::optional<Key> fromSequence(std::string_view paramText, char final, bool csi, int extraMods) {
-    auto params = splitParams(paramText);
+std::optional<Key> FromSequence(std::string_view paramText, char final, bool csi, int extraMods) {
+    auto params = SplitParams(paramText);
     if (!params) return std::nullopt;
     // Older terminals put the modifier alone after ESC O: ESC O 5 P is Ctrl-F1.
     if (!csi && params->size() == 1 && !paramText.empty()) params->insert(params->begin(), 1);
-    auto mods = modifiers(*params);
+    auto mods = ModifiersOf(*params);
     if (!mods) return std::nullopt;
     std::optional<Key> base;
-    if (csi && final == '~') base = tildeKeyFor(params->front());
+    if (csi && final == '~') base = TildeKeyFor(params->front());
     else if (csi && final == 'Z') base = keys::ShiftTab;
-    else base = cursorKeyFor(final);
+    else base = CursorKeyFor(final);
     if (!base) return std::nullopt;
-    return toPcKey(Special{*base, *mods | extraMods});
+    return ToPcKey(Special{*base, *mods | extraMods});
 }
 
-std::optional<Key> fromSs3(std::string_view paramText, char final, int extraMods) {
+std::optional<Key> FromSs3(std::string_view paramText, char final, int extraMods) {
     // The numeric keypad in application mode sends its characters this way.
     constexpr std::string_view keypadFinals = "pqrstuvwxyjklmnoX";
     constexpr std::string_view keypadChars = "0123456789*+,-./=";
@@ -256,10 +256,10 @@ std::optional<Key> fromSs3(std::string_view paramText, char final, int extraMods
         if (final == 'M') return keys::Enter;
         if (auto at = keypadFinals.find(final); at != std::string_view::npos) return keys::Char(keypadChars[at]);
     }
-    return fromSequence(paramText, final, false, extraMods);
+    return FromSequence(paramText, final, false, extraMods);
 }
 
-std::optional<Key> fromChar(char32_t c) {
+std::optional<Key> FromChar(char32_t c) {
     switch (c) {
         case 0: return Key{0, 3};  // Ctrl-@
         case 8: case 127: return keys::Backspace;
@@ -282,7 +282,7 @@ std::optional<Key> fromChar(char32_t c) {
 }
 
 // ALT with a typed character; the PC gives nothing for keys without an ALT code.
-std::optional<Key> altKeyFor(char32_t c) {
+std::optional<Key> AltKeyFor(char32_t c) {
     if (c >= '1' && c <= '9') return keys::F(static_cast<int>(c - '0'));
     if (c == '0') return keys::F10;
     if (c == '=') return keys::AltEquals;
@@ -309,21 +309,21 @@ std::optional<Key> KeyDecoder::next(TermInputSource& in, int timeoutMs) {
     auto u = take(in, timeoutMs);
     if (!u) return std::nullopt;
     if (u->isNamed()) {
-        auto s = fromKeyName(u->keyName);
-        return s ? toPcKey(*s) : std::nullopt;
+        auto s = FromKeyName(u->keyName);
+        return s ? ToPcKey(*s) : std::nullopt;
     }
     if (u->ch == 27) return afterEscape(in);
-    return fromChar(u->ch);
+    return FromChar(u->ch);
 }
 
 std::optional<Key> KeyDecoder::afterEscape(TermInputSource& in) {
     auto u = take(in, 0);
     if (!u) return keys::Esc;  // nothing queued behind it: the Esc key itself
     if (u->isNamed()) {
-        auto s = fromKeyName(u->keyName);
+        auto s = FromKeyName(u->keyName);
         if (!s) return std::nullopt;
         s->mods |= kAlt;
-        return toPcKey(*s);
+        return ToPcKey(*s);
     }
     const char32_t c = u->ch;
     if (c == 27) {
@@ -344,11 +344,11 @@ std::optional<Key> KeyDecoder::afterEscape(TermInputSource& in) {
     }
     if (c == '[' || c == 'O') {
         auto more = take(in, 0);
-        if (!more) return altKeyFor(c);
+        if (!more) return AltKeyFor(c);
         pending_.push_front(std::move(*more));
         return sequence(in, static_cast<char>(c), 0);
     }
-    return altKeyFor(c);
+    return AltKeyFor(c);
 }
 
 std::optional<Key> KeyDecoder::sequence(TermInputSource& in, char introducer, int extraMods) {
@@ -367,12 +367,12 @@ std::optional<Key> KeyDecoder::sequence(TermInputSource& in, char introducer, in
             // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
             auto f = take(in, kSequenceGapMs);
             if (f && !f->isNamed() && f->ch >= 'A' && f->ch <= 'E')
-                return toPcKey(Special{keys::F(static_cast<int>(f->ch - 'A') + 1), extraMods});
+                return ToPcKey(Special{keys::F(static_cast<int>(f->ch - 'A') + 1), extraMods});
             return std::nullopt;
         }
         if (c >= 0x40) {
             if (overlong) return std::nullopt;
-            return introducer == '[' ? fromSequence(params, c, true, extraMods) : fromSs3(params, c, extraMods);
+            return introducer == '[' ? FromSequence(params, c, true, extraMods) : FromSs3(params, c, extraMods);
         }
         if (params.size() < kMaxParams) params.push_back(c);
         else overlong = true;

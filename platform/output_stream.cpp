@@ -1,5 +1,7 @@
 #include "platform/output_stream.h"
 
+#include "platform/write_all.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -20,23 +22,13 @@ std::string Reason(int err) { return std::strerror(err); }
 // Writes everything. A reader that has gone away must give an error, not
 // end the program, so SIGPIPE is held back for the write and any one it
 // raised is taken off again.
-bool WriteAll(int fd, std::string_view bytes, int& err) {
+bool WriteAllHoldingPipeSignal(int fd, std::string_view bytes, int& err) {
     sigset_t pipeSignal, old;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
-    bool ok = true;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            err = put < 0 ? errno : EIO;
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(put);
-    }
+    const bool ok = WriteAll(fd, bytes);
+    err = ok ? 0 : errno;
     if (!ok && err == EPIPE) {
         const timespec now{};
         sigtimedwait(&pipeSignal, nullptr, &now);
@@ -60,7 +52,7 @@ Status AppendFile::open(const std::string& hostPath) {
 Status AppendFile::write(std::string_view bytes) {
     int err = 0;
     if (fd_ < 0) return Status::failure(error_);
-    if (WriteAll(fd_, bytes, err)) return {};
+    if (WriteAllHoldingPipeSignal(fd_, bytes, err)) return {};
     error_ = Reason(err);
     return Status::failure(error_);
 }
@@ -110,7 +102,7 @@ Status CommandPipe::start(const std::string& command) {
 Status CommandPipe::write(std::string_view bytes) {
     int err = 0;
     if (fd_ < 0) return Status::failure(error_);
-    if (WriteAll(fd_, bytes, err)) return {};
+    if (WriteAllHoldingPipeSignal(fd_, bytes, err)) return {};
     if (err != EPIPE) {
         error_ = Reason(err);
         return Status::failure(error_);

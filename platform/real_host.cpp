@@ -17,12 +17,12 @@ namespace kw {
 
 namespace {
 
-bool isExecutableFile(const std::string& path) {
+bool IsExecutableFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-std::string trimmedLower(const std::string& name) {
+std::string TrimmedLower(const std::string& name) {
     const auto first = name.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     const auto last = name.find_last_not_of(' ');
@@ -32,13 +32,13 @@ std::string trimmedLower(const std::string& name) {
     return out;
 }
 
-std::string runningProgramDir() {
+std::string RunningProgramDir() {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : self.parent_path().string();
 }
 
-std::string searchPath() {
+std::string SearchPath() {
     if (const char* path = std::getenv("PATH")) return path;
     return "/bin:/usr/bin";  // what execvp searches when PATH is unset
 }
@@ -51,7 +51,7 @@ std::optional<std::string> FindProgram(const std::string& name, const std::strin
         if (dir.empty()) dir.push_back('.');  // the current directory
         dir += '/';
         dir += name;
-        if (isExecutableFile(dir)) return dir;
+        if (IsExecutableFile(dir)) return dir;
         return std::nullopt;
     };
     if (!besideDir.empty())
@@ -79,11 +79,11 @@ std::optional<std::string> RealHost::env(std::string_view name) const {
 }
 
 std::string RealHost::replaceWithProgram(const std::string& name) {
-    const std::string program = trimmedLower(name);
+    const std::string program = TrimmedLower(name);
     // A bare program name only: no paths, nothing a shell would interpret.
     if (program.empty() || program.find('/') != std::string::npos || program.find('\0') != std::string::npos)
         return "Not a program name: " + name;
-    const auto path = FindProgram(program, runningProgramDir(), searchPath());
+    const auto path = FindProgram(program, RunningProgramDir(), SearchPath());
     if (!path) return "Program not found: " + program;
     std::string argv0 = program;
     char* const argv[] = {argv0.data(), nullptr};

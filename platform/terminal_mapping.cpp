@@ -51,7 +51,7 @@ CellStyle CellStyleOf(std::uint8_t pcAttribute, ColourDepth depth) {
     return s;
 }
 
-std::optional<ScreenOrigin> pageOrigin(int terminalRows, int terminalColumns) {
+std::optional<ScreenOrigin> PageOrigin(int terminalRows, int terminalColumns) {
     if (terminalRows < kRows || terminalColumns < kColumns) return std::nullopt;
     return ScreenOrigin{(terminalRows - kRows) / 2, (terminalColumns - kColumns) / 2};
 }

@@ -46,6 +46,6 @@ struct ScreenOrigin {
     int col = 0;
     friend bool operator==(const ScreenOrigin&, const ScreenOrigin&) = default;
 };
-std::optional<ScreenOrigin> pageOrigin(int terminalRows, int terminalColumns);
+std::optional<ScreenOrigin> PageOrigin(int terminalRows, int terminalColumns);
 
 }  // namespace kw

@@ -9,4 +9,6 @@ if [ ! -f "$sample/FOPTIONS.DT4" ]; then
   "$top/$build/make_sample" "$sample"
 fi
 cd "$sample"
+# A printer port set to "|kwprint ..." finds the program just built.
+export PATH="$top/$build:$PATH"
 exec "$top/$build/kinward"

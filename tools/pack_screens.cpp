@@ -25,7 +25,7 @@ struct Source {
     kw::ScreenImage image;
 };
 
-std::vector<int> numbers(const std::string& text, int base) {
+std::vector<int> ParseNumbers(const std::string& text, int base) {
     std::istringstream in(text);
     std::vector<int> out;
     std::string word;
@@ -43,14 +43,14 @@ std::vector<int> numbers(const std::string& text, int base) {
     return out;
 }
 
-std::string trim(const std::string& s) {
+std::string Trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return "";
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
 // Reads `height` lines of one layer; `lineNo` counts lines for messages.
-std::vector<std::string> layer(std::istream& in, int height, int& lineNo) {
+std::vector<std::string> Layer(std::istream& in, int height, int& lineNo) {
     std::vector<std::string> lines;
     std::string line;
     while (static_cast<int>(lines.size()) < height && std::getline(in, line)) {
@@ -63,7 +63,7 @@ std::vector<std::string> layer(std::istream& in, int height, int& lineNo) {
     return lines;
 }
 
-Source parse(std::istream& in) {
+Source Parse(std::istream& in) {
     Source src;
     kw::ScreenImage& image = src.image;
     std::map<char, int> keys;
@@ -74,16 +74,16 @@ Source parse(std::istream& in) {
 
     while (std::getline(in, line)) {
         ++lineNo;
-        line = trim(line);
+        line = Trim(line);
         if (line.empty() || line[0] == '#') continue;
         auto colon = line.find(':');
         if (colon == std::string::npos) fail("expected 'name: value'");
         const std::string name = line.substr(0, colon);
-        const std::string value = trim(line.substr(colon + 1));
+        const std::string value = Trim(line.substr(colon + 1));
         if (name == "image") {
             src.id = value;
         } else if (name == "position" || name == "size") {
-            auto v = numbers(value, 10);
+            auto v = ParseNumbers(value, 10);
             if (v.size() != 2) fail(name + " takes two numbers");
             if (name == "position") {
                 image.row = v[0];
@@ -95,7 +95,7 @@ Source parse(std::istream& in) {
         } else if (name == "palette") {
             sawPalette = true;
             if (value == "none") continue;
-            auto v = numbers(value, 16);
+            auto v = ParseNumbers(value, 16);
             if (v.size() != 20) fail("a palette has 20 attribute bytes");
             kw::Palette p;
             for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint8_t>(v[i]);
@@ -105,7 +105,7 @@ Source parse(std::istream& in) {
             // an attribute byte (hex) without one.
             if (value.size() < 3 || value[1] != ' ') fail("expected 'key: <character> <value>'");
             if (!sawPalette) fail("palette must come before the keys");
-            auto v = numbers(value.substr(2), image.palette ? 10 : 16);
+            auto v = ParseNumbers(value.substr(2), image.palette ? 10 : 16);
             if (v.size() != 1) fail("a key has one value");
             if (image.palette ? (v[0] < 1 || v[0] > 20) : (v[0] < 0 || v[0] > 255)) fail("key value out of range");
             keys[value[0]] = v[0];
@@ -120,7 +120,7 @@ Source parse(std::istream& in) {
         image.row + image.height - 1 > kw::kRows || image.column + image.width - 1 > kw::kColumns)
         fail("the image does not fit the 80 x 25 page");
 
-    for (const auto& text : layer(in, image.height, lineNo)) {
+    for (const auto& text : Layer(in, image.height, lineNo)) {
         std::string bytes = kw::cp437::FromUtf8(text);
         // FromUtf8 turns glyphs the code page lacks into '?': catch that here.
         if (kw::cp437::ToUtf8(bytes) != text) fail("a character has no code page 437 glyph");
@@ -128,9 +128,9 @@ Source parse(std::istream& in) {
         bytes.resize(static_cast<std::size_t>(image.width), ' ');
         image.chars.insert(image.chars.end(), bytes.begin(), bytes.end());
     }
-    if (!std::getline(in, line) || trim(line) != "colours:") fail("expected 'colours:' after the characters");
+    if (!std::getline(in, line) || Trim(line) != "colours:") fail("expected 'colours:' after the characters");
     ++lineNo;
-    for (const auto& text : layer(in, image.height, lineNo)) {
+    for (const auto& text : Layer(in, image.height, lineNo)) {
         if (static_cast<int>(text.size()) != image.width) fail("colour row is not as wide as the image");
         for (char k : text) {
             auto found = keys.find(k);
@@ -140,12 +140,12 @@ Source parse(std::istream& in) {
     }
     while (std::getline(in, line)) {
         ++lineNo;
-        if (!trim(line).empty()) fail("text after the colour layer");
+        if (!Trim(line).empty()) fail("text after the colour layer");
     }
     return src;
 }
 
-std::string cppArray(const std::vector<std::uint8_t>& bytes) {
+std::string CppArray(const std::vector<std::uint8_t>& bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         out += (i % 16 == 0) ? "\n    " : " ";
@@ -154,13 +154,13 @@ std::string cppArray(const std::vector<std::uint8_t>& bytes) {
     return out;
 }
 
-std::string generate(const std::vector<Source>& sources) {
+std::string Generate(const std::vector<Source>& sources) {
     std::ostringstream out;
     out << "// Generated by pack_screens from screens/*.screen: edit those files, not this one.\n"
            "#include <array>\n#include <stdexcept>\n\n#include \"common/console/screen_image.h\"\n\n"
            "namespace kw {\n\nnamespace {\n\n";
     for (const auto& s : sources)
-        out << "constexpr std::uint8_t k" << s.id << "[] = {" << cppArray(s.image.encode()) << "\n};\n\n";
+        out << "constexpr std::uint8_t k" << s.id << "[] = {" << CppArray(s.image.encode()) << "\n};\n\n";
     out << "constexpr std::array kIds = {";
     for (const auto& s : sources) out << "\n    ImageId::" << s.id << ",";
     out << "\n};\n\n}  // namespace\n\n"
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         std::ifstream in(argv[i]);
         try {
             if (!in) throw SourceError("cannot open");
-            sources.push_back(parse(in));
+            sources.push_back(Parse(in));
             if (!ids.insert(sources.back().id).second) throw SourceError("image " + sources.back().id + " twice");
             // Prove the stored bytes decode to what was written.
             auto back = kw::ScreenImage::decode(sources.back().image.encode());
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     const std::string tmp = std::string(argv[1]) + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary);
-        out << generate(sources);
+        out << Generate(sources);
         if (!out) {
             std::cerr << argv[1] << ": cannot write\n";
             return 1;

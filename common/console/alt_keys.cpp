@@ -3,7 +3,7 @@
 namespace kw {
 
 namespace {
-std::string fileRecord(const std::string& slot) { return slot + "*\r\n"; }
+std::string FileRecord(const std::string& slot) { return slot + "*\r\n"; }
 }  // namespace
 
 std::string AltKeys::slotText(std::string_view text) {
@@ -29,7 +29,7 @@ Status AltKeys::load(const std::string& hostPath) {
     RecordFile file;
     if (Status opened = file.open(hostPath); !opened) return opened;
     if (file.size() <= static_cast<std::uint64_t>(kSlots * kRecordLength - 1)) {
-        const std::string empty = fileRecord(slotText(""));
+        const std::string empty = FileRecord(slotText(""));
         for (int k = 1; k <= kSlots; ++k)
             if (Status written = file.writeRecord(k, empty); !written) return written;
         if (Status synced = file.sync(); !synced) return synced;
@@ -50,7 +50,7 @@ Status AltKeys::record(int slot, std::string_view text) {
     slots_[static_cast<std::size_t>(slot - 1)] = s;
     RecordFile file;
     Status status = file.open(path_);
-    if (status) status = file.writeRecord(slot, fileRecord(s));
+    if (status) status = file.writeRecord(slot, FileRecord(s));
     if (status) status = file.sync();
     return status;
 }

@@ -24,7 +24,7 @@ constexpr int kQuadrantRows = 13;
 constexpr int kQuadrantColumns = kColumns / 2;
 constexpr int kQuadrantCells = kQuadrantRows * kQuadrantColumns;
 
-constexpr std::array<std::uint16_t, kQuadrantCells> dissolveOrder() {
+constexpr std::array<std::uint16_t, kQuadrantCells> DissolveOrder() {
     std::array<std::uint16_t, kQuadrantCells> order{};
     for (int i = 0; i < kQuadrantCells; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i);
     // Fisher-Yates with a fixed xorshift generator: the same order every run.
@@ -38,9 +38,9 @@ constexpr std::array<std::uint16_t, kQuadrantCells> dissolveOrder() {
     }
     return order;
 }
-constexpr auto kDissolveOrder = dissolveOrder();
+constexpr auto kDissolveOrder = DissolveOrder();
 
-void copyRect(const Page& from, Page& to, int top, int left, int bottom, int right) {
+void CopyRect(const Page& from, Page& to, int top, int left, int bottom, int right) {
     for (int r = std::max(top, 1); r <= std::min(bottom, kRows); ++r)
         for (int c = std::max(left, 1); c <= std::min(right, kColumns); ++c) to.at(r, c) = from.at(r, c);
 }
@@ -145,7 +145,7 @@ void Display::transition(Transition t, int speed) {
             for (int k = 0;; ++k) {
                 const int top = midRow - k, bottom = midRow + 1 + k;
                 const int left = half - grow * k, right = half + 1 + grow * k;
-                copyRect(page, screen, top, left, bottom, right);
+                CopyRect(page, screen, top, left, bottom, right);
                 step(speed);
                 if (top <= 1 && bottom >= kRows && left <= 1 && right >= kColumns) break;
             }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/names_dates/fixed_text.h"
+
 namespace kw {
 
 struct FieldEditor::State {
@@ -19,18 +21,13 @@ struct FieldEditor::State {
 
 namespace {
 
-bool allBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool AllBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-int trimmedLength(const std::string& s) {
-    auto last = s.find_last_not_of(' ');
-    return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
-}
-
-bool isAltSlotKey(Key k) { return k.isExtended() && k.scan >= 16 && k.scan <= 50; }
+bool IsAltSlotKey(Key k) { return k.isExtended() && k.scan >= 16 && k.scan <= 50; }
 
 }  // namespace
 
-int FieldEditor::exitFor(Key k) {
+std::optional<FieldExit> FieldEditor::exitFor(Key k) {
     if (k == keys::Enter) return kExitEnter;
     if (k == keys::Up || k == keys::ShiftTab) return kExitPrevious;
     if (k == keys::Tab || k == keys::Down) return kExitNext;
@@ -42,7 +39,7 @@ int FieldEditor::exitFor(Key k) {
     if (k.ascii == keys::CtrlA.ascii) return kExitCtrlA;
     if (k.ascii == keys::CtrlB.ascii) return kExitCtrlB;
     if (k == keys::F6) return kExitF6;
-    return -1;
+    return std::nullopt;
 }
 
 void FieldEditor::show(const State& s) {
@@ -77,7 +74,7 @@ void FieldEditor::typeCharacter(State& s, char c, bool replay) {
 void FieldEditor::backspace(State& s) {
     if (s.pos == 1) return;
     auto at = static_cast<std::size_t>(s.pos - 1);
-    bool textFollows = at < s.text.size() && !allBlank(s.text.substr(at));
+    bool textFollows = at < s.text.size() && !AllBlank(s.text.substr(at));
     if (textFollows) {
         s.text.erase(at - 1, 1);
         s.text.push_back(' ');
@@ -93,10 +90,10 @@ void FieldEditor::recordAltKey(State& s) {
     p.put(s.row, s.col, s.text, static_cast<std::uint8_t>(normal | 0x80));
     Key k = console_.readKey();
     p.put(s.row, s.col, s.text, normal);
-    const int used = trimmedLength(s.text);
+    const int used = static_cast<int>(TrimmedLength(s.text));
     if (k == keys::AltEquals) {
         altKeys_.recordTemporary(s.text.substr(0, static_cast<std::size_t>(used)));
-    } else if (isAltSlotKey(k)) {
+    } else if (IsAltSlotKey(k)) {
         // Blanks typed after the text belong to it when the cursor stands past them.
         int length = s.pos - 1 > used ? s.pos - 1 : used;
         // The text is kept for this run; the bell says the file did not take it.
@@ -123,7 +120,7 @@ void FieldEditor::showChart(const State& s) {
     display_.shadowOff();
 }
 
-int FieldEditor::edit(int row, int col, std::string& text) {
+FieldExit FieldEditor::edit(int row, int col, std::string& text) {
     if (text.empty()) text.assign(1, ' ');
     State s{row, col, text, static_cast<int>(text.size()), 1, false, {}, false, {}, false};
     exitCode = kExitEnter;
@@ -148,7 +145,7 @@ int FieldEditor::edit(int row, int col, std::string& text) {
                 s.text.push_back(' ');
             }
         } else if (k == keys::Esc) {
-            if (!allBlank(s.text) || s.undo.empty()) {
+            if (!AllBlank(s.text) || s.undo.empty()) {
                 s.undo = s.text;
                 s.text.assign(static_cast<std::size_t>(s.width), ' ');
             } else {
@@ -159,7 +156,7 @@ int FieldEditor::edit(int row, int col, std::string& text) {
         } else if (k == keys::Home) {
             s.pos = 1;
         } else if (k == keys::End) {
-            int used = trimmedLength(s.text);
+            int used = static_cast<int>(TrimmedLength(s.text));
             s.pos = used == 0 ? 1 : std::min(used + 1, s.width);
         } else if (k == keys::Left) {
             if (s.pos > 1) --s.pos;
@@ -175,10 +172,10 @@ int FieldEditor::edit(int row, int col, std::string& text) {
             recordAltKey(s);
         } else if (k == keys::AltEquals) {
             replayAltKey(s, altKeys_.temporaryText());
-        } else if (isAltSlotKey(k)) {
+        } else if (IsAltSlotKey(k)) {
             replayAltKey(s, altKeys_.text(k.scan - 15));
-        } else if (int code = exitFor(k); code >= 0) {
-            exitCode = code;
+        } else if (const std::optional<FieldExit> code = exitFor(k)) {
+            exitCode = *code;
             break;
         }
     }

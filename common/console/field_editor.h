@@ -3,6 +3,7 @@
 // at a row and column, edited in place, left by a key whose exit code tells
 // the caller what the user wants next. It also records and replays the
 // ALT-key texts and shows the character chart.
+#include <optional>
 #include <string>
 
 #include "common/console/alt_keys.h"
@@ -34,19 +35,20 @@ public:
 
     // Edits text in place; its length is the field width. Returns the exit
     // code, also left in exitCode; column holds the cursor's column.
-    int edit(int row, int col, std::string& text);
+    FieldExit edit(int row, int col, std::string& text);
 
     Colours colours;
     // The "Push Enter if 1 char" option: false lets a one-character field end
     // as soon as its character is typed.
     bool oneCharNeedsEnter = false;
 
-    int exitCode = 0;
+    FieldExit exitCode = kExitEnter;
     int column = 0;
 
 private:
     struct State;
-    static int exitFor(Key k);
+    // The exit a key makes; none for a key that edits.
+    static std::optional<FieldExit> exitFor(Key k);
     void show(const State& s);
     void typeCharacter(State& s, char c, bool replay);
     void backspace(State& s);

@@ -13,7 +13,10 @@ void PromptLine::show(std::string_view text) {
     screen_.at(row_, 1, text, attribute_);
 }
 
-void PromptLine::refuse(std::string_view text, int ms) { screen_.timedMessage(row_, 1, text, attribute_, ms); }
+void PromptLine::refuse(std::string_view text, int ms, Afterwards after) {
+    if (after == Afterwards::BlankRow) clear();
+    screen_.timedMessage(row_, 1, text, attribute_, ms);
+}
 
 void PromptLine::notice(std::string_view text, int ms) {
     screen_.timedMessage(row_, 1, text, attribute_, ms, false);
@@ -26,7 +29,7 @@ void PromptLine::wait(std::string_view text) {
     clear();
 }
 
-int PromptLine::answer(int column) {
+FieldExit PromptLine::answer(int column) {
     std::string text = " ";
     return editor_.edit(row_, column, text);
 }
@@ -49,7 +52,7 @@ Offer PromptLine::askOffer(std::string_view question) {
     show(question);
     const int column = std::min(static_cast<int>(question.size()) + 2, kColumns);
     for (;;) {
-        const int code = answer(column);
+        const FieldExit code = answer(column);
         if (code == kExitDone || code == kExitNext || code == kExitPrevious || code == kExitAbort) {
             clear();
             return code == kExitDone ? Offer::Accept : code == kExitAbort ? Offer::Abandon : Offer::Next;

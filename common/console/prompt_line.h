@@ -21,6 +21,9 @@ namespace kw {
 // next, F7 abandons the search.
 enum class Offer { Accept, Next, Abandon };
 
+// What the row shows once a timed message has gone.
+enum class Afterwards { RowAsItStood, BlankRow };
+
 class PromptLine {
 public:
     PromptLine(Screen& screen, FieldEditor& editor, std::uint8_t attribute, int row = kRows)
@@ -31,8 +34,8 @@ public:
     // The row blanked.
     void clear() { show({}); }
     // A refusal: the bell, then text alone on the row for ms milliseconds or
-    // until a key (taken), then the row as it stood before.
-    void refuse(std::string_view text, int ms);
+    // until a key (taken), then the row as it stood before (or blank).
+    void refuse(std::string_view text, int ms, Afterwards after = Afterwards::RowAsItStood);
     // The same without the bell.
     void notice(std::string_view text, int ms);
     // The bell and text, then any key, then the row blanked.
@@ -40,7 +43,7 @@ public:
 
     // A one-character field at column of this row, starting blank; its exit
     // code. The row keeps what stands on it.
-    int answer(int column);
+    FieldExit answer(int column);
     // Shows the question, then a one-character answer at column, in capitals.
     char askKey(std::string_view question, int column);
     // Shows the question, then a width-character number field at column,

@@ -10,26 +10,26 @@ namespace {
 constexpr int kMaxRun = 255;
 constexpr std::size_t kMaxSource = 0xFFFF;
 
-std::uint8_t byteAt(std::span<const std::uint8_t> bytes, std::size_t pos) {
+std::uint8_t ByteAt(std::span<const std::uint8_t> bytes, std::size_t pos) {
     if (pos >= bytes.size()) throw BadImage("packed data ends early");
     return bytes[pos];
 }
 
-void appendRun(std::vector<std::uint8_t>& out, std::size_t n, std::uint8_t v) {
+void AppendRun(std::vector<std::uint8_t>& out, std::size_t n, std::uint8_t v) {
     out.insert(out.end(), n, v);
 }
 
 // Length of the run of equal cells starting at i, at most kMaxRun.
-std::size_t runLength(std::span<const std::uint8_t> cells, std::size_t i) {
+std::size_t RunLength(std::span<const std::uint8_t> cells, std::size_t i) {
     std::size_t n = 1;
     while (i + n < cells.size() && n < kMaxRun && cells[i + n] == cells[i]) ++n;
     return n;
 }
 
-std::vector<std::uint8_t> packHighBitRuns(std::span<const std::uint8_t> cells) {
+std::vector<std::uint8_t> PackHighBitRuns(std::span<const std::uint8_t> cells) {
     std::vector<std::uint8_t> src;
     for (std::size_t i = 0; i < cells.size();) {
-        std::size_t n = runLength(cells, i);
+        std::size_t n = RunLength(cells, i);
         if (n >= 3) {
             src.push_back(static_cast<std::uint8_t>(cells[i] | 0x80));
             src.push_back(static_cast<std::uint8_t>(n));
@@ -42,13 +42,13 @@ std::vector<std::uint8_t> packHighBitRuns(std::span<const std::uint8_t> cells) {
 }
 
 // One-byte escape: the least used value, so it rarely has to be escaped itself.
-std::vector<std::uint8_t> packEscapeRuns(std::span<const std::uint8_t> cells) {
+std::vector<std::uint8_t> PackEscapeRuns(std::span<const std::uint8_t> cells) {
     std::array<std::size_t, 256> uses{};
     for (auto c : cells) ++uses[c];
     auto escape = static_cast<std::uint8_t>(std::min_element(uses.begin(), uses.end()) - uses.begin());
     std::vector<std::uint8_t> src{escape, 0};
     for (std::size_t i = 0; i < cells.size();) {
-        std::size_t n = runLength(cells, i);
+        std::size_t n = RunLength(cells, i);
         if (n >= 4 || cells[i] == escape) {
             src.push_back(escape);
             src.push_back(static_cast<std::uint8_t>(n));
@@ -64,8 +64,8 @@ std::vector<std::uint8_t> packEscapeRuns(std::span<const std::uint8_t> cells) {
 }  // namespace
 
 std::vector<std::uint8_t> UnpackStream(std::span<const std::uint8_t> bytes, std::size_t& pos) {
-    const std::uint8_t method = byteAt(bytes, pos);
-    const std::size_t count = byteAt(bytes, pos + 1) | (byteAt(bytes, pos + 2) << 8);
+    const std::uint8_t method = ByteAt(bytes, pos);
+    const std::size_t count = ByteAt(bytes, pos + 1) | (ByteAt(bytes, pos + 2) << 8);
     const std::size_t begin = pos + 3;
     const std::size_t end = begin + count;
     if (end > bytes.size()) throw BadImage("packed stream longer than its data");
@@ -83,7 +83,7 @@ std::vector<std::uint8_t> UnpackStream(std::span<const std::uint8_t> bytes, std:
             const std::uint8_t b = src[i];
             if (b & 0x80) {
                 need(2);
-                appendRun(cells, src[i + 1], static_cast<std::uint8_t>(b & 0x7F));
+                AppendRun(cells, src[i + 1], static_cast<std::uint8_t>(b & 0x7F));
                 i += 2;
             } else {
                 cells.push_back(b);
@@ -99,11 +99,11 @@ std::vector<std::uint8_t> UnpackStream(std::span<const std::uint8_t> bytes, std:
             const std::uint8_t b = src[i];
             if (hi == 0 && b == lo) {
                 need(3);
-                appendRun(cells, src[i + 1], src[i + 2]);
+                AppendRun(cells, src[i + 1], src[i + 2]);
                 i += 3;
             } else if (hi != 0 && b == lo && i + 1 < src.size() && src[i + 1] == hi) {
                 need(4);
-                appendRun(cells, src[i + 2], src[i + 3]);
+                AppendRun(cells, src[i + 2], src[i + 3]);
                 i += 4;
             } else {
                 cells.push_back(b);
@@ -124,10 +124,10 @@ std::optional<std::vector<std::uint8_t>> PackStream(std::span<const std::uint8_t
         case PackMethod::HighBitRuns:
             if (std::any_of(cells.begin(), cells.end(), [](std::uint8_t c) { return c & 0x80; }))
                 return std::nullopt;
-            src = packHighBitRuns(cells);
+            src = PackHighBitRuns(cells);
             break;
         case PackMethod::EscapeRuns:
-            src = packEscapeRuns(cells);
+            src = PackEscapeRuns(cells);
             break;
     }
     if (src.size() > kMaxSource) return std::nullopt;
@@ -149,14 +149,14 @@ std::vector<std::uint8_t> PackStream(std::span<const std::uint8_t> cells) {
 
 ScreenImage ScreenImage::decode(std::span<const std::uint8_t> stored) {
     ScreenImage image;
-    image.row = byteAt(stored, 0);
-    image.column = byteAt(stored, 1);
-    image.width = byteAt(stored, 2);
-    image.height = byteAt(stored, 3);
+    image.row = ByteAt(stored, 0);
+    image.column = ByteAt(stored, 1);
+    image.width = ByteAt(stored, 2);
+    image.height = ByteAt(stored, 3);
     std::size_t pos = 5;
-    if (byteAt(stored, 4) != 0) {
+    if (ByteAt(stored, 4) != 0) {
         Palette palette;
-        for (auto& entry : palette) entry = byteAt(stored, pos++);
+        for (auto& entry : palette) entry = ByteAt(stored, pos++);
         image.palette = palette;
     }
     image.chars = UnpackStream(stored, pos);

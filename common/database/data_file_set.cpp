@@ -7,7 +7,7 @@ namespace kw {
 
 namespace {
 
-int roundedCount(std::uint64_t fileLength, int recordLength, int plus) {
+int RoundedCount(std::uint64_t fileLength, int recordLength, int plus) {
     if (recordLength <= 0) return plus;
     // Far beyond any real file, but keeps the arithmetic in range.
     constexpr std::uint64_t kLongest = std::uint64_t{1} << 48;
@@ -17,12 +17,12 @@ int roundedCount(std::uint64_t fileLength, int recordLength, int plus) {
 }
 
 // A new record number must fit in a link.
-bool linkable(int n) { return n >= 1 && n <= RecordRef::kMax; }
+bool Linkable(int n) { return n >= 1 && n <= RecordRef::kMax; }
 
 // A link worth rewriting names a record that starts inside its file. Any
 // other (only damaged files hold one) would leave a hole of zero bytes before
 // it, so the record is given a new number instead.
-bool linksIntoFile(const RecordRef& link, const RecordFile& file, std::size_t recordLength) {
+bool LinksIntoFile(const RecordRef& link, const RecordFile& file, std::size_t recordLength) {
     int n = link.value();
     return n >= 1 && static_cast<std::uint64_t>(n - 1) * recordLength < file.size();
 }
@@ -39,9 +39,9 @@ std::string NormaliseDataPath(std::string_view path) {
     return out;
 }
 
-int NextRecordNumber(std::uint64_t fileLength, int recordLength) { return roundedCount(fileLength, recordLength, 1); }
+int NextRecordNumber(std::uint64_t fileLength, int recordLength) { return RoundedCount(fileLength, recordLength, 1); }
 
-int RecordCount(std::uint64_t fileLength, int recordLength) { return roundedCount(fileLength, recordLength, 0); }
+int RecordCount(std::uint64_t fileLength, int recordLength) { return RoundedCount(fileLength, recordLength, 0); }
 
 Status DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
     close();
@@ -133,10 +133,10 @@ FileResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& 
     record.place = FitField(value.place, LocationRecord::kPlaceWidth);
     record.check = FitField(value.check, LocationRecord::kCheckWidth);
     if (placeField.none() && IsBlank(record.place) && IsBlank(record.check)) return {};
-    bool linked = linksIntoFile(placeField, locations_, LocationRecord::kLength);
+    bool linked = LinksIntoFile(placeField, locations_, LocationRecord::kLength);
 
     int n = linked ? placeField.value() : next.location;
-    if (!linked && !linkable(n)) return FileResult::failed(std::string(kLocationFileName) + " is full");
+    if (!linked && !Linkable(n)) return FileResult::failed(std::string(kLocationFileName) + " is full");
     record.number = NumberText(n);
     record.owner = FitField(ownerNumber, 5);
     record.eventSlot = static_cast<char>('0' + eventSlot);
@@ -168,10 +168,10 @@ FileResult DataFileSet::saveMessageLines(PersonRecord& person,
         MessageRecord record;
         record.text = FitField(lines[i], MessageRecord::kTextWidth);
         if (slot.none() && IsBlank(record.text)) continue;
-        bool linked = linksIntoFile(slot, messages_, MessageRecord::kLength);
+        bool linked = LinksIntoFile(slot, messages_, MessageRecord::kLength);
 
         int n = linked ? slot.value() : next.message;
-        if (!linked && !linkable(n)) {
+        if (!linked && !Linkable(n)) {
             result.status = Status::failure(std::string(kMessageFileName) + " is full");
             return result;
         }
@@ -207,7 +207,7 @@ FileResult DataFileSet::savePerson(int number, PersonRecord& person,
     const bool isNew = number == 0;
     const int n = isNew ? next.person : number;
     if (isNew && n > kMaxPersons) return FileResult::failed("TOO MANY NAMES");
-    if (!linkable(n)) return FileResult::failed(std::string(kPersonFileName) + " is full");
+    if (!Linkable(n)) return FileResult::failed(std::string(kPersonFileName) + " is full");
     if (isNew) person.number = NumberText(n);
     FileResult result = saveEventPlaces(person.events, places, NumberText(n), 1, next);
     if (!result.ok()) return result;
@@ -219,7 +219,7 @@ FileResult DataFileSet::savePerson(int number, PersonRecord& person,
 
 FileResult DataFileSet::saveMarriage(int number, MarriageRecord& marriage,
                                      const std::array<EventPlace, MarriageRecord::kEvents>& places, NextNumbers& next) {
-    if (!linkable(number)) return FileResult::failed(std::string(kMarriageFileName) + " is full");
+    if (!Linkable(number)) return FileResult::failed(std::string(kMarriageFileName) + " is full");
     const std::string owner = NumberText(number);
     FileResult result = saveEventPlaces(marriage.events, places, owner, PersonRecord::kEvents + 1, next);
     if (!result.ok()) return result;

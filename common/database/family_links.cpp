@@ -7,14 +7,14 @@ namespace kw {
 namespace {
 
 template <std::size_t N>
-std::optional<std::size_t> firstEmpty(const std::array<RecordRef, N>& slots) {
+std::optional<std::size_t> FirstEmpty(const std::array<RecordRef, N>& slots) {
     for (std::size_t i = 0; i < N; ++i)
         if (slots[i].none()) return i;
     return std::nullopt;
 }
 
 template <std::size_t N>
-std::vector<int> linkedValues(const std::array<RecordRef, N>& slots) {
+std::vector<int> LinkedValues(const std::array<RecordRef, N>& slots) {
     std::vector<int> values;
     for (const RecordRef& slot : slots)
         if (!slot.none()) values.push_back(slot.value());
@@ -23,16 +23,16 @@ std::vector<int> linkedValues(const std::array<RecordRef, N>& slots) {
 
 }  // namespace
 
-std::vector<int> MarriagesOf(const PersonRecord& person) { return linkedValues(person.spouses); }
+std::vector<int> MarriagesOf(const PersonRecord& person) { return LinkedValues(person.spouses); }
 
-std::vector<int> ChildrenOf(const MarriageRecord& marriage) { return linkedValues(marriage.children); }
+std::vector<int> ChildrenOf(const MarriageRecord& marriage) { return LinkedValues(marriage.children); }
 
 Spouse RoleOf(const PersonRecord& person) { return person.sex == 'M' ? Spouse::Husband : Spouse::Wife; }
 
-std::optional<std::size_t> FirstEmptySpouseSlot(const PersonRecord& person) { return firstEmpty(person.spouses); }
+std::optional<std::size_t> FirstEmptySpouseSlot(const PersonRecord& person) { return FirstEmpty(person.spouses); }
 
 std::optional<std::size_t> FirstEmptyChildSlot(const MarriageRecord& marriage) {
-    return firstEmpty(marriage.children);
+    return FirstEmpty(marriage.children);
 }
 
 int SharedMarriage(const PersonRecord& husband, const PersonRecord& wife) {

@@ -16,7 +16,7 @@ namespace {
 constexpr int kToneHz = 400;
 constexpr int kToneMs = 55;  // one BIOS clock tick
 
-std::string upper(std::string_view s) {
+std::string Upper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
@@ -27,7 +27,7 @@ struct OfferPrompts {
     std::string_view afterAutomatic;  // Enter or TAB
 };
 
-OfferPrompts promptsFor(NameFieldRole role) {
+OfferPrompts PromptsFor(NameFieldRole role) {
     switch (role) {
         case NameFieldRole::Husband:
             return {" Push F1 if this is correct Husband or TAB to continue searching. F7 to abort",
@@ -51,22 +51,20 @@ int TypedCodeNumber(std::string_view typed) {
 }
 
 bool AlwaysNewPerson(std::string_view typed) {
-    if (upper(typed.substr(0, 8)) == "*UNKNOWN") return true;
+    if (Upper(typed.substr(0, 8)) == "*UNKNOWN") return true;
     const std::string text = Trimmed(typed);
     if (text.size() >= 2 && text.starts_with("__") && text.ends_with("__")) return true;
-    return upper(text) == "UNKNOWN";
+    return Upper(text) == "UNKNOWN";
 }
 
-void PersonField::message(std::string_view text, int ms, bool bell) {
-    st_.screen.timedMessage(kRows, 1, text, st_.colours().formText(), ms, bell);
-}
+PromptLine PersonField::line() { return PromptLine(st_.screen, st_.editor, st_.colours().formText()); }
 
-PersonChoice PersonField::resolve(const std::string& typed, int exitCode) {
+PersonChoice PersonField::resolve(const std::string& typed, FieldExit exitCode) {
     using Kind = PersonChoice::Kind;
     // Step 1: nothing typed.
     if (IsBlank(typed)) {
         if (role_ == NameFieldRole::Wife && exitCode != kExitPrevious) {
-            message("Name or number required", 3000);
+            line().refuse("Name or number required", 3000);
             return {Kind::EditAgain};
         }
         return {Kind::Blank};
@@ -87,7 +85,7 @@ PersonChoice PersonField::resolve(const std::string& typed, int exitCode) {
 PersonChoice PersonField::codeNumber(int n) {
     using Kind = PersonChoice::Kind;
     if (n > st_.next.person - 1) {
-        message("Invalid number", 3000);
+        line().refuse("Invalid number", 3000);
         return {Kind::EditAgain};
     }
     const PersonRecord person = st_.files.readPerson(n);
@@ -107,9 +105,9 @@ PersonChoice PersonField::codeNumber(int n) {
     if (refuses_ && refuses_(n)) return {Kind::Abandon};
     showMatch_(n);
     for (;;) {
-        const int answer = askOffer("Push F1 if this is the right person or F7 if it is not the right person.");
-        if (answer == 1) return {Kind::Existing, n};
-        if (answer == -1) return {Kind::Abandon};
+        const Offer answer = line().askOffer("Push F1 if this is the right person or F7 if it is not the right person.");
+        if (answer == Offer::Accept) return {Kind::Existing, n};
+        if (answer == Offer::Abandon) return {Kind::Abandon};
     }
 }
 
@@ -120,27 +118,27 @@ PersonChoice PersonField::searchByName(const std::string& typed, Search how) {
     const std::string key = SearchKey(text);
     NameMatches matches = FindByName(st_.index, key, 1);
     const bool onlyOne = matches.found == 1;
-    const OfferPrompts prompts = promptsFor(role_);
+    const OfferPrompts prompts = PromptsFor(role_);
     while (matches.found > 0) {
         if (how == Search::Automatic && !toneSounded_) {
             st_.console.tone(kToneHz, kToneMs);
             toneSounded_ = true;
         }
         showMatch_(matches.firstMatch);
-        const int answer = askOffer(how == Search::Asked ? prompts.afterSearch : prompts.afterAutomatic);
-        if (answer == 1) {
+        const Offer answer = line().askOffer(how == Search::Asked ? prompts.afterSearch : prompts.afterAutomatic);
+        if (answer == Offer::Accept) {
             // A name match is held to the code number's rule: a woman taken as
             // a husband would break the links of every marriage she is in.
             if (suitsField(st_.files.readPerson(matches.firstMatch))) return {Kind::Existing, matches.firstMatch};
             wrongSexMessage(true);
             return {Kind::EditAgain};
         }
-        if (answer == -1) return {Kind::Abandon};
+        if (answer == Offer::Abandon) return {Kind::Abandon};
         if (onlyOne) return {Kind::New};
         matches = matches.found == 2 ? FindByName(st_.index, key, matches.secondMatch) : NameMatches{};
     }
     if (how == Search::Automatic) return {Kind::New};
-    message(role_ == NameFieldRole::Wife ? "That name not found" : " That name not found", 3000);
+    line().refuse(role_ == NameFieldRole::Wife ? "That name not found" : " That name not found", 3000);
     return {Kind::EditAgain};
 }
 
@@ -154,26 +152,11 @@ bool PersonField::suitsField(const PersonRecord& person) const {
 }
 
 void PersonField::wrongSexMessage(bool bell) {
-    message(role_ == NameFieldRole::Husband ? " That person is not a male" : " That person is not a female", 3000, bell);
-}
-
-int PersonField::askOffer(std::string_view prompt) {
-    const std::uint8_t form = st_.colours().formText();
-    st_.screen.blankRow(kRows, form);
-    st_.screen.at(kRows, 1, prompt, form);
-    const int col = std::min(static_cast<int>(prompt.size()) + 2, kColumns);
-    for (;;) {
-        std::string answer = " ";
-        const int code = st_.editor.edit(kRows, col, answer);
-        int result = 2;
-        if (code == kExitDone) result = 1;
-        else if (code == kExitNext || code == kExitPrevious) result = 0;
-        else if (code == kExitAbort) result = -1;
-        if (result != 2) {
-            st_.screen.blankRow(kRows, form);
-            return result;
-        }
-    }
+    const std::string_view text = role_ == NameFieldRole::Husband ? " That person is not a male" : " That person is not a female";
+    if (bell)
+        line().refuse(text, 3000);
+    else
+        line().notice(text, 3000);
 }
 
 void PersonPicker::showMatch(int n) {
@@ -199,6 +182,7 @@ int PersonPicker::pick(std::string_view typedName) {
     const std::string key = PickerSearchKey(typedName);
     constexpr std::string_view kOfferNext = "Push F1 if this is the correct person or TAB to continue searching. F7=abort";
     NameMatches matches = FindByName(st_.index, key, 1);
+    PromptLine question(st_.screen, st_.editor, form, 24);
     int chosen = 0;
     for (;;) {
         if (matches.found == 0) {
@@ -207,18 +191,14 @@ int PersonPicker::pick(std::string_view typedName) {
             break;
         }
         showMatch(matches.firstMatch);
-        st_.screen.blankRow(24, form);
-        st_.screen.at(24, 1,
-                      matches.found == 2 || style_ == PickerStyle::Report
+        question.show(matches.found == 2 || style_ == PickerStyle::Report
                           ? kOfferNext
-                          : "Push F1 if this is the correct person or F7 to abort search.          ",
-                      form);
-        int code = -1;
+                          : "Push F1 if this is the correct person or F7 to abort search.          ");
+        FieldExit code = question.answer(78);
         while (code != kExitDone && code != kExitNext && code != kExitPrevious && code != kExitAbort) {
-            std::string answer = " ";
-            code = st_.editor.edit(24, 78, answer);
             if (style_ == PickerStyle::Report)
-                st_.screen.at(24, 1, "Push F1 if this is the correct person or F7 to abort search.                ", form);
+                question.show("Push F1 if this is the correct person or F7 to abort search.                ");
+            code = question.answer(78);
         }
         if (code == kExitDone) chosen = matches.firstMatch;
         if (code == kExitDone || code == kExitAbort) break;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/console/prompt_line.h"
 #include "common/program/program_state.h"
 #include "common/database/records.h"
 
@@ -45,18 +46,17 @@ public:
 
     // The typed text (the name field's 40 characters) and the exit code it
     // was left with. Messages appear on row 25 and are gone on return.
-    PersonChoice resolve(const std::string& typed, int exitCode);
+    PersonChoice resolve(const std::string& typed, FieldExit exitCode);
 
 private:
     enum class Search { Asked, Automatic };  // after F8 (or "."), after Enter or TAB
     PersonChoice codeNumber(int n);
     PersonChoice searchByName(const std::string& typed, Search how);
-    // F1, TAB/Up or F7 at an offer: 1 accept, 0 go on, -1 abandon.
-    int askOffer(std::string_view prompt);
     // The husband's field takes only a man, the wife's only a woman.
     bool suitsField(const PersonRecord& person) const;
     void wrongSexMessage(bool bell);
-    void message(std::string_view text, int ms, bool bell = true);
+    // Row 25 in the form colour.
+    PromptLine line();
 
     ProgramState& st_;
     NameFieldRole role_;

@@ -42,8 +42,7 @@ Status ProgramState::storeNameKey(int n, std::string_view name40) {
 
 void ProgramState::invalidDataStop() {
     console.beep();
-    screen.blankRow(kRows, kGreyOnBlack);
-    screen.at(kRows, 1, kInvalidDataMessage, kGreyOnBlack);
+    PromptLine(screen, editor, kGreyOnBlack).show(kInvalidDataMessage);
     while (console.readKey() != keys::Enter) {
     }
     files.close();

@@ -1,5 +1,6 @@
 #include "common/reports/report_output.h"
 
+#include "common/console/prompt_line.h"
 #include "common/program/program_state.h"
 
 namespace kw {
@@ -7,8 +8,7 @@ namespace kw {
 void ReportOutputFailure(ProgramState& st, const OutputChannel& channel) {
     std::string text = " Output stopped: " + channel.error() + " ";
     if (text.size() > static_cast<std::size_t>(kColumns)) text.resize(kColumns);
-    st.screen.blankRow(kRows, st.colours().reversed());
-    st.screen.timedMessage(kRows, 1, text, st.colours().reversed(), 4000);
+    PromptLine(st.screen, st.editor, st.colours().reversed()).refuse(text, 4000, Afterwards::BlankRow);
 }
 
 ReportLayout LayoutFor(const OutputDevice& device, const PageLengths& pages, const std::string& paperLineEnd) {

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/write_all.h"
 
 namespace kw {
 
@@ -38,12 +39,12 @@ struct HandlerState {
 };
 HandlerState handlers;
 
-void restoreLiveConsole() {
+void RestoreLiveConsole() {
     if (TerminalConsole* c = handlers.console.exchange(nullptr)) c->restore();
 }
 
-void onFatalSignal(int sig) {
-    restoreLiveConsole();
+void OnFatalSignal(int sig) {
+    RestoreLiveConsole();
     // Pass the signal on to what handled it before (by default: end the
     // program, with a core dump for SIGSEGV and SIGABRT). It is blocked while
     // this handler runs and arrives as soon as it returns.
@@ -52,56 +53,47 @@ void onFatalSignal(int sig) {
     ::raise(sig);
 }
 
-void installHandlers() {
+void InstallHandlers() {
     for (std::size_t i = 0; i < kRestoreSignals.size(); ++i) {
         struct sigaction current {};
         ::sigaction(kRestoreSignals[i], nullptr, &current);
         // A signal the user chose to ignore (nohup) stays ignored.
         if (current.sa_handler == SIG_IGN) continue;
         struct sigaction ours {};
-        ours.sa_handler = onFatalSignal;
+        ours.sa_handler = OnFatalSignal;
         sigemptyset(&ours.sa_mask);
         handlers.installed[i] = ::sigaction(kRestoreSignals[i], &ours, &handlers.previous[i]) == 0;
     }
-    if (!handlers.atExitRegistered) handlers.atExitRegistered = std::atexit(restoreLiveConsole) == 0;
+    if (!handlers.atExitRegistered) handlers.atExitRegistered = std::atexit(RestoreLiveConsole) == 0;
 }
 
-void removeHandlers() {
+void RemoveHandlers() {
     for (std::size_t i = 0; i < kRestoreSignals.size(); ++i)
         if (handlers.installed[i]) ::sigaction(kRestoreSignals[i], &handlers.previous[i], nullptr);
     handlers.installed = {};
 }
 
 // A terminfo string capability, empty when the terminal has none.
-std::string capability(const char* name) {
+std::string Capability(const char* name) {
     const char* s = ::tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
     return s;
 }
 
-void useUtf8Locale() {
+void UseUtf8Locale() {
     std::setlocale(LC_ALL, "");
     if (std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-void writeAll(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (n <= 0 && errno != EINTR) return;
-        if (n > 0) done += static_cast<std::size_t>(n);
-    }
 }
 
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
-    useUtf8Locale();
+    UseUtf8Locale();
     // Before the terminal library starts: it then leaves these signals to us.
-    installHandlers();
+    InstallHandlers();
     screen_ = ::newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
-        removeHandlers();
+        RemoveHandlers();
         const char* term = std::getenv("TERM");
         throw std::runtime_error(std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")");
     }
@@ -113,8 +105,8 @@ TerminalConsole::TerminalConsole() {
     if (std::getenv("ESCDELAY") == nullptr) ::set_escdelay(kEscapeDelayMs);
     setUpColours();
 
-    shapeFormat_ = capability("Ss");
-    shapeReset_ = capability("Se");
+    shapeFormat_ = Capability("Ss");
+    shapeReset_ = Capability("Se");
     if (shapeReset_.empty() && !shapeFormat_.empty()) shapeReset_ = ::tiparm(shapeFormat_.c_str(), 0);
 
     handlers.console = this;
@@ -124,7 +116,7 @@ TerminalConsole::~TerminalConsole() {
     TerminalConsole* self = this;
     handlers.console.compare_exchange_strong(self, nullptr);
     restore();
-    removeHandlers();
+    RemoveHandlers();
     ::delscreen(screen_);
 }
 
@@ -146,7 +138,8 @@ void TerminalConsole::setUpColours() {
 void TerminalConsole::restore() {
     if (!onScreen_.exchange(false)) return;
     ::endwin();
-    writeAll(shapeReset_);
+    // Nothing is left to tell when the terminal will not take it.
+    static_cast<void>(WriteAll(STDOUT_FILENO, shapeReset_));
 }
 
 void TerminalConsole::suspend() {
@@ -179,7 +172,7 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
 
 void TerminalConsole::present() {
     if (!onScreen_) return;
-    const auto origin = pageOrigin(LINES, COLS);
+    const auto origin = PageOrigin(LINES, COLS);
     if (!origin) {
         drawTooSmall();
         return;

@@ -370,3 +370,46 @@ TEST(CreatePerson, WritesLocationsThenThePersonAtTheNextNumber) {
     EXPECT_EQ(person, want);
     EXPECT_EQ(s.files.readPerson(4).toBytes(), p.toBytes());
 }
+
+TEST(SavePerson, AnExistingPersonKeepsHisNumberAndHisPlacesAreRewrittenWhereTheyStand) {
+    OpenSet s;
+    PersonRecord p;
+    p.name = padded("Ann Lee", 40);
+    const EventPlace none{"", ""};
+    ASSERT_TRUE(s.files.savePerson(0, p, {EventPlace{"York", ""}, none, none, none, none}, s.next).ok());
+    ASSERT_TRUE(s.files.savePerson(0, p = PersonRecord(), {none, none, none, none, none}, s.next).ok());
+    ASSERT_EQ(s.next, (NextNumbers{3, 1, 1, 2}));
+
+    PersonRecord ann = s.files.readPerson(1);
+    ann.occupation = padded("Weaver", 25);
+    const FileResult again = s.files.savePerson(1, ann, {EventPlace{"Leeds", ""}, none, EventPlace{"Hull", ""}, none, none}, s.next);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.number, 1);
+    EXPECT_EQ(s.next, (NextNumbers{3, 1, 1, 3}));  // no new person; one new place
+    EXPECT_EQ(s.files.readPerson(1).number, NumberText(1));
+    EXPECT_EQ(s.files.readPerson(1).occupation, padded("Weaver", 25));
+    EXPECT_EQ(s.files.readEventPlace(s.files.readPerson(1).events[PersonRecord::Born].place).place, padded("Leeds", 40));
+    EXPECT_EQ(s.files.readLocation(2).place, padded("Hull", 40));
+    EXPECT_EQ(s.files.readLocation(2).eventSlot, '3');
+    EXPECT_EQ(s.files.readLocation(2).owner, NumberText(1));
+
+    s.next.person = kMaxPersons + 1;
+    PersonRecord late;
+    EXPECT_EQ(s.files.savePerson(0, late, {none, none, none, none, none}, s.next).problem(), "TOO MANY NAMES");
+    EXPECT_TRUE(s.files.savePerson(2, late, {none, none, none, none, none}, s.next).ok());  // an existing one still may
+}
+
+TEST(SaveMarriage, PlacesInSlotsSixAndSevenThenTheRecordWithItsOwnNumber) {
+    OpenSet s;
+    MarriageRecord m;
+    m.husband = RecordRef::to(1);
+    const FileResult r = s.files.saveMarriage(4, m, {EventPlace{"Salem", ""}, EventPlace{"", "x"}}, s.next);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.number, 4);
+    EXPECT_EQ(s.files.readMarriage(4).number, NumberText(4));
+    EXPECT_EQ(s.files.readMarriage(4).husband.value(), 1);
+    EXPECT_EQ(s.files.readLocation(1).eventSlot, '6');
+    EXPECT_EQ(s.files.readLocation(2).eventSlot, '7');
+    EXPECT_EQ(s.files.readLocation(2).owner, NumberText(4));
+    EXPECT_EQ(s.next.location, 3);
+}

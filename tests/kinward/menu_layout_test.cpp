@@ -14,17 +14,17 @@ TEST(MenuLayout, LettersMapToTheirHighlightPositions) {
 }
 
 TEST(MenuLayout, ArrowsWrapBetweenTheColumns) {
-    struct Case { char from; int move; char to; } cases[] = {
-        {'A', kMoveUp, 'P'},    // Up from "Add names or link" to "Print strings"
-        {'C', kMoveUp, 'J'},    // Up from "anCestors" to "Jump to a program"
-        {'S', kMoveDown, 'C'},  // Down from "Stop" to "anCestors"
-        {'P', kMoveDown, 'A'},  // Down from "Print strings" to "Add names or link"
-        {'S', kMoveRight, 'P'}, // Right from "Stop": row 15 becomes 14
-        {'M', kMoveRight, 'L'},
-        {'G', kMoveLeft, 'O'},
-        {'B', kMoveDown, 'O'},
-        {'D', kMoveUp, 'L'},
+    struct Case { char from; MenuMove move; char to; } cases[] = {
+        {'A', MenuMove::Up, 'P'},    // Up from "Add names or link" to "Print strings"
+        {'C', MenuMove::Up, 'J'},    // Up from "anCestors" to "Jump to a program"
+        {'S', MenuMove::Down, 'C'},  // Down from "Stop" to "anCestors"
+        {'P', MenuMove::Down, 'A'},  // Down from "Print strings" to "Add names or link"
+        {'S', MenuMove::Right, 'P'}, // Right from "Stop": row 15 becomes 14
+        {'M', MenuMove::Right, 'L'},
+        {'G', MenuMove::Left, 'O'},
+        {'B', MenuMove::Down, 'O'},
+        {'D', MenuMove::Up, 'L'},
     };
     for (auto c : cases)
-        EXPECT_EQ(LetterAt(MoveHighlight(SpotOfLetter(c.from), c.move)), c.to) << c.from << " " << c.move;
+        EXPECT_EQ(LetterAt(MoveHighlight(SpotOfLetter(c.from), c.move)), c.to) << c.from << " " << static_cast<int>(c.move);
 }

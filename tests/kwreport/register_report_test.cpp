@@ -115,7 +115,9 @@ TEST(RegisterReport, RefusesAPersonItCannotStartFrom) {
         fx.console.script().line(c.typed);
         RegisterReport(fx.st);
         EXPECT_EQ(fx.console.keysLeft(), 0u);
-        if (*c.shown) EXPECT_TRUE(fx.console.everShown(c.row, c.column, c.shown));
+        if (*c.shown) {
+            EXPECT_TRUE(fx.console.everShown(c.row, c.column, c.shown));
+        }
         EXPECT_FALSE(fx.everShownAnywhere("Children's names"));
     }
 }

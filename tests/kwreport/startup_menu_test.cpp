@@ -101,7 +101,9 @@ TEST(ReportStartUp, DataPathIsCheckedForThePersonFile) {
         if (!c.found) run.console.script().press(keys::Enter).press(keys::F1).press(keys::F1);
         EXPECT_EQ(run.play(), -1);
         EXPECT_EQ(run.st.dataPath, c.path);
-        if (!c.found) EXPECT_TRUE(run.shown(std::string(" path=") + c.path + " "));
+        if (!c.found) {
+            EXPECT_TRUE(run.shown(std::string(" path=") + c.path + " "));
+        }
         EXPECT_EQ(run.shown("Directory or path does not exist or does not contain data files."), !c.found);
         EXPECT_EQ(run.shown("Please correct PATH line on option screen 1."), !c.found);
         EXPECT_EQ(run.shown("Options - Screen 1"), !c.found);

@@ -91,11 +91,11 @@ TEST(TerminalMapping, MonochromeAttributes) {
 }
 
 TEST(TerminalMapping, PageIsCentredOrDoesNotFit) {
-    EXPECT_EQ(pageOrigin(25, 80), (ScreenOrigin{0, 0}));
-    EXPECT_EQ(pageOrigin(26, 81), (ScreenOrigin{0, 0}));
-    EXPECT_EQ(pageOrigin(27, 82), (ScreenOrigin{1, 1}));
-    EXPECT_EQ(pageOrigin(50, 200), (ScreenOrigin{12, 60}));
-    EXPECT_FALSE(pageOrigin(24, 80).has_value());
-    EXPECT_FALSE(pageOrigin(25, 79).has_value());
-    EXPECT_FALSE(pageOrigin(0, 0).has_value());
+    EXPECT_EQ(PageOrigin(25, 80), (ScreenOrigin{0, 0}));
+    EXPECT_EQ(PageOrigin(26, 81), (ScreenOrigin{0, 0}));
+    EXPECT_EQ(PageOrigin(27, 82), (ScreenOrigin{1, 1}));
+    EXPECT_EQ(PageOrigin(50, 200), (ScreenOrigin{12, 60}));
+    EXPECT_FALSE(PageOrigin(24, 80).has_value());
+    EXPECT_FALSE(PageOrigin(25, 79).has_value());
+    EXPECT_FALSE(PageOrigin(0, 0).has_value());
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The Epson dot-matrix printer language (the 9-pin commands, with the IBM
+// character set): print styles and pitches, line spacing, margins and tabs,
+// form length, and the bit-image graphics the sideways tree is printed with.
+#include <string_view>
+
+#include "kwprint/page.h"
+
+namespace kw::printer {
+
+// Prints the bytes on continuous forms of 66 lines (11 inches) laid on the
+// paper, 80 columns of 10 per inch centred across it.
+void PrintEpson(std::string_view bytes, Paper paper, PageSink& sink, Notes& notes);
+
+}  // namespace kw::printer
