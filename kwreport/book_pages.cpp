@@ -67,6 +67,11 @@ void BookPages::endPage(bool withTop) {
 }
 
 void BookPages::pauseOnScreen(std::string_view prompt, int column, int blankFrom, int blankWidth, bool escStops) {
+    // Esc pressed while the page was written is the answer already.
+    if (escStops && out_.interrupted()) {
+        stopped_ = true;
+        return;
+    }
     Page& page = st_.console.page();
     const int row = page.cursorRow;
     const int col = page.cursorCol;

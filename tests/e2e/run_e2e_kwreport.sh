@@ -70,6 +70,7 @@ check "register: first paragraph" on_screen "1. Josiah Ezra Hollister b. 14-Mar-
 check "register: page pause" on_screen "Push Enter to continue or ESC to quit"
 kw_tmux_keys Enter
 check "register: next page" on_screen "Third Generation"
+check "register: second page pause" on_screen "Push Enter to continue or ESC to quit"
 kw_tmux_escape
 check "register: back at the menu" on_screen "This program contains extra reports for Kinward" 10
 
