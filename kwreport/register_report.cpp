@@ -8,6 +8,7 @@
 #include "common/reports/person_lines.h"
 #include "common/reports/report_writer.h"
 #include "kwreport/book_pages.h"
+#include "kwreport/book_text.h"
 #include "kwreport/report_start.h"
 #include "kwreport/report_text.h"
 #include "kwreport/sorted_index.h"
@@ -56,24 +57,13 @@ struct Settings {
     MessageMode messages = MessageMode::None;
     bool spouseMessages = false;
     bool generationWords = true;
-    PrintStyle style = PrintStyle::Regular;
-    bool sendStyle = false;
-    bool codeNumbers = false;
     LabelledEvent baptism;  // the first labelled event
     LabelledEvent burial;   // the second
     LabelledEvent other;    // the third
     LabelledField reference;
     LabelledField occupation;
-    BookLayout layout;
+    PageAnswers page;
 };
-
-bool Yes(std::string_view answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
-
-// The name up to its first blank at position `from` or later, at most 30 characters.
-std::string FirstNameFrom(std::string_view name, std::size_t from) {
-    const std::size_t blank = name.find(' ', from - 1);
-    return RightTrimmed(name.substr(0, std::min<std::size_t>(blank == std::string_view::npos ? name.size() : blank, 30)));
-}
 
 // A spouse's name before his message lines: up to its first blank, the first
 // 7 characters when it begins with one.
@@ -84,40 +74,11 @@ std::string SpouseFirstName(const PersonRecord& spouse) {
 
 // --- The questions -------------------------------------------------------
 
-class Questions {
-public:
-    explicit Questions(KwReportState& st) : st_(st), colour_(st.colours().formText()) {}
-
-    // A field after a question on its row; the answer as typed.
-    std::string ask(int row, std::string_view question, int column, std::string initial) {
-        st_.screen.at(row, 1, question, colour_);
-        st_.editor.edit(row, column, initial);
-        return initial;
-    }
-    char askLetter(int row, std::string_view question, int column, std::string_view initial) {
-        const std::string answer = UpperAscii(ask(row, question, column, std::string(initial)));
-        return answer.empty() ? ' ' : answer[0];
-    }
-    // The row cleared, a question and a typed line.
-    std::string askWord(int row, std::string_view question) {
-        st_.screen.blankRow(row, colour_);
-        st_.screen.at(row, 1, question, colour_);
-        st_.screen.color(colour_);
-        return st_.screen.readLine();
-    }
-
-private:
-    KwReportState& st_;
-    std::uint8_t colour_;
-};
-
 Settings AskSettings(KwReportState& st) {
     Settings set;
     Questions q(st);
     const Options& o = st.options;
-    const OutputDevice::Kind device = st.output.kind();
-    const bool screen = device == OutputDevice::Kind::Display;
-    const bool tabs = device == OutputDevice::Kind::DiskWithTabs;
+    const bool screen = st.output.kind() == OutputDevice::Kind::Display;
 
     switch (q.askLetter(4, "Children's names:  First, Whole, or first and Middle?  F W or M  ", 66, "M")) {
         case 'W': set.childNames = ChildNames::Whole; break;
@@ -142,31 +103,7 @@ Settings AskSettings(KwReportState& st) {
     set.generationWords =
         q.askLetter(8, "Label the generations, e.g. second, third, etc. or only say Next (L or N) ", 76, "L") != 'N';
 
-    std::string width = "80  ";
-    if (!screen) {
-        const char size = q.askLetter(9, "Regular size printing or Compressed or Unchanged (R,C,U)  ", 61, tabs ? "U" : "C");
-        if (size == 'C') {
-            set.style = PrintStyle::Compressed;
-            set.sendStyle = o.codes(PrintStyle::Compressed)[0] > 0;
-            width = "132 ";
-        } else if (size == 'R') {
-            set.sendStyle = o.codes(PrintStyle::Regular)[0] > 0;
-        }
-        if (tabs) width = "9999";
-    } else {
-        width = "79 ";
-    }
-    const int margin = AnswerNumber(q.ask(10, "Number of spaces for left margin ", 35, screen || tabs ? "0 " : "5 "));
-    set.layout.margin = std::string(static_cast<std::size_t>(std::clamp(margin, 0, kBufferSize)), ' ');
-    if (margin > 0) width = FitField(std::to_string(std::abs(AnswerNumber(width) - margin)), 3);
-    set.layout.charsPerLine = AnswerNumber(q.ask(11, "Number of characters per line  ", 31, width));
-    if (set.layout.charsPerLine < 20) set.layout.charsPerLine = 80;
-    set.layout.linesPerPage =
-        AnswerNumber(q.ask(12, "Number of lines per page  ", 31, screen ? "20  " : tabs ? "9999" : "57  "));
-    if (set.layout.linesPerPage < 10) set.layout.linesPerPage = 60;
-    if (!screen) set.layout.pageNumbers = Yes(q.ask(13, "Do you want page numbers? (and an index) ", 43, tabs ? "N" : "Y"));
-    if (set.layout.pageNumbers) set.layout.firstPage = AnswerNumber(q.ask(14, "Call the first page, page number ", 35, "1  "));
-    set.codeNumbers = Yes(q.ask(15, "Show code numbers? ", 22, "N"));
+    set.page = AskPageQuestions(st, q, {43, "N"}, kBufferSize);
 
     const std::string label1 = o.baptizedLabel();
     const std::string answer1 =
@@ -195,8 +132,8 @@ Settings AskSettings(KwReportState& st) {
         st.screen.at(21, 1, "Type the heading (if any) for the top of each page", st.colours().formText());
         std::string heading(78, ' ');
         st.editor.edit(22, 2, heading);
-        set.layout.heading = Trimmed(heading);
-        set.layout.topMargin = std::max(AnswerNumber(q.ask(23, "How many blank lines for the top margin?  ", 42, "1 ")), 0);
+        set.page.layout.heading = Trimmed(heading);
+        set.page.layout.topMargin = std::max(AnswerNumber(q.ask(23, "How many blank lines for the top margin?  ", 42, "1 ")), 0);
     }
     return set;
 }
@@ -210,9 +147,10 @@ public:
           pages_(pages),
           out_(pages.writer()),
           set_(set),
-          buffer_(kBufferSize),
+          text_(st, kBufferSize, BookText::Dates::Trimmed, {kBufferSize, true}),
+          buffer_(text_.buffer()),
           tabs_(st.output.kind() == OutputDevice::Kind::DiskWithTabs),
-          indexed_(set.layout.pageNumbers && st.output.kind() != OutputDevice::Kind::Display),
+          indexed_(set.page.layout.pageNumbers && st.output.kind() != OutputDevice::Kind::Display),
           listSize_(std::max<std::size_t>(kGenerationListSize, static_cast<std::size_t>(st.next.person))),
           spouseParagraph_(static_cast<std::size_t>(st.next.person) + 1, 0) {}
 
@@ -227,7 +165,7 @@ private:
     bool cancelled();
     std::vector<int> childrenOf(const PersonRecord& person) const;
     PersonRecord person(int n) const { return st_.files.readPerson(PersonInFile(st_.next, n)); }
-    bool usable(int n, const PersonRecord& p) const;
+    bool usable(int n, const PersonRecord& p) const { return UsablePerson(st_.next, n, p); }
 
     void heading(int generation);
     // A person of a generation list: his record and his children, as found
@@ -242,19 +180,11 @@ private:
     void childInFull(std::size_t slot, const PersonRecord& c);
 
     TextEnd assemble(const PersonRecord& p, int head);
-    void event(const std::string& word, int advance, const RecordEvent& e);
     void labelledEvent(const LabelledEvent& shown, const PersonRecord& p, PersonRecord::Event e);
-    std::string placeOf(const RecordEvent& e) const;
-    bool blank(const RecordEvent& e) const;
-    void labelledField(const LabelledField& shown, std::string_view value);
     bool marriages(const PersonRecord& p, int head);
     void spouseParents(const PersonRecord& spouse, bool husband);
-    void codeNumber(std::string_view numberText);
     void messageLines(const PersonRecord& p);
-    void messageText(const MessageText& line, std::string_view spouseName, bool& named);
-    void textFile(std::string_view name);
     void unformattedLines(const PersonRecord& p, const std::string& indent);
-    void textFileMissing(std::string_view name);
     void enterPages(int person, const PersonRecord& record);
     void enterSpouses();
 
@@ -262,7 +192,8 @@ private:
     BookPages& pages_;
     ReportWriter& out_;
     const Settings& set_;
-    ParagraphBuffer buffer_;
+    BookText text_;
+    ParagraphBuffer& buffer_;
     bool tabs_;
     bool indexed_;
     std::size_t listSize_;
@@ -274,12 +205,6 @@ private:
     int nextChild_ = 2;
     int leftOut_ = 0;
 };
-
-bool Register::usable(int n, const PersonRecord& p) const {
-    if (PersonInFile(st_.next, n) < 1 || IsBlank(p.name)) return false;
-    const std::string name = UpperAscii(p.name);
-    return !name.starts_with("*UNKNOWN ") && !name.starts_with("NOT USED ");
-}
 
 // A person's children as the generation table takes them: his marriages in
 // slot order, each marriage's children up to its first empty slot, at most
@@ -335,8 +260,8 @@ void Register::heading(int generation) {
     const std::string label = std::string(set_.generationWords ? kGenerationWords[static_cast<std::size_t>(generation - 1)]
                                                                : std::string_view("Next")) +
                               " Generation";
-    const int blanks = std::max(HalfRounded(set_.layout.charsPerLine - 17), 0);
-    pages_.line(tabs_ ? label : set_.layout.margin + std::string(static_cast<std::size_t>(blanks), ' ') + label);
+    const int blanks = std::max(HalfRounded(set_.page.layout.charsPerLine - 17), 0);
+    pages_.line(tabs_ ? label : set_.page.layout.margin + std::string(static_cast<std::size_t>(blanks), ' ') + label);
     pages_.line("");
 }
 
@@ -349,15 +274,15 @@ void Register::paragraph(const Listed& head) {
     pages_.makeRoom();
     enterPages(head.number, p);
     enterSpouses();
-    for (const std::string& piece : WordWrap(buffer_.text(), set_.layout.charsPerLine))
-        pages_.line(set_.layout.margin + piece);
+    for (const std::string& piece : WordWrap(buffer_.text(), set_.page.layout.charsPerLine))
+        pages_.line(set_.page.layout.margin + piece);
     if (set_.messages == MessageMode::Unformatted) unformattedLines(p, "");
     ++nextRegister_;
     if (end == TextEnd::SeeMarriage) {
         pages_.line("");
         return;
     }
-    pages_.line(tabs_ ? std::string("\t\t\t\tchildren") : set_.layout.margin + std::string(12, ' ') + "children");
+    pages_.line(tabs_ ? std::string("\t\t\t\tchildren") : set_.page.layout.margin + std::string(12, ' ') + "children");
     spousesWritten_.fill(0);
     for (std::size_t slot = 0; slot < head.children.size() && !pages_.stopped(); ++slot) {
         Listed child{head.children[slot], person(head.children[slot]), {}};
@@ -380,7 +305,7 @@ void Register::childLine(std::size_t slot, Listed child) {
     if (tabs_) {
         line = "\t\t" + mark + "\t" + std::string(kNumerals[slot]) + "\t";
     } else {
-        line = set_.layout.margin + FitField(std::string(5 - std::min<std::size_t>(mark.size(), 5), ' ') + mark, 5) +
+        line = set_.page.layout.margin + FitField(std::string(5 - std::min<std::size_t>(mark.size(), 5), ' ') + mark, 5) +
                std::string(6 - kNumerals[slot].size(), ' ') + std::string(kNumerals[slot]) + " ";
     }
     pages_.makeRoom();
@@ -410,7 +335,7 @@ void Register::childLine(std::size_t slot, Listed child) {
     }
     const RecordEvent& born = c.events[PersonRecord::Born];
     if (!IsBlank(born.date)) line += " " + RightTrimmed(set_.birthWord) + " " + Trimmed(born.date);
-    if (set_.codeNumbers) line += " " + std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(c.number);
+    if (set_.page.codeNumbers) line += " " + std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(c.number);
     pages_.line(line + ".");
     if (nextGeneration_.size() < listSize_)
         nextGeneration_.push_back(std::move(child));
@@ -422,15 +347,15 @@ void Register::childLine(std::size_t slot, Listed child) {
 void Register::childInFull(std::size_t slot, const PersonRecord& c) {
     const std::string numeral(kNumerals[slot]);
     const std::string lead = tabs_ ? "\t\t\t" + numeral + "\t"
-                                   : set_.layout.margin + std::string(5, ' ') + std::string(6 - numeral.size(), ' ') +
+                                   : set_.page.layout.margin + std::string(5, ' ') + std::string(6 - numeral.size(), ' ') +
                                          numeral + " ";
     assemble(c, 0);
     pages_.makeRoom();
     enterPages(LenientNumber(c.number), c);
     enterSpouses();
-    const std::vector<std::string> pieces = WordWrap(buffer_.text(), set_.layout.charsPerLine - 12);
+    const std::vector<std::string> pieces = WordWrap(buffer_.text(), set_.page.layout.charsPerLine - 12);
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        pages_.line(i == 0 ? lead + pieces[i] : std::string(12, ' ') + set_.layout.margin + pieces[i]);
+        pages_.line(i == 0 ? lead + pieces[i] : std::string(12, ' ') + set_.page.layout.margin + pieces[i]);
     if (set_.messages == MessageMode::Unformatted) unformattedLines(c, std::string(12, ' '));
 }
 
@@ -456,7 +381,7 @@ Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
     }
     buffer_.write(RightTrimmed(p.name));
     buffer_.oneBlank();
-    if (set_.codeNumbers) {
+    if (set_.page.codeNumbers) {
         buffer_.write(std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(p.number));
         buffer_.oneBlank();
     }
@@ -467,23 +392,23 @@ Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
         return TextEnd::SeeMarriage;
     }
     // Steps 5 to 8: birth, the first labelled event, reference, occupation.
-    event(set_.birthWord, set_.advance, p.events[PersonRecord::Born]);
+    text_.event(set_.birthWord, set_.advance, p.events[PersonRecord::Born]);
     labelledEvent(set_.baptism, p, PersonRecord::Baptized);
-    labelledField(set_.reference, p.reference);
-    labelledField(set_.occupation, p.occupation);
+    if (set_.reference.shown) text_.field(set_.reference.word, p.reference);
+    if (set_.occupation.shown) text_.field(set_.occupation.word, p.occupation);
     // Step 9: the marriages.
     const bool anySpouse = marriages(p, head);
     // Steps 10 and 11: his death and burial, after his first name when spouses came between.
     std::string deathWord = set_.deathWord;
     int deathAdvance = set_.advance;
-    if (anySpouse && !(blank(p.events[PersonRecord::Died]) && blank(p.events[PersonRecord::Buried]))) {
+    if (anySpouse && !(text_.blank(p.events[PersonRecord::Died]) && text_.blank(p.events[PersonRecord::Buried]))) {
         if (buffer_.commaToPeriod()) buffer_.moveBy(1);
         buffer_.write(FirstNameFrom(p.name, 4));
         buffer_.oneBlank();
         deathWord = "died";
         deathAdvance = 5;
     }
-    event(deathWord, deathAdvance, p.events[PersonRecord::Died]);
+    text_.event(deathWord, deathAdvance, p.events[PersonRecord::Died]);
     labelledEvent(set_.burial, p, PersonRecord::Buried);
     labelledEvent(set_.other, p, PersonRecord::Other);
     // Step 12: message lines in the running text.
@@ -499,46 +424,19 @@ Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
     return TextEnd::Whole;
 }
 
-std::string Register::placeOf(const RecordEvent& e) const { return RightTrimmed(st_.files.readEventPlace(e.place).place); }
-
-bool Register::blank(const RecordEvent& e) const { return IsBlank(e.date) && placeOf(e).empty(); }
-
-// A dated, placed event: its word, the date and the place, each followed by
-// a comma; nothing when date and place are blank.
-void Register::event(const std::string& word, int advance, const RecordEvent& e) {
-    const std::string place = placeOf(e);
-    if (IsBlank(e.date) && place.empty()) return;
-    buffer_.writeWord(word, advance);
-    buffer_.item(Trimmed(e.date));
-    buffer_.item(place);
-}
-
 // The labelled events with the word the user chose: the first keeps the
 // word as typed and one position after it, the others are trimmed first.
 void Register::labelledEvent(const LabelledEvent& shown, const PersonRecord& p, PersonRecord::Event e) {
     if (shown.shown == Shown::No) return;
-    if (shown.shown == Shown::IfBirthUnknown && !blank(p.events[PersonRecord::Born])) return;
-    const std::string place = placeOf(p.events[e]);
-    if (IsBlank(p.events[e].date) && place.empty()) return;
+    if (shown.shown == Shown::IfBirthUnknown && !text_.blank(p.events[PersonRecord::Born])) return;
+    if (text_.blank(p.events[e])) return;
     if (e == PersonRecord::Baptized) {
         buffer_.writeWord(shown.word, static_cast<int>(shown.word.size()) + 1);
     } else {
         buffer_.write(RightTrimmed(shown.word));
         buffer_.oneBlank();
     }
-    buffer_.item(Trimmed(p.events[e].date));
-    buffer_.item(place);
-}
-
-void Register::labelledField(const LabelledField& shown, std::string_view value) {
-    if (!shown.shown || IsBlank(value)) return;
-    if (shown.word.empty()) buffer_.moveBy(-1);
-    buffer_.write(shown.word + " " + RightTrimmed(value) + ",");
-    buffer_.oneBlank();
-}
-
-void Register::codeNumber(std::string_view numberText) {
-    buffer_.write(" " + std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(numberText));
+    text_.dateAndPlace(p.events[e]);
 }
 
 // Step 9: each marriage with a usable spouse, with the spouse's details and
@@ -563,20 +461,20 @@ bool Register::marriages(const PersonRecord& p, int head) {
         const std::string place = RightTrimmed(st_.files.readEventPlace(married.place).place);
         if (!place.empty()) buffer_.item("in " + place);
         buffer_.item(RightTrimmed(spouse.name));
-        if (set_.codeNumbers) {
+        if (set_.page.codeNumbers) {
             buffer_.setPosition(buffer_.position() - 2);
-            codeNumber(spouse.number);
+            text_.codeNumber(spouse.number);
             buffer_.write(",");
             buffer_.oneBlank();
         }
         if (head > 0 && !m.children[0].none() && static_cast<std::size_t>(spouseNumber) < spouseParagraph_.size())
             spouseParagraph_[static_cast<std::size_t>(spouseNumber)] = head;
-        event(set_.birthWord, set_.advance, spouse.events[PersonRecord::Born]);
+        text_.event(set_.birthWord, set_.advance, spouse.events[PersonRecord::Born]);
         labelledEvent(set_.baptism, spouse, PersonRecord::Baptized);
         spouseParents(spouse, husband);
-        labelledField(set_.reference, spouse.reference);
-        labelledField(set_.occupation, spouse.occupation);
-        event(set_.deathWord, set_.advance, spouse.events[PersonRecord::Died]);
+        if (set_.reference.shown) text_.field(set_.reference.word, spouse.reference);
+        if (set_.occupation.shown) text_.field(set_.occupation.word, spouse.occupation);
+        text_.event(set_.deathWord, set_.advance, spouse.events[PersonRecord::Died]);
         labelledEvent(set_.burial, spouse, PersonRecord::Buried);
         labelledEvent(set_.other, spouse, PersonRecord::Other);
         spousesWritten_[i] = spouseNumber;
@@ -594,7 +492,7 @@ void Register::spouseParents(const PersonRecord& spouse, bool husband) {
         const PersonRecord r = person(parent);
         if (!usable(parent, r)) continue;
         buffer_.write((written ? std::string(" and ") : opening) + RightTrimmed(r.name));
-        if (set_.codeNumbers) codeNumber(r.number);
+        if (set_.page.codeNumbers) text_.codeNumber(r.number);
         written = true;
     }
     if (!written) return;
@@ -604,77 +502,23 @@ void Register::spouseParents(const PersonRecord& spouse, bool husband) {
 
 void Register::messageLines(const PersonRecord& p) {
     const MessageChoice choice = set_.messages == MessageMode::Starred ? MessageChoice::Starred : MessageChoice::All;
-    bool named = true;
-    for (const MessageText& line : MessageLinesOf(st_.files, p, choice)) messageText(line, {}, named);
+    text_.messages(p, choice);
     if (!set_.spouseMessages) return;
     for (int n : spousesWritten_) {
-        if (n == 0) continue;
         const PersonRecord spouse = person(n);
-        if (!usable(n, spouse)) continue;
-        named = false;
-        for (const MessageText& line : MessageLinesOf(st_.files, spouse, choice))
-            messageText(line, SpouseFirstName(spouse), named);
-    }
-}
-
-// One message line into the running text: a "$$" line brings in its text
-// file, any other is written trimmed. A spouse's lines open with his name.
-void Register::messageText(const MessageText& line, std::string_view spouseName, bool& named) {
-    if (!named) {
-        buffer_.write(std::string(spouseName) + ":");
-        buffer_.oneBlank();
-        named = true;
-    }
-    if (!line.linkedFile.empty()) {
-        textFile(line.linkedFile);
-        return;
-    }
-    buffer_.write(Trimmed(line.text));
-    buffer_.moveBy(1);
-}
-
-void Register::textFileMissing(std::string_view name) {
-    st_.console.beep();
-    Screen& s = st_.screen;
-    s.color(st_.colours().formText());
-    s.newLine();
-    s.print("Error trying to open textfile called: " + std::string(name));
-    st_.console.pause(3000);
-}
-
-void Register::textFile(std::string_view name) {
-    const LinkedText file = ReadLinkedTextFile(st_.paths, name);
-    if (!file.status.ok()) {
-        textFileMissing(name);
-        return;
-    }
-    for (const std::string& line : file.lines) {
-        if (IsBlank(line)) continue;
-        if (buffer_.position() > buffer_.capacity()) {
-            st_.console.beep();
-            Screen& s = st_.screen;
-            s.color(st_.colours().formText());
-            s.newLine();
-            s.printLine("Text file too long for this version");
-            s.printLine("Try printing message lines unformatted - option U ");
-            s.newLine();
-            st_.console.pause(5000);
-            return;
-        }
-        buffer_.write(Trimmed(line));
-        buffer_.moveBy(1);
+        if (usable(n, spouse)) text_.messages(spouse, choice, SpouseFirstName(spouse));
     }
 }
 
 // Mode Unformatted: each message line on a line of its own, a text file's
 // lines as they are.
 void Register::unformattedLines(const PersonRecord& p, const std::string& indent) {
-    const std::string lead = indent + set_.layout.margin;
+    const std::string lead = indent + set_.page.layout.margin;
     auto linesOf = [&](const std::vector<MessageText>& lines) {
         for (const MessageText& line : lines) {
             if (!line.linkedFile.empty()) {
                 const LinkedText file = ReadLinkedTextFile(st_.paths, line.linkedFile);
-                if (!file.status.ok()) textFileMissing(line.linkedFile);
+                if (!file.status.ok()) text_.textFileMissing(line.linkedFile);
                 for (const std::string& text : file.lines) pages_.line(lead + RightTrimmed(text));
             } else {
                 pages_.line(lead + line.text);
@@ -701,8 +545,8 @@ void RegisterReport(KwReportState& st) {
     if (start.person == 0) return;
     const Settings set = AskSettings(st);
     ReportWriter out(st, start.output);
-    if (set.sendStyle) out.style(set.style);
-    BookPages pages(st, out, set.layout);
+    if (set.page.sendStyle) out.style(set.page.style);
+    BookPages pages(st, out, set.page.layout);
     if (st.output.kind() != OutputDevice::Kind::Display) pages.top();
     Screen& s = st.screen;
     s.color(st.colours().formText());
