@@ -15,9 +15,12 @@ void BookPages::line(std::string_view text) {
 }
 
 void BookPages::lineKeepingPage(std::string_view text) {
-    if (stopped()) return;
-    out_.line(text);
+    lineUncounted(text);
     ++used_;
+}
+
+void BookPages::lineUncounted(std::string_view text) {
+    if (!stopped()) out_.line(text);
 }
 
 void BookPages::makeRoom(int lines) {

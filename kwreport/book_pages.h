@@ -33,6 +33,10 @@ public:
     void line(std::string_view text);
     // A line counted but never ending a page.
     void lineKeepingPage(std::string_view text);
+    // A line neither counted nor ending a page (a report that counts it
+    // itself, with addLines).
+    void lineUncounted(std::string_view text);
+    void addLines(int n) { used_ += n; }
     // Ends the page now when fewer than `lines` lines are left on it, so
     // what comes next is on the page it will be printed on.
     void makeRoom(int lines = 1);

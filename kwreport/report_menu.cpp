@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/settings/options_screens.h"
+#include "kwreport/indented_report.h"
 #include "kwreport/register_report.h"
 #include "kwreport/sorted_index.h"
 #include "kwreport/startup.h"
@@ -29,7 +30,7 @@ void NotAvailable(KwReportState& st) {
 
 constexpr std::array<MenuChoice, 4> kChoices{{
     {'R', RegisterReport, true},
-    {'I', NotAvailable, true},
+    {'I', IndentedReport, true},
     {'3', NotAvailable, false},
     {'P', SortedIndexFromMenu, true},
 }};
