@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/reports/family_walk.h"
+
 namespace kw {
 
 bool Yes(std::string_view answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
@@ -15,6 +17,38 @@ bool UsablePerson(const NextNumbers& next, int n, const PersonRecord& person) {
     if (n < 1 || n >= next.person || IsBlank(person.name)) return false;
     const std::string name = UpperAscii(person.name);
     return !name.starts_with("*UNKNOWN ") && !name.starts_with("NOT USED ");
+}
+
+SpouseList UsableSpouses(const KwReportState& st, const PersonRecord& person) {
+    SpouseList list;
+    int inUse = 0;
+    for (std::size_t slot = 0; slot < person.spouses.size(); ++slot) {
+        if (person.spouses[slot].none()) continue;
+        ++inUse;
+        WrittenSpouse w;
+        w.slot = slot;
+        w.marriage = st.files.readMarriage(MarriageInFile(st.next, person.spouses[slot].value()));
+        w.number = (person.sex == 'M' ? w.marriage.wife : w.marriage.husband).value();
+        w.person = st.files.readPerson(PersonInFile(st.next, w.number));
+        if (UsablePerson(st.next, w.number, w.person)) list.spouses.push_back(std::move(w));
+    }
+    list.several = inUse > 1;
+    return list;
+}
+
+void EnterPages(PageIndex& index, int page, int number, const PersonRecord& person,
+                const std::vector<WrittenSpouse>& spouses) {
+    index.enter(number, page, person.name);
+    for (const WrittenSpouse& w : spouses) index.enter(w.number, page, w.person.name);
+}
+
+void ShowEscToCancel(KwReportState& st) {
+    Screen& s = st.screen;
+    s.color(st.colours().formText());
+    s.newLine();
+    s.newLine();
+    s.printLine("push ESC to cancel printing");
+    s.newLine();
 }
 
 std::string Questions::ask(int row, std::string_view question, int column, std::string initial) {
@@ -94,6 +128,11 @@ void BookText::field(std::string_view word, std::string_view value) {
     if (word.empty()) buffer_.moveBy(-1);
     buffer_.write(std::string(word) + " " + RightTrimmed(value) + ",");
     buffer_.oneBlank();
+}
+
+void BookText::married(bool wholeWords, const WrittenSpouse& spouse, bool several) {
+    buffer_.writeWord(wholeWords ? "married" : "m.", wholeWords ? 8 : 3);
+    if (several) buffer_.writeWord("(" + std::to_string(spouse.slot + 1) + ")", 4);
 }
 
 void BookText::codeNumber(std::string_view numberText) {

@@ -5,6 +5,7 @@
 // fields, code numbers and message lines in a paragraph buffer.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/database/data_file_set.h"
 #include "common/reports/person_lines.h"
@@ -57,6 +58,28 @@ struct PageQuestionLook {
 };
 PageAnswers AskPageQuestions(KwReportState& st, Questions& q, PageQuestionLook look, int mostMargin);
 
+// A marriage of the person in hand whose spouse is worth writing.
+struct WrittenSpouse {
+    std::size_t slot = 0;  // the person's spouse slot, from 0
+    MarriageRecord marriage;
+    int number = 0;
+    PersonRecord person;
+};
+struct SpouseList {
+    std::vector<WrittenSpouse> spouses;  // in slot order
+    bool several = false;                // more than one spouse slot is in use
+};
+// The person's marriages whose spouse (the wife of a man, else the husband)
+// is usable.
+SpouseList UsableSpouses(const KwReportState& st, const PersonRecord& person);
+
+// A person and the spouses written with him, entered in the page index.
+void EnterPages(PageIndex& index, int page, int number, const PersonRecord& person,
+                const std::vector<WrittenSpouse>& spouses);
+
+// Before a report's first line: "push ESC to cancel printing" between blank lines.
+void ShowEscToCancel(KwReportState& st);
+
 class BookText {
 public:
     enum class Dates { Trimmed, RightTrimmed };
@@ -85,6 +108,8 @@ public:
     void dateAndPlace(const RecordEvent& e);
     // "word value," and one blank; an empty word leaves one blank before the value.
     void field(std::string_view word, std::string_view value);
+    // "m." (or "married") and, when the person has several marriages, "(n)".
+    void married(bool wholeWords, const WrittenSpouse& spouse, bool several);
     // " #12": a blank, the options' code-number character and the number.
     void codeNumber(std::string_view numberText);
     // The message lines in the running text, each trimmed, with a blank

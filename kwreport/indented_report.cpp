@@ -123,7 +123,6 @@ public:
     bool run(int root);
 
 private:
-    PersonRecord person(int n) const { return st_.files.readPerson(PersonInFile(st_.next, n)); }
     void assemble(const PersonRecord& p);
     bool marriages(const PersonRecord& p);
     void death(const PersonRecord& p, std::string_view word, int advance);
@@ -136,8 +135,7 @@ private:
     BookText text_;
     ParagraphBuffer& buffer_;
     bool indexed_;
-    std::array<int, PersonRecord::kSpouseSlots> spousesWritten_{};
-    std::array<std::string, PersonRecord::kSpouseSlots> spouseNames_{};
+    std::vector<WrittenSpouse> written_;  // the spouses written for the person in hand
 };
 
 bool Indented::run(int root) {
@@ -158,11 +156,7 @@ bool Indented::run(int root) {
 // the further lines under the text, then a blank line.
 void Indented::entry(int number, const PersonRecord& p, int level, std::size_t slot) {
     assemble(p);
-    if (indexed_) {
-        st_.pageIndex.enter(number, pages_.page(), p.name);
-        for (std::size_t i = 0; i < spousesWritten_.size(); ++i)
-            if (spousesWritten_[i] > 0) st_.pageIndex.enter(spousesWritten_[i], pages_.page(), spouseNames_[i]);
-    }
+    if (indexed_) EnterPages(st_.pageIndex, pages_.page(), number, p, written_);
     buffer_.commaToPeriod();
     const std::string& margin = set_.page.layout.margin;
     const std::string indent(static_cast<std::size_t>(kIndent * (level - 1)), ' ');
@@ -183,7 +177,7 @@ void Indented::entry(int number, const PersonRecord& p, int level, std::size_t s
 // The running text of one person.
 void Indented::assemble(const PersonRecord& p) {
     buffer_.clear();
-    spousesWritten_.fill(0);
+    written_.clear();
     // Steps 1 to 5: name, reference, code number, birth, occupation.
     buffer_.write(RightTrimmed(p.name));
     buffer_.oneBlank();
@@ -224,20 +218,10 @@ void Indented::death(const PersonRecord& p, std::string_view word, int advance) 
 }
 
 bool Indented::marriages(const PersonRecord& p) {
-    const bool husband = p.sex == 'M';
-    int inUse = 0;
-    for (const RecordRef& slot : p.spouses)
-        if (!slot.none()) ++inUse;
-    bool any = false;
-    for (std::size_t i = 0; i < p.spouses.size(); ++i) {
-        if (p.spouses[i].none()) continue;
-        const MarriageRecord m = st_.files.readMarriage(MarriageInFile(st_.next, p.spouses[i].value()));
-        const int spouseNumber = (husband ? m.wife : m.husband).value();
-        const PersonRecord spouse = person(spouseNumber);
-        if (!UsablePerson(st_.next, spouseNumber, spouse)) continue;
-        any = true;
-        buffer_.writeWord(set_.wholeWords ? "married" : "m.", set_.wholeWords ? 8 : 3);
-        if (inUse > 1) buffer_.writeWord("(" + std::to_string(i + 1) + ")", 4);
+    const SpouseList list = UsableSpouses(st_, p);
+    for (const WrittenSpouse& w : list.spouses) {
+        const PersonRecord& spouse = w.person;
+        text_.married(set_.wholeWords, w, list.several);
         buffer_.item(RightTrimmed(spouse.name));
         // The reference in brackets over the comma, one blank after it.
         const std::string reference = RightTrimmed(spouse.reference);
@@ -248,26 +232,23 @@ bool Indented::marriages(const PersonRecord& p) {
             buffer_.setPosition(after + static_cast<int>(reference.size()) + 2);
         }
         if (set_.page.codeNumbers) {
-            const std::string code = std::string(1, static_cast<char>(st_.options.numberSign())) + spouse.number;
-            if (set_.reference) {
-                buffer_.write(RightTrimmed(code) + ",");
-            } else {
-                buffer_.setPosition(buffer_.position() - 2);
-                buffer_.write(" " + RightTrimmed(code) + ",");
-            }
+            // Over the comma without references; with them after the comma
+            // or the brackets, its blank falling on the one already there.
+            buffer_.moveBy(set_.reference ? -1 : -2);
+            text_.codeNumber(spouse.number);
+            buffer_.write(",");
             buffer_.oneBlank();
         }
-        const RecordEvent& married = m.events[MarriageRecord::Married];
+        const RecordEvent& married = w.marriage.events[MarriageRecord::Married];
         buffer_.item(text_.date(married));
         const std::string place = text_.placeOf(married);
         if (!place.empty()) buffer_.item("in " + place);
         text_.event(set_.birthWord, set_.advance, spouse.events[PersonRecord::Born]);
         if (set_.occupation) text_.field(set_.occupationWord, spouse.occupation);
         death(spouse, set_.deathWord, set_.advance);
-        spousesWritten_[i] = spouseNumber;
-        spouseNames_[i] = spouse.name;
     }
-    return any;
+    written_ = list.spouses;
+    return !written_.empty();
 }
 
 }  // namespace
@@ -279,12 +260,7 @@ void IndentedReport(KwReportState& st) {
     ReportWriter out(st, start.output);
     if (set.page.sendStyle) out.style(set.page.style);
     BookPages pages(st, out, set.page.layout);
-    Screen& s = st.screen;
-    s.color(st.colours().formText());
-    s.newLine();
-    s.newLine();
-    s.printLine("push ESC to cancel printing");
-    s.newLine();
+    ShowEscToCancel(st);
 
     Indented report(st, pages, set);
     if (report.run(start.person) && pages.finish()) PrintIndexAfterReport(st, out);

@@ -185,8 +185,8 @@ private:
     void spouseParents(const PersonRecord& spouse, bool husband);
     void messageLines(const PersonRecord& p);
     void unformattedLines(const PersonRecord& p, const std::string& indent);
-    void enterPages(int person, const PersonRecord& record);
-    void enterSpouses();
+    // The person (and the spouses written with him) in the page index.
+    void enterPages(int number, const PersonRecord& person, bool withSpouses);
 
     KwReportState& st_;
     BookPages& pages_;
@@ -198,8 +198,7 @@ private:
     bool indexed_;
     std::size_t listSize_;
     std::vector<int> spouseParagraph_;  // by person: the paragraph he was written in as a spouse with children
-    std::array<int, PersonRecord::kSpouseSlots> spousesWritten_{};
-    std::array<std::string, PersonRecord::kSpouseSlots> spouseNames_{};
+    std::vector<WrittenSpouse> written_;  // the spouses written for the person in hand
     std::vector<Listed> nextGeneration_;
     int nextRegister_ = 1;
     int nextChild_ = 2;
@@ -272,8 +271,7 @@ void Register::paragraph(const Listed& head) {
     if (head.children.empty() || pages_.stopped()) return;
     const TextEnd end = assemble(p, nextRegister_);
     pages_.makeRoom();
-    enterPages(head.number, p);
-    enterSpouses();
+    enterPages(head.number, p, true);
     for (const std::string& piece : WordWrap(buffer_.text(), set_.page.layout.charsPerLine))
         pages_.line(set_.page.layout.margin + piece);
     if (set_.messages == MessageMode::Unformatted) unformattedLines(p, "");
@@ -283,7 +281,7 @@ void Register::paragraph(const Listed& head) {
         return;
     }
     pages_.line(tabs_ ? std::string("\t\t\t\tchildren") : set_.page.layout.margin + std::string(12, ' ') + "children");
-    spousesWritten_.fill(0);
+    written_.clear();
     for (std::size_t slot = 0; slot < head.children.size() && !pages_.stopped(); ++slot) {
         Listed child{head.children[slot], person(head.children[slot]), {}};
         child.children = childrenOf(child.record);
@@ -309,7 +307,7 @@ void Register::childLine(std::size_t slot, Listed child) {
                std::string(6 - kNumerals[slot].size(), ' ') + std::string(kNumerals[slot]) + " ";
     }
     pages_.makeRoom();
-    enterPages(number, c);
+    enterPages(number, c, false);
 
     const std::string name = RightTrimmed(c.name);
     switch (set_.childNames) {
@@ -351,29 +349,22 @@ void Register::childInFull(std::size_t slot, const PersonRecord& c) {
                                          numeral + " ";
     assemble(c, 0);
     pages_.makeRoom();
-    enterPages(LenientNumber(c.number), c);
-    enterSpouses();
+    enterPages(LenientNumber(c.number), c, true);
     const std::vector<std::string> pieces = WordWrap(buffer_.text(), set_.page.layout.charsPerLine - 12);
     for (std::size_t i = 0; i < pieces.size(); ++i)
         pages_.line(i == 0 ? lead + pieces[i] : std::string(12, ' ') + set_.page.layout.margin + pieces[i]);
     if (set_.messages == MessageMode::Unformatted) unformattedLines(c, std::string(12, ' '));
 }
 
-void Register::enterPages(int person, const PersonRecord& record) {
-    if (indexed_) st_.pageIndex.enter(person, pages_.page(), record.name);
-}
-
-void Register::enterSpouses() {
-    if (!indexed_) return;
-    for (std::size_t i = 0; i < spousesWritten_.size(); ++i)
-        if (spousesWritten_[i] > 0) st_.pageIndex.enter(spousesWritten_[i], pages_.page(), spouseNames_[i]);
+void Register::enterPages(int number, const PersonRecord& person, bool withSpouses) {
+    if (indexed_) EnterPages(st_.pageIndex, pages_.page(), number, person, withSpouses ? written_ : std::vector<WrittenSpouse>{});
 }
 
 // --- One person's running text ---------------------------------------------
 
 Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
     buffer_.clear();
-    spousesWritten_.fill(0);
+    written_.clear();
     // Steps 1 to 3: number, name, code number.
     if (head > 0) {
         buffer_.write(std::to_string(head) + ".");
@@ -442,23 +433,13 @@ void Register::labelledEvent(const LabelledEvent& shown, const PersonRecord& p, 
 // Step 9: each marriage with a usable spouse, with the spouse's details and
 // parents. True when a spouse was written.
 bool Register::marriages(const PersonRecord& p, int head) {
-    const bool husband = p.sex == 'M';
-    int inUse = 0;
-    for (const RecordRef& slot : p.spouses)
-        if (!slot.none()) ++inUse;
-    bool any = false;
-    for (std::size_t i = 0; i < p.spouses.size(); ++i) {
-        if (p.spouses[i].none()) continue;
-        const MarriageRecord m = st_.files.readMarriage(MarriageInFile(st_.next, p.spouses[i].value()));
-        const int spouseNumber = (husband ? m.wife : m.husband).value();
-        const PersonRecord spouse = person(spouseNumber);
-        if (!usable(spouseNumber, spouse)) continue;
-        any = true;
-        buffer_.writeWord(set_.wholeWords ? "married" : "m.", set_.wholeWords ? 8 : 3);
-        if (inUse > 1) buffer_.writeWord("(" + std::to_string(i + 1) + ")", 4);
-        const RecordEvent& married = m.events[MarriageRecord::Married];
-        buffer_.item(Trimmed(married.date));
-        const std::string place = RightTrimmed(st_.files.readEventPlace(married.place).place);
+    const SpouseList list = UsableSpouses(st_, p);
+    for (const WrittenSpouse& w : list.spouses) {
+        const PersonRecord& spouse = w.person;
+        text_.married(set_.wholeWords, w, list.several);
+        const RecordEvent& married = w.marriage.events[MarriageRecord::Married];
+        buffer_.item(text_.date(married));
+        const std::string place = text_.placeOf(married);
         if (!place.empty()) buffer_.item("in " + place);
         buffer_.item(RightTrimmed(spouse.name));
         if (set_.page.codeNumbers) {
@@ -467,20 +448,19 @@ bool Register::marriages(const PersonRecord& p, int head) {
             buffer_.write(",");
             buffer_.oneBlank();
         }
-        if (head > 0 && !m.children[0].none() && static_cast<std::size_t>(spouseNumber) < spouseParagraph_.size())
-            spouseParagraph_[static_cast<std::size_t>(spouseNumber)] = head;
+        if (head > 0 && !w.marriage.children[0].none() && static_cast<std::size_t>(w.number) < spouseParagraph_.size())
+            spouseParagraph_[static_cast<std::size_t>(w.number)] = head;
         text_.event(set_.birthWord, set_.advance, spouse.events[PersonRecord::Born]);
         labelledEvent(set_.baptism, spouse, PersonRecord::Baptized);
-        spouseParents(spouse, husband);
+        spouseParents(spouse, p.sex == 'M');
         if (set_.reference.shown) text_.field(set_.reference.word, spouse.reference);
         if (set_.occupation.shown) text_.field(set_.occupation.word, spouse.occupation);
         text_.event(set_.deathWord, set_.advance, spouse.events[PersonRecord::Died]);
         labelledEvent(set_.burial, spouse, PersonRecord::Buried);
         labelledEvent(set_.other, spouse, PersonRecord::Other);
-        spousesWritten_[i] = spouseNumber;
-        spouseNames_[i] = spouse.name;
     }
-    return any;
+    written_ = list.spouses;
+    return !written_.empty();
 }
 
 void Register::spouseParents(const PersonRecord& spouse, bool husband) {
@@ -504,10 +484,7 @@ void Register::messageLines(const PersonRecord& p) {
     const MessageChoice choice = set_.messages == MessageMode::Starred ? MessageChoice::Starred : MessageChoice::All;
     text_.messages(p, choice);
     if (!set_.spouseMessages) return;
-    for (int n : spousesWritten_) {
-        const PersonRecord spouse = person(n);
-        if (usable(n, spouse)) text_.messages(spouse, choice, SpouseFirstName(spouse));
-    }
+    for (const WrittenSpouse& w : written_) text_.messages(w.person, choice, SpouseFirstName(w.person));
 }
 
 // Mode Unformatted: each message line on a line of its own, a text file's
@@ -527,13 +504,10 @@ void Register::unformattedLines(const PersonRecord& p, const std::string& indent
     };
     linesOf(MessageLinesOf(st_.files, p, MessageChoice::Every));
     if (!set_.spouseMessages) return;
-    for (int n : spousesWritten_) {
-        if (n == 0) continue;
-        const PersonRecord spouse = person(n);
-        if (!usable(n, spouse)) continue;
-        const std::vector<MessageText> lines = MessageLinesOf(st_.files, spouse, MessageChoice::Every);
+    for (const WrittenSpouse& w : written_) {
+        const std::vector<MessageText> lines = MessageLinesOf(st_.files, w.person, MessageChoice::Every);
         if (lines.empty()) continue;
-        pages_.lineKeepingPage(lead + SpouseFirstName(spouse) + ":");
+        pages_.lineKeepingPage(lead + SpouseFirstName(w.person) + ":");
         linesOf(lines);
     }
 }
@@ -548,12 +522,7 @@ void RegisterReport(KwReportState& st) {
     if (set.page.sendStyle) out.style(set.page.style);
     BookPages pages(st, out, set.page.layout);
     if (st.output.kind() != OutputDevice::Kind::Display) pages.top();
-    Screen& s = st.screen;
-    s.color(st.colours().formText());
-    s.newLine();
-    s.newLine();
-    s.printLine("push ESC to cancel printing");
-    s.newLine();
+    ShowEscToCancel(st);
 
     Register report(st, pages, set);
     const bool finished = report.run(start.person);
