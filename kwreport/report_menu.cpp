@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/settings/options_screens.h"
+#include "kwreport/cards.h"
 #include "kwreport/indented_report.h"
 #include "kwreport/register_report.h"
 #include "kwreport/sorted_index.h"
@@ -24,14 +25,10 @@ struct MenuChoice {
     bool reopenFiles;
 };
 
-void NotAvailable(KwReportState& st) {
-    st.screen.timedMessage(kRows, 1, " That choice is not available in this version.  ", st.colours().reversed(), 2000);
-}
-
 constexpr std::array<MenuChoice, 4> kChoices{{
     {'R', RegisterReport, true},
     {'I', IndentedReport, true},
-    {'3', NotAvailable, false},
+    {'3', ThreeByFiveCards, false},
     {'P', SortedIndexFromMenu, true},
 }};
 
