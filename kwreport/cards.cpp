@@ -60,6 +60,8 @@ private:
     Go range();
     Go descendants();
     Go ancestors();
+    // Rows 22 and 23 blanked, the prompt on row 20 and a name field at column 40.
+    std::string askBatchPerson(std::string_view prompt);
     // The person a typed text names: a number, or a name searched. 0 when
     // the search found nobody; -1 when the number is outside the file.
     int chosen(const std::string& typed);
@@ -184,14 +186,20 @@ Cards::Go Cards::range() {
     return Go::On;
 }
 
+std::string Cards::askBatchPerson(std::string_view prompt) {
+    const std::uint8_t colour = st_.colours().formText();
+    st_.screen.blankRow(22, colour);
+    st_.screen.blankRow(23, colour);
+    st_.screen.at(kPromptRow, 1, prompt, colour);
+    std::string typed(kNameWidth, ' ');
+    st_.editor.edit(kPromptRow, 40, typed);
+    return typed;
+}
+
 Cards::Go Cards::descendants() {
     Screen& s = st_.screen;
     const std::uint8_t colour = st_.colours().formText();
-    s.blankRow(22, colour);
-    s.blankRow(23, colour);
-    s.at(kPromptRow, 1, " Print cards for DESCENDANTS of     ", colour);
-    std::string typed(kNameWidth, ' ');
-    st_.editor.edit(kPromptRow, 40, typed);
+    const std::string typed = askBatchPerson(" Print cards for DESCENDANTS of     ");
     if (IsBlank(typed)) return Go::End;
     const int root = chosen(RightTrimmed(typed));
     if (root == 0) return Go::On;
@@ -215,11 +223,7 @@ Cards::Go Cards::descendants() {
 Cards::Go Cards::ancestors() {
     Screen& s = st_.screen;
     const std::uint8_t colour = st_.colours().formText();
-    s.blankRow(22, colour);
-    s.blankRow(23, colour);
-    s.at(kPromptRow, 1, " Print cards for ANCESTORS of" + std::string(40, ' '), colour);
-    std::string typed(kNameWidth, ' ');
-    st_.editor.edit(kPromptRow, 40, typed);
+    const std::string typed = askBatchPerson(" Print cards for ANCESTORS of" + std::string(40, ' '));
     if (IsBlank(typed)) return Go::End;
     int root = AnswerNumber(std::string_view(typed).substr(0, 5));
     if (root == 0 && Trimmed(typed).size() > 2) {

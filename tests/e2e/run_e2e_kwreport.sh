@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The built report program in a real 80 x 25 terminal: started from kinward's
-# Jump menu and from a shell in a program directory; its menu, a register
-# report to the screen and to a disk file, Stop, and the shell working again
-# afterwards. Usage: run_e2e_kwreport.sh KINWARD KWREPORT MAKE_SAMPLE
+# Jump menu and from a shell in a program directory; its menu, the register
+# and indented reports and 3 by 5 cards to the screen and to a disk file,
+# Stop, and the shell working again afterwards. Usage: run_e2e_kwreport.sh KINWARD KWREPORT MAKE_SAMPLE
 set -u
 kinward=$(realpath "$1")
 kwreport=$(realpath "$2")
@@ -88,6 +88,70 @@ check "register: back at the menu after the file" on_screen "This program contai
 report=$(ls "$work/sample"/*.TXT 2>/dev/null | grep -v WALTER | head -1)
 check "register: file written" test -s "$report"
 check "register: tabs in the file" grep -qP '^\t\t2\.\ti\tSamuel Josiah b\. 22-Aug-1866\.\r$' "$report"
+
+# Until the menu is back: Enter at each page or card pause.
+back_to_menu() {
+    local tries=20
+    while ((tries-- > 0)); do
+        kw_tmux_screen | grep -qF "This program contains extra reports for Kinward" && return 0
+        kw_tmux_screen | grep -qF "Push Enter" && kw_tmux_keys Enter
+        sleep 0.3
+    done
+    return 1
+}
+
+# The indented report on the screen, then to a disk file with codes.
+kw_tmux_keys F9 F9
+check "indented: screen output" on_screen "SCREEN"
+kw_tmux_type "i"
+check "indented: person asked" on_screen "DISPLAY Descendants of:"
+kw_tmux_type "1"; kw_tmux_keys Enter
+check "indented: first question" on_screen "Abbreviate to b. and d. or use Whole words born and died"
+press_enter 9
+check "indented: a child under the person" on_screen "I.   Samuel Josiah Hollister b. 22-Aug-1866, Millbrook, Ohio, m."
+check "indented: back at the menu" back_to_menu
+kw_tmux_keys F9
+check "indented: disk with codes" on_screen "DISK with codes"
+kw_tmux_type "i"
+check "indented: file asked" on_screen "Output will go to file:"
+kw_tmux_keys Enter
+kw_tmux_type "1"; kw_tmux_keys Enter
+check "indented: questions for the file" on_screen "Abbreviate to b. and d."
+press_enter 12
+check "indented: index offered" on_screen "Do you want to print an alphabetical index now?" 10
+kw_tmux_type "N"; kw_tmux_keys Enter
+check "indented: back at the menu after the file" on_screen "This program contains extra reports for Kinward" 10
+check "indented: in the file" grep -qF "  I.   Samuel Josiah Hollister" "$report"
+
+# 3 by 5 cards on the screen, then a range of them to the file.
+kw_tmux_keys F9 F9 F9
+check "cards: screen output" on_screen "SCREEN"
+kw_tmux_type "3"
+check "cards: settings" on_screen "Do you want each person's code number printed?"
+press_enter 2
+check "cards: prompt" on_screen "DISPLAY 3 by 5 cards for:"
+kw_tmux_type "1"; kw_tmux_keys Enter
+check "cards: the card" on_screen "HOLLISTER, Josiah Ezra"
+check "cards: its pause" on_screen "Push Enter"
+kw_tmux_keys Enter
+check "cards: prompt again" on_screen "3 by 5 cards for:"
+kw_tmux_keys Enter
+check "cards: back at the menu" on_screen "This program contains extra reports for Kinward" 10
+kw_tmux_keys F9
+check "cards: disk with codes" on_screen "DISK with codes"
+kw_tmux_type "3"
+check "cards: file asked" on_screen "Output will go to file:"
+kw_tmux_keys Enter
+check "cards: margin asked" on_screen "How many spaces for left margin?"
+press_enter 3
+check "cards: prompt for the file" on_screen "PRINT 3 by 5 cards for:"
+kw_tmux_type "R"; kw_tmux_keys Enter
+check "cards: range asked" on_screen "Type 1 or 2"
+press_enter 3
+check "cards: prompt after the range" on_screen "PRINT 3 by 5 cards for:" 10
+kw_tmux_keys Enter
+check "cards: back at the menu after the file" on_screen "This program contains extra reports for Kinward" 10
+check "cards: in the file" grep -qaF "HOLLISTER, Samuel Josiah" "$report"
 
 kw_tmux_type "s"
 check "kwreport: ended with status 0" exit_status_is 0
