@@ -70,7 +70,7 @@ private:
     bool interrupted();
     void showOnPrompt(int number, const PersonRecord& p);
 
-    Go card(int number);
+    Go card(const PersonRecord& p);
     void line(std::string_view text);
     void emphasised(std::string_view text);
     // The code number as stored (5 characters) and the reference in brackets, as asked for.
@@ -147,7 +147,7 @@ Cards::Go Cards::onePerson(const std::string& typed) {
     if (screen_) {
         for (int i = 0; i < 4; ++i) out_.endLine();
     }
-    const Go go = card(n);
+    const Go go = card(st_.files.readPerson(n));
     if (screen_) st_.screen.clear(st_.colours().formText());
     return go;
 }
@@ -181,7 +181,7 @@ Cards::Go Cards::range() {
             const int spouse = (p.sex == 'M' ? m.wife : m.husband).value();
             if (spouse < 1 || (spouse >= start && spouse < n)) continue;
         }
-        if (card(n) == Go::End) return Go::End;
+        if (card(p) == Go::End) return Go::End;
     }
     return Go::On;
 }
@@ -215,7 +215,7 @@ Cards::Go Cards::descendants() {
     while (walk.next()) {
         if (interrupted()) return Go::End;
         showOnPrompt(walk.person(), walk.record());
-        if (card(walk.person()) == Go::End) return Go::End;
+        if (card(walk.record()) == Go::End) return Go::End;
     }
     return Go::On;
 }
@@ -245,7 +245,7 @@ Cards::Go Cards::ancestors() {
         const PersonRecord p = st_.files.readPerson(PersonInFile(st_.next, n));
         if (n < 1 || Unknown(p.name, 12)) continue;
         showOnPrompt(n, p);
-        if (card(n) == Go::End) return Go::End;
+        if (card(p) == Go::End) return Go::End;
     }
     return Go::On;
 }
@@ -309,16 +309,18 @@ void Cards::parents(const PersonRecord& p, std::string_view lead) {
     }
     auto parentText = [&](int n) {
         if (n == 0) return std::string();
-        const PersonRecord parent = st_.files.readPerson(n);
-        const std::string name = Unknown(parent.name, 10) ? std::string() : RightTrimmed(ReportSurnameFirst(parent.name));
-        return name + "  " + codeAndReference(parent);
+        // The whole record only when its number or reference is printed.
+        const bool whole = codeNumbers_ || reference_;
+        const PersonRecord parent = whole ? st_.files.readPerson(n) : PersonRecord{};
+        const std::string nameField = whole ? parent.name : st_.files.readPersonName(n);
+        const std::string name = Unknown(nameField, 10) ? std::string() : RightTrimmed(ReportSurnameFirst(nameField));
+        return name + "  " + (whole ? codeAndReference(parent) : std::string());
     };
     line(std::string(lead) + "pr. " + parentText(known.father));
     line(std::string(lead.size() + 4, ' ') + parentText(known.mother));
 }
 
-Cards::Go Cards::card(int number) {
-    const PersonRecord p = st_.files.readPerson(number);
+Cards::Go Cards::card(const PersonRecord& p) {
     // Step 1: the printer, then the regular print.
     if (out_.layout().sendCodes && st_.options.codes(PrintStyle::Regular)[0] > 0) {
         if (st_.output.kind() == OutputDevice::Kind::Printer) {
