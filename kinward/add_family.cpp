@@ -1,6 +1,7 @@
 #include "kinward/add_family.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "common/program/person_selection.h"
@@ -14,7 +15,8 @@ namespace kw {
 
 namespace {
 
-constexpr std::string_view kNamePrompt = " Type existing name + F8, or number, or new name";
+// The name fields' prompt, finished by what leaves the field.
+constexpr std::string_view kNamePrompt = " Type existing name + F8, or number, or new name,";
 constexpr std::string_view kFieldsPrompt =
     "\x18 or \x19 to change fields, F5 for message lines, F1 if finished with this person";
 constexpr std::string_view kKidsPrompt = "Type name or #, or F9 to see kids, F6 to goto Modify, or Enter if no more kids";
@@ -59,12 +61,17 @@ enum class Step {
     Modify,
 };
 
-// How the user left a person's fields.
-enum class Leave { Back, Forward, Done, Failed };
+// How the user left a person's fields (Dropped: a save failed and the user
+// gave the family up).
+enum class Leave { Back, Forward, Done, Dropped };
 
 int MarriageCount(const PersonRecord& person) {
     return static_cast<int>(std::count_if(person.spouses.begin(), person.spouses.end(),
                                           [](const RecordRef& r) { return !r.none(); }));
+}
+
+bool HoldsLink(const std::array<RecordRef, PersonRecord::kSpouseSlots>& slots, int n) {
+    return std::find(slots.begin(), slots.end(), RecordRef::to(n)) != slots.end();
 }
 
 std::string CountText(int count) { return std::to_string(count) + (count == 1 ? " marriage" : " marriages"); }
@@ -112,7 +119,9 @@ private:
     void showAdopted();
     void listChildren();
 
-    bool stored(const FileResult& result);
+    bool saved(const std::function<FileResult()>& attempt);
+    FileResult writeMarriageAndLinks();
+    FileResult linkChild(int child, std::size_t slot);
 
     KinwardState& st_;
     FamilyForm& form_;
@@ -124,6 +133,9 @@ private:
     const std::vector<FormField> marriageFields_;
 
     int resumeAt_ = kSpouseBornField;  // the field a fields step starts at
+    // The number of a marriage written by a save that failed later on: a
+    // second attempt writes it again there.
+    int pendingMarriage_ = 0;
     bool wifeChosen_ = false;
     bool written_ = false;  // something of this family is on disk already
     int ordinal_ = 1;  // the child being entered
@@ -138,13 +150,17 @@ private:
 
 // ---- the bottom line and messages ----
 
-bool FamilyEntry::stored(const FileResult& result) {
-    if (result.ok()) {
-        written_ = true;
-        return true;
+// A save until it goes through, or until the user gives the family up after
+// a failure (the reason waits for F1 or F7; the form keeps what was typed).
+bool FamilyEntry::saved(const std::function<FileResult()>& attempt) {
+    for (;;) {
+        const FileResult result = attempt();
+        if (result.ok()) {
+            written_ = true;
+            return true;
+        }
+        if (!TryAgainAfter(st_, result.problem())) return false;
     }
-    line_.refuse(" " + result.problem() + " ", 5000);
-    return false;
 }
 
 // ---- showing persons ----
@@ -208,7 +224,7 @@ Step FamilyEntry::run(int handedHusband) {
 }
 
 Step FamilyEntry::husbandName() {
-    line_.show(std::string(kNamePrompt) + ", or just Enter if finished.");
+    line_.show(std::string(kNamePrompt) + " or just Enter if finished.");
     PersonField field(st_, NameFieldRole::Husband, kHusbandRow,
                       [this](int n) { showOffer(FormArea::Husband, kHusbandRow, n); });
     std::string text(40, ' ');
@@ -253,8 +269,8 @@ Step FamilyEntry::takeHusband(int n) {
 
 Step FamilyEntry::husbandFields() {
     switch (editPerson(FormArea::Husband, husbandFields_, 0)) {
-        case Leave::Failed:
-            return Step::Menu;
+        case Leave::Dropped:
+            return Step::NextFamily;
         case Leave::Back:
             resumeAt_ = 0;
             return Step::HusbandFields;
@@ -262,7 +278,8 @@ Step FamilyEntry::husbandFields() {
         case Leave::Done:
             break;
     }
-    if (form_.marriage.number != 0) return stored(StorePerson(st_, form_.husband)) ? Step::Children : Step::Menu;
+    if (form_.marriage.number != 0)
+        return saved([&] { return StorePerson(st_, form_.husband); }) ? Step::Children : Step::NextFamily;
     resumeAt_ = 0;
     return wifeChosen_ ? Step::WifeFields : Step::WifeName;
 }
@@ -315,7 +332,8 @@ Step FamilyEntry::husbandMarriages() {
 // ---- the wife ----
 
 Step FamilyEntry::wifeName() {
-    line_.show(std::string(kNamePrompt) + ".");
+    // Her first prompt ends the choices with a full stop: there is nothing to finish yet.
+    line_.show(std::string(kNamePrompt.substr(0, kNamePrompt.size() - 1)) + ".");
     PersonField field(st_, NameFieldRole::Wife, kWifeRow, [this](int n) { showOffer(FormArea::Wife, kWifeRow, n); });
     std::string text(40, ' ');
     for (;;) {
@@ -360,19 +378,21 @@ Step FamilyEntry::wifeName() {
 
 Step FamilyEntry::wifeFields() {
     switch (editPerson(FormArea::Wife, wifeFields_, 0)) {
-        case Leave::Failed:
-            return Step::Menu;
+        case Leave::Dropped:
+            return Step::NextFamily;
         case Leave::Back:
             // With the marriage written the husband's fields lead straight to
             // the children, so what she changed is written now.
-            if (form_.marriage.number != 0 && !stored(StorePerson(st_, form_.wife))) return Step::Menu;
+            if (form_.marriage.number != 0 && !saved([&] { return StorePerson(st_, form_.wife); }))
+                return Step::NextFamily;
             resumeAt_ = static_cast<int>(husbandFields_.size()) - 1;
             return Step::HusbandFields;
         case Leave::Forward:
         case Leave::Done:
             break;
     }
-    if (form_.marriage.number != 0) return stored(StorePerson(st_, form_.wife)) ? Step::Children : Step::Menu;
+    if (form_.marriage.number != 0)
+        return saved([&] { return StorePerson(st_, form_.wife); }) ? Step::Children : Step::NextFamily;
     return Step::SharedMarriage;
 }
 
@@ -396,7 +416,8 @@ Step FamilyEntry::findSharedMarriage() {
     st_.screen.blankRow(kFoundMarriageRow, st_.colours().formText());
     // No marriage is saved for them, and that save is what writes the spouses:
     // what the user changed on either of them is written here.
-    if (!stored(StorePerson(st_, form_.husband)) || !stored(StorePerson(st_, form_.wife))) return Step::Menu;
+    if (!saved([&] { return StorePerson(st_, form_.husband); }) || !saved([&] { return StorePerson(st_, form_.wife); }))
+        return Step::NextFamily;
     return Step::Children;
 }
 
@@ -418,41 +439,70 @@ Step FamilyEntry::marriageFields() {
     }
 }
 
-// Step 6, F1: both spouses get the marriage in a free slot; the persons go
-// to disk before the marriage that names them.
+// Step 6, F1: both spouses need a free slot. A link never names a record
+// the disk does not hold yet, so a family cut short at any point leaves
+// files that read right: new spouses are written first (without the
+// marriage), then the marriage that names them, then both spouses with the
+// marriage in their slot.
 Step FamilyEntry::saveMarriage() {
-    const auto husbandSlot = FirstEmptySpouseSlot(form_.husband.record);
-    if (!husbandSlot) {
+    const auto hasRoom = [&](const PersonRecord& p) {
+        return FirstEmptySpouseSlot(p) || (pendingMarriage_ != 0 && HoldsLink(p.spouses, pendingMarriage_));
+    };
+    if (!hasRoom(form_.husband.record)) {
         line_.wait("Sorry, but husband already has the maximum of 8 wives ");
         return Step::Menu;
     }
-    const auto wifeSlot = FirstEmptySpouseSlot(form_.wife.record);
-    if (!wifeSlot) {
+    if (!hasRoom(form_.wife.record)) {
         line_.wait("Sorry, but wife already has the maximum of 8 husbands  ");
         return Step::Menu;
     }
-    MarriageWork& marriage = form_.marriage;
-    // The counter moves only once the marriage is written, so a failed save leaves no gap in the file.
-    marriage.number = st_.next.marriage;
-    form_.husband.record.spouses[*husbandSlot] = RecordRef::to(marriage.number);
-    form_.wife.record.spouses[*wifeSlot] = RecordRef::to(marriage.number);
     line_.show("Writing Husband, Wife, and Marriage to disk.  ");
-    if (!stored(StorePerson(st_, form_.husband)) || !stored(StorePerson(st_, form_.wife))) return Step::Menu;
+    return saved([&] { return writeMarriageAndLinks(); }) ? Step::Children : Step::NextFamily;
+}
+
+// One attempt of the marriage save; what an earlier attempt wrote is
+// written again in place, so a failure can simply be tried again.
+FileResult FamilyEntry::writeMarriageAndLinks() {
+    for (PersonWork* spouse : {&form_.husband, &form_.wife}) {
+        if (spouse->number != 0) continue;
+        if (FileResult stored = StorePerson(st_, *spouse); !stored.ok()) return stored;
+    }
     ShowPersonNumber(st_, kHusbandRow, form_.husband.number);
     ShowPersonNumber(st_, kWifeRow, form_.wife.number);
+
+    MarriageWork marriage = form_.marriage;
+    // The counter moves once the record is on the disk, so a failed save leaves no gap in the file.
+    marriage.number = pendingMarriage_ != 0 ? pendingMarriage_ : st_.next.marriage;
     marriage.record.husband = RecordRef::to(form_.husband.number);
     marriage.record.wife = RecordRef::to(form_.wife.number);
-    if (!stored(StoreMarriage(st_, marriage))) return Step::Menu;
-    st_.next.marriage = marriage.number + 1;
-    return Step::Children;
+    const FileResult stored = StoreMarriage(st_, marriage);
+    // The places it was given are kept for a second attempt, which writes
+    // them again where they are.
+    form_.marriage.record.events = marriage.record.events;
+    if (!stored.ok()) return stored;
+    if (pendingMarriage_ == 0) {
+        pendingMarriage_ = marriage.number;
+        st_.next.marriage = marriage.number + 1;
+    }
+
+    for (PersonWork* spouse : {&form_.husband, &form_.wife}) {
+        PersonRecord& record = spouse->record;
+        if (!HoldsLink(record.spouses, marriage.number))
+            record.spouses[*FirstEmptySpouseSlot(record)] = RecordRef::to(marriage.number);
+        if (FileResult again = StorePerson(st_, *spouse); !again.ok()) return again;
+    }
+    form_.marriage = marriage;
+    pendingMarriage_ = 0;
+    return {};
 }
 
 // ---- children ----
 
 Step FamilyEntry::children() {
     const auto slot = FirstEmptyChildSlot(form_.marriage.record);
-    if (!slot) line_.refuse("This couple already has the max of 24 children    ", 3000);
     ordinal_ = slot ? static_cast<int>(*slot) + 1 : kMaxChildren + 1;
+    drawChildArea(ordinal_);
+    if (!slot) line_.refuse("This couple already has the max of 24 children    ", 3000);
     while (ordinal_ > kMaxChildren) {
         st_.console.beep();
         line_.show("You have reached the limit of 24 children for this marriage.   Push F1");
@@ -464,7 +514,6 @@ Step FamilyEntry::children() {
     childField_.emplace(
         st_, NameFieldRole::Child, kChildRow, [this](int n) { showOffer(FormArea::Child, kChildRow, n); },
         [this](int n) { return childRefused(n); });
-    drawChildArea(ordinal_);
     return Step::ChildName;
 }
 
@@ -474,15 +523,19 @@ void FamilyEntry::drawChildRows(int fromImageRow, int toImageRow) {
     PatchPersonLabels(st_.options, st_.console.page(), kChildRow, st_.colours().formText());
 }
 
-// Step 7: the bar, an empty child area and the previous child's name.
+// Step 7: the bar, an empty child area and the previous child's name. Past
+// the last child slot the area is emptied all the same, with no number.
 void FamilyEntry::drawChildArea(int ordinal) {
     const std::uint8_t bar = st_.colours().reversed();
+    const bool slotFree = ordinal <= kMaxChildren;
     st_.screen.blankRow(kBarRow, bar);
-    st_.screen.at(kBarRow, kChildBarColumn, " Child #" + std::to_string(ordinal), bar);
+    if (slotFree) st_.screen.at(kBarRow, kChildBarColumn, " Child #" + std::to_string(ordinal), bar);
     drawChildRows(2, 7);
-    const std::string label = "Child " + std::to_string(ordinal) + ":";
     st_.console.page().fillRow(kChildRow, 1, kNameColumn - 1, ' ', st_.colours().formText());
-    st_.screen.at(kChildRow, kNameColumn - static_cast<int>(label.size()), label, st_.colours().formText());
+    if (slotFree) {
+        const std::string label = "Child " + std::to_string(ordinal) + ":";
+        st_.screen.at(kChildRow, kNameColumn - static_cast<int>(label.size()), label, st_.colours().formText());
+    }
     st_.screen.blankRow(kPreviousChildRow, st_.colours().formText());
     st_.screen.at(kPreviousChildRow, 1, " Previous child was: " + previousChild_, st_.colours().formText());
 }
@@ -587,15 +640,15 @@ Step FamilyEntry::childSex() {
     }
     if (code == kExitDone) return saveChild();
     // F5 works here as in the child's other fields: the lines, then the sex again.
-    if (code == kExitF5) return messageLines(FormArea::Child) ? Step::ChildSex : Step::Menu;
+    if (code == kExitF5) return messageLines(FormArea::Child) ? Step::ChildSex : Step::NextFamily;
     resumeAt_ = kChildBornField;
     return Step::ChildFields;
 }
 
 Step FamilyEntry::childFields() {
     switch (editPerson(FormArea::Child, childFields_, kChildBornField)) {
-        case Leave::Failed:
-            return Step::Menu;
+        case Leave::Dropped:
+            return Step::NextFamily;
         case Leave::Back:
             return Step::ChildSex;
         case Leave::Forward:
@@ -605,7 +658,8 @@ Step FamilyEntry::childFields() {
     return saveChild();
 }
 
-// Step 10: the child names this marriage, then the marriage names the child.
+// Step 10: the child names this marriage, then the marriage names the
+// child: the child is on the disk before the marriage lists him.
 Step FamilyEntry::saveChild() {
     PersonWork& child = form_.child;
     if (child.record.sex == ' ') child.record.sex = 'M';
@@ -613,27 +667,45 @@ Step FamilyEntry::saveChild() {
     const bool linkable = childInFamily_ || slot.has_value();
     // Without a free slot the child is written without naming a family that would not name him.
     if (linkable) child.record.parents = RecordRef::to(form_.marriage.number);
-    if (!stored(StorePerson(st_, child))) return Step::Menu;
+    if (!saved([&] { return StorePerson(st_, child); })) return Step::NextFamily;
     if (!linkable) {
         line_.wait("Error only 24 children allowed per marriage - Push enter  ");
     } else if (!childInFamily_) {
-        form_.marriage.record.children[*slot] = RecordRef::to(child.number);
-        if (!st_.files.writeMarriage(form_.marriage.number, form_.marriage.record) || !st_.files.flush()) {
-            line_.refuse(" cannot write " + std::string(kMarriageFileName) + " ", 5000);
-            return Step::Menu;
-        }
+        if (!saved([&] { return linkChild(child.number, *slot); })) return Step::NextFamily;
     }
     previousChild_ = child.record.name;
     form_.child = {};
     return Step::Children;
 }
 
+// The marriage with the child in a slot; the form's marriage takes the slot
+// once it is on the disk.
+FileResult FamilyEntry::linkChild(int child, std::size_t slot) {
+    MarriageRecord marriage = form_.marriage.record;
+    marriage.children[slot] = RecordRef::to(child);
+    Status written = st_.files.writeMarriage(form_.marriage.number, marriage);
+    written.update(st_.files.flush());
+    if (!written) return {written};
+    form_.marriage.record = marriage;
+    return {};
+}
+
 void FamilyEntry::showAdopted() {
     st_.screen.at(kPreviousChildRow, kAdoptedColumn, form_.child.record.adopted == 'A' ? "Adopted" : "       ", st_.colours().dataText());
 }
 
-// F9: the family's children on rows 18 to 24.
+// F9: the family's children on rows 18 to 24, children 1 to 7 with name,
+// birth date and number. With more than 7, children 8 to 14 stand in the
+// right half with name and number; then each half keeps to its own columns
+// (2 to 40 and 42 to 78) so that every number shows, and the names are cut
+// to make room.
 void FamilyEntry::listChildren() {
+    constexpr std::size_t kHalfRows = 7;
+    constexpr std::size_t kListed = 2 * kHalfRows;
+    constexpr int kRightColumn = 42;
+    constexpr std::size_t kLeftNameAlone = 40;  // the whole name when the left half is all
+    constexpr std::size_t kLeftName = 15;       // beside a birth date and a number of 5 digits
+    constexpr std::size_t kRightName = 29;      // beside a number of 5 digits
     const Page saved = st_.display.saveScreen();
     const std::uint8_t form = st_.colours().formText();
     const std::uint8_t bar = st_.colours().reversed();
@@ -643,18 +715,14 @@ void FamilyEntry::listChildren() {
     std::vector<int> kids;
     for (const RecordRef& slot : form_.marriage.record.children)
         if (!slot.none()) kids.push_back(slot.value());
-    // Children 1 to 7 with name, birth date and number; 8 to 14 in the right
-    // half over them, names only, cut to fit.
-    for (std::size_t i = 0; i < kids.size() && i < 14; ++i) {
+    const bool twoHalves = kids.size() > kHalfRows;
+    for (std::size_t i = 0; i < kids.size() && i < kListed; ++i) {
         const PersonRecord kid = st_.files.readPerson(kids[i]);
-        const int row = kLowerFirstRow + static_cast<int>(i % 7);
-        if (i < 7) {
-            st_.screen.at(row, 2, FitField(kid.name, 40) + " " + kid.events[PersonRecord::Born].date + " (" +
-                                      std::to_string(kids[i]) + ")",
-                          form);
-        } else {
-            st_.screen.at(row, 42, FitField(kid.name, 37), form);
-        }
+        const bool left = i < kHalfRows;
+        std::string entry = FitField(kid.name, left ? (twoHalves ? kLeftName : kLeftNameAlone) : kRightName);
+        if (left) entry += " " + kid.events[PersonRecord::Born].date;
+        entry += " (" + std::to_string(kids[i]) + ")";
+        st_.screen.at(kLowerFirstRow + static_cast<int>(i % kHalfRows), left ? 2 : kRightColumn, entry, form);
     }
     line_.show("Push Enter to continue ");
     while (st_.console.readKey() != keys::Enter) {
@@ -671,7 +739,7 @@ Leave FamilyEntry::editPerson(FormArea area, const std::vector<FormField>& field
     for (;;) {
         const FieldExit code = EditFormField(st_, fields[static_cast<std::size_t>(i)]);
         if (code == kExitF5) {
-            if (!messageLines(area)) return Leave::Failed;
+            if (!messageLines(area)) return Leave::Dropped;
             line_.show(kFieldsPrompt);
             continue;
         }
@@ -693,12 +761,12 @@ Leave FamilyEntry::editPerson(FormArea area, const std::vector<FormField>& field
 bool FamilyEntry::messageLines(FormArea area) {
     PersonWork& person = form_.person(area);
     const int nameRow = area == FormArea::Husband ? kHusbandRow : area == FormArea::Wife ? kWifeRow : kChildRow;
-    if (!stored(StorePerson(st_, person))) return false;
+    if (!saved([&] { return StorePerson(st_, person); })) return false;
     ShowPersonNumber(st_, nameRow, person.number);
     // A new husband not written yet now takes the number after hers.
     if (area == FormArea::Wife && form_.husband.number == 0) ShowPersonNumber(st_, kHusbandRow, st_.next.person);
 
-    const Page saved = st_.display.saveScreen();
+    const Page under = st_.display.saveScreen();
     const std::uint8_t bar = st_.colours().reversed();
     std::string who = area == FormArea::Husband ? " Husband  " : area == FormArea::Wife ? "  Wife    " : "";
     if (area == FormArea::Child) who = " Child #" + std::to_string(ordinal_);
@@ -707,8 +775,8 @@ bool FamilyEntry::messageLines(FormArea area) {
     st_.screen.at(kBarRow, kBarNameColumn, person.record.name.substr(0, 30), bar);
     for (int row = kLowerFirstRow; row <= kLowerLastRow; ++row) st_.screen.blankRow(row, st_.colours().formText());
     const FileResult lines = EditMessageLines(st_, person.record, MessageLinesMode::AddFamily);
-    st_.display.restoreScreen(saved);
-    if (!stored(lines) || !stored(StorePerson(st_, person))) return false;
+    st_.display.restoreScreen(under);
+    if (!lines.ok() || !saved([&] { return StorePerson(st_, person); })) return false;
     st_.screen.at(nameRow, 2, person.hasMessages() ? "*" : " ", st_.colours().dataText());
     return true;
 }

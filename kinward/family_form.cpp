@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/console/display.h"
+#include "common/console/prompt_line.h"
 #include "common/names_dates/fixed_text.h"
 
 namespace kw {
@@ -108,6 +109,24 @@ FileResult StorePerson(KinwardState& st, PersonWork& person) {
     if (Status keyed = st.storeNameKey(person.number, person.record.name); !keyed) return {keyed};
     if (Status flushed = st.files.flush(); !flushed) return {flushed};
     return result;
+}
+
+bool TryAgainAfter(KinwardState& st, std::string_view reason) {
+    while (st.console.pollKey()) {
+    }
+    std::string text(" ");
+    text.append(reason).append("  F1=try again  F7=give up ");
+    const Page under = st.display.saveScreen();
+    st.console.beep();
+    for (;;) {
+        PromptLine(st.screen, st.editor, st.colours().reversed()).show(FitField(text, kColumns));
+        const Key key = st.console.readKey();
+        const bool again = key == keys::F1 || key == keys::CtrlF1 || key == keys::F10;
+        if (again || key == keys::F7) {
+            st.display.restoreScreen(under);
+            return again;
+        }
+    }
 }
 
 FileResult StoreMarriage(KinwardState& st, MarriageWork& marriage) {

@@ -41,6 +41,12 @@ FieldExit EditFormField(KinwardState& st, const FormField& field);
 // written back as it was read. The beep for a large link is sounded here.
 FileResult StorePerson(KinwardState& st, PersonWork& person);
 
+// After a save that failed: the reason waits on the prompt line for F1 (try
+// again, once the user has made room on the disk) or F7 (give up); other
+// keys are not taken for either. Keys typed ahead are dropped first, so the
+// rest of a typed name cannot run on into the question. True for F1.
+bool TryAgainAfter(KinwardState& st, std::string_view reason);
+
 // Writes the marriage from the form: its event places, then the record at
 // its number (which the caller has given it).
 FileResult StoreMarriage(KinwardState& st, MarriageWork& marriage);

@@ -5,6 +5,7 @@
 
 #include "common/program/program_state.h"
 #include "kinward/family_work.h"
+#include "kinward/reports/custom_report.h"
 
 namespace kw {
 
@@ -30,6 +31,8 @@ struct KinwardState : ProgramState {
     bool reconstructionDue = false;
     // The work fields of the Add family and Modify forms.
     FamilyForm family;
+    // The custom report's format, field lengths and page heading, kept for the run.
+    CustomReport custom;
 };
 
 }  // namespace kw

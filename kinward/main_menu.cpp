@@ -13,6 +13,11 @@
 #include "kinward/print_strings.h"
 #include "kinward/program_jump.h"
 #include "kinward/reconstruct_index.h"
+#include "kinward/reports/ahnentafel.h"
+#include "kinward/reports/name_lists.h"
+#include "kinward/reports/word_search.h"
+#include "kinward/reports/descendant_report.h"
+#include "kinward/reports/tree_chart.h"
 #include "kinward/startup.h"
 #include "kinward/text_file_editor.h"
 
@@ -201,12 +206,12 @@ constexpr MenuChoice kChoices[] = {
     {'J', Jump, false, true},
     {'S', Stop, false, true},
     {'C', nullptr, true, true},  // anCestors
-    {'L', nullptr, true, true},  // ahnentafeL
-    {'D', nullptr, true, true},  // Descendants
+    {'L', Ahnentafel, true, true},
+    {'D', DescendantReport, true, true},
     {'G', nullptr, true, true},  // Group sheets
-    {'T', nullptr, true, true},  // Tree
-    {'N', nullptr, true, true},  // Names
-    {'W', nullptr, true, true},  // Word search
+    {'T', TreeChart, true, true},
+    {'N', NameLists, true, true},
+    {'W', WordSearch, true, true},
     {'P', PrintStrings, true, true},
 };
 

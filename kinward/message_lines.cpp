@@ -1,6 +1,7 @@
 #include "kinward/message_lines.h"
 
 #include "common/console/prompt_line.h"
+#include "kinward/family_form.h"
 #include "kinward/text_file_editor.h"
 
 namespace kw {
@@ -63,9 +64,14 @@ FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLines
         }
     }
 
-    FileResult result = st.files.saveMessageLines(person, lines, st.next);
-    if (result.beep) st.console.beep();
-    result.status.update(st.files.flush());
+    // The lines reach the disk before the person who links them is written.
+    FileResult result;
+    for (;;) {
+        result = st.files.saveMessageLines(person, lines, st.next);
+        if (result.beep) st.console.beep();
+        result.status.update(st.files.flush());
+        if (result.ok() || !TryAgainAfter(st, result.problem())) break;
+    }
     st.console.pause(1000);
     return result;
 }

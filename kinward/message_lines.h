@@ -13,8 +13,10 @@ enum class MessageLinesMode { AddFamily, Modify };
 // Edits the lines linked from person's message slots (its own number is
 // the owner text of every line), then writes them: a line with a link is
 // rewritten at its number even when now blank, a line with text and no link
-// takes the next message number and its slot gets the link. The caller
-// stores the person afterwards. F5 opens the text-file editor on the first
+// takes the next message number and its slot gets the link. The lines are
+// on the disk before the caller stores the person with their links. A save
+// that fails waits for F1 (try again) or F7 (give up: the failure is
+// returned). F5 opens the text-file editor on the first
 // "$$" line's file.
 FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLinesMode mode);
 

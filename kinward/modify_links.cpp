@@ -76,7 +76,12 @@ bool RemoveSpouseSlot(PersonRecord& person, int marriage) { return RemoveSlot(pe
 Status DeleteChildFromFamily(DataFileSet& files, int marriageNumber, int child) {
     MarriageRecord marriage = files.readMarriage(marriageNumber);
     if (!RemoveChildSlot(marriage, child)) return Status::failure("not a child of the marriage");
-    if (Status written = files.writeMarriage(marriageNumber, marriage); !written) return written;
+    // The marriage lets the child go on the disk before the child lets it go:
+    // cut short between the two, the child still reads his parents, and the
+    // marriage lists no one who does not name it.
+    Status written = files.writeMarriage(marriageNumber, marriage);
+    written.update(files.flush());
+    if (!written) return written;
     return UnlinkFromMarriage(files, child, marriageNumber);
 }
 
@@ -93,6 +98,9 @@ MarriageDeletion DeleteMarriageFromPerson(DataFileSet& files, int personNumber, 
     // record that was never there would add a blank person to the file.
     result.spouseListed = RemoveSpouseSlot(spouse, marriageNumber);
     if (result.spouseListed) result.written.update(files.writePerson(spouseNumber, spouse));
+    // Once neither spouse lists the marriage on the disk, its children may let it go.
+    result.written.update(files.flush());
+    if (!result.written) return result;
 
     for (int childNumber : ChildrenOf(marriage))
         result.written.update(UnlinkFromMarriage(files, childNumber, marriageNumber));

@@ -32,6 +32,7 @@ constexpr int kAgeRow = 8;
 constexpr int kAgeColumn = 70;
 constexpr int kFatherRow = 10;
 constexpr int kMotherRow = 11;
+constexpr int kParentAdviceColumn = 30;  // "to add parents, ..." on the father's row
 constexpr int kSpouseRow = 13;
 constexpr int kSeparatorRow = 16;
 constexpr int kListRow = 17;  // first row of the children, message lines and lists
@@ -48,6 +49,7 @@ struct Modify {
     PromptLine line;  // row 25, reversed
     FamilyContext family;
     std::size_t shown = 0;  // index in family.marriages of the marriage shown (k - 1)
+    bool parentAdvice = false;  // the advice to add parents stands on the father's row
 
     PersonWork& person() { return st.family.husband; }
     MarriageWork& marriage() { return st.family.marriage; }
@@ -225,7 +227,7 @@ void MoveTo(Modify& m, int number) {
 // The form's field rules, and two of this form's own for the sex: it may
 // not be left blank, and a married person keeps the side of the marriages
 // that name him (husband for "M"), or every marriage would stop naming him
-// back and read as damaged files.
+// back and read as damaged files; the prompt line says so for a moment.
 FieldExit EditField(Modify& m, const FormField& field) {
     for (;;) {
         const PersonRecord before = m.person().record;
@@ -233,9 +235,16 @@ FieldExit EditField(Modify& m, const FormField& field) {
         if (field.kind != FieldKind::Sex) return code;
         const PersonRecord& now = m.person().record;
         if (now.sex != ' ' && (m.family.marriages.empty() || RoleOf(now) == RoleOf(before))) return code;
-        m.st.console.beep();
         m.person().record.sex = before.sex;
         m.st.console.page().put(field.row, field.col, std::string(1, before.sex), DataAttr(m));
+        if (now.sex == ' ') {
+            m.st.console.beep();
+        } else {
+            m.line.refuse(RoleOf(before) == Spouse::Husband
+                              ? " A husband in a marriage stays M; to change it, delete the marriage (X) first."
+                              : " A wife in a marriage can not be M; to change it, delete the marriage (X) first.",
+                          3000);
+        }
     }
 }
 
@@ -287,8 +296,9 @@ void EditShownMessageLines(Modify& m) {
     page.fillRow(kSeparatorRow, 1, kColumns, ' ', FormAttr(m));
     m.st.screen.at(kSeparatorRow, 1, " Message lines for " + RightTrimmed(m.person().record.name), FormAttr(m));
     for (int row = kListRow; row <= kHintRow; ++row) page.fillRow(row, 1, kColumns, ' ', FormAttr(m));
-    const FileResult lines = EditMessageLines(m.st, m.person().record, MessageLinesMode::Modify);
-    if (!lines.ok()) Refuse(m, lines.problem(), 3000);
+    // Lines given up after a failed save were told about already; the
+    // person still keeps the links of those that were written.
+    static_cast<void>(EditMessageLines(m.st, m.person().record, MessageLinesMode::Modify));
     StoreShownPerson(m);
     page.put(kModifyPersonRow, 2, m.person().hasMessages() ? "*" : " ", DataAttr(m));
     ShowChildrenOrMessages(m);
@@ -452,10 +462,13 @@ void DeleteMarriage(Modify& m) {
 
 // --- The command prompt ---------------------------------------------------
 
-// F and M: to the parent, or the advice to add parents with Add family.
+// F and M: to the parent, or the advice to add parents with Add family. The
+// advice stands while the next command is read and goes once it is.
 void GoToParent(Modify& m, int parent) {
     if (parent == 0) {
-        m.st.screen.timedMessage(kFatherRow, 30, "to add parents, use the normal Add routine", DataAttr(m), 3000);
+        m.st.console.beep();
+        m.st.screen.at(kFatherRow, kParentAdviceColumn, "to add parents, use the normal Add routine", DataAttr(m));
+        m.parentAdvice = true;
         return;
     }
     MoveTo(m, parent);
@@ -507,6 +520,10 @@ std::optional<FamilyHandover> CommandLoop(Modify& m) {
         ShowCommandPrompt(m);
         std::string answer = " ";
         const FieldExit code = m.st.editor.edit(kRows, kCommandColumn, answer);
+        if (m.parentAdvice) {
+            ShowRelative(m, kFatherRow, m.family.father);
+            m.parentAdvice = false;
+        }
         const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
         if (const LetterCommand* command = key == ' ' ? nullptr : LetterCommandOf(key)) {
             if (command->allowed(m))

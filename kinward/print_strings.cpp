@@ -132,15 +132,21 @@ void PrintStrings(KinwardState& st) {
         if (n < 1 || n > kLastCommand) break;
 
         for (int row = 5; row <= 7; ++row) s.blankRow(row, form);
-        s.at(6, 1, " Sent print string #" + std::to_string(n), form);
         const PrinterStringBytes send = BytesOfChoice(st, n);
         std::string invalid;
         for (const std::string& value : send.invalid) invalid += "Invalid value: " + value + "  ";
         s.at(7, 1, invalid, form);
 
+        // A failure stands beside the field until the next choice: the loop
+        // goes straight back to a blank field, and no key is lost to a pause.
         if (!printer) printer = OpenPrinterChannel(st.host, kFirstPrinterPort);
-        if (const Status sent = printer->write(send.bytes); !sent) {
-            line.refuse(sent.reason(), 4000);
+        if (const Status sent = printer->write(send.bytes); sent) {
+            s.at(6, 1, " Sent print string #" + std::to_string(n), form);
+            s.blankRow(kRows, form);  // an earlier failure goes
+        } else {
+            st.console.beep();
+            s.at(6, 1, " Print string #" + std::to_string(n) + " was not sent", form);
+            line.show(" " + sent.reason());
             printer.reset();  // the next choice tries the port afresh
         }
     }

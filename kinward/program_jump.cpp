@@ -44,7 +44,7 @@ void ShowMenu(KinwardState& st) {
 void StartProgram(KinwardState& st, std::string_view program) {
     st.screen.at(19, 1, program, st.colours().formText());
     st.console.present();
-    st.console.suspend();
+    st.console.suspend({});
     const std::string problem = st.host.replaceWithProgram(ExecutableName(program));
     // Still here: the program did not start.
     st.console.resume();
@@ -54,11 +54,11 @@ void StartProgram(KinwardState& st, std::string_view program) {
 }
 
 void RunCommandShell(KinwardState& st) {
-    st.screen.at(20, 1, "Type EXIT to return to KW", st.colours().formText());
+    constexpr std::string_view kHowToReturn = "Type EXIT to return to KW";
+    st.screen.at(20, 1, kHowToReturn, st.colours().formText());
     // The shell gets the terminal's own screen, where the page is not seen:
-    // the notice stands a moment first.
-    st.console.pause(2000);
-    st.console.suspend();
+    // the notice goes at the top of it, and what is typed meanwhile is the shell's.
+    st.console.suspend(kHowToReturn);
     st.host.runShell();
     st.console.resume();
 }

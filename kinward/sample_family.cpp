@@ -11,6 +11,7 @@
 #include "common/database/family_links.h"
 #include "common/names_dates/names.h"
 #include "common/settings/options.h"
+#include "kinward/reports/sideways_patterns.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
 #include "platform/whole_file.h"
@@ -152,5 +153,12 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
     return files.flush() || fail("cannot flush the data files");
 }
 
+bool WriteSidewaysFile(const std::string& dir, std::string& problem) {
+    const auto patterns = StoredSidewaysPatterns();
+    const std::string path = (std::filesystem::path(dir) / std::string(kSidewaysFileName)).string();
+    const Status written = ReplaceWholeFile(path, {reinterpret_cast<const char*>(patterns.data()), patterns.size()});
+    problem = written.reason();
+    return written.ok();
+}
 
 }  // namespace kw

@@ -9,4 +9,7 @@ namespace kw {
 // False, with the reason, when something could not be written.
 bool WriteSampleFamily(const std::string& dir, std::string& problem);
 
+// Writes SIDEWAYS.DTA, the sideways tree chart's patterns, into a directory.
+bool WriteSidewaysFile(const std::string& dir, std::string& problem);
+
 }  // namespace kw

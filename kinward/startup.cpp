@@ -1,5 +1,8 @@
 #include "kinward/startup.h"
 
+#include <vector>
+
+#include "common/database/file_check.h"
 #include "common/settings/options_screens.h"
 
 namespace kw {
@@ -49,24 +52,83 @@ void ShowLines(Screen& screen, std::initializer_list<std::string_view> lines) {
     for (auto line : lines) screen.printLine(line);
 }
 
-// Step 11 when the path is not there: tell the user, open the options.
-void PathErrorScreen(KinwardState& st, int code) {
+// Step 11 when the path is not there, or its files cannot be used: tell the
+// user what is wrong when it is known, open the options. S ends the program
+// instead, so a path that cannot be mended is no trap.
+void PathErrorScreen(KinwardState& st, int code, const std::string& reason = {}) {
     Screen& s = st.screen;
     s.clear();
     s.color(kGreyOnBlack);
     const std::string path = st.dataPath;
+    std::vector<std::string> lines{"Your PATH does not exist or your drive is not ready to write to.",
+                                   "Error code is " + std::to_string(code)};
+    if (!reason.empty()) lines.push_back("What is wrong: " + reason);
     for (const std::string& line :
-         {std::string("Your PATH does not exist or your drive is not ready to write to."),
-          "Error code is " + std::to_string(code),
-          std::string("The path should be something like A: or B: or C: or C:\\KW\\ or blank."),
+         {std::string("The path should be something like A: or B: or C: or C:\\KW\\ or blank."),
           "Your path is currently  " + path, "Trying to open file:    " + path + "PARAMETR.DTA",
-          std::string("You may need to change the path on options screen 1")}) {
+          std::string("You may need to change the path on options screen 1")})
+        lines.push_back(line);
+    for (const std::string& line : lines) {
         s.printLine(line);
         s.newLine();
     }
     s.print("push enter ");
-    s.readLine();
+    const int row = st.console.page().cursorRow;
+    const int col = st.console.page().cursorCol;
+    s.at(row + 2, 1, "(or type S and push enter to stop the program)", kGreyOnBlack);
+    s.locate(row, col);
+    const std::string answer = s.readLine();
+    if (answer == "S" || answer == "s") throw ProgramEnd{1};
     OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
+}
+
+// Another program writes the data files: this one waits for it or stops,
+// and writes nothing meanwhile. Returns the lock taken, or why none could be.
+DataLock::Result LockData(KinwardState& st) {
+    for (;;) {
+        const DataLock::Result locked = st.lockData(DataLock::Access::Write, "kinward");
+        if (locked.taken || !locked.problem.empty()) return locked;
+        Screen& s = st.screen;
+        s.clear();
+        s.color(kGreyOnBlack);
+        s.newLine();
+        s.printLine(" The data files in " + (st.dataPath.empty() ? std::string("the program directory") : st.dataPath));
+        s.printLine(" are in use by " + locked.holder + ".");
+        s.printLine(" Only one program may change them at a time, so this one has not opened them.");
+        s.newLine();
+        s.printLine(" Push enter to try again once that program has stopped, or type S and push enter to stop.");
+        st.console.beep();
+        const std::string answer = s.readLine();
+        if (answer == "S" || answer == "s") throw ProgramEnd{1};
+    }
+}
+
+// Damage found at start-up: what and where, before anything is written.
+// New records are numbered past every record a link names, so none of them
+// takes a number an old link still holds.
+void DamageScreen(KinwardState& st, const CheckReport& report) {
+    constexpr int kLastFindingRow = 19;
+    Screen& s = st.screen;
+    s.clear();
+    s.color(kGreyOnBlack);
+    s.newLine();
+    s.printLine(" THE DATA FILES ARE DAMAGED:");
+    s.newLine();
+    int left = report.count(Severity::Damage);
+    for (const Finding& f : report.findings) {
+        if (f.severity != Severity::Damage) continue;
+        const std::vector<std::string> lines = FindingLines(f, kColumns - 2);
+        if (st.console.page().cursorRow + static_cast<int>(lines.size()) > kLastFindingRow) break;
+        for (const std::string& line : lines) s.printLine(" " + line);
+        --left;
+    }
+    if (left > 0) s.printLine(" ... and " + std::to_string(left) + " more.");
+    s.newLine();
+    s.printLine(" New records will be numbered after every record a link names.");
+    s.printLine(" BACKUP DATA FILES THEN RUN DADODORU CHOICE Q to repair what can be repaired.");
+    st.console.beep();
+    s.print(" Push enter ");
+    s.readLine();
 }
 
 // Step 11 in a new data directory: advice about file handles and disks.
@@ -90,11 +152,18 @@ void AdviceScreen(KinwardState& st) {
     st.console.pause(3000);
 }
 
+// How long after a one-key answer an Enter still counts as typed with it.
+constexpr int kEnterAfterAnswerMs = 1000;
+
 // Step 17: the screen for someone just starting.
 void FirstRunScreen(KinwardState& st) {
     st.display.showImage(ImageId::FirstRun, true, Display::Transition::ExplodingBox, 240);
     std::string answer = " ";
     st.editor.edit(23, 70, answer);
+    // The screen asks for C and then Enter. With one-key answers the C alone
+    // has ended the field, and an Enter typed after it would choose the
+    // menu's first item: it belongs to this screen.
+    if (answer != " " && st.options.oneCharNeedsEnter() == 0) st.console.takeIfNext(keys::Enter, kEnterAfterAnswerMs);
     if (answer != "C" && answer != "c")
         st.screen.timedMessage(22, 1, "You did not read the screen, but we shall proceed anyway", kGreyOnBlack, 5000);
 }
@@ -124,11 +193,17 @@ bool Initialise(KinwardState& st) {
     st.groupSheet = GroupSheetSettings::load(st.dataFile("PARAMETR.DTA"));
 
     // Step 14: the data files, the counters and the name index.
-    if (!st.reopenFiles()) {
-        PathErrorScreen(st, code == dos_code::kExists ? dos_code::kPathNotFound : code);
+    if (const DataLock::Result locked = LockData(st); !locked.taken) {
+        PathErrorScreen(st, dos_code::kPathNotFound, "cannot write there: " + locked.problem);
         return false;
     }
-    st.next = st.files.nextNumbers();
+    if (const Status opened = st.files.open(st.paths, st.dataPath); !opened) {
+        PathErrorScreen(st, code == dos_code::kExists ? dos_code::kPathNotFound : code, opened.reason());
+        return false;
+    }
+    const CheckReport report = CheckDataFiles(st.files);
+    if (report.damaged()) DamageScreen(st, report);
+    st.next = SafeNextNumbers(report);
     const int persons = st.next.person - 1;
     if (persons > 0) {
         st.screen.at(24, 59, "Reading alpha index  ", kBlinkingWhiteOnBlack);
@@ -139,7 +214,7 @@ bool Initialise(KinwardState& st) {
     // Step 15.
     st.screen.at(24, 59, "Reading alt key file", kGreyOnBlack);
     if (!st.altKeys.load(st.dataFile("ALTKEYS.DT4"))) {
-        PathErrorScreen(st, dos_code::kPathNotFound);
+        PathErrorScreen(st, dos_code::kPathNotFound, "ALTKEYS.DT4 cannot be read or created there");
         return false;
     }
 

@@ -29,6 +29,7 @@ struct TextBuffer {
 
     TextBuffer() { lines.fill(std::string(kLineWidth, ' ')); }
     std::string& line(int n) { return lines[static_cast<std::size_t>(n - 1)]; }
+    friend bool operator==(const TextBuffer&, const TextBuffer&) = default;
 };
 
 void ShowInstructions(KinwardState& st) {
@@ -171,8 +172,10 @@ void EditTextFile(KinwardState& st, const std::string& defaultName) {
     st.screen.blankRow(kRows, bar);
     st.screen.at(kRows, 2, name, bar);
     st.screen.at(kRows, 33, " F7=delete blank line  F9=insert line  F1=done", bar);
+    const TextBuffer asRead = text;
     EditLines(st, text);
-    WriteBack(st, file.hostPath, text);
+    // A file left as it was is not written: its line ends and blanks stay its own.
+    if (text != asRead) WriteBack(st, file.hostPath, text);
 }
 
 }  // namespace kw

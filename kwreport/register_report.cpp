@@ -210,7 +210,10 @@ private:
 // 30. Whether he has children is the same question, so every child who is
 // announced with a number gets his paragraph.
 std::vector<int> Register::childrenOf(const PersonRecord& person) const {
-    return ChildrenInDescent(st_.files, st_.next, person, kRowSlots);
+    std::vector<int> children;
+    for (const DescentChild& child : ChildrenInDescent(MarriagesInFile(st_.files, st_.next, person), st_.next, kRowSlots))
+        children.push_back(child.person);
+    return children;
 }
 
 bool Register::cancelled() {

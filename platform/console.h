@@ -3,6 +3,7 @@
 // Every timed pause goes through here, so a headless console can run a whole
 // program in no real time.
 #include <optional>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/page.h"
@@ -26,6 +27,10 @@ public:
     // Pauses up to ms milliseconds; a key pressed meanwhile ends the pause
     // and is consumed. Returns true when a key ended it.
     virtual bool pause(int ms) = 0;
+    // Waits up to ms milliseconds for a key: when one comes and it is
+    // `wanted` it is taken and the answer is true; any other key is left to
+    // be read next.
+    virtual bool takeIfNext(Key wanted, int ms) = 0;
     // A short uninterruptible delay between the steps of a screen transition.
     virtual void delay(int ms) = 0;
     virtual void beep() = 0;
@@ -33,8 +38,10 @@ public:
     virtual void tone(int hz, int ms) = 0;
     // True on a display without colours (the monochrome adapter's place).
     virtual bool monochrome() const = 0;
-    // Hands the terminal back to the user (for a shell) and takes it again.
-    virtual void suspend() {}
+    // Hands the terminal back to the user (for a shell or another program):
+    // its screen cleared, firstLine (code page text; may be empty) on the top
+    // row and the cursor on the next. resume() takes the terminal again.
+    virtual void suspend(std::string_view firstLine) { static_cast<void>(firstLine); }
     virtual void resume() {}
 
     // Software Caps Lock: when on, typed letters arrive with their case inverted.

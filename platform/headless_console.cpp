@@ -26,4 +26,16 @@ bool HeadlessConsole::pause(int ms) {
     return false;
 }
 
+bool HeadlessConsole::takeIfNext(Key wanted, int ms) {
+    present();
+    auto& q = script_.entries();
+    if (q.empty()) {
+        clockMs_ += ms;
+        return false;
+    }
+    if (q.front().key != wanted) return false;
+    q.pop_front();
+    return true;
+}
+
 }  // namespace kw

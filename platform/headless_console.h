@@ -51,6 +51,8 @@ public:
     Key readKey() override;
     std::optional<Key> pollKey() override;
     bool pause(int ms) override;
+    // A key waiting in the script counts as typed at once.
+    bool takeIfNext(Key wanted, int ms) override;
     void delay(int ms) override { clockMs_ += ms; }
     void beep() override { ++beeps_; }
     void tone(int, int ms) override { ++tones_; clockMs_ += ms; }

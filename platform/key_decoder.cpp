@@ -278,7 +278,7 @@ std::optional<Key> FromChar(char32_t c) {
     // A code page byte below 127 would read as a control key: only 127 and up.
     auto byte = cp437::FromUnicode(c);
     if (byte && *byte >= 127) return Key{*byte, 0};
-    return std::nullopt;
+    return keys::Unmappable;
 }
 
 // ALT with a typed character; the PC gives nothing for keys without an ALT code.

@@ -38,6 +38,9 @@ constexpr Key CtrlF1{0, 94};
 constexpr Key AltF2{0, 105};
 constexpr Key AltF10{0, 113};
 constexpr Key AltEquals{0, 131};
+// A character typed that the code page does not have (an em dash, an emoji):
+// no PC key stands for it, so it arrives as this, to be refused.
+constexpr Key Unmappable{0, 255};
 
 // F1 to F10 have scan codes 59 to 68.
 constexpr Key F(int n) { return Key{0, static_cast<std::uint8_t>(58 + n)}; }

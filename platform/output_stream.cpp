@@ -21,7 +21,8 @@ std::string Reason(int err) { return std::strerror(err); }
 
 // Writes everything. A reader that has gone away must give an error, not
 // end the program, so SIGPIPE is held back for the write and any one it
-// raised is taken off again.
+// raised is taken off again. (A regular file raises none: its writes skip
+// the two signal-mask calls.)
 bool WriteAllHoldingPipeSignal(int fd, std::string_view bytes, int& err) {
     sigset_t pipeSignal, old;
     sigemptyset(&pipeSignal);
@@ -46,13 +47,20 @@ Status AppendFile::open(const std::string& hostPath) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) error_ = Reason(errno);
+    struct stat info {};
+    regular_ = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
     return fd_ >= 0 ? Status() : Status::failure(error_);
 }
 
 Status AppendFile::write(std::string_view bytes) {
     int err = 0;
     if (fd_ < 0) return Status::failure(error_);
-    if (WriteAllHoldingPipeSignal(fd_, bytes, err)) return {};
+    if (regular_) {
+        if (WriteAll(fd_, bytes)) return {};
+        err = errno;
+    } else if (WriteAllHoldingPipeSignal(fd_, bytes, err)) {
+        return {};
+    }
     error_ = Reason(err);
     return Status::failure(error_);
 }

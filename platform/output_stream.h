@@ -24,6 +24,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool regular_ = false;  // a regular file: no reader can go away
     std::string error_;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         close();
         fd_ = other.fd_;
         path_ = std::move(other.path_);
+        faults_ = other.faults_;
+        dirty_ = other.dirty_;
         other.fd_ = -1;
     }
     return *this;
@@ -28,14 +31,18 @@ Status RecordFile::open(const std::string& hostPath, Mode mode) {
     close();
     int flags = mode == Mode::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
     fd_ = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0644);
-    if (fd_ < 0) return SystemFailure();
+    if (fd_ < 0) return errno == EISDIR ? Status::failure("it is a directory, not a file") : SystemFailure();
     path_ = hostPath;
     return {};
 }
 
 void RecordFile::close() {
+    // What was written goes to the disk before the file is let go; a failure
+    // here has no one to tell, and the writes themselves were whole.
+    if (dirty_) static_cast<void>(sync());
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    dirty_ = false;
 }
 
 std::uint64_t RecordFile::size() const {
@@ -57,8 +64,7 @@ std::string RecordFile::read(std::uint64_t offset, std::size_t len) const {
     return buf;
 }
 
-Status RecordFile::write(std::uint64_t offset, std::string_view bytes) {
-    if (fd_ < 0) return kNotOpen;
+Status RecordFile::writeAll(std::uint64_t offset, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
@@ -70,14 +76,51 @@ Status RecordFile::write(std::uint64_t offset, std::string_view bytes) {
     return {};
 }
 
+Status RecordFile::write(std::uint64_t offset, std::string_view bytes) {
+    if (fd_ < 0) return kNotOpen;
+    const std::uint64_t oldSize = size();
+    // What the write covers now, to be put back if it stops part way.
+    dirty_ = true;
+    const std::string before =
+        offset < oldSize ? read(offset, static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), oldSize - offset)))
+                         : std::string();
+    Status written;
+    if (const FileFaults::Outcome fault = faults_ ? faults_->beforeWrite(path_, offset, bytes) : FileFaults::Outcome{};
+        fault.error != 0) {
+        static_cast<void>(writeAll(offset, bytes.substr(0, std::min(fault.bytesWritten, bytes.size()))));
+        written = Status::failure(std::strerror(fault.error));
+    } else {
+        written = writeAll(offset, bytes);
+    }
+    if (written) {
+        if (faults_) faults_->written(path_, offset, bytes);
+        return written;
+    }
+    // Put back what was there; the file keeps its old length.
+    if (!before.empty()) static_cast<void>(writeAll(offset, before));
+    if (size() > oldSize) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(oldSize));
+    }
+    return written;
+}
+
 Status RecordFile::truncate(std::uint64_t length) {
     if (fd_ < 0) return kNotOpen;
-    return ::ftruncate(fd_, static_cast<off_t>(length)) == 0 ? Status() : SystemFailure();
+    dirty_ = true;
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) return SystemFailure();
+    if (faults_) faults_->truncated(path_, length);
+    return {};
 }
 
 Status RecordFile::sync() {
     if (fd_ < 0) return kNotOpen;
-    return ::fsync(fd_) == 0 ? Status() : SystemFailure();
+    if (!dirty_) return {};
+    if (const int error = faults_ ? faults_->beforeSync(path_) : 0; error != 0)
+        return Status::failure(std::strerror(error));
+    if (::fsync(fd_) != 0) return SystemFailure();
+    dirty_ = false;
+    if (faults_) faults_->synced(path_);
+    return {};
 }
 
 }  // namespace kw

@@ -2,10 +2,15 @@
 // A file read and written in fixed-length records by number, with positional
 // I/O. Record n starts at byte (n - 1) x length. Reading past the end gives
 // blanks, so a link to a record that does not exist reads as a blank record.
+//
+// A write is whole or not at all: when the disk fills or the device fails
+// part way, what the write had changed is put back (the file cut to its old
+// length, the bytes it covered restored), so no half record is left.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/file_faults.h"
 #include "platform/status.h"
 
 namespace kw {
@@ -16,7 +21,10 @@ public:
     ~RecordFile() { close(); }
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
-    RecordFile(RecordFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+    RecordFile(RecordFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)), faults_(other.faults_) {
+        other.fd_ = -1;
+        dirty_ = other.dirty_;
+    }
     RecordFile& operator=(RecordFile&& other) noexcept;
 
     enum class Mode { ReadWriteCreate, ReadOnly };
@@ -32,8 +40,11 @@ public:
     std::string read(std::uint64_t offset, std::size_t len) const;
     Status write(std::uint64_t offset, std::string_view bytes);
     Status truncate(std::uint64_t length);
-    // Pushes written data to the disk.
+    // Pushes written data to the disk (nothing to do when nothing was
+    // written since the last sync).
     Status sync();
+    // Tests only: a fault layer asked before every write and sync (none: nullptr).
+    void setFaults(FileFaults* faults) { faults_ = faults; }
 
     std::string readRecord(int n, int length) const {
         return n < 1 ? std::string(static_cast<std::size_t>(length), ' ')
@@ -46,8 +57,13 @@ public:
     }
 
 private:
+    // The bytes at offset, all or until the first failure.
+    Status writeAll(std::uint64_t offset, std::string_view bytes);
+
     int fd_ = -1;
     std::string path_;
+    FileFaults* faults_ = nullptr;
+    bool dirty_ = false;  // written since the last sync
 };
 
 }  // namespace kw

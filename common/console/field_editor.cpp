@@ -177,6 +177,8 @@ FieldExit FieldEditor::edit(int row, int col, std::string& text) {
         } else if (const std::optional<FieldExit> code = exitFor(k)) {
             exitCode = *code;
             break;
+        } else if (k == keys::Unmappable) {
+            console_.beep();  // a character the field cannot hold
         }
     }
     column = col + s.pos - 1;

@@ -26,29 +26,31 @@ void OutputChannel::fail(std::string reason) {
     status_.update(Status::failure(reason.empty() ? "output failed" : std::move(reason)));
 }
 
+void BlockChannel::send(std::string_view bytes) {
+    pending_.append(bytes);
+    if (pending_.size() < kBlock) return;
+    deliver(pending_);
+    pending_.clear();
+}
+
+void BlockChannel::finish() {
+    if (!pending_.empty() && !failed()) deliver(pending_);
+    pending_.clear();
+    end();
+}
+
 FileChannel::FileChannel(const std::string& hostPath) : name_(hostPath) {
     if (Status opened = file_.open(hostPath); !opened) fail("Cannot open " + name_ + ": " + opened.reason());
 }
 
-namespace {
-constexpr std::size_t kFileBuffer = 64 * 1024;
-}  // namespace
+// Nobody is left to hear of a failure here; a report closes its channel itself.
+FileChannel::~FileChannel() { static_cast<void>(close()); }
 
-FileChannel::~FileChannel() { flush(); }
-
-void FileChannel::send(std::string_view bytes) {
-    pending_ += bytes;
-    if (pending_.size() >= kFileBuffer) flush();
+void FileChannel::deliver(std::string_view bytes) {
+    if (Status written = file_.write(bytes); !written) fail("Cannot write " + name_ + ": " + written.reason());
 }
 
-void FileChannel::flush() {
-    if (pending_.empty()) return;
-    if (Status written = file_.write(pending_); !written) fail("Cannot write " + name_ + ": " + written.reason());
-    pending_.clear();
-}
-
-void FileChannel::finish() {
-    flush();
+void FileChannel::end() {
     if (Status closed = file_.close(); !closed) fail("Cannot write " + name_ + ": " + closed.reason());
 }
 
@@ -56,11 +58,13 @@ CommandChannel::CommandChannel(const std::string& command) {
     if (Status started = pipe_.start(command); !started) fail("Cannot start the printer command: " + started.reason());
 }
 
-void CommandChannel::send(std::string_view bytes) {
+CommandChannel::~CommandChannel() { static_cast<void>(close()); }
+
+void CommandChannel::deliver(std::string_view bytes) {
     if (Status written = pipe_.write(bytes); !written) fail("Printing failed: " + written.reason());
 }
 
-void CommandChannel::finish() {
+void CommandChannel::end() {
     if (Status finished = pipe_.finish(); !finished) fail("Printing failed: " + finished.reason());
 }
 

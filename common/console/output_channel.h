@@ -46,32 +46,50 @@ private:
     bool closed_ = false;
 };
 
-// A file opened for appending, created empty when missing: disk output, and
-// a printer port set to a file.
-class FileChannel : public OutputChannel {
+// A channel whose bytes leave the program by a system call. Reports write a
+// few bytes at a time, so writes are gathered and delivered a block at a
+// time; what is left goes out at close. A failure is kept when the block
+// that meets it is delivered.
+class BlockChannel : public OutputChannel {
 public:
-    explicit FileChannel(const std::string& hostPath);
-    // A channel dropped without close() still puts its bytes in the file.
-    ~FileChannel() override;
+    static constexpr std::size_t kBlock = 16 * 1024;
+
+protected:
+    virtual void deliver(std::string_view bytes) = 0;
+    // After the last block.
+    virtual void end() {}
 
 private:
-    void send(std::string_view bytes) override;
-    void finish() override;
-    // The bytes go to the file in large writes: a report sends many small pieces.
-    void flush();
-    AppendFile file_;
-    std::string name_;
+    void send(std::string_view bytes) final;
+    void finish() final;
     std::string pending_;
 };
 
-// A printer port set to "|command": the bytes go to the command's input.
-class CommandChannel : public OutputChannel {
+// A file opened for appending, created empty when missing: disk output, and
+// a printer port set to a file.
+class FileChannel : public BlockChannel {
 public:
-    explicit CommandChannel(const std::string& command);
+    explicit FileChannel(const std::string& hostPath);
+    // Delivers what is still gathered.
+    ~FileChannel() override;
 
 private:
-    void send(std::string_view bytes) override;
-    void finish() override;
+    void deliver(std::string_view bytes) override;
+    void end() override;
+    AppendFile file_;
+    std::string name_;
+};
+
+// A printer port set to "|command": the bytes go to the command's input.
+class CommandChannel : public BlockChannel {
+public:
+    explicit CommandChannel(const std::string& command);
+    // Delivers what is still gathered and waits for the command.
+    ~CommandChannel() override;
+
+private:
+    void deliver(std::string_view bytes) override;
+    void end() override;
     CommandPipe pipe_;
 };
 

@@ -35,17 +35,18 @@ FieldExit PromptLine::answer(int column) {
 }
 
 char PromptLine::askKey(std::string_view question, int column) {
-    show(question);
-    std::string text = " ";
-    editor_.edit(row_, column, text);
+    const std::string text = askText(question, column, " ");
     return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
 }
 
-int PromptLine::askNumber(std::string_view question, int column, int width) {
+std::string PromptLine::askText(std::string_view question, int column, std::string initial) {
     show(question);
-    std::string text(static_cast<std::size_t>(width), ' ');
-    editor_.edit(row_, column, text);
-    return LenientNumber(text);
+    editor_.edit(row_, column, initial);
+    return initial;
+}
+
+int PromptLine::askNumber(std::string_view question, int column, int width) {
+    return LenientNumber(askText(question, column, std::string(static_cast<std::size_t>(width), ' ')));
 }
 
 Offer PromptLine::askOffer(std::string_view question) {

@@ -10,6 +10,7 @@
 //   bar.refuse("That name not found", 3000);
 //   switch (bar.askOffer("Push F1 if this is the right person ...")) ...
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/console/field_editor.h"
@@ -49,6 +50,9 @@ public:
     // Shows the question, then a width-character number field at column,
     // read as every typed number is read (0 when nothing usable was typed).
     int askNumber(std::string_view question, int column, int width = 5);
+    // Shows the question, then edits initial (its length the field's width)
+    // at column; the text as the user left it.
+    std::string askText(std::string_view question, int column, std::string initial);
     // Shows the question and asks, at two columns after it, until F1, TAB,
     // Up or F7 answers; the row is blanked after.
     Offer askOffer(std::string_view question);

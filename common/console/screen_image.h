@@ -73,6 +73,8 @@ enum class ImageId {
     ReportTitle,
     ReportMenu,
     ReportClosing,
+    CustomDesign,
+    WordSearch,
 };
 
 // The packed bytes of a built-in image (generated from screens/).

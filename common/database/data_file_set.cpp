@@ -27,7 +27,36 @@ bool LinksIntoFile(const RecordRef& link, const RecordFile& file, std::size_t re
     return n >= 1 && static_cast<std::uint64_t>(n - 1) * recordLength < file.size();
 }
 
+// Places and message lines are never shared: a record is rewritten only
+// through its owner. One that names another owner (a damaged link) is left
+// as it is, and the event or line gets a record of its own.
+bool SameOwner(std::string_view recordOwner, std::string_view owner) {
+    return LenientNumber(recordOwner) == LenientNumber(owner);
+}
+
 }  // namespace
+
+std::string_view DataFileName(DataFile file) {
+    switch (file) {
+        case DataFile::Persons: return kPersonFileName;
+        case DataFile::Marriages: return kMarriageFileName;
+        case DataFile::Messages: return kMessageFileName;
+        case DataFile::Locations: return kLocationFileName;
+        case DataFile::Alpha: return kAlphaFileName;
+    }
+    return {};
+}
+
+std::size_t DataFileRecordLength(DataFile file) {
+    switch (file) {
+        case DataFile::Persons: return PersonRecord::kLength;
+        case DataFile::Marriages: return MarriageRecord::kLength;
+        case DataFile::Messages: return MessageRecord::kLength;
+        case DataFile::Locations: return LocationRecord::kLength;
+        case DataFile::Alpha: return kAlphaRecordLength;
+    }
+    return 1;
+}
 
 std::string NormaliseDataPath(std::string_view path) {
     std::string out(path);
@@ -43,7 +72,7 @@ int NextRecordNumber(std::uint64_t fileLength, int recordLength) { return Rounde
 
 int RecordCount(std::uint64_t fileLength, int recordLength) { return RoundedCount(fileLength, recordLength, 0); }
 
-Status DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
+Status DataFileSet::open(const DosPaths& paths, std::string_view dataPath, RecordFile::Mode mode) {
     close();
     const std::array<std::pair<RecordFile*, std::string_view>, 5> files{{
         {&persons_, kPersonFileName},
@@ -53,16 +82,34 @@ Status DataFileSet::open(const DosPaths& paths, std::string_view dataPath) {
         {&alpha_, kAlphaFileName},
     }};
     for (const auto& [file, name] : files) {
+        file->setFaults(faults_);
         std::string dosName = std::string(dataPath) + std::string(name);
         ResolvedPath where = paths.resolve(dosName);
-        if (!where.ok() || !file->open(where.hostPath)) {
+        const Status opened = where.ok() ? file->open(where.hostPath, mode) : Status::failure("");
+        if (!opened) {
             close();
             std::string problem = "cannot open " + dosName;
             if (!where.ok()) problem += " (error " + std::to_string(where.code) + ")";
+            else problem += ": " + opened.reason();
             return Status::failure(problem);
         }
     }
     return {};
+}
+
+RecordFile& DataFileSet::file(DataFile which) {
+    return const_cast<RecordFile&>(std::as_const(*this).file(which));
+}
+
+const RecordFile& DataFileSet::file(DataFile which) const {
+    switch (which) {
+        case DataFile::Persons: return persons_;
+        case DataFile::Marriages: return marriages_;
+        case DataFile::Messages: return messages_;
+        case DataFile::Locations: return locations_;
+        case DataFile::Alpha: return alpha_;
+    }
+    return persons_;
 }
 
 void DataFileSet::close() {
@@ -101,7 +148,7 @@ LocationRecord DataFileSet::readLocation(int n) const {
 namespace {
 // The record written, or why not, naming the file as the user knows it.
 Status Written(Status status, std::string_view fileName) {
-    return status ? status : Status::failure("cannot write " + std::string(fileName));
+    return status ? status : Status::failure("cannot write " + std::string(fileName) + ": " + status.reason());
 }
 }  // namespace
 
@@ -134,6 +181,10 @@ FileResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& 
     record.check = FitField(value.check, LocationRecord::kCheckWidth);
     if (placeField.none() && IsBlank(record.place) && IsBlank(record.check)) return {};
     bool linked = LinksIntoFile(placeField, locations_, LocationRecord::kLength);
+    if (linked) {
+        const LocationRecord old = readLocation(placeField.value());
+        linked = SameOwner(old.owner, ownerNumber) && old.eventSlot == static_cast<char>('0' + eventSlot);
+    }
 
     int n = linked ? placeField.value() : next.location;
     if (!linked && !Linkable(n)) return FileResult::failed(std::string(kLocationFileName) + " is full");
@@ -168,7 +219,8 @@ FileResult DataFileSet::saveMessageLines(PersonRecord& person,
         MessageRecord record;
         record.text = FitField(lines[i], MessageRecord::kTextWidth);
         if (slot.none() && IsBlank(record.text)) continue;
-        bool linked = LinksIntoFile(slot, messages_, MessageRecord::kLength);
+        const bool linked =
+            LinksIntoFile(slot, messages_, MessageRecord::kLength) && SameOwner(readMessage(slot.value()).owner, person.number);
 
         int n = linked ? slot.value() : next.message;
         if (!linked && !Linkable(n)) {
@@ -211,6 +263,8 @@ FileResult DataFileSet::savePerson(int number, PersonRecord& person,
     if (isNew) person.number = NumberText(n);
     FileResult result = saveEventPlaces(person.events, places, NumberText(n), 1, next);
     if (!result.ok()) return result;
+    // The places reach the disk before the record that links them.
+    if (Status flushed = flush(); !flushed) return {flushed};
     if (Status written = writePerson(n, person); !written) return {written};
     if (isNew) next.person = n + 1;
     result.number = n;
@@ -223,6 +277,7 @@ FileResult DataFileSet::saveMarriage(int number, MarriageRecord& marriage,
     const std::string owner = NumberText(number);
     FileResult result = saveEventPlaces(marriage.events, places, owner, PersonRecord::kEvents + 1, next);
     if (!result.ok()) return result;
+    if (Status flushed = flush(); !flushed) return {flushed};
     marriage.number = owner;
     if (Status written = writeMarriage(number, marriage); !written) return {written};
     result.number = number;

@@ -28,6 +28,12 @@ inline constexpr std::string_view kLocationFileName = "LOCATEFL.DT4";
 inline constexpr std::string_view kAlphaFileName = "ALPHFILE.DT4";
 constexpr int kAlphaRecordLength = 10;
 
+// The five files, in the order the set names them.
+enum class DataFile { Persons, Marriages, Messages, Locations, Alpha };
+inline constexpr std::size_t kDataFiles = 5;
+std::string_view DataFileName(DataFile file);
+std::size_t DataFileRecordLength(DataFile file);
+
 // The data path as the files are named with it: upper-cased, trailing blanks
 // removed, a lone drive letter given ":", a longer path given a closing "\".
 std::string NormaliseDataPath(std::string_view path);
@@ -65,13 +71,19 @@ struct [[nodiscard]] FileResult {
 class DataFileSet {
 public:
     // Closes any open files, then opens the five files in the (normalised)
-    // data path for reading and writing, creating missing ones empty. On a
-    // failure every file is closed and the reason names the file.
-    Status open(const DosPaths& paths, std::string_view dataPath);
+    // data path for reading and writing, creating missing ones empty (or,
+    // read only, failing on a missing one). On a failure every file is
+    // closed and the reason names the file.
+    Status open(const DosPaths& paths, std::string_view dataPath,
+                RecordFile::Mode mode = RecordFile::Mode::ReadWriteCreate);
     void close();
     bool isOpen() const { return persons_.isOpen(); }
-    // Puts everything written so far on the disk.
+    // Puts everything written so far on the disk. The store rules below
+    // flush between a record and the records it links, so the disk never
+    // holds a link to a record it does not hold.
     Status flush();
+    // Tests only: the fault layer every file of the set is opened with.
+    void setFaults(FileFaults* faults) { faults_ = faults; }
 
     // A record past the end of its file, or numbered below 1, reads blank.
     PersonRecord readPerson(int n) const;
@@ -91,6 +103,8 @@ public:
     // The number of keys in the alpha-index file.
     int alphaRecordCount() const;
 
+    RecordFile& file(DataFile which);
+    const RecordFile& file(DataFile which) const;
     RecordFile& personFile() { return persons_; }
     const RecordFile& personFile() const { return persons_; }
     RecordFile& alphaFile() { return alpha_; }
@@ -139,6 +153,7 @@ private:
     RecordFile messages_;
     RecordFile locations_;
     RecordFile alpha_;
+    FileFaults* faults_ = nullptr;
 };
 
 }  // namespace kw

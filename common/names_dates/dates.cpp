@@ -19,19 +19,6 @@ std::string MonthName(const DateSettings& settings, int month) {
     return FitField(settings.monthNames, 36).substr(static_cast<std::size_t>(month - 1) * 3, 3);
 }
 
-// The value of a number in a date: blanks are skipped and the first other
-// character that is not a digit ends it, so " 5" is 5 and "__" or "??" is 0.
-// Unlike the general number reader there is no sign.
-int DateNumber(std::string_view text) {
-    int value = 0;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 bool IsDateDigit(char c) { return (c >= '0' && c <= '9') || c == '_' || c == '?'; }
 
 // "05-04-54" or "5 4 54": numbers separated by blanks or "-" instead of "/".
@@ -80,6 +67,16 @@ std::string Digits(int value, int width) {
 }
 
 }  // namespace
+
+int DateNumber(std::string_view text) {
+    int value = 0;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 
 DateSettings MakeDateSettings(int dateFormat, int monthsSetting) {
     DateSettings s;

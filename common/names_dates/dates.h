@@ -44,6 +44,11 @@ DateConversion ConvertTypedDate(std::string_view typed, const DateSettings& sett
 DateConversion ConvertTypedDate(std::string_view typed, const DateSettings& settings, Page& page,
                                 int row, int column, std::uint8_t attribute);
 
+// The value of a number in a date: blanks are skipped and the first other
+// character that is not a digit ends it, so " 5" is 5 and "__" or "??" is 0.
+// Unlike the general number reader there is no sign.
+int DateNumber(std::string_view text);
+
 struct DateParts {
     std::string dayText;    // 2 characters as stored
     std::string monthText;  // 2 characters: "01".."12" for a month name, blanks when unknown

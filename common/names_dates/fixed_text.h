@@ -3,6 +3,7 @@
 // and forms, shared by every layer.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kw {
 
@@ -34,10 +35,35 @@ inline std::size_t TrimmedLength(std::string_view text) {
 // The text without its trailing blanks.
 inline std::string RightTrimmed(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
 
-// The text without leading and trailing blanks.
-inline std::string Trimmed(std::string_view text) {
+// The part of the text between leading and trailing blanks, without a copy.
+inline std::string_view TrimmedView(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string() : RightTrimmed(text.substr(first));
+    if (first == std::string_view::npos) return {};
+    text.remove_prefix(first);
+    return text.substr(0, TrimmedLength(text));
 }
+
+// A number as the screens and reports show counts and ages: a blank before
+// it, or its minus sign when it is negative (" 12", "-3").
+inline std::string SignedNumber(long long n) {
+    std::string text(n < 0 ? 0 : 1, ' ');
+    text += std::to_string(n);
+    return text;
+}
+
+// The words of a text: the runs of characters between blanks.
+inline std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ') ++i;
+        if (i > start) words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+// The text without leading and trailing blanks.
+inline std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 }  // namespace kw

@@ -29,6 +29,15 @@ void ProgramState::applyOptions() {
 
 Status ProgramState::reopenFiles() { return files.open(paths, dataPath); }
 
+DataLock::Result ProgramState::lockData(DataLock::Access access, std::string_view program) {
+    const ResolvedPath dir = paths.resolve(dataPath);
+    if (!dir.ok() || !dir.found) {
+        dataLock.release();
+        return {false, {}, "the data path is not there"};
+    }
+    return dataLock.acquire(dir.hostPath, access, program);
+}
+
 bool ProgramState::reopenFilesOrSay() {
     const Status opened = reopenFiles();
     if (!opened) PromptLine(screen, editor, colours().reversed()).refuse(" " + opened.reason() + " ", 4000);

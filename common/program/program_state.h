@@ -17,6 +17,7 @@
 #include "common/names_dates/dates.h"
 #include "common/settings/options.h"
 #include "platform/console.h"
+#include "platform/data_lock.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
 
@@ -53,6 +54,8 @@ struct ProgramState {
     std::string lineEnd = "\r\n";
 
     std::string dataPath;  // normalised; empty means the program directory
+    // Held from start-up to the end: one program writes the data files at a time.
+    DataLock dataLock;
     DataFileSet files;
     NextNumbers next;
     AlphaIndex index;
@@ -73,6 +76,9 @@ struct ProgramState {
     // be opened, the bell and the reason stand on row 25 for 4 seconds.
     // False then.
     bool reopenFilesOrSay();
+    // Takes the data directory's lock for this program (any lock held before
+    // is let go first).
+    DataLock::Result lockData(DataLock::Access access, std::string_view program);
     // Stores the name key of person n in memory and ALPHFILE.DT4.
     Status storeNameKey(int n, std::string_view name40);
 

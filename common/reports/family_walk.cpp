@@ -10,35 +10,55 @@ int PersonInFile(const NextNumbers& next, int n) { return n >= 1 && n < next.per
 
 int MarriageInFile(const NextNumbers& next, int n) { return n >= 1 && n < next.marriage ? n : 0; }
 
-Parents ParentsOf(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person) {
-    Parents parents;
-    parents.marriage = MarriageInFile(next, person.parents.value());
-    if (parents.marriage == 0) return parents;
-    const MarriageRecord marriage = files.readMarriage(parents.marriage);
-    parents.father = PersonInFile(next, marriage.husband.value());
-    parents.mother = PersonInFile(next, marriage.wife.value());
-    return parents;
+namespace {
+
+Parents ParentsIn(const NextNumbers& next, int number, const MarriageRecord& marriage) {
+    return {number, PersonInFile(next, marriage.husband.value()), PersonInFile(next, marriage.wife.value())};
 }
 
-std::vector<int> ChildrenInDescent(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person,
-                                   std::size_t most) {
-    std::vector<int> children;
-    for (int m : MarriagesOf(person)) {
-        if (MarriageInFile(next, m) == 0) continue;
-        for (int child : ChildrenOf(files.readMarriage(m))) {
+}  // namespace
+
+Parents ParentsOf(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person) {
+    const int marriage = MarriageInFile(next, person.parents.value());
+    return marriage == 0 ? Parents{} : ParentsIn(next, marriage, files.readMarriage(marriage));
+}
+std::vector<LinkedMarriage> MarriagesInFile(const DataFileSet& files, const NextNumbers& next,
+                                            const PersonRecord& person) {
+    std::vector<LinkedMarriage> marriages;
+    for (std::size_t slot = 0; slot < person.spouses.size(); ++slot)
+        if (const int m = MarriageInFile(next, person.spouses[slot].value()); m != 0)
+            marriages.push_back({static_cast<int>(slot) + 1, m, files.readMarriage(m)});
+    return marriages;
+}
+
+std::vector<DescentChild> ChildrenInDescent(const std::vector<LinkedMarriage>& marriages, const NextNumbers& next,
+                                            std::size_t most) {
+    std::vector<DescentChild> children;
+    for (const LinkedMarriage& m : marriages) {
+        for (int child : ChildrenOf(m.record)) {
             if (children.size() == most) return children;
-            if (PersonInFile(next, child) != 0) children.push_back(child);
+            if (PersonInFile(next, child) != 0) children.push_back({child, m.slot});
         }
     }
     return children;
 }
 
-DescendantWalk::DescendantWalk(const DataFileSet& files, int root, int generations)
+const DescentRecords::Entry& DescentRecords::of(const DataFileSet& files, const NextNumbers& next, int person) {
+    auto [at, added] = entries_.try_emplace(person);
+    if (added) {
+        at->second.record = files.readPerson(person);
+        at->second.marriages = MarriagesInFile(files, next, at->second.record);
+    }
+    return at->second;
+}
+
+DescendantWalk::DescendantWalk(const DataFileSet& files, int root, int generations, DescentRecords* records)
     : files_(files),
       next_(files.nextNumbers()),
       generations_(std::clamp(generations, 1, kMostGenerations)),
       // One row more than the generations walked: the children a cut-off leaves out.
-      levels_(static_cast<std::size_t>(generations_) + 1) {
+      levels_(static_cast<std::size_t>(generations_) + 1),
+      records_(records ? *records : own_) {
     if (PersonInFile(next_, root) == 0) {
         done_ = true;
         return;
@@ -70,7 +90,7 @@ bool DescendantWalk::next() {
 
 void DescendantWalk::visit(int person) {
     person_ = person;
-    record_ = files_.readPerson(person);
+    levels_[static_cast<std::size_t>(level_)].open = &records_.of(files_, next_, person);
     Level& below = levels_[static_cast<std::size_t>(level_) + 1];
     below = Level{};
     // A person already open on his own line would walk the same descent
@@ -81,9 +101,31 @@ void DescendantWalk::visit(int person) {
         if (row.slots[static_cast<std::size_t>(row.index - 1)] == person) loopClosed_ = true;
     }
     if (loopClosed_) return;
-    const std::vector<int> children = ChildrenInDescent(files_, next_, record_, kSlotsPerLevel);
-    std::copy(children.begin(), children.end(), below.slots.begin());
-    below.count = static_cast<int>(children.size());
+    const std::vector<DescentChild> children = ChildrenInDescent(marriages(), next_, kSlotsPerLevel);
+    for (const DescentChild& child : children) {
+        below.slots[static_cast<std::size_t>(below.count)] = child.person;
+        below.marriageSlots[static_cast<std::size_t>(below.count)] = child.marriageSlot;
+        ++below.count;
+    }
+}
+
+Parents DescendantWalk::parents() const {
+    const int parents = MarriageInFile(next_, record().parents.value());
+    if (level_ > 0)
+        for (const LinkedMarriage& m : marriagesAt(level_ - 1))
+            if (m.number == parents) return ParentsIn(next_, parents, m.record);
+    return ParentsOf(files_, next_, record());
+}
+
+int DescendantWalk::marriageSlot() const {
+    const Level& row = levels_[static_cast<std::size_t>(level_)];
+    return row.marriageSlots[static_cast<std::size_t>(row.index - 1)];
+}
+
+std::span<const int> DescendantWalk::row(int level) const {
+    if (!started_ || done_ || level < 0 || level > level_ + 1) return {};
+    const Level& row = levels_[static_cast<std::size_t>(level)];
+    return {row.slots.data(), static_cast<std::size_t>(row.count)};
 }
 
 std::span<const int> DescendantWalk::children() const {

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "common/database/data_file_set.h"
@@ -39,10 +40,47 @@ struct Parents {
 };
 Parents ParentsOf(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person);
 
-// A person's children as the descent table takes them: marriages in slot
-// order, children in slot order, at most `most`, checked links only.
-std::vector<int> ChildrenInDescent(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person,
-                                   std::size_t most);
+// One child as the descent table takes it, with the spouse slot (1 to 8) of
+// the parent's marriage it came from.
+struct DescentChild {
+    int person = 0;
+    int marriageSlot = 0;
+    friend bool operator==(const DescentChild&, const DescentChild&) = default;
+};
+
+// One of a person's marriages, read through a checked link.
+struct LinkedMarriage {
+    int slot = 0;    // the spouse slot, 1 to 8
+    int number = 0;  // the marriage record's number
+    MarriageRecord record;
+};
+// A person's marriages in slot order; links to no record are left out.
+std::vector<LinkedMarriage> MarriagesInFile(const DataFileSet& files, const NextNumbers& next,
+                                            const PersonRecord& person);
+
+// The children of a person's marriages as the descent table takes them:
+// marriages in slot order, children in slot order, at most `most`, checked
+// links only.
+std::vector<DescentChild> ChildrenInDescent(const std::vector<LinkedMarriage>& marriages, const NextNumbers& next,
+                                            std::size_t most);
+
+// What walks have read of a descent: each person's record and marriages,
+// kept for the run. A report that walks the same descent twice (the search
+// for the comparison person, then the outline) gives both walks one of
+// these, and each record is read from the files once.
+class DescentRecords {
+public:
+    struct Entry {
+        PersonRecord record;
+        std::vector<LinkedMarriage> marriages;
+    };
+    // The person's entry, read on first asking; it stays where it is while
+    // this object lives.
+    const Entry& of(const DataFileSet& files, const NextNumbers& next, int person);
+
+private:
+    std::unordered_map<int, Entry> entries_;
+};
 
 class DescendantWalk {
 public:
@@ -52,18 +90,35 @@ public:
     // generations: how many generations are walked, the root's included
     // (clamped to 1 to kMostGenerations). A root outside the person file
     // gives an empty walk.
-    DescendantWalk(const DataFileSet& files, int root, int generations = kMostGenerations);
+    // records: what the walk reads is kept there (and taken from there);
+    // without, the walk keeps it itself.
+    DescendantWalk(const DataFileSet& files, int root, int generations = kMostGenerations,
+                   DescentRecords* records = nullptr);
+    DescendantWalk(const DescendantWalk&) = delete;
+    DescendantWalk& operator=(const DescendantWalk&) = delete;
 
     // Moves to the next person: the root first, then each child followed by
     // his own descendants. False when the walk is over.
     bool next();
 
+    // The person moved to, his record and marriages. REQUIRES: next() was true.
     int person() const { return person_; }
-    const PersonRecord& record() const { return record_; }
+    const PersonRecord& record() const { return levels_[static_cast<std::size_t>(level_)].open->record; }
     // 0 for the root, 1 for his children ...
     int level() const { return level_; }
     // The person's slot (1 to 30) in his parent's row; 1 for the root.
     int slot() const { return levels_[static_cast<std::size_t>(level_)].index; }
+    // The spouse slot (1 to 8) of the parent's marriage the person comes
+    // from; 0 for the root.
+    int marriageSlot() const;
+    // A row of the descent table, for levels 0 to level() + 1: the root
+    // alone, then the children of the person open one level up.
+    std::span<const int> row(int level) const;
+    // The person's marriages, as read for his children.
+    const std::vector<LinkedMarriage>& marriages() const { return marriagesAt(level_); }
+    // The person's parents through his parents link (ParentsOf); the
+    // marriage is read again only when it is not the one the walk came by.
+    Parents parents() const;
     // The person's children as the descent table holds them (walked next,
     // unless the generation limit cuts them off).
     std::span<const int> children() const;
@@ -78,10 +133,15 @@ public:
 private:
     struct Level {
         std::array<int, kSlotsPerLevel> slots{};
+        std::array<int, kSlotsPerLevel> marriageSlots{};
         int count = 0;
         int index = 0;  // slots taken so far; the open slot is index - 1
+        const DescentRecords::Entry* open = nullptr;  // the person in the open slot
     };
     void visit(int person);
+    const std::vector<LinkedMarriage>& marriagesAt(int level) const {
+        return levels_[static_cast<std::size_t>(level)].open->marriages;
+    }
 
     const DataFileSet& files_;
     NextNumbers next_;
@@ -89,7 +149,8 @@ private:
     std::vector<Level> levels_;
     int level_ = 0;
     int person_ = 0;
-    PersonRecord record_;
+    DescentRecords own_;
+    DescentRecords& records_;
     bool started_ = false;
     bool done_ = false;
     bool loopClosed_ = false;

@@ -1,5 +1,7 @@
 #include "common/reports/person_lines.h"
 
+#include <algorithm>
+
 #include "common/names_dates/fixed_text.h"
 #include "platform/whole_file.h"
 
@@ -25,9 +27,11 @@ std::vector<EventText> EventsWithPlaces(const DataFileSet& files, const std::arr
 
 }  // namespace
 
-std::string PrintedName(const PersonRecord& person) {
-    const std::string name = RightTrimmed(person.name);
-    return name.empty() ? std::string(1, person.name.empty() ? ' ' : person.name[0]) : name;
+std::string PrintedName(const PersonRecord& person) { return std::string(PrintedNameView(person)); }
+
+std::string_view PrintedNameView(const PersonRecord& person) {
+    if (person.name.empty()) return " ";
+    return std::string_view(person.name).substr(0, std::max<std::size_t>(1, TrimmedLength(person.name)));
 }
 
 bool IsUnknownPerson(const PersonRecord& person) {

@@ -18,6 +18,8 @@ namespace kw {
 
 // The name without trailing blanks, at least one character.
 std::string PrintedName(const PersonRecord& person);
+// The same, without a copy: valid while the record is.
+std::string_view PrintedNameView(const PersonRecord& person);
 // A placeholder person: the first 12 characters of the name, in capitals,
 // are "*UNKNOWN" and four blanks.
 bool IsUnknownPerson(const PersonRecord& person);

@@ -19,6 +19,7 @@ ReportLayout LayoutFor(const OutputDevice& device, const PageLengths& pages, con
     layout.screen = facts.kind == DeviceKind::Display;
     layout.lineEnd = layout.screen ? "\r" : paperLineEnd;
     layout.linesPerPage = layout.screen ? pages.screen : facts.pageBreaks ? pages.printer : pages.endless;
+    if (facts.kind == DeviceKind::DiskWithCodes && pages.codesFile > 0) layout.linesPerPage = pages.codesFile;
     return layout;
 }
 

@@ -16,12 +16,14 @@ struct ProgramState;
 // A page length that never ends a page: plain disk output.
 constexpr int kNoPageBreaks = 30000;
 
-// A report's page lengths: on paper (also a disk file with codes), on the
-// screen, and in a disk file whose device has no page breaks.
+// A report's page lengths: on paper (also a disk file with codes, unless
+// codesFile gives that file its own), on the screen, and in a disk file
+// whose device has no page breaks.
 struct PageLengths {
     int printer = 0;
     int screen = 0;
     int endless = kNoPageBreaks;
+    int codesFile = 0;  // 0: as on paper
 };
 
 // How a report's lines are laid down on a device.

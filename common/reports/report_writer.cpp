@@ -23,6 +23,17 @@ void ReportWriter::text(std::string_view bytes) {
 
 void ReportWriter::endLine() {
     text(layout_.lineEnd);
+    lineEnded();
+}
+
+void ReportWriter::line(std::string_view bytes) {
+    std::string whole(bytes);
+    whole += layout_.lineEnd;
+    text(whole);
+    lineEnded();
+}
+
+void ReportWriter::lineEnded() {
     ++lines_;
     if (const std::optional<Key> key = console_.pollKey(); key && *key == keys::Esc) interrupted_ = true;
 }

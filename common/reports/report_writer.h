@@ -19,6 +19,7 @@
 //   if (w.interrupted()) w.line("- PRINTOUT INTERRUPTED -");
 //   w.finish();  // closes; a failure is shown on row 25
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "common/reports/report_output.h"
@@ -43,13 +44,15 @@ public:
 
     // Text as it is, no line end.
     void text(std::string_view bytes);
+    // Pieces of text one after another, no line end.
+    void text(std::initializer_list<std::string_view> pieces) {
+        for (std::string_view piece : pieces) text(piece);
+    }
     // The device's line end; the line counter goes up one, and the keyboard
     // is looked at once: Esc marks the report interrupted.
     void endLine();
-    void line(std::string_view bytes) {
-        text(bytes);
-        endLine();
-    }
+    // Text and the line end, sent together.
+    void line(std::string_view bytes);
     // The form feed byte (12), as it is: the report adds a line end if it wants one.
     void formFeed() { text("\f"); }
     // A tab on a device whose columns are tab-separated; otherwise the blanks given.
@@ -99,6 +102,9 @@ private:
     int page_ = 1;
     bool interrupted_ = false;
     bool finished_ = false;
+
+    // A line has ended: counted, and the keyboard looked at.
+    void lineEnded();
 };
 
 }  // namespace kw

@@ -18,6 +18,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/write_all.h"
@@ -77,6 +78,17 @@ void RemoveHandlers() {
 std::string Capability(const char* name) {
     const char* s = ::tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    return s;
+}
+
+// A terminfo string without its padding marks ("$<5>"), which are delays
+// for slow terminals, not characters to send.
+std::string WithoutPadding(std::string s) {
+    for (std::size_t at = s.find("$<"); at != std::string::npos; at = s.find("$<", at)) {
+        const std::size_t end = s.find('>', at);
+        if (end == std::string::npos) break;
+        s.erase(at, end - at + 1);
+    }
     return s;
 }
 
@@ -142,8 +154,14 @@ void TerminalConsole::restore() {
     static_cast<void>(WriteAll(STDOUT_FILENO, shapeReset_));
 }
 
-void TerminalConsole::suspend() {
+void TerminalConsole::suspend(std::string_view firstLine) {
     restore();
+    // Not the screen the user had before this program: what comes next
+    // starts on a clean one, under the line it is given.
+    std::string out = WithoutPadding(Capability("clear"));
+    if (!firstLine.empty()) out += cp437::ToUtf8(firstLine) + "\r\n";
+    // Nothing is left to tell when the terminal will not take it.
+    static_cast<void>(WriteAll(STDOUT_FILENO, out));
 }
 
 void TerminalConsole::resume() {
@@ -268,26 +286,44 @@ std::optional<Key> TerminalConsole::accepted(std::optional<Key> k) {
     return WithCapsLock(*k, capsLock);
 }
 
+std::optional<Key> TerminalConsole::nextKey(int timeoutMs) {
+    if (lookedAt_) return std::exchange(lookedAt_, std::nullopt);
+    return accepted(decoder_.next(*this, timeoutMs));
+}
+
 Key TerminalConsole::readKey() {
     present();
     while (true)
-        if (auto k = accepted(decoder_.next(*this, -1))) return *k;
+        if (auto k = nextKey(-1)) return *k;
 }
 
 std::optional<Key> TerminalConsole::pollKey() {
     present();
-    return accepted(decoder_.next(*this, 0));
+    return nextKey(0);
 }
 
-bool TerminalConsole::pause(int ms) {
-    present();
+std::optional<Key> TerminalConsole::keyWithin(int ms) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (accepted(decoder_.next(*this, static_cast<int>(std::max<long long>(left, 0))))) return true;
-        if (Clock::now() >= deadline) return false;
+        if (auto k = nextKey(static_cast<int>(std::max<long long>(left, 0)))) return k;
+        if (Clock::now() >= deadline) return std::nullopt;
     }
+}
+
+bool TerminalConsole::pause(int ms) {
+    present();
+    return keyWithin(ms).has_value();
+}
+
+bool TerminalConsole::takeIfNext(Key wanted, int ms) {
+    present();
+    const std::optional<Key> k = keyWithin(ms);
+    if (!k) return false;
+    if (*k == wanted) return true;
+    lookedAt_ = k;
+    return false;
 }
 
 void TerminalConsole::delay(int ms) {

@@ -30,11 +30,12 @@ public:
     // Shows the page first, so a long-running routine that polls stays visible.
     std::optional<Key> pollKey() override;
     bool pause(int ms) override;
+    bool takeIfNext(Key wanted, int ms) override;
     void delay(int ms) override;
     void beep() override;
     void tone(int hz, int ms) override;
     bool monochrome() const override { return depth_ == ColourDepth::Mono; }
-    void suspend() override;
+    void suspend(std::string_view firstLine) override;
     void resume() override;
 
     // Gives the terminal back (normal screen, modes, cursor). Safe to call
@@ -50,9 +51,15 @@ private:
     void showCursor(std::optional<CursorShape> shape);
     // Keys typed while the page cannot be shown are refused.
     std::optional<Key> accepted(std::optional<Key> k);
+    // The next key: one looked at and left by takeIfNext, else one decoded
+    // within timeoutMs (-1: no limit).
+    std::optional<Key> nextKey(int timeoutMs);
+    // The next key, waiting at most ms milliseconds for it.
+    std::optional<Key> keyWithin(int ms);
 
     screen* screen_ = nullptr;
     KeyDecoder decoder_;
+    std::optional<Key> lookedAt_;  // a key takeIfNext left for the next read
     ColourDepth depth_ = ColourDepth::Mono;
     // What the terminal shows now, so only changed cells are drawn.
     Page shown_;

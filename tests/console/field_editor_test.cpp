@@ -150,6 +150,27 @@ TEST(FieldEditor, TypingPastTheEndBeeps) {
     EXPECT_EQ(rig.console.beeps(), 2);
 }
 
+// A character the code page lacks is refused like any other typing the
+// field cannot take: a beep, nothing typed, the cursor where it was; it does
+// not end a one-character field either.
+TEST(FieldEditor, ACharacterTheCodePageLacksBeepsAndTypesNothing) {
+    {
+        Rig rig(KeyScript().type("A").press(keys::Unmappable).type("B").press(keys::Enter));
+        std::string text = field("", 5);
+        EXPECT_EQ(rig.edit(text), 0);
+        EXPECT_EQ(text, "AB   ");
+        EXPECT_EQ(rig.console.beeps(), 1);
+    }
+    {
+        Rig rig(KeyScript().press(keys::Unmappable).type("y"));
+        std::string text = " ";
+        EXPECT_EQ(rig.edit(text), 0);
+        EXPECT_EQ(text, "y");
+        EXPECT_EQ(rig.console.beeps(), 1);
+        EXPECT_EQ(rig.console.keysLeft(), 0u);
+    }
+}
+
 TEST(FieldEditor, AltRecordingIsWrittenAndReplayStopsAtAFullField) {
     Rig rig(KeyScript()
                 .type("Springfield, Sangamon, IL").press(keys::AltF10).press(keys::Alt('g')).press(keys::Enter)

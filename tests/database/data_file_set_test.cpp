@@ -259,13 +259,55 @@ TEST(EventPlace, ALinkedPlaceIsRewrittenAtItsNumber) {
     ASSERT_TRUE(s.files.saveEventPlace(second, {"Leeds", ""}, "3    ", 2, s.next).ok());
     s.next.location = 9;
     RecordRef field = RecordRef::to(2);
-    ASSERT_TRUE(s.files.saveEventPlace(field, {"Dover", ""}, "3    ", 1, s.next).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(field, {"Dover", ""}, "3    ", 2, s.next).ok());
     EXPECT_EQ(s.next.location, 9);
     EXPECT_EQ(field.value(), 2);
     EXPECT_EQ(s.files.readLocation(2).place, padded("Dover", 40));
     EXPECT_EQ(s.files.readLocation(2).number, "2    ");
-    EXPECT_EQ(s.files.readLocation(2).eventSlot, '1');
+    EXPECT_EQ(s.files.readLocation(2).eventSlot, '2');
     EXPECT_EQ(s.files.readLocation(1).place, padded("Hull", 40));
+}
+
+TEST(EventPlace, ARecordOfAnotherOwnerIsNeverRewrittenThroughThisOne) {
+    struct Case {
+        const char* name;
+        const char* owner;  // who saves through the link to place 1 (person 3's Born place)
+        int slot;
+    };
+    const Case cases[] = {
+        {"another person", "4    ", 1},
+        {"a marriage of the same number", "3    ", 6},
+        {"another event of the same person", "3    ", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSet s;
+        RecordRef born;
+        ASSERT_TRUE(s.files.saveEventPlace(born, {"Hull", "ok"}, "3    ", 1, s.next).ok());
+        const std::string before = s.bytesOf(kLocationFileName);
+        RecordRef field = born;
+        ASSERT_TRUE(s.files.saveEventPlace(field, {"Dover", ""}, c.owner, c.slot, s.next).ok());
+        EXPECT_EQ(s.bytesOf(kLocationFileName).substr(0, 60), before) << "the owner's place is as it was";
+        EXPECT_EQ(field.value(), 2) << "the link now names a record of its own";
+        EXPECT_EQ(s.files.readLocation(2).owner, c.owner);
+        EXPECT_EQ(s.files.readLocation(2).place, padded("Dover", 40));
+        EXPECT_EQ(s.next.location, 3);
+    }
+}
+
+TEST(MessageLines, ALineOfAnotherPersonIsNeverRewrittenThroughThisOne) {
+    OpenSet s;
+    PersonRecord owner;
+    owner.number = NumberText(1);
+    ASSERT_TRUE(s.files.saveMessageLines(owner, {"his note", "", "", "", "", "", ""}, s.next).ok());
+    PersonRecord other;
+    other.number = NumberText(2);
+    other.messages[0] = owner.messages[0];
+    ASSERT_TRUE(s.files.saveMessageLines(other, {"her note", "", "", "", "", "", ""}, s.next).ok());
+    EXPECT_EQ(s.files.readMessage(1).text, padded("his note", 78));
+    EXPECT_EQ(other.messages[0].value(), 2);
+    EXPECT_EQ(s.files.readMessage(2).owner, "2    ");
+    EXPECT_EQ(s.files.readMessage(2).text, padded("her note", 78));
 }
 
 TEST(EventPlace, ALinkNamingNoRecordGetsANewOneInsteadOfAHole) {

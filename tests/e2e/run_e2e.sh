@@ -25,6 +25,8 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 on_screen() { kw_tmux_wait_for "$1" "${2:-10}"; }
+# not_on_screen TEXT: after a moment for the program to react, TEXT is not shown.
+not_on_screen() { sleep 0.5; ! kw_tmux_screen | grep -qF -- "$1"; }
 # The program runs under a small shell that notes its exit status in a file.
 start_kinward() { rm -f "$work/status"; kw_tmux_start sh -c '"$0"; echo $? > "$1"' "$kinward" "$work/status"; }
 exit_status_is() {
@@ -89,6 +91,40 @@ after=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4)
 check "data files unchanged by looking" test "$before" = "$after"
 check "options file still 1122 bytes" file_size_is FOPTIONS.DT4 1122
 
+# --- Reports on the sample: the outline on the screen, the tree sideways ---
+cd "$work/sample"
+export KINWARD_LPT1="$work/reports.prn"
+start_kinward
+check "reports: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "reports: menu" on_screen "21 names in file" 15
+kw_tmux_keys F9
+check "reports: output to the screen" on_screen "SCREEN"
+kw_tmux_type "d"
+check "reports: descendants asked" on_screen " Display descendants of:"
+kw_tmux_type "1"; kw_tmux_keys Enter
+check "reports: root shown" on_screen "Josiah Ezra Hollister #1"
+for _ in 1 2 3 4 5 6 7 8; do kw_tmux_keys Enter; sleep 0.1; done
+check "reports: outline heading" on_screen "DESCENDANTS OF: Josiah Ezra Hollister"
+check "reports: first entry" on_screen "* Josiah Ezra Hollister (14-Mar-1841) - (02-Nov-1911)"
+check "reports: page pause" on_screen "Push Enter to continue or ESC to quit"
+kw_tmux_escape
+check "reports: menu after the outline" on_screen "21 names in file" 15
+kw_tmux_keys F9 F9 F9
+check "reports: output to the printer" on_screen "PRINTER"
+kw_tmux_type "t"
+check "reports: tree chart asked" on_screen "PRINT descendant Tree chart for:"
+kw_tmux_type "8"; kw_tmux_keys Enter
+check "reports: name length asked" on_screen "Name length = how many characters? (40 to 15)"
+for _ in 1 2 3 4 5 6; do kw_tmux_keys Enter; sleep 0.1; done
+check "reports: how to print" on_screen "(R)egular print or (S)ideways Epson or (Q)uit"
+kw_tmux_type "s"
+check "reports: menu after the chart" on_screen "21 names in file" 15
+check "reports: sideways graphics sent" test "$(head -c 6 "$work/reports.prn" | od -An -tu1 | tr -s ' ')" = " 27 51 18 32 32 32"
+kw_tmux_type "s"
+check "reports: ended" exit_status_is 0
+unset KINWARD_LPT1
+
 # --- A new family typed in as a new user would ---
 mkdir "$work/family"
 cd "$work/family"
@@ -97,8 +133,9 @@ start_kinward
 check "family: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
 check "family: first-run screen" on_screen "Type the letter C" 15
-kw_tmux_type "C"
+kw_tmux_type "C"; kw_tmux_keys Enter
 check "family: menu" on_screen "0 names in file" 15
+check "family: the Enter after C does not choose from the menu" not_on_screen "Type existing name"
 kw_tmux_type "a"
 check "family: form" on_screen "Type existing name + F8, or number, or new name"
 kw_tmux_type "John Smith"; kw_tmux_keys Enter
@@ -170,6 +207,15 @@ for f in FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4; do
     check "utilities: $f copied exactly" cmp -s "$f" "$work/floppy/$f"
 done
 
+# --- The shell of Jump 99: a cleared screen headed by the way back; nothing typed is lost ---
+kw_tmux_type "j"
+check "shell: jump menu" on_screen "Pick the number for the program you wish to start"
+kw_tmux_type "99"; kw_tmux_keys Enter; kw_tmux_type 'echo kw-shell-$((6*7))'; kw_tmux_keys Enter
+check "shell: the command typed at once ran whole" on_screen "kw-shell-42"
+check "shell: the way back heads the screen" test "$(kw_tmux_row 1)" = "Type EXIT to return to KW"
+kw_tmux_type "exit"; kw_tmux_keys Enter
+check "shell: back at the menu" on_screen "21 names in file" 15
+
 # --- A session cut off by a hang-up leaves whole records ---
 kw_tmux_type "a"
 check "hang-up: form" on_screen "Type existing name + F8, or number, or new name"
@@ -196,6 +242,79 @@ kw_tmux_keys C-c
 check "ctrl-c: program ended" kw_tmux_wait_exit 15
 check "ctrl-c: interrupted status" exit_status_is 130
 check "ctrl-c: data files unchanged" file_size_is FAMLFILE.DT4 $((22 * 230))
+
+# --- Two kinward on one directory: the second is told who writes, and writes nothing ---
+start_kinward
+check "two: first start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "two: first at its menu" on_screen "22 names in file" 15
+first_pid=$(pgrep -P "$(kw_tmux display-message -t kw -p '#{pane_pid}')")
+first_socket=$KW_TMUX_SOCKET first_conf=$KW_TMUX_CONF
+KW_TMUX_SOCKET="" KW_TMUX_CONF=""  # the next session is a second terminal; the first stays
+before=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4)
+start_kinward
+check "two: second start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "two: second is told who has the data" on_screen "are in use by kinward (process $first_pid)."
+kw_tmux_keys Enter
+check "two: trying again while the first runs" on_screen "Only one program may change them at a time"
+kw_tmux_type "s"; kw_tmux_keys Enter
+check "two: the second stops" exit_status_is 1
+after=$(md5sum FAMLFILE.DT4 MARRFILE.DT4 MESSFILE.DT4 LOCATEFL.DT4 ALPHFILE.DT4)
+check "two: the second wrote nothing" test "$before" = "$after"
+kw_tmux_kill
+KW_TMUX_SOCKET=$first_socket KW_TMUX_CONF=$first_conf
+rm -f "$work/status"
+kw_tmux_type "s"
+check "two: the first goes on and stops" exit_status_is 0
+# --- Reports: a custom format for the ahnentafel, then a word search ---
+mkdir "$work/reports"
+"$make_sample" "$work/reports" || { echo "FAILED: make_sample"; exit 1; }
+cd "$work/reports"
+start_kinward
+check "reports: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "reports: menu" on_screen "21 names in file" 15
+kw_tmux_keys F9 F9 F9
+check "reports: disk without codes" on_screen "DISK without codes"
+kw_tmux_type "l"
+check "reports: output file asked" on_screen "Output will go to file:"
+kw_tmux_keys Enter
+check "reports: ahnentafel person asked" on_screen "PRINT ancestors of:"
+kw_tmux_type "18"; kw_tmux_keys Enter
+check "reports: relationships asked" on_screen "Do you want relationships shown?"
+kw_tmux_type "y"; kw_tmux_keys Enter
+check "reports: designer" on_screen "DESIGN YOUR OWN REPORT"
+kw_tmux_type "3"; kw_tmux_keys Enter; kw_tmux_type "30"; kw_tmux_keys Enter
+kw_tmux_type "5"; kw_tmux_keys Enter; kw_tmux_type "4 "; kw_tmux_keys Enter
+check "reports: line length" on_screen "Line length  36"
+kw_tmux_keys F1
+check "reports: date asked" on_screen "Do you want today's date on the page?"
+kw_tmux_type "n"; kw_tmux_keys Enter
+check "reports: heading asked" on_screen "Heading:"
+kw_tmux_type "Susan's ancestors"; kw_tmux_keys Enter
+check "reports: save offered" on_screen "Do you want to save the format of this custom report?"
+kw_tmux_type "y"; kw_tmux_keys Enter
+kw_tmux_type "Names and years"; kw_tmux_keys Enter
+check "reports: menu after the ahnentafel" on_screen "21 names in file" 15
+output=$(ls ./[0-9]*.TXT)  # the name offered: today's date
+check "reports: the format saved" test "$(cat REPORTS.DT4)" = "$(printf 'Names and years     3 5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 304 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0   \r')"
+check "reports: a great-great-grandparent" grep -q "^     16     Hollister, Josiah Ezra         1841 " "$output"
+check "reports: the generation heading" grep -q "^     Great Great Grand Parents" "$output"
+kw_tmux_type "w"
+check "reports: output file asked again" on_screen "Output will go to file:"
+kw_tmux_keys Enter
+check "reports: search choice" on_screen "Choose 1 or 2"
+kw_tmux_type "1"
+check "reports: word asked" on_screen "Type what you are searching for"
+kw_tmux_type "marion"; kw_tmux_keys Enter
+check "reports: persons searched" on_screen "Push enter to search MARRIAGE dates and places or S to stop."
+kw_tmux_keys Enter
+check "reports: menu after the search" on_screen "21 names in file" 15
+check "reports: the search appended" grep -q "^16     Dorothy Ellen Sayre" "$output"
+check "reports: the marriage found" grep -q "^ & 16     Dorothy Ellen Sayre" "$output"
+kw_tmux_type "s"
+check "reports: ended" exit_status_is 0
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

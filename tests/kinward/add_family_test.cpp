@@ -254,6 +254,21 @@ TEST_F(AddFamilyTest, TwentyFourChildrenAreTheLimit) {
     EXPECT_TRUE(fx.console.everShown(17, 34, " Child #24"));
     EXPECT_TRUE(fx.console.everShown(25, 1, "You have reached the limit of 24 children for this marriage.   Push F1"));
     EXPECT_TRUE(fx.console.everShown(25, 1, "This couple already has the max of 24 children    "));
+    // Under the limit messages the child area is empty: no name, no fields, no number.
+    int limitShots = 0;
+    for (const Page& p : fx.console.shots) {
+        const std::string bottom = p.rowText(25);
+        if (bottom.rfind("You have reached the limit", 0) != 0 && bottom.rfind("This couple already has", 0) != 0) continue;
+        ++limitShots;
+        EXPECT_EQ(p.rowText(17), "");
+        EXPECT_EQ(p.text(18, 1, 11), std::string(11, ' '));
+        for (int r = 18; r <= 23; ++r) {
+            EXPECT_EQ(p.text(r, 12, 15), std::string(15, ' ')) << "row " << r;
+            EXPECT_EQ(p.rowText(r).find("Smith"), std::string::npos) << "row " << r;
+        }
+        EXPECT_EQ(p.text(18, 53, 5), std::string(5, ' '));
+    }
+    EXPECT_GE(limitShots, 2);
     m.children[23] = RecordRef::to(26);
     EXPECT_EQ(fx.dataFile("MARRFILE.DT4"), m.toBytes());
     PersonRecord last = person(26, "Last Smith", 'F');
@@ -405,7 +420,7 @@ TEST_F(AddFamilyTest, HusbandFieldRefusesWrongSexBadNumbersAndUnknownNames) {
     EXPECT_TRUE(fx.console.everShown(25, 1, " That person is not a male"));
     EXPECT_TRUE(fx.console.everShown(25, 1, "Invalid number"));
     EXPECT_TRUE(fx.console.everShown(25, 1, " That name not found"));
-    EXPECT_TRUE(fx.console.everShown(25, 1, " Type existing name + F8, or number, or new name or ESC & Enter if finished.  "));
+    EXPECT_TRUE(fx.console.everShown(25, 1, pad(" Type existing name + F8, or number, or new name, or ESC & Enter if finished.  ", kColumns)));
     EXPECT_EQ(fx.console.beeps(), 3);
     EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), person(1, "Mary Jones", 'F').toBytes());
 }
@@ -516,7 +531,8 @@ TEST_F(AddFamilyTest, WifeNameIsRequiredAndF7DropsTheFamily) {
     keys().press(keys::Enter);
     EXPECT_EQ(run().to, FamilyHandover::To::Menu);
     EXPECT_TRUE(fx.console.everShown(25, 1, "Name or number required"));
-    EXPECT_TRUE(fx.console.everShown(25, 1, " Type existing name + F8, or number, or new name or F7 to abort.  "));
+    EXPECT_TRUE(fx.console.everShown(25, 1, pad(" Type existing name + F8, or number, or new name.", kColumns)));
+    EXPECT_TRUE(fx.console.everShown(25, 1, pad(" Type existing name + F8, or number, or new name, or F7 to abort.  ", kColumns)));
     EXPECT_TRUE(fx.console.everShown(8, 40, "Miller"));
     EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), "");
     EXPECT_EQ(fx.console.beeps(), 1);
@@ -643,34 +659,58 @@ TEST_F(AddFamilyTest, WifeWrittenFirstMovesTheHusbandsShownNumber) {
     EXPECT_EQ(fx.dataFile("ALPHFILE.DT4"), "JONESMARY ");
 }
 
-// With more than 7 children, F9 lists children 8 to 14 in the right half,
-// names cut to 37 characters; children 1 to 7 keep name, birth date and
-// number in the left.
-TEST_F(AddFamilyTest, ChildrenListUsesTheRightHalfAfterSeven) {
+// With more than 7 children, F9 lists children 8 to 14 in the right half.
+// Neither half writes into the other and every child's number shows: the
+// left half keeps name (cut to 15), birth date and number in columns 2 to
+// 40, the right half name (cut to 29) and number in columns 42 to 78. Two
+// slots name persons past the end of the file, for numbers of five digits.
+TEST_F(AddFamilyTest, ChildrenListShowsEveryNumberInTwoHalves) {
     PersonRecord john = person(1, "John Smith", 'M');
     john.spouses[0] = RecordRef::to(1);
     PersonRecord mary = person(2, "Mary Jones", 'F');
     mary.spouses[0] = RecordRef::to(1);
     std::vector<PersonRecord> persons{john, mary};
     MarriageRecord m = marriage(1, 1, 2);
-    for (int i = 0; i < 9; ++i) {
-        std::string name = "Kid" + std::to_string(i + 1) + " Smith";
-        if (i == 7) name = "Kid8 Bartholomew Montgomery-Smithson Jr";  // 39 characters
-        PersonRecord kid = person(3 + i, name, 'M');
-        kid.parents = RecordRef::to(1);
-        kid.events[PersonRecord::Born].date = pad(" 1-Jan-19" + std::to_string(80 + i), 15);
-        persons.push_back(kid);
-        m.children[static_cast<std::size_t>(i)] = RecordRef::to(3 + i);
+    const std::string longName = "Bartholomew Montgomery-Smithson Jr";  // 34 characters
+    int next = 3;
+    for (int i = 1; i <= 12; ++i) {
+        int number = next;
+        if (i == 7) number = 18020;
+        else if (i == 12) number = 10001;
+        else {
+            PersonRecord kid = person(next++, "Kid" + std::to_string(i) + " " + longName, 'M');
+            kid.parents = RecordRef::to(1);
+            kid.events[PersonRecord::Born].date = pad(" 1-Jan-19" + std::to_string(80 + i), 15);
+            persons.push_back(kid);
+        }
+        m.children[static_cast<std::size_t>(i - 1)] = RecordRef::to(number);
     }
     fx.writeFamilies(persons, {m});
     keys().line("1").press(keys::F1).press(keys::F9);
     runUntilKeysEnd();
+
+    struct Entry {
+        int row, col;
+        std::string text;
+    };
+    const std::string blankDate(15, ' ');
+    const Entry entries[] = {
+        {18, 2, "Kid1 Bartholome  1-Jan-1981     (3)"},  {18, 42, "Kid8 Bartholomew Montgomery-S (9)"},
+        {19, 2, "Kid2 Bartholome  1-Jan-1982     (4)"},  {19, 42, "Kid9 Bartholomew Montgomery-S (10)"},
+        {20, 2, "Kid3 Bartholome  1-Jan-1983     (5)"},  {20, 42, "Kid10 Bartholomew Montgomery- (11)"},
+        {21, 2, "Kid4 Bartholome  1-Jan-1984     (6)"},  {21, 42, "Kid11 Bartholomew Montgomery- (12)"},
+        {22, 2, "Kid5 Bartholome  1-Jan-1985     (7)"},  {22, 42, std::string(29, ' ') + " (10001)"},
+        {23, 2, "Kid6 Bartholome  1-Jan-1986     (8)"},
+        {24, 2, std::string(15, ' ') + " " + blankDate + " (18020)"},
+    };
+    // Each row: its entries at their columns and nothing else.
+    for (int r = 18; r <= 24; ++r) {
+        std::string expected(kColumns, ' ');
+        for (const Entry& e : entries)
+            if (e.row == r) expected.replace(static_cast<std::size_t>(e.col - 1), e.text.size(), e.text);
+        EXPECT_EQ(fx.screenText(r, 1, kColumns), expected) << "row " << r;
+    }
     EXPECT_EQ(fx.screenText(17, 34, 11), " Children  ");
-    EXPECT_EQ(fx.screenText(18, 2, 40), name40("Kid1 Smith"));
-    EXPECT_EQ(fx.screenText(18, 42, 38), "Kid8 Bartholomew Montgomery-Smithson  ");
-    EXPECT_EQ(fx.screenText(19, 42, 10), "Kid9 Smith");
-    EXPECT_EQ(fx.screenText(20, 2, 60), name40("Kid3 Smith") + "  1-Jan-1982     (5)");
-    EXPECT_EQ(fx.screenText(24, 2, 60), name40("Kid7 Smith") + "  1-Jan-1986     (9)");
     EXPECT_EQ(row(25), "Push Enter to continue");
 }
 

@@ -2,6 +2,7 @@
 // to the return, with the data files checked byte for byte afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/names_dates/names.h"
@@ -279,12 +280,31 @@ TEST(ModifyPerson, ALinkPastTheEndOfThePersonFileIsNotFollowed) {
     }
 }
 
-TEST(ModifyPerson, NoParentsTellsToUseAdd) {
-    Family f;
-    f.keys().line("7").type("F");
-    EXPECT_FALSE(f.run());
-    EXPECT_EQ(f.fx.console.beeps(), 1);
-    EXPECT_EQ(f.text(2, 12, 8), "Adam Doe");  // still Adam, nothing written
+// F or M without that parent: the advice stands while the next command is
+// read, with no pause that would take the key, and goes once it is read.
+TEST(ModifyPerson, NoParentsTellsToUseAddUntilTheNextCommand) {
+    for (const char* letter : {"F", "m"}) {
+        Family f;
+        const std::string persons = f.file(kPersonFileName);
+        f.keys().line("7").type(letter).press(keys::F9);
+        EXPECT_FALSE(f.run());
+        EXPECT_EQ(f.fx.console.beeps(), 1) << letter;
+        EXPECT_EQ(f.fx.console.clockMs(), 0) << letter;
+        EXPECT_EQ(f.fx.console.keysLeft(), 0u) << letter;
+        EXPECT_EQ(f.text(2, 12, 8), "Adam Doe") << letter;  // still Adam, nothing written
+        EXPECT_EQ(f.file(kPersonFileName), persons) << letter;
+        // The photos as each command was asked for: before the letter, after it, after F9.
+        std::vector<Page> asked;
+        for (const Page& p : f.fx.console.shots)
+            if (p.text(25, 1, 6) == kArrows && p.cursorRow == 25 && p.cursorCol == 78) asked.push_back(p);
+        ASSERT_GE(asked.size(), 3u) << letter;
+        const std::string adviceRow = rowWith({{5, "Father:"}, {12, "Unknown"}, {30, "to add parents, use the normal Add routine"}});
+        const std::string plainRow = rowWith({{5, "Father:"}, {12, "Unknown"}});
+        EXPECT_EQ(asked[0].rowText(10), plainRow) << letter;
+        EXPECT_EQ(asked[1].rowText(10), adviceRow) << letter;
+        EXPECT_EQ(asked[1].text(25, 78, 1), " ") << letter << ": the letter typed is not left on the prompt";
+        EXPECT_EQ(asked.back().rowText(10), plainRow) << letter;
+    }
 }
 
 TEST(ModifyPerson, F1StoresAndReturnsToThePromptAndEnterLeaves) {
@@ -349,14 +369,18 @@ TEST(ModifyPerson, AMarriedPersonKeepsTheSideOfTheMarriages) {
     // A married man stays "M" and a married woman stays on the wife's side
     // ("F" or "?"), or her marriages would no longer name her; the unmarried
     // change freely.
+    const std::string husbandStays = " A husband in a marriage stays M; to change it, delete the marriage (X) first.";
+    const std::string wifeIsNotM = " A wife in a marriage can not be M; to change it, delete the marriage (X) first.";
+    const std::string fieldsPrompt = kArrows + " to change fields, F5 for message lines, F1 if finished with this person";
     struct Case {
         const char* start;
         const char* typed;
         char stored;  // the sex on disk afterwards
         int beeps;
+        std::string why;  // on the prompt line for a moment; empty when accepted
     } cases[] = {
-        {"1", "F", 'M', 1}, {"1", "?", 'M', 1}, {"2", "M", 'F', 1}, {"2", "?", '?', 0},
-        {"9", "f", 'F', 0}, {"9", "?", '?', 0},
+        {"1", "F", 'M', 1, husbandStays}, {"1", "?", 'M', 1, husbandStays}, {"2", "M", 'F', 1, wifeIsNotM},
+        {"2", "?", '?', 0, ""},           {"9", "f", 'F', 0, ""},           {"9", "?", '?', 0, ""},
     };
     for (const Case& c : cases) {
         Family f;
@@ -365,6 +389,20 @@ TEST(ModifyPerson, AMarriedPersonKeepsTheSideOfTheMarriages) {
         f.keys().line(c.start).press(keys::Down).press(keys::Tab).type(c.typed).press(keys::F1).press(keys::Enter);
         ASSERT_TRUE(f.run()) << c.start << c.typed;
         EXPECT_EQ(f.fx.console.beeps(), c.beeps) << c.start << c.typed;
+        const auto& shots = f.fx.console.shots;
+        const auto refusal = std::find_if(shots.begin(), shots.end(), [](const Page& p) {
+            return p.rowText(25).find("in a marriage") != std::string::npos;
+        });
+        if (c.why.empty()) {
+            EXPECT_EQ(refusal, shots.end()) << c.start << c.typed;
+        } else {
+            ASSERT_NE(refusal, shots.end()) << c.start << c.typed;
+            EXPECT_EQ(refusal->text(25, 1, kColumns), FitField(c.why, kColumns)) << c.start << c.typed;
+            EXPECT_EQ(refusal->text(2, 75, 1), std::string(1, c.stored)) << "the old sex is back in the field";
+            // Afterwards the field is asked again under the fields prompt.
+            ASSERT_NE(refusal + 1, shots.end());
+            EXPECT_EQ(std::next(refusal)->rowText(25), fieldsPrompt) << c.start << c.typed;
+        }
         patch(persons, kPerson, std::stoi(c.start), kSex, std::string(1, c.stored));
         EXPECT_EQ(f.file(kPersonFileName), persons) << c.start << c.typed;
     }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "common/settings/options.h"
 #include "kinward/main_menu.h"
 #include "kinward/startup.h"
 #include "platform/headless_console.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 using namespace kw;
@@ -33,18 +35,7 @@ struct ProgramRun {
 
     explicit ProgramRun(KeyScript script, bool mono = false) : console(std::move(script), mono) {}
 
-    // Start-up and the menu until the script runs out or the program stops.
-    int play() {
-        try {
-            StartUp(st);
-            MainMenu(st);
-        } catch (const ProgramEnd& end) {
-            return end.status;
-        } catch (const ScriptEnded&) {
-            return -1;
-        }
-        return -2;
-    }
+    int play() { return kwtest::PlayKinward(st); }
     std::string row(int r) const { return console.page().rowText(r); }
     std::string file(const std::string& name) const { return kwtest::readFile(dir.file(name)); }
 };
@@ -97,6 +88,40 @@ TEST(StartUp, NotReadingTheFirstRunScreenIsRemarkedOn) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->formColour(), 7);  // no colour: 7, 0, 15
     EXPECT_EQ(loaded->dataColour(), 15);
+}
+
+// The first-run screen says to type C and then push Enter. With one-key
+// answers the letter alone continues; the Enter typed after it belongs to the
+// screen and does not choose Add family from the menu. Only that one Enter.
+TEST(StartUp, AnEnterRightAfterTheFirstRunAnswerIsTheScreens) {
+    // Title prompt, colour question, data path (blank): the first-run screen is next.
+    const auto upToAnswer = [] { return KeyScript().line("").line("C").press(keys::Enter); };
+    struct Case {
+        const char* what;
+        bool optionsWithEnterNeeded;  // an options file asking Enter after one-character answers
+        KeyScript keys;
+        int status;  // 0: Stop was chosen; -1: the script ran out in Add family
+    };
+    const Case cases[] = {
+        {"C then Enter, then Stop", false, upToAnswer().type("C").press(keys::Enter).type("s"), 0},
+        {"c alone, then Stop", false, upToAnswer().type("c").type("s"), 0},
+        {"another letter then Enter: the remark, then Stop", false, upToAnswer().type("x").press(keys::Enter).type("s"), 0},
+        {"a second Enter chooses Add", false, upToAnswer().type("C").press(keys::Enter, 2), -1},
+        {"with Enter needed the answer's own Enter ends it", true, KeyScript().line("").line("C").press(keys::Enter), -1},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run(c.keys);
+        if (c.optionsWithEnterNeeded) {
+            Options o = NewOptions(true, "");
+            o.setNumber(Setting::OneCharNeedsEnter, 1);
+            ASSERT_TRUE(SaveOptions(o, run.dir.file("FOPTIONS.DT4")));
+        }
+        EXPECT_EQ(run.play(), c.status) << c.what;
+        EXPECT_EQ(run.console.keysLeft(), 0u) << c.what;
+        if (c.status == -1) {
+            EXPECT_EQ(run.row(25).rfind(" Type existing name + F8", 0), 0u) << c.what;
+        }
+    }
 }
 
 TEST(MainMenu, F9CyclesTheOutputDeviceAndStopEnds) {
@@ -166,6 +191,36 @@ TEST(StartUp, AMissingDataPathShowsThePathErrorScreen) {
     EXPECT_EQ(run.row(7), "Your path is currently  Q:\\KW\\");
     EXPECT_EQ(run.row(9), "Trying to open file:    Q:\\KW\\PARAMETR.DTA");
     EXPECT_EQ(run.row(13), "push enter");
+    EXPECT_EQ(run.row(15), "(or type S and push enter to stop the program)");
+}
+
+TEST(StartUp, DataFilesThatCannotBeUsedAreToldForWhatTheyAreAndSStops) {
+    struct Case {
+        const char* name;
+        std::function<void(const kwtest::TempDir&)> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a data file that is a directory",
+         [](const kwtest::TempDir& d) { std::filesystem::create_directory(d.file("MARRFILE.DT4")); },
+         "What is wrong: cannot open MARRFILE.DT4: it is a directory, not a file"},
+        {"the ALT-key file a directory",
+         [](const kwtest::TempDir& d) { std::filesystem::create_directory(d.file("ALTKEYS.DT4")); },
+         "What is wrong: ALTKEYS.DT4 cannot be read or created there"},
+        {"the lock file a directory",
+         [](const kwtest::TempDir& d) { std::filesystem::create_directory(d.file("KINWARD.LCK")); },
+         "What is wrong: cannot write there: KINWARD.LCK: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run(KeyScript().line("").line("s"));
+        ASSERT_TRUE(SaveOptions(NewOptions(true, ""), run.dir.file("FOPTIONS.DT4")));
+        c.spoil(run.dir);
+        EXPECT_EQ(run.play(), 1) << "S ends the program";
+        EXPECT_EQ(run.row(1), "Your PATH does not exist or your drive is not ready to write to.");
+        EXPECT_EQ(run.row(5), c.reason);
+        EXPECT_EQ(run.console.keysLeft(), 0u);
+    }
 }
 
 #include "kinward/sample_family.h"

@@ -42,41 +42,54 @@ KeyScript named(const std::string& name) { return KeyScript().line(name); }
 
 }  // namespace
 
-TEST(EditTextFile, F1AtOnceWritesBackTheSameLines) {
+TEST(EditTextFile, F1AtOnceLeavesTheFileAsItWas) {
+    const std::string line80 = std::string(78, 'x') + "9X\r\n";
+    for (const std::string& before : {std::string("a\r\nb\r\n"), std::string("a\nb"), std::string("a   \r\n\r\nb\r\n"),
+                                      line80, numberedLines(24), letterLines(24, 80), std::string("x\r\n\x1A"),
+                                      std::string()}) {
+        EditorRig rig;
+        rig.put("NOTES.TXT", before);
+        rig.run(named("NOTES.TXT").press(keys::F1));
+        EXPECT_EQ(rig.get("NOTES.TXT"), before);
+        EXPECT_NE(rig.console.page().text(25, 2, 22), "Writing lines to file ") << before;
+        EXPECT_EQ(rig.console.beeps(), 0) << before;
+    }
+}
+
+TEST(EditTextFile, AChangedFileIsWrittenWithItsLinesInUse) {
     const std::string cut78 = std::string(70, 'x') + "12345678";
     struct Case {
         const char* what;
         std::string before;
-        std::string after;
+        std::string after;  // once a blank line is put in front
     };
     const Case cases[] = {
-        {"CR LF lines", "a\r\nb\r\n", "a\r\nb\r\n"},
-        {"LF lines, the last unended", "a\nb", "a\r\nb\r\n"},
-        {"trailing blanks go, a blank line in the middle stays", "a   \r\n\r\nb\r\n", "a\r\n\r\nb\r\n"},
-        {"a line of 80 is cut to 78", cut78 + "9X\r\n", cut78 + "\r\n"},
-        {"a line of 79 is cut to 78", cut78 + "9\r\n", cut78 + "\r\n"},
-        {"24 lines open", numberedLines(24), numberedLines(24)},
-        {"24 lines of 80 open, cut to 78", letterLines(24, 80), letterLines(24, 78)},
-        {"the end-of-file mark ends the text", "x\r\n\x1A", "x\r\n"},
-        {"an empty file stays empty", "", ""},
+        {"CR LF lines", "a\r\nb\r\n", "\r\na\r\nb\r\n"},
+        {"LF lines, the last unended", "a\nb", "\r\na\r\nb\r\n"},
+        {"trailing blanks go, a blank line in the middle stays", "a   \r\n\r\nb\r\n", "\r\na\r\n\r\nb\r\n"},
+        {"a line of 80 is cut to 78", cut78 + "9X\r\n", "\r\n" + cut78 + "\r\n"},
+        {"a line of 79 is cut to 78", cut78 + "9\r\n", "\r\n" + cut78 + "\r\n"},
+        {"23 lines become 24", numberedLines(23), "\r\n" + numberedLines(23)},
+        {"the end-of-file mark ends the text", "x\r\n\x1A", "\r\nx\r\n"},
+        {"an empty file gets its one line", "", "\r\n"},
     };
     for (const Case& c : cases) {
         EditorRig rig;
         rig.put("NOTES.TXT", c.before);
-        rig.run(named("NOTES.TXT").press(keys::F1));
+        rig.run(named("NOTES.TXT").press(keys::F9).press(keys::F1));
         EXPECT_EQ(rig.get("NOTES.TXT"), c.after) << c.what;
-        EXPECT_EQ(rig.console.beeps(), 0) << c.what;
+        EXPECT_EQ(rig.console.page().text(25, 2, 22), "Writing lines to file ") << c.what;
     }
 }
 
 TEST(EditTextFile, ShowsTheFileUnderItsInstructions) {
     EditorRig rig;
     rig.put("NOTES.TXT", numberedLines(24));
-    rig.run(named("notes.txt").press(keys::F1));
+    rig.run(named("notes.txt").type("L").press(keys::F1));
     EXPECT_TRUE(rig.console.showed(2, 6, "What is the name of the text file to edit? "));
     EXPECT_TRUE(rig.console.showed(13, 6, "To return to previous screen, leave name blank and push enter"));
     const Page& editing = rig.console.pages.back();
-    EXPECT_EQ(editing.rowText(1), " line 1");
+    EXPECT_EQ(editing.rowText(1), " Line 1");
     EXPECT_EQ(editing.rowText(24), " line 24");
     EXPECT_EQ(editing.at(24, 2).attr, rig.st->colours().dataText());
     EXPECT_EQ(editing.text(25, 2, 9), "notes.txt");
@@ -178,8 +191,8 @@ TEST(EditTextFile, NamesAreDosNames) {
     const std::string floppy = rig.mapDrive('A', "floppy");
     kwtest::writeFile(floppy + "/SMITH.TXT", "hi\n");
     // The name a message line hands over, "$$" and all; the case does not matter.
-    rig.run(KeyScript().press(keys::Enter).press(keys::F1), "$$a:smith.txt");
-    EXPECT_EQ(readFile(floppy + "/SMITH.TXT"), "hi\r\n");
+    rig.run(KeyScript().press(keys::Enter).press(keys::F9).press(keys::F1), "$$a:smith.txt");
+    EXPECT_EQ(readFile(floppy + "/SMITH.TXT"), "\r\nhi\r\n");
 }
 
 TEST(EditTextFile, AMissingPathIsReportedAndNothingCreated) {
@@ -204,7 +217,7 @@ TEST(EditTextFile, AFileThatCannotBeUsedIsReported) {
     struct Case {
         const char* name;
         const char* message;
-        int keysBeforeF1;  // 0: the file is refused before editing
+        int keysBeforeF1;  // 0: the file is refused before editing; else a blank line goes in, then F1
     };
     // A directory; a file in a directory that takes no new files; a file that
     // can be read but not replaced; a device.
@@ -217,7 +230,7 @@ TEST(EditTextFile, AFileThatCannotBeUsedIsReported) {
     for (const Case& c : cases) {
         EditorRig rig;
         KeyScript keys = named(c.name);
-        if (c.keysBeforeF1 > 0) keys.press(keys::F1);
+        if (c.keysBeforeF1 > 0) keys.press(keys::F9).press(keys::F1);
         rig.run(std::move(keys.press(keys::Enter)));
         EXPECT_TRUE(rig.console.showed(24, 1, c.message)) << c.name;
         EXPECT_NE(rig.console.page().rowText(23), "") << c.name << ": the reason is given";

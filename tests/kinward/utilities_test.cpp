@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "kinward/disk_space_check.h"
@@ -67,11 +68,55 @@ TEST(PrintStrings, ListsTheStringsAndCommands) {
     EXPECT_FALSE(std::filesystem::exists(rig.dir.file("lpt1.out"))) << "nothing sent, nothing written";
 }
 
-TEST(PrintStrings, APortWithoutAPrinterIsReported) {
+// A send that fails says so and why beside a blank field at once: no pause
+// holds the old number or takes the next key typed.
+TEST(PrintStrings, ASendThatFailsSaysWhyAndAsksAgainAtOnce) {
+    struct Case {
+        const char* what;
+        std::string port;  // KINWARD_LPT1
+        std::string reason;
+    };
+    UtilityRig dirs;
+    const std::string missing = dirs.dir.file("no/such/dir/x.prn");
+    const Case cases[] = {
+        {"no printer", "", "No printer is set up for LPT1 (KINWARD_LPT1)"},
+        {"a file that cannot be made", missing, "Cannot open " + missing + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        UtilityRig rig;
+        rig.host.environment["KINWARD_LPT1"] = c.port;
+        // The second choice is typed during the moment after the first.
+        KeyScript keys = choices({"4"});
+        keys.interrupt(keys::Char('5')).interrupt(keys::Enter).line("");
+        PrintStrings(rig.start(std::move(keys)));
+        EXPECT_EQ(rig.console.keysLeft(), 0u) << c.what;
+        EXPECT_EQ(rig.console.clockMs(), 0) << c.what;
+        EXPECT_EQ(rig.console.beeps(), 2) << c.what;
+        // As the field is asked again after each failure: blank, with the failure beside it.
+        for (const char* number : {"4", "5"}) {
+            const std::string failed = std::string(" Print string #") + number + " was not sent";
+            const bool asked = std::any_of(rig.console.pages.begin(), rig.console.pages.end(), [&](const Page& p) {
+                return p.rowText(6) == failed && p.text(4, 31, 2) == "  " && p.rowText(25) == " " + c.reason;
+            });
+            EXPECT_TRUE(asked) << c.what << ": " << number;
+        }
+        EXPECT_FALSE(rig.console.showed(6, 1, " Sent print string")) << c.what;
+    }
+}
+
+// Once the port can be written again, the next send goes and the failure goes from the screen.
+TEST(PrintStrings, ASendAfterAFailureTriesThePortAfresh) {
     UtilityRig rig;
-    rig.host.environment["KINWARD_LPT1"] = "";
-    PrintStrings(rig.start(choices({"4", ""})));
-    EXPECT_TRUE(rig.console.showed(25, 1, "No printer is set up for LPT1 (KINWARD_LPT1)"));
+    const std::string lpt1 = rig.dir.file("later/lpt1.out");
+    rig.host.environment["KINWARD_LPT1"] = lpt1;
+    KinwardState& st = rig.start(choices({"4", "5", ""}));
+    rig.console.meanwhile = [&](const Page& page) {
+        if (page.rowText(6) == " Print string #4 was not sent") std::filesystem::create_directories(rig.dir.file("later"));
+    };
+    PrintStrings(st);
+    EXPECT_EQ(readFile(lpt1), "\x1B" "E");
+    EXPECT_EQ(rig.row(6), " Sent print string #5");
+    EXPECT_EQ(rig.row(25), "");
     EXPECT_EQ(rig.console.beeps(), 1);
 }
 
@@ -126,13 +171,17 @@ TEST(Jump, ShowsItsMenu) {
     EXPECT_EQ(menu.rowText(17), " If the program does not start, then start the program from the A> or C> prompt");
 }
 
-TEST(Jump, NinetyNineTellsHowToComeBackAndRunsTheShell) {
+// The shell's screen starts cleared with the way back on its first line, and
+// the shell follows at once: what the user types after 99 is the shell's.
+TEST(Jump, NinetyNineTellsHowToComeBackOnTheShellsScreenAndRunsTheShell) {
     UtilityRig rig;
-    KinwardState& st = rig.start(KeyScript().line("99"));
+    KinwardState& st = rig.start(KeyScript().line("99").interrupt(keys::Char('e')).interrupt(keys::Char('c')));
     Jump(st);
     EXPECT_EQ(rig.host.started, std::vector<std::string>{"<shell>"});
+    EXPECT_EQ(rig.console.handOverLines, std::vector<std::string>{"Type EXIT to return to KW"});
     EXPECT_EQ(rig.row(20), "Type EXIT to return to KW");
-    EXPECT_TRUE(rig.console.showed(20, 1, "Type EXIT to return to KW")) << "it stands before the shell starts";
+    EXPECT_EQ(rig.console.keysLeft(), 2u) << "no key typed for the shell is taken";
+    EXPECT_EQ(rig.console.clockMs(), 0);
     EXPECT_EQ(rig.console.beeps(), 0);
 }
 

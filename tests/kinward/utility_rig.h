@@ -32,7 +32,10 @@ public:
         pages.push_back(page());
         return HeadlessConsole::pause(ms);
     }
-    void suspend() override { suspended = true; }
+    void suspend(std::string_view firstLine) override {
+        suspended = true;
+        handOverLines.emplace_back(firstLine);
+    }
     void resume() override { suspended = false; }
     // True when text stood at (row, col) while the program waited.
     bool showed(int row, int col, std::string_view text) const {
@@ -46,6 +49,8 @@ public:
     std::function<void(const kw::Page&)> meanwhile;
     // The terminal is handed to another program.
     bool suspended = false;
+    // The first line of the screen each hand-over left the user.
+    std::vector<std::string> handOverLines;
 };
 
 // The free space a drive reports: the queued answers first (a disk changed

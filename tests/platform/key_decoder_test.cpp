@@ -108,9 +108,12 @@ TEST(KeyDecoder, NonAsciiCharactersBecomeTheirCodePageByte) {
         {"y diaeresis", bytes("ÿ"), {Key{0x98, 0}}},
         {"light shade", bytes("░"), {Key{0xB0, 0}}},
         {"house", bytes("⌂"), {Key{0x7F, 0}}},
-        {"euro: not in the code page", bytes("€x"), {keys::Char('x')}},
+        // Characters the code page lacks arrive as one key each, to be refused.
+        {"euro: not in the code page", bytes("€x"), {keys::Unmappable, keys::Char('x')}},
+        {"em dash", bytes("a—b"), {keys::Char('a'), keys::Unmappable, keys::Char('b')}},
+        {"emoji beyond 16 bits", bytes("\xF0\x9F\x98\x80"), {keys::Unmappable}},
         // The smiley is byte 1 on the PC, which would read as Ctrl-A.
-        {"control-range glyph", bytes("☺"), {}},
+        {"control-range glyph", bytes("☺"), {keys::Unmappable}},
     });
 }
 

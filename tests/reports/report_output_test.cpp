@@ -59,3 +59,15 @@ TEST(ReportOutput, AMissingSecondPrinterIsReportedAndTheReportDoesNotStart) {
     EXPECT_FALSE(out.ok());
     EXPECT_EQ(rig.console.beeps(), 1);
 }
+
+TEST(ReportOutput, ADiskFileWithCodesMayHaveItsOwnPageLength) {
+    struct Case {
+        DeviceKind kind;
+        int lines;
+    };
+    const PageLengths lists{58, 22, kNoPageBreaks, 54};
+    for (const Case c : {Case{DeviceKind::Printer, 58}, Case{DeviceKind::DiskWithCodes, 54},
+                         Case{DeviceKind::DiskWithoutCodes, kNoPageBreaks}, Case{DeviceKind::Display, 22}})
+        EXPECT_EQ(LayoutFor(OutputDevice(c.kind), lists, "\r\n").linesPerPage, c.lines);
+    EXPECT_EQ(LayoutFor(OutputDevice(DeviceKind::DiskWithCodes), {58, 22}, "\r\n").linesPerPage, 58);
+}

@@ -142,7 +142,7 @@ TEST(ReportWriter, TheFirstFailureIsKeptNothingMoreIsWrittenAndTheUserIsTold) {
     ProgramState st(console, host, dir.str());
     ReportOutput out;
     static_cast<ReportLayout&>(out) = LayoutFor(st.output, {60, 20}, "\r\n");
-    out.channel = std::make_unique<CaptureChannel>(3);  // the third write fails
+    out.channel = std::make_unique<CaptureChannel>(2);  // the second write (a whole line) fails
     auto& channel = static_cast<CaptureChannel&>(*out.channel);
     {
         ReportWriter w(st, out);

@@ -70,6 +70,8 @@ public:
         must(files.writeMarriage(m, rec));
     }
 
+    // The temporary data directory.
+    std::string dir() const { return dir_.str(); }
     // A file of the temporary data directory.
     std::string bytes(std::string_view fileName) const { return readFile(dir_.file(std::string(fileName))); }
 

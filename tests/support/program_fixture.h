@@ -35,6 +35,10 @@ public:
         shots.push_back(page());
         HeadlessConsole::present();
     }
+    kw::Key readKey() override {
+        if (beforeKey) beforeKey(page());
+        return HeadlessConsole::readKey();
+    }
     // True when text stood at (row, col) in any page shown so far.
     bool everShown(int row, int col, std::string_view text) const {
         for (const kw::Page& p : shots)
@@ -42,6 +46,9 @@ public:
         return false;
     }
     std::vector<kw::Page> shots;
+    // What the world outside does while the program waits for a key, given
+    // the page as it stands.
+    std::function<void(const kw::Page&)> beforeKey;
 };
 
 template <class State>

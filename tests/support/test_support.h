@@ -2,6 +2,7 @@
 // Helpers shared by the tests: a fresh temporary directory, whole-file reads.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kwtest {
 
@@ -22,6 +23,8 @@ private:
 };
 
 std::string readFile(const std::string& path);
+// The names of the entries of a directory, sorted.
+std::vector<std::string> directoryEntries(const std::filesystem::path& dir);
 void writeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace kwtest

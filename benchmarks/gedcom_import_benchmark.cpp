@@ -1,0 +1,125 @@
+// How long a GEDCOM import takes: each real file of the test fixtures and a
+// made-up file of 18,000 persons (near the limit of 18,020), each imported
+// into an empty data directory. The baseline, measured in the same run, is
+// reading and parsing the file alone (read, character set, lines and tree).
+// Run: build-bench/bench_gedcom_import [FIXTURE-DIR]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kwgedcom/character_sets.h"
+#include "kwgedcom/gedcom_import.h"
+#include "kwgedcom/gedcom_lines.h"
+#include "platform/host.h"
+#include "platform/whole_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 5;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The fixtures: the argument, else KW_TEST_FIXTURES/gedcom, else the
+// source tree as seen from the repository root (where make bench runs).
+fs::path FixtureDir(int argc, char** argv) {
+    if (argc > 1) return argv[1];
+    if (const char* root = std::getenv("KW_TEST_FIXTURES")) return fs::path(root) / "gedcom";
+    return "tests/fixtures/gedcom";
+}
+
+// Families of husband, wife and one child, each person with dates and
+// places and every tenth with a note: 18,000 persons in all.
+std::string NearTheLimit() {
+    std::string g = "0 HEAD\n1 CHAR UTF-8\n";
+    const int families = 6000;
+    for (int f = 1; f <= families; ++f) {
+        const int h = 3 * f - 2, w = 3 * f - 1, c = 3 * f;
+        const std::string fam = "@F" + std::to_string(f) + "@";
+        auto person = [&](int n, const char* given, char sex, int year, const std::string& link) {
+            g += "0 @I" + std::to_string(n) + "@ INDI\n1 NAME " + given + " /Surname" + std::to_string(f % 700) +
+                 "/\n1 SEX " + sex + "\n1 BIRT\n2 DATE " + std::to_string(1 + n % 28) + " MAR " + std::to_string(year) +
+                 "\n2 PLAC Town " + std::to_string(n % 500) + ", County, State\n1 DEAT\n2 DATE ABT " +
+                 std::to_string(year + 70) + "\n" + link + "\n";
+            if (n % 10 == 0) g += "1 NOTE A note on person " + std::to_string(n) + "\n2 CONT and a second line\n";
+        };
+        person(h, "John Adam", 'M', 1800 + f % 100, "1 FAMS " + fam);
+        person(w, "Mary Ann", 'F', 1802 + f % 100, "1 FAMS " + fam);
+        person(c, "Peter", 'M', 1830 + f % 100, "1 FAMC " + fam);
+        g += "0 " + fam + " FAM\n1 HUSB @I" + std::to_string(h) + "@\n1 WIFE @I" + std::to_string(w) +
+             "@\n1 MARR\n2 DATE 1825\n2 PLAC Church\n1 CHIL @I" + std::to_string(c) + "@\n";
+    }
+    return g + "0 TRLR\n";
+}
+
+struct Timing {
+    double best = 1e300;
+    void take(Clock::duration d) { best = std::min(best, Milliseconds(d)); }
+};
+
+void Measure(const std::string& name, const fs::path& file, const fs::path& work) {
+    kw::HeadlessHost host;
+    Timing parse, import;
+    std::size_t persons = 0;
+    std::size_t bytes = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto start = Clock::now();
+        const kw::WholeFile read = kw::ReadWholeFile(file.string(), kw::kLargestGedcomFile);
+        const kw::CharacterSetChoice choice = kw::DetectCharacterSet(read.bytes);
+        kw::DecodedText decoded = kw::DecodeToUtf8(read.bytes, choice);
+        const kw::GedcomTree tree = kw::GedcomTree::parse(std::move(decoded.utf8));
+        parse.take(Clock::now() - start);
+        bytes = read.bytes.size();
+        if (tree.records().empty()) std::printf("(no records)\n");
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path dir = work / (name + std::to_string(round));
+        fs::create_directories(dir);
+        kw::ImportRequest request;
+        request.gedcomPath = file.string();
+        request.dataDir = dir.string();
+        request.dates = kw::MakeDateSettings(1, 1);
+        kw::GedcomLog log;
+        const auto start = Clock::now();
+        const kw::ImportOutcome outcome = kw::ImportGedcom(request, host, log);
+        import.take(Clock::now() - start);
+        if (!outcome.ok()) {
+            std::printf("%s: import failed: %s\n", name.c_str(), outcome.status.reason().c_str());
+            std::exit(1);
+        }
+        persons = static_cast<std::size_t>(outcome.filePersons + outcome.addedSpouses);
+        fs::remove_all(dir);
+    }
+    std::printf("%-22s %9zu bytes %6zu persons   read+parse %8.2f ms   import %8.2f ms   ratio %5.1f\n", name.c_str(),
+                bytes, persons, parse.best, import.best, import.best / parse.best);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path fixtures = FixtureDir(argc, argv);
+    const fs::path work = fs::temp_directory_path() / ("kw_bench_gedcom." + std::to_string(::getpid()));
+    fs::create_directories(work);
+    std::printf("GEDCOM import, best of %d runs each, into an empty data directory\n", kRounds);
+    for (const char* name : {"royal92.ged", "pres2020.ged"}) {
+        if (!fs::exists(fixtures / name)) {
+            std::printf("%s not found in %s (give the fixture directory as the argument)\n", name, fixtures.c_str());
+            return 1;
+        }
+        Measure(name, fixtures / name, work);
+    }
+    const fs::path made = work / "near_limit.ged";
+    std::ofstream(made, std::ios::binary) << NearTheLimit();
+    Measure("18,000 persons (made)", made, work);
+    fs::remove_all(work);
+    return 0;
+}

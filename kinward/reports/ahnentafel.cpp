@@ -1,0 +1,120 @@
+#include "kinward/reports/ahnentafel.h"
+
+#include <cstdint>
+
+#include "common/names_dates/fixed_text.h"
+#include "common/reports/family_walk.h"
+#include "common/reports/person_lines.h"
+#include "common/reports/report_writer.h"
+#include "kinward/kinward_state.h"
+#include "kinward/reports/custom_report.h"
+#include "kinward/reports/report_pages.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kPrinterLines = 55;
+constexpr int kScreenLines = 18;
+constexpr int kRootRow = 5;
+constexpr int kRootColumn = 26;
+constexpr int kProgressRow = 8;
+// The generation threshold stops doubling here and jumps past the last
+// numbers the list can hold.
+constexpr std::uint32_t kLastThreshold = 1'000'000;
+constexpr std::uint32_t kPastTheList = 2'000'000;
+
+// Step 2: the person whose ancestors are listed; 0 for none.
+int askRoot(KinwardState& st) {
+    const std::uint8_t form = st.colours().formText();
+    for (;;) {
+        st.screen.at(kRootRow, 3, std::string(st.output.actionWord()) + " ancestors of: ", form);
+        std::string typed(40, ' ');
+        st.editor.edit(kRootRow, kRootColumn, typed);
+        if (IsBlank(typed)) return 0;
+        const int n = ReportPerson(st, typed);
+        if (n == kNobodyPicked) continue;
+        if (n < 1 || n >= st.next.person) {
+            st.console.beep();
+            return 0;
+        }
+        return n;
+    }
+}
+
+void announceGeneration(ReportWriter& out, bool relationships, int generation, int width) {
+    if (!relationships) {
+        out.line(std::string(5, ' ') + std::string(static_cast<std::size_t>(width + 5), '-'));
+        return;
+    }
+    out.endLine();
+    out.text(std::string(5, ' ') + GenerationLabel(generation));
+    out.endLine();
+    out.endLine();
+}
+
+}  // namespace
+
+std::string GenerationLabel(int generation) {
+    switch (generation) {
+        case 2: return "Parents";
+        case 3: return "Grand Parents";
+        case 4: return "Great Grand Parents";
+        case 5: return "Great Great Grand Parents";
+        case 6: return "Great Great Great Grand Parents";
+        default: return std::to_string(generation - 3) + "th Great Grand Parents";
+    }
+}
+
+void Ahnentafel(KinwardState& st) {
+    CustomReport& custom = st.custom;
+    custom.prepareLengths();
+    ReportOutput output = OpenReportOutput(st, kPrinterLines, kScreenLines);
+    if (!output.ok()) return;
+    ReportWriter out(st, output);
+    Screen& s = st.screen;
+    const std::uint8_t form = st.colours().formText();
+    s.clear(form);
+    s.at(2, 32, "Ahnentafel Chart", form);
+    const int root = askRoot(st);
+    if (root == 0) return;
+
+    s.at(kProgressRow, 1, "Please wait - reading ancestors", form);
+    const std::vector<Ancestor> ancestors = AncestorList(st.files, root);
+    s.blankRow(kProgressRow, form);
+    s.locate(kProgressRow, 1);
+    s.color(form);
+    s.print("Do you want relationships shown?  Y or n ");
+    const std::string answer = s.readLine();
+    const bool relationships = answer.empty() || (answer[0] != 'N' && answer[0] != 'n');
+
+    custom.mode = CustomReport::Mode::Ahnentafel;
+    if (custom.chooseFormat(st, out) == ReportGo::Stop) return;
+    custom.printPageHeading(st, out);
+    out.addLines(3 - out.lines());
+
+    std::uint32_t threshold = 2;
+    int generation = 1;
+    for (const Ancestor& a : ancestors) {
+        if (a.number >= threshold) {
+            ++generation;
+            announceGeneration(out, relationships, generation, custom.lineWidth());
+            threshold = threshold >= kLastThreshold ? kPastTheList : threshold * 2;
+        }
+        const PersonWork person = LoadPerson(st.files, a.person);
+        if (IsUnknownPerson(person.record)) continue;
+        out.text(std::string(5, ' ') + FitField(std::to_string(a.number), 7));
+        if (custom.printLine(st, out, person) == ReportGo::Stop) return;
+    }
+    if (out.toScreen()) {
+        s.at(kRows, 65, "Push Enter ", form);
+        WaitForEnter(st.console);
+    } else {
+        out.formFeed();
+    }
+    // A failed output has been reported on row 25.
+    if (!out.finish()) return;
+    custom.finish(st);
+}
+
+}  // namespace kw

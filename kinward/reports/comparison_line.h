@@ -1,0 +1,39 @@
+#pragma once
+// The report side of relationships: finding the comparison person's line of
+// descent from the root, and a walked person's own line, for
+// RelationshipBetween.
+#include <optional>
+
+#include "common/reports/family_walk.h"
+#include "kinward/kinward_state.h"
+#include "kinward/reports/relationship.h"
+
+namespace kw {
+
+// The person named in a 40-character field at (row, column): a number (the
+// text reads as non-zero, or is at most 2 characters long), or a name for
+// the picker, asked again when it picks nobody. The chosen person's name and
+// number then stand in the field. 0 when the answer is empty or the number
+// invalid ("INVALID NUMBER" shown two rows below for 2 seconds).
+int AskReportPerson(KinwardState& st, int row, int column);
+
+// The person the walk stands on, with his line and the first entry of each
+// row of the walk's descent table.
+KinLine KinLineOf(const DescendantWalk& walk);
+
+// The comparison person R and his line of descent from root.
+struct ComparisonPerson {
+    int person = 0;
+    std::string name;  // 40 characters, for the report heading
+    KinLine line;
+};
+
+// Asks for R on row 11 (a number, or a name for the picker), then searches
+// the root's descendants depth first, each person's children looked
+// through before going deeper, showing its progress. The first place R is
+// met is his line. Nothing when the answer is empty, the number invalid or
+// R is not found (the user has been told): the report ends. What the search
+// reads is kept in records, for the report's own walk.
+std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, DescentRecords& records);
+
+}  // namespace kw

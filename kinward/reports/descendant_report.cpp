@@ -1,0 +1,491 @@
+#include "kinward/reports/descendant_report.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "common/console/prompt_line.h"
+#include "common/database/family_links.h"
+#include "common/names_dates/fixed_text.h"
+#include "common/names_dates/names.h"
+#include "common/reports/family_walk.h"
+#include "common/reports/person_lines.h"
+#include "common/reports/report_output.h"
+#include "common/reports/report_writer.h"
+#include "kinward/reports/comparison_line.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kMostGenerations = 21;
+constexpr int kScreenLines = 17;
+constexpr int kPrinterLines = 54;
+constexpr int kPrinterLinesWithoutBar = 57;
+constexpr int kScreenLineLength = 80;
+constexpr int kDefaultLineLength = 132;
+// On the screen a wrapped line goes on at this column.
+constexpr int kScreenWrapColumn = 30;
+constexpr std::string_view kGenerationBar = "1  2  3  4  5  6  7  8  9  10 11 12 13 14";
+constexpr std::string_view kNotMarried = "*NOT ";
+
+struct OutlineSettings {
+    enum class Messages { None, All, Starred };
+
+    bool codeNumbers = false;
+    bool ref = false;
+    bool blankLine = false;
+    int lineLength = kDefaultLineLength;
+    Messages messages = Messages::None;
+    bool todaysDate = true;
+    int linesPerPage = 0;
+    bool relationships = false;
+    int generations = kMostGenerations;
+};
+
+bool Yes(const std::string& answer) { return answer[0] == 'Y' || answer[0] == 'y'; }
+
+// --- Step 1: the questions ---
+
+std::string Ask(KinwardState& st, int row, std::string_view question, int column, std::string initial) {
+    return PromptLine(st.screen, st.editor, st.colours().formText(), row).askText(question, column, std::move(initial));
+}
+
+// The questions of the table, R included; false when the report ends.
+bool AskOutlineSettings(KinwardState& st, int root, OutlineSettings& s, std::optional<ComparisonPerson>& r,
+                        DescentRecords& records) {
+    const bool screen = st.output.kind() == OutputDevice::Kind::Display;
+    s.codeNumbers = Yes(Ask(st, 3, "Do you want each person's code number printed?", 50, "N"));
+    s.ref = Yes(Ask(st, 4, "Do you want the " + Trimmed(st.options.refLabel()) + " field printed?", 45, "N"));
+    s.blankLine = Yes(Ask(st, 5, "Do you want a blank line after each person?", 45, "N"));
+    if (screen) {
+        s.lineLength = kScreenLineLength;
+    } else {
+        s.lineLength = LenientNumber(Ask(st, 6, "What is maximum length of a printed line? ", 45, "132"));
+        if (s.lineLength < 60) s.lineLength = kDefaultLineLength;
+    }
+    const std::string messages = Ask(st, 7, "Print which message lines?  (A=ALL  N=NONE  *=ONLY *)", 55, "N");
+    s.messages = std::string_view("AaYy").find(messages[0]) != std::string_view::npos ? OutlineSettings::Messages::All
+                 : messages[0] == '*'                                               ? OutlineSettings::Messages::Starred
+                                                                                    : OutlineSettings::Messages::None;
+    if (!screen) {
+        const std::string date = Ask(st, 8, "Do you want today's date on each page?", 40, "Y");
+        s.todaysDate = date[0] != 'N' && date[0] != 'n';
+    }
+    const int lines = LenientNumber(Ask(st, 9, "Number of lines per page ", 28, FitField(std::to_string(s.linesPerPage), 5)));
+    if (lines > 5) s.linesPerPage = lines;
+    s.relationships = Yes(Ask(st, 10, "Do you want relationships computed and printed?", 49, "N"));
+    if (s.relationships) {
+        r = FindComparisonLine(st, root, records);
+        if (!r) return false;
+    }
+    s.generations =
+        std::clamp(LenientNumber(Ask(st, 15, "Maximum number of generations to print: 2-21 ", 50, "21")), 2, kMostGenerations);
+    const std::string ok = Ask(st, 17, "Are the above OK?", 20, "Y");
+    return ok[0] != 'N' && ok[0] != 'n';
+}
+
+// --- Steps 2 to 5: the outline ---
+
+class Outline {
+public:
+    Outline(KinwardState& st, ReportWriter& w, int root, const OutlineSettings& s, const std::optional<ComparisonPerson>& r,
+            DescentRecords& records)
+        : st_(st), w_(w), root_(root), s_(s), r_(r), records_(records), screen_(w.toScreen()),
+          printer_(st.output.kind() == OutputDevice::Kind::Printer), next_(st.files.nextNumbers()) {}
+
+    void run() {
+        if (start()) walk();
+        if (w_.interrupted()) {
+            if (!stoppedAtPause_) interrupted();
+            return;
+        }
+        if (!w_.ok()) return;
+        if (screen_) {
+            pagePause();
+            return;
+        }
+        w_.formFeed();
+        w_.endLine();
+    }
+
+private:
+    // Step 3: Esc, looked for at every line end, ends the report after the
+    // person being printed.
+    void walk() {
+        DescendantWalk walk(st_.files, root_, s_.generations, &records_);
+        while (walk.next()) {
+            person(walk);
+            if (stopped() || w_.interrupted()) return;
+            if (walk.childrenCutOff() && s_.generations == kMostGenerations) {
+                w_.text(std::string(30, ' ') + "TOO MANY LEVELS TO PRINT THEIR CHILDREN ");
+                w_.endLine();
+            }
+        }
+    }
+
+    // The user quit at a page pause, or the output failed.
+    bool stopped() const { return stoppedAtPause_ || !w_.status().ok(); }
+
+    // Step 2.
+    bool start() {
+        const std::uint8_t form = st_.colours().formText();
+        if (screen_) {
+            st_.screen.clear(st_.colours().dataText());
+            w_.colour(st_.colours().dataText());
+        } else if (printer_) {
+            st_.screen.locate(19, 1);
+            st_.screen.color(form);
+            st_.screen.print("Set paper to top of form, then push <enter> ");
+            st_.screen.readLine();
+            st_.screen.at(21, 1, "Push ESC to stop printing", form);
+        }
+        heading();
+        return !stopped();
+    }
+
+    // Step 5: the end of a page, then the next one's heading.
+    void pageBreak() {
+        if (screen_) {
+            if (!pagePause()) return;
+        } else {
+            if (st_.options.generationBar() == 1) {
+                w_.endLine();
+                w_.text(kGenerationBar);
+            }
+            w_.text("\r");
+            w_.formFeed();
+            if (printer_ && st_.options.pauseAfterPage() == 1) {
+                PromptLine prompt(st_.screen, st_.editor, st_.colours().formText());
+                prompt.show("Insert next page and push <enter> ");
+                st_.screen.locate(kRows, 35);
+                st_.screen.readLine();
+            }
+        }
+        heading();
+    }
+
+    // The screen's pause between pages; false (the report stopped) on Esc.
+    bool pagePause() {
+        const std::uint8_t form = st_.colours().formText();
+        st_.screen.at(kRows, 40, "Push Enter to continue or ESC to quit ", form);
+        for (;;) {
+            const Key key = st_.console.readKey();
+            if (key == keys::Esc) {
+                stoppedAtPause_ = true;
+                w_.interrupt();
+                return false;
+            }
+            if (key == keys::Enter) break;
+        }
+        st_.screen.clear(st_.colours().dataText());
+        return true;
+    }
+
+    void heading() {
+        w_.style(PrintStyle::Compressed);
+        std::string text = "DESCENDANTS OF: " + FitField(st_.files.readPerson(root_).name, kNameLength) + "  ";
+        if (r_) text += "AS RELATED TO: " + r_->name.substr(0, 38);
+        if (!screen_) {
+            if (s_.todaysDate) text += st_.todayHeading;
+            else if (r_) text += "     ";
+        }
+        text += "   PAGE " + std::to_string(w_.page());
+        w_.line(text);
+        if (!screen_) {
+            w_.endLine();
+            if (st_.options.generationBar() == 1) {
+                w_.text(kGenerationBar);
+                w_.endLine();
+                w_.endLine();
+            }
+        }
+        w_.newPage();
+    }
+
+    // Step 4: one person's entry.
+    void person(const DescendantWalk& walk) {
+        if (w_.lines() >= w_.linesPerPage()) pageBreak();
+        if (stopped()) return;
+        const PersonRecord& p = walk.record();
+        const int level = walk.level();
+        if (s_.relationships) x_ = KinLineOf(walk);
+
+        int c = 3;
+        for (int l = 1; l <= level; ++l) {
+            w_.text(screen_ ? "  " : ".  ");
+            c += screen_ ? 2 : 3;
+        }
+        w_.text("* ");
+        const std::string_view name = PrintedNameView(p);
+        c += static_cast<int>(name.size());
+        highlightedName(name);
+        c += numberAndRef(p);
+        c += dates(p);
+        const int marriages = spouses(walk, level, c);
+        w_.endLine();
+        if (s_.relationships && marriages <= 1) {
+            relationship(level);
+            w_.endLine();
+        }
+        messageLines(p);
+        if (s_.blankLine) w_.endLine();
+    }
+
+    void highlightedName(std::string_view name) {
+        if (screen_) {
+            w_.colour(attr(15, st_.colours().background));
+            w_.text({name, " "});
+            w_.colour(st_.colours().dataText());
+        } else if (!w_.layout().sendCodes) {
+            w_.text({name, " "});
+        } else if (st_.options.boldWhileCompressed() == 1) {
+            w_.style(PrintStyle::BoldOn);
+            w_.text(name);
+            w_.style(PrintStyle::BoldOff);
+            w_.text(" ");
+        } else if (st_.options.canBackspace() == 1) {
+            w_.text({name, std::string(name.size(), '\b'), name, " "});
+        } else {
+            w_.text({name, " "});
+        }
+    }
+
+    // The code number and the Ref field, as chosen; the columns they take.
+    int numberAndRef(const PersonRecord& p) {
+        int width = 0;
+        if (s_.codeNumbers) {
+            const char sign = static_cast<char>(st_.options.numberSign());
+            const std::string_view number = std::string_view(p.number).substr(0, TrimmedLength(p.number));
+            w_.text({std::string_view(&sign, 1), number, " "});
+            width += static_cast<int>(number.size()) + 2;
+        }
+        if (s_.ref && !IsBlank(p.reference)) {
+            const std::string_view ref = std::string_view(p.reference).substr(0, TrimmedLength(p.reference));
+            w_.text({"[", ref, "] "});
+            width += static_cast<int>(ref.size()) + 3;
+        }
+        return width;
+    }
+
+    // "(born) - (died) " when either is known; the columns counted for it.
+    int dates(const PersonRecord& p) {
+        const std::string_view born = TrimmedView(p.events[PersonRecord::Born].date);
+        const std::string_view died = TrimmedView(p.events[PersonRecord::Died].date);
+        if (born.empty() && died.empty()) return 0;
+        bornAndDied(born, died);
+        w_.text(died.empty() ? "     " : " ");
+        return static_cast<int>(born.size() + died.size()) + 8;
+    }
+
+    // "(born) - (died)", "(      ) - (died)" or "(born) - ".
+    void bornAndDied(std::string_view born, std::string_view died) {
+        if (born.empty()) w_.text("(      ) - ");
+        else w_.text({"(", born, ") - "});
+        if (!died.empty()) w_.text({"(", died, ")"});
+    }
+
+    // Step 4.6: the person's marriages; how many were printed.
+    int spouses(const DescendantWalk& walk, int level, int& c) {
+        const PersonRecord& p = walk.record();
+        int printed = 0;
+        int s = c;
+        auto linked = walk.marriages().begin();
+        for (int slot = 1; slot <= static_cast<int>(p.spouses.size()) && !p.spouses[slot - 1].none(); ++slot) {
+            // A link to no marriage record has no spouse to print.
+            if (linked == walk.marriages().end() || linked->slot != slot) continue;
+            const MarriageRecord& marriage = (linked++)->record;
+            const int spouse = PersonInFile(next_, OtherSpouse(marriage, RoleOf(p)).value());
+            if (spouse == 0) continue;
+            const PersonRecord partner = st_.files.readPerson(spouse);
+            if (IsUnknownPerson(partner)) continue;
+            if (printed > 0) s = nextMarriageLine(level, slot, printed == 1, c);
+            ++printed;
+            if (screen_ && s > 60) {
+                wrapTo(kScreenWrapColumn);
+                c = s = kScreenWrapColumn;
+            }
+            const std::string_view married = TrimmedView(marriage.events[MarriageRecord::Married].date);
+            if (!married.empty()) {
+                w_.text({"m. (", married, ") "});
+                s += static_cast<int>(married.size()) + 6;
+            } else if (!st_.files.readEventPlace(marriage.events[MarriageRecord::Married].place).check.starts_with(
+                           kNotMarried)) {
+                w_.text("m. ");
+                s += 3;
+            }
+            const std::string_view name = PrintedNameView(partner);
+            const int length = static_cast<int>(name.size());
+            if (screen_) {
+                if (length + c > 72 || length + s > 72) {
+                    wrapTo(kScreenWrapColumn);
+                    c = s = kScreenWrapColumn;
+                }
+            } else if (length + s + 1 > s_.lineLength) {
+                wrapTo(c + 3);
+                s = c + 3;
+            }
+            w_.text({name, " "});
+            s += length + 1;
+            s += numberAndRef(partner);
+            const std::string_view born = TrimmedView(partner.events[PersonRecord::Born].date);
+            const std::string_view died = TrimmedView(partner.events[PersonRecord::Died].date);
+            if (!born.empty() || !died.empty()) {
+                if (static_cast<int>(born.size() + died.size()) + 7 + s > s_.lineLength) {
+                    wrapTo(c + 3);
+                    s = c + 3;
+                }
+                bornAndDied(born, died);
+            }
+        }
+        return printed;
+    }
+
+    void wrapTo(int column) {
+        w_.endLine();
+        w_.text(std::string(static_cast<std::size_t>(column), ' '));
+    }
+
+    // Before the second and later marriages: a new line, on the second the
+    // relationship first. Returns the running column.
+    int nextMarriageLine(int level, int slot, bool relationshipLine, int c) {
+        w_.endLine();
+        int reserved = 0;
+        bool sharesLine = false;
+        if (relationshipLine && s_.relationships) {
+            reserved = relationship(level);
+            if (!screen_ && st_.options.crWithoutLf() == 1) {
+                w_.text("\r");
+                sharesLine = true;
+            } else if (screen_ || st_.options.canBackspace() != 1) {
+                w_.endLine();
+            } else {
+                w_.text(std::string(50, '\b'));
+                sharesLine = true;
+            }
+        }
+        if (screen_) {
+            w_.text(std::string(static_cast<std::size_t>(c), ' '));
+            return c;
+        }
+        const bool plain = (relationshipLine && s_.relationships) ||
+                           (slot % 2 == 0 && (s_.relationships || s_.blankLine));
+        std::string start;
+        for (int l = 0; l <= level; ++l) start += plain ? "   " : ".  ";
+        int column = std::max(c, static_cast<int>(start.size()));
+        if (sharesLine) column = std::max(column, reserved + 2);
+        start.resize(static_cast<std::size_t>(column), ' ');
+        w_.text(start);
+        return column;
+    }
+
+    // The relationship of the person on the walk, with its indentation; the
+    // column where its reserved width ends.
+    int relationship(int level) {
+        const std::string_view step = screen_ ? "  " : "   ";
+        for (int l = 1; l <= level; ++l) w_.text(step);
+        w_.text("  ");
+        const Relationship rel = RelationshipBetween(x_, r_->line);
+        w_.text(rel.text);
+        return level * static_cast<int>(step.size()) + 2 + rel.width;
+    }
+
+    // Text-file lines, and message lines in mode All, are indented on paper.
+    int textIndent() const {
+        if (screen_ || s_.lineLength < 85) return 0;
+        return s_.lineLength <= 111 ? s_.lineLength - 83 : 30;
+    }
+
+    void messageLines(const PersonRecord& p) {
+        if (s_.messages == OutlineSettings::Messages::None) return;
+        const std::string indent(static_cast<std::size_t>(textIndent()), ' ');
+        const auto choice =
+            s_.messages == OutlineSettings::Messages::All ? MessageChoice::All : MessageChoice::Starred;
+        for (const MessageText& message : MessageLinesOf(st_.files, p, choice)) {
+            if (!message.linkedFile.empty()) {
+                textFile(message.linkedFile, indent);
+            } else {
+                w_.line(indent + message.text);
+            }
+            if (w_.lines() > w_.linesPerPage()) pageBreak();
+            if (stopped()) return;
+        }
+    }
+
+    void textFile(const std::string& name, const std::string& indent) {
+        const LinkedText file = ReadLinkedTextFile(st_.paths, name);
+        if (!file.status) {
+            st_.screen.timedMessage(kRows, 1, "Error trying to open textfile called: " + name,
+                                    st_.colours().reversed(), 3000);
+            return;
+        }
+        for (const std::string& line : file.lines) {
+            w_.line(indent + line);
+            if (w_.lines() > w_.linesPerPage()) pageBreak();
+            if (stopped()) return;
+        }
+    }
+
+    // Step 3.4: Esc.
+    void interrupted() {
+        if (printer_) {
+            w_.endLine();
+            w_.text("- PRINTOUT INTERRUPTED -");
+            w_.endLine();
+            w_.formFeed();
+            return;
+        }
+        st_.console.beep();
+        if (screen_) {
+            w_.endLine();
+            w_.text(" - INTERRUPTED - ");
+            st_.console.pause(2000);
+        } else {
+            st_.screen.timedMessage(kRows, 1, " - INTERRUPTED - ", st_.colours().formText(), 2000, false);
+        }
+    }
+
+    KinwardState& st_;
+    ReportWriter& w_;
+    int root_;
+    const OutlineSettings& s_;
+    const std::optional<ComparisonPerson>& r_;
+    DescentRecords& records_;
+    bool screen_;
+    bool printer_;
+    bool stoppedAtPause_ = false;
+    NextNumbers next_;  // the files do not grow while the report runs
+    KinLine x_;  // the line of the person being printed
+};
+
+}  // namespace
+
+void DescendantReport(KinwardState& st) {
+    const bool screen = st.output.kind() == OutputDevice::Kind::Display;
+    const std::uint8_t form = st.colours().formText();
+    st.screen.clear(form);
+    st.screen.at(1, 1, screen ? " Display descendants of: " : " Print descendants of: ", form);
+    const int root = AskReportPerson(st, 1, 26);
+    if (root == 0) return;
+    if (st.files.readPerson(root).spouses[0].none()) {
+        st.screen.timedMessage(3, 1, "This person has no children to print", form, 4000, false);
+        return;
+    }
+
+    const PageLengths pages{st.options.generationBar() == 1 ? kPrinterLines : kPrinterLinesWithoutBar, kScreenLines};
+    OutlineSettings settings;
+    settings.linesPerPage = LayoutFor(st.output, pages, st.lineEnd).linesPerPage;
+    std::optional<ComparisonPerson> r;
+    // The search for R and the outline walk the same descent.
+    DescentRecords records;
+    if (!AskOutlineSettings(st, root, settings, r, records)) return;
+
+    ReportOutput out = OpenReportOutput(st, pages);
+    if (!out.ok()) return;
+    out.linesPerPage = settings.linesPerPage;
+    ReportWriter w(st, out);
+    Outline(st, w, root, settings, r, records).run();
+    static_cast<void>(w.finish());
+}
+
+}  // namespace kw

@@ -1,0 +1,710 @@
+#include "kinward/reports/name_lists.h"
+
+#include <array>
+#include <algorithm>
+#include <vector>
+
+#include "common/names_dates/fixed_text.h"
+#include "common/names_dates/names.h"
+#include "common/reports/family_walk.h"
+#include "common/reports/person_lines.h"
+#include "common/reports/report_writer.h"
+#include "common/reports/sort_lines.h"
+#include "kinward/kinward_state.h"
+#include "kinward/reports/custom_report.h"
+#include "kinward/reports/report_pages.h"
+#include "platform/whole_file.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kNameTextWidth = 41;
+constexpr std::size_t kNumberPosition = 41;  // 0-based start of positions 42-46
+constexpr std::size_t kDatePosition = 46;    // 0-based start of positions 47-57
+constexpr std::size_t kLineText = 57;        // a line without its CR LF
+
+// Page lengths of the three kinds of list.
+struct ListPages {
+    int printer;
+    int codesFile;
+    int screen;
+};
+constexpr ListPages kNamePages{58, 54, 22};
+constexpr int kBirthdayPrinterLines = 59;
+
+constexpr int kProgressRow = 18;
+constexpr int kProgressColumn = 9;
+constexpr int kNameShownColumn = 17;
+constexpr int kDescendantRow = 14;
+constexpr int kAddPersonRow = 20;
+// A sorted file is read whole; far more than the largest family can fill.
+constexpr std::size_t kLongestSortedFile = 64u << 20;
+
+enum class ListKind { Alpha, Birthday };
+
+struct WorkFiles {
+    std::string_view unsorted;
+    std::string_view sorted;
+    std::string_view title;
+    std::string_view printChoices;
+};
+constexpr WorkFiles kAlphaFiles{"ALPHA1.DTA", "ALPHA2.DTA", " Alpha list", "4 or 5"};
+constexpr WorkFiles kBirthdayFiles{"BIRTH1.DTA", "BIRTH2.DTA", " Birthday list", "7"};
+
+const WorkFiles& filesOf(ListKind kind) { return kind == ListKind::Alpha ? kAlphaFiles : kBirthdayFiles; }
+
+// Where the menu's answers lead.
+enum class ListChoice { Quit = 0, NumberList, NumberCustom, PrepareAlpha, AlphaList, AlphaCustom, PrepareBirthday, BirthdayList };
+// A prepare choice either comes back to the list menu or ends at the main menu.
+enum class AfterPrepare { ListMenu, MainMenu };
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+bool answeredNo(const std::string& answer) { return !answer.empty() && (answer[0] == 'N' || answer[0] == 'n'); }
+bool answeredYes(const std::string& answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
+
+// A single-line box with its title centred on the top row.
+void DrawBox(KinwardState& st, int top, int left, int bottom, int right, std::string_view title) {
+    Page& page = st.console.page();
+    const std::uint8_t form = st.colours().formText();
+    const std::string run(static_cast<std::size_t>(right - left - 1), static_cast<char>(196));
+    page.put(top, left, static_cast<char>(218) + run + static_cast<char>(191), form);
+    page.put(bottom, left, static_cast<char>(192) + run + static_cast<char>(217), form);
+    for (int row = top + 1; row < bottom; ++row) {
+        page.put(row, left, std::string(1, static_cast<char>(179)), form);
+        page.put(row, right, std::string(1, static_cast<char>(179)), form);
+    }
+    const auto offset = RoundHalfEven(right - left - static_cast<int>(title.size()) + 1, 2);
+    page.put(top, left + static_cast<int>(offset), title, form);
+}
+
+ListChoice listMenu(KinwardState& st) {
+    Screen& s = st.screen;
+    const std::uint8_t form = st.colours().formText();
+    s.clear(form);
+    const std::string word = Trimmed(st.output.actionWord());
+    DrawBox(st, 2, 20, 6, 60, word + " ALL names in NUMBER order");
+    DrawBox(st, 8, 20, 13, 60, word + " ALPHABETICAL list");
+    DrawBox(st, 15, 20, 19, 60, word + " BIRTHDAY list");
+    s.at(4, 26, "1 - Number, Name, Birth date", form);
+    s.at(5, 26, "2 - CUSTOM designed report", form);
+    s.at(10, 26, "3 - Prepare file for sorting", form);
+    s.at(11, 26, "4 - Name, Number, Birth date", form);
+    s.at(12, 26, "5 - CUSTOM designed report", form);
+    s.at(17, 26, "6 - Prepare file for sorting ", form);
+    s.at(18, 26, "7 - Birthday list  ", form);
+    s.at(21, 19, "Choose 3 before 4 or 5.   Choose 6 before 7.", form);
+    s.at(23, 22, "Choose a number (or just push enter) ", form);
+    std::string answer = " ";
+    st.editor.edit(23, 59, answer);
+    s.color(form);
+    if (answer[0] < '1' || answer[0] > '7') return ListChoice::Quit;
+    return static_cast<ListChoice>(answer[0] - '0');
+}
+
+// A typed answer on the next line of the screen.
+std::string ask(KinwardState& st, std::string_view question) {
+    st.screen.print(question);
+    return st.screen.readLine();
+}
+
+// The report's output, with the page length of the list and the device.
+ReportOutput openList(KinwardState& st, int printerLines) {
+    return OpenReportOutput(st, PageLengths{printerLines, kNamePages.screen, kNoPageBreaks, kNamePages.codesFile});
+}
+
+// The line counter as the lists keep it: some lines they write are not counted.
+void setLineCount(ReportWriter& out, int n) { out.addLines(n - out.lines()); }
+
+// Asked on printed output: today's date at the top of every page.
+bool askDateOnPages(KinwardState& st, const ReportWriter& out) {
+    if (out.toScreen()) return false;
+    st.screen.newLine();
+    return !answeredNo(ask(st, "Do you want today's date on each page? (Y or n) "));
+}
+
+// Esc at a list: the printer is told in the output, the screen is told on it.
+void interrupted(KinwardState& st, ReportWriter& out) {
+    out.interrupt();
+    if (st.output.kind() == OutputDevice::Kind::Printer) {
+        out.endLine();
+        out.line("- PRINTOUT INTERRUPTED -");
+        out.formFeed();
+        return;
+    }
+    st.console.beep();
+    st.screen.newLine();
+    st.screen.print(" - INTERRUPTED - ");
+    st.console.pause(2000);
+}
+
+bool escPressed(KinwardState& st, const ReportWriter& out) { return out.interrupted() || EscWaiting(st.console); }
+
+// The end of a list: one more page pause on the screen, the paper out of the printer.
+void endList(KinwardState& st, ReportWriter& out) {
+    if (out.toScreen()) {
+        static_cast<void>(ScreenPagePause(st));
+        return;
+    }
+    out.text("\r");
+    out.formFeed();
+}
+
+// The page is full: the pause on the screen, a new sheet on paper. False
+// when the user quit at the pause.
+bool breakPage(KinwardState& st, ReportWriter& out, std::string_view paperBreak) {
+    out.newPage();
+    if (out.toScreen()) {
+        if (!ScreenPagePause(st)) return false;
+        out.endLine();
+        return true;
+    }
+    out.text(paperBreak);
+    if (st.options.pauseAfterPage() == 1 && st.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st);
+    return true;
+}
+
+// The heading of the number and alphabetical lists.
+void listHeading(KinwardState& st, ReportWriter& out, std::string_view columns, bool dateOn) {
+    out.style(PrintStyle::Regular);
+    out.text(columns);
+    if (dateOn) out.text("   " + st.todayHeading);
+    out.endLine();
+    out.line(" ");
+    setLineCount(out, 2);
+    if (st.output.kind() == OutputDevice::Kind::Printer) {
+        st.screen.newLine();
+        st.screen.printLine("Push Esc to quit printing");
+        st.screen.newLine();
+    }
+}
+
+// Steps 8 of the number list and 3 of the alphabetical one: the custom
+// report over persons in the given order.
+void customList(KinwardState& st, ReportWriter& out, const std::vector<int>& persons) {
+    CustomReport& custom = st.custom;
+    custom.mode = CustomReport::Mode::Normal;
+    if (custom.chooseFormat(st, out) == ReportGo::Stop) return;
+    for (int n : persons) {
+        if (escPressed(st, out)) return interrupted(st, out);
+        const PersonWork person = LoadPerson(st.files, n);
+        if (NotListed(person.record)) continue;
+        if (custom.printLine(st, out, person) == ReportGo::Stop) return;
+    }
+    endList(st, out);
+    if (!out.finish()) return;
+    custom.finish(st);
+}
+
+// Choices 1 and 2.
+void numberList(KinwardState& st, ListChoice choice) {
+    st.custom.prepareLengths();
+    ReportOutput output = openList(st, kNamePages.printer);
+    if (!output.ok()) return;
+    ReportWriter out(st, output);
+    Screen& s = st.screen;
+    const int last = st.next.person - 1;
+    s.newLine();
+    const int first = std::clamp(LenientNumber(ask(st, "Start with person with code number ")), 1, std::max(last, 1));
+    if (choice == ListChoice::NumberCustom) {
+        std::vector<int> persons;
+        for (int n = first; n <= last; ++n) persons.push_back(n);
+        return customList(st, out, persons);
+    }
+    const bool dateOn = askDateOnPages(st, out);
+    s.newLine();
+    if (st.output.kind() == OutputDevice::Kind::Printer) ask(st, "Prepare printer and push enter ");
+    const std::string columns = blanks(5) + "Number        Name" + blanks(25) + "      Birthdate";
+    listHeading(st, out, columns, dateOn);
+    for (int n = first; n <= last; ++n) {
+        if (escPressed(st, out)) return interrupted(st, out);
+        const PersonRecord person = st.files.readPerson(n);
+        if (NotListed(person)) continue;
+        out.line(blanks(5) + NumberText(n) + "  " + person.name + "  " + person.events[PersonRecord::Born].date);
+        if (out.lines() > out.linesPerPage()) {
+            if (!breakPage(st, out, "\f")) return;
+            listHeading(st, out, columns, dateOn);
+        }
+    }
+    endList(st, out);
+}
+
+// Writes the lines of a work file by record number; the first failure stays.
+class WorkFileWriter {
+public:
+    WorkFileWriter(KinwardState& st, ListKind kind, bool withUnknownBirths, bool withDead)
+        : st_(st), kind_(kind), withUnknownBirths_(withUnknownBirths), withDead_(withDead) {}
+
+    // Deletes the old work file and creates an empty one.
+    bool create() {
+        const std::string path = st_.dataFile(filesOf(kind_).unsorted);
+        status_ = path.empty() ? Status::failure("the data path is not there") : file_.open(path);
+        if (status_) status_ = file_.truncate(0);
+        return status_.ok();
+    }
+
+    // Step 4: one person's line, unless the birthday list leaves him out;
+    // it is stored at the next record number.
+    void write(const PersonRecord& person) {
+        if (!status_) return;
+        if (kind_ == ListKind::Birthday) {
+            if (!withDead_ && !IsBlank(person.events[PersonRecord::Died].date)) return;
+            if (!withUnknownBirths_ && IsBlank(person.events[PersonRecord::Born].date)) return;
+        }
+        const std::string line = kind_ == ListKind::Alpha ? AlphaWorkLine(person)
+                                                          : BirthdayWorkLine(st_.files, person, st_.options.dateFormat());
+        st_.screen.at(st_.console.page().cursorRow, kNameShownColumn, line.substr(0, kNameTextWidth),
+                      st_.colours().formText());
+        pending_ += line;
+        if (pending_.size() >= kChunk) flush();
+    }
+
+    // Closes the file; the first failure of any step.
+    Status close() {
+        flush();
+        if (status_ && file_.isOpen()) status_ = file_.sync();
+        file_.close();
+        return status_;
+    }
+    bool failed() const { return !status_.ok(); }
+
+private:
+    KinwardState& st_;
+    ListKind kind_;
+    bool withUnknownBirths_;
+    bool withDead_;
+    // Lines go to the file in chunks of whole lines, each where its record
+    // numbers put it.
+    static constexpr std::size_t kChunk = 1024 * kWorkLineLength;
+    void flush() {
+        if (status_ && !pending_.empty()) status_ = file_.write(written_, pending_);
+        written_ += pending_.size();
+        pending_.clear();
+    }
+
+    RecordFile file_;
+    Status status_;
+    std::string pending_;
+    std::uint64_t written_ = 0;
+};
+
+void showProgress(KinwardState& st, int n) {
+    st.screen.at(kProgressRow, kProgressColumn, SignedNumber(n) + "   ", st.colours().formText());
+}
+
+// The work file could not be written: said, and no sort is offered.
+void workFileFailed(KinwardState& st, ListKind kind, const Status& why) {
+    st.console.beep();
+    st.screen.newLine();
+    st.screen.printLine(" The file " + st.dataPath + std::string(filesOf(kind).unsorted) + " could not be written:");
+    st.screen.printLine(" " + why.reason() + ".  It was not sorted.");
+    st.console.pause(5000);
+}
+
+// Asks for a person as the descendants path does; 0 when the answer was empty.
+enum class Asked { Person, Empty, Invalid };
+struct AskedPerson {
+    Asked what = Asked::Empty;
+    int number = 0;
+};
+AskedPerson askPerson(KinwardState& st, int row, int promptColumn, std::string_view prompt, int fieldColumn) {
+    const std::uint8_t form = st.colours().formText();
+    for (;;) {
+        st.screen.at(row, promptColumn, std::string(prompt) + blanks(40), form);
+        std::string typed(30, ' ');
+        st.editor.edit(row, fieldColumn, typed);
+        st.screen.locate(row, fieldColumn + static_cast<int>(TrimmedLength(typed)) + 1);
+        if (IsBlank(typed)) return {};
+        const int n = ReportPerson(st, typed);
+        if (n == kNobodyPicked) continue;
+        if (n < 1 || n >= st.next.person) return {Asked::Invalid, n};
+        return {Asked::Person, n};
+    }
+}
+
+// The descendants path of a prepare choice. MainMenu when the user stopped.
+AfterPrepare fillWithDescendants(KinwardState& st, WorkFileWriter& work, bool& ready) {
+    Screen& s = st.screen;
+    const std::uint8_t form = st.colours().formText();
+    ready = false;
+    const AskedPerson root = askPerson(st, kDescendantRow, 1, "Create file for all descendants of:", 37);
+    if (root.what == Asked::Empty) return AfterPrepare::MainMenu;
+    if (root.what == Asked::Invalid) {
+        s.print("INVALID NUMBER");
+        st.console.pause(3000);
+        return AfterPrepare::MainMenu;
+    }
+    const PersonRecord rootRecord = st.files.readPerson(root.number);
+    if (rootRecord.spouses[0].none()) {
+        s.print("This person has no spouse or children to print");
+        st.console.pause(4000);
+        return AfterPrepare::MainMenu;
+    }
+    s.locate(16, 1);
+    const bool spouses = !answeredNo(ask(st, "Include spouse names also? (Y or n) "));
+    if (!work.create()) return AfterPrepare::MainMenu;
+    DescendantWalk walk(st.files, root.number, 20);
+    while (walk.next()) {
+        const PersonRecord& person = walk.record();
+        s.locate(kProgressRow, 1);
+        showProgress(st, walk.person());
+        work.write(person);
+        if (spouses) {
+            for (const RecordRef& slot : person.spouses) {
+                if (slot.none()) continue;
+                const MarriageRecord marriage = st.files.readMarriage(slot.value());
+                const int spouse = (person.sex == 'M' ? marriage.wife : marriage.husband).value();
+                if (spouse == 0) continue;
+                showProgress(st, spouse);
+                work.write(st.files.readPerson(spouse));
+            }
+        }
+        if (walk.person() != root.number && EscWaiting(st.console)) {
+            st.console.beep();
+            s.newLine();
+            s.print(" - INTERRUPTED - ");
+            st.console.pause(2000);
+            static_cast<void>(work.close());  // left incomplete, as the user asked
+            return AfterPrepare::MainMenu;
+        }
+    }
+    s.at(19, 1, "If you wish, you may add additional people to the descendant list.", form);
+    for (;;) {
+        const AskedPerson added = askPerson(st, kAddPersonRow, 1, "Add this person to the list:  ", 32);
+        if (added.what == Asked::Empty) break;
+        if (added.what == Asked::Invalid) {
+            s.timedMessage(kAddPersonRow, 42, "INVALID NUMBER", form, 3000, false);
+            continue;
+        }
+        s.at(kProgressRow, kProgressColumn, blanks(40), form);
+        s.locate(kProgressRow, 1);
+        showProgress(st, added.number);
+        work.write(st.files.readPerson(added.number));
+    }
+    ready = true;
+    return AfterPrepare::ListMenu;
+}
+
+// Algorithms 5: the sort of the work file into the sorted one.
+AfterPrepare sortWorkFile(KinwardState& st, ListKind kind) {
+    Screen& s = st.screen;
+    const WorkFiles& names = filesOf(kind);
+    s.newLine();
+    s.newLine();
+    s.printLine("The file must be sorted before printing.  If you have DOS 3.0 or higher, and");
+    s.printLine("have enough RAM memory, and if SORTF.COM and COMMAND.COM are available, then");
+    s.printLine("you should be able to sort it now by pressing Enter.  If you are not able to");
+    s.printLine("sort from this screen, then use the batch file as described in the");
+    if (answeredNo(ask(st, "documentation.    Push enter to sort, or N to not sort. "))) return AfterPrepare::MainMenu;
+    const std::string command = "SORTF " + st.dataPath + std::string(names.unsorted) + " " + st.dataPath +
+                                std::string(names.sorted) + (kind == ListKind::Alpha ? "  /C /+1,25" : "  /C /+47 ");
+    s.newLine();
+    s.printLine("Executing  " + command);
+    s.newLine();
+    const std::array alphaKeys{SortKey{1, 25}};
+    const std::array birthdayKeys{SortKey{47, 0}};
+    const Status sorted = SortLineFile(st.dataFile(names.unsorted), st.dataFile(names.sorted), kWorkLineLength,
+                                       kind == ListKind::Alpha ? std::span<const SortKey>(alphaKeys)
+                                                               : std::span<const SortKey>(birthdayKeys),
+                                       kind == ListKind::Alpha ? SortCase::IgnoreCase : SortCase::Exact);
+    if (!sorted) {
+        st.console.beep();
+        s.printLine("The sort failed: " + sorted.reason());
+        s.printLine(std::string(names.sorted) + " was not changed.");
+        st.console.pause(5000);
+        return AfterPrepare::MainMenu;
+    }
+    s.newLine();
+    s.print("If the sort was successful, you may print now using number " + std::string(names.printChoices));
+    st.console.pause(8000);
+    return AfterPrepare::ListMenu;
+}
+
+// Choices 3 and 6.
+AfterPrepare prepareWorkFile(KinwardState& st, ListKind kind) {
+    Screen& s = st.screen;
+    const std::uint8_t form = st.colours().formText();
+    const WorkFiles& names = filesOf(kind);
+    s.clear(form);
+    s.color(form);
+    s.printLine(names.title);
+    bool withUnknownBirths = false;
+    bool withDead = false;
+    if (kind == ListKind::Birthday) {
+        s.newLine();
+        withUnknownBirths = answeredYes(ask(st, "Do you want to include names for people with unknown birth dates? (y or N) "));
+        s.newLine();
+        withDead = answeredYes(ask(st, "Do you want to include names for people who have died? (y or N) "));
+    }
+    s.newLine();
+    s.printLine("You may include ALL names or just the descendants of someone.");
+    s.newLine();
+    const bool allNames = !answeredNo(ask(st, "Do you want ALL names included? (Y or n) "));
+    WorkFileWriter work(st, kind, withUnknownBirths, withDead);
+    if (allNames) {
+        s.newLine();
+        const std::string answer = ask(st, "Push enter to create the file " + std::string(names.unsorted) + " or type C to cancel ");
+        if (!answer.empty() && (answer[0] == 'C' || answer[0] == 'c')) return AfterPrepare::MainMenu;
+        if (work.create()) {
+            for (int n = 1; n < st.next.person && !work.failed(); ++n) {
+                s.locate(kProgressRow, 1);
+                showProgress(st, n);
+                const PersonRecord person = st.files.readPerson(n);
+                if (!NotListed(person)) work.write(person);
+            }
+        }
+    } else {
+        bool ready = false;
+        const AfterPrepare after = fillWithDescendants(st, work, ready);
+        if (!ready && !work.failed()) return after;
+    }
+    s.locate(21, 1);
+    if (const Status closed = work.close(); !closed) {
+        workFileFailed(st, kind, closed);
+        return AfterPrepare::MainMenu;
+    }
+    return sortWorkFile(st, kind);
+}
+
+// The lines of a sorted file, or why there are none. Missing: said as the
+// lists always said it.
+struct SortedLines {
+    bool present = false;
+    std::vector<std::string> lines;  // each without its line end
+};
+SortedLines readSorted(KinwardState& st, ListKind kind) {
+    Screen& s = st.screen;
+    const std::string name(filesOf(kind).sorted);
+    const std::string path = st.dataFile(name);
+    if (path.empty() || st.paths.fileExists(st.dataPath + name) != dos_code::kExists) {
+        st.console.beep();
+        s.newLine();
+        s.printLine("The file:  " + st.dataPath + name + " does not exist.");
+        st.console.pause(1000);
+        s.printLine(kind == ListKind::Alpha ? " You must sort the file before printing" : "You must sort the file before printing");
+        st.console.pause(5000);
+        return {};
+    }
+    const WholeFile whole = ReadWholeFile(path, kLongestSortedFile);
+    if (!whole.ok()) {
+        st.console.beep();
+        s.newLine();
+        s.printLine("The file:  " + st.dataPath + name + " cannot be read: " + whole.error);
+        st.console.pause(5000);
+        return {};
+    }
+    SortedLines sorted{true, {}};
+    std::string_view rest = whole.bytes;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() && rest.empty()) break;
+        sorted.lines.push_back(FitField(line, kLineText));
+    }
+    return sorted;
+}
+
+// Choices 4 and 5.
+void alphabeticalList(KinwardState& st, ListChoice choice) {
+    st.custom.prepareLengths();
+    ReportOutput output = openList(st, kNamePages.printer);
+    if (!output.ok()) return;
+    ReportWriter out(st, output);
+    const SortedLines sorted = readSorted(st, ListKind::Alpha);
+    if (!sorted.present) return;
+    if (choice == ListChoice::AlphaCustom) {
+        std::vector<int> persons;
+        for (const std::string& line : sorted.lines) {
+            const int n = LenientNumber(std::string_view(line).substr(kNumberPosition, 5));
+            if (n >= 1 && n < st.next.person) persons.push_back(n);
+        }
+        return customList(st, out, persons);
+    }
+    const bool dateOn = askDateOnPages(st, out);
+    if (st.output.kind() == OutputDevice::Kind::Printer) {
+        st.screen.newLine();
+        ask(st, "Prepare printer - push enter to print ALPHA2.DTA");
+    }
+    // Nothing is asked on the screen: the list starts below the menu's answer.
+    if (out.toScreen()) st.screen.newLine();
+    const std::string columns = blanks(5) + "Name " + blanks(25) + "           Num   Birthdate";
+    listHeading(st, out, columns, dateOn);
+    for (const std::string& line : sorted.lines) {
+        if (escPressed(st, out)) return interrupted(st, out);
+        out.line(blanks(5) + line);
+        if (out.lines() > out.linesPerPage()) {
+            if (!breakPage(st, out, "\r\f")) return;
+            listHeading(st, out, columns, dateOn);
+        }
+    }
+    endList(st, out);
+}
+
+constexpr std::array<std::string_view, 12> kMonthNames = {"January", "February", "March",     "April",
+                                                          "May",     "June",     "July",      "August",
+                                                          "September", "October", "November", "December"};
+
+// The birthday list's page heading: the date and age note, then the month
+// when a page breaks inside one.
+void birthdayHeading(KinwardState& st, ReportWriter& out, bool dateOn, int ages, const std::string& monthName) {
+    out.style(PrintStyle::Regular);
+    if (dateOn) out.text(blanks(5) + st.todayHeading);
+    if (ages == 1) out.text(blanks(5) + "(Ages as of today)");
+    if (ages == 2) out.text(blanks(5) + "(Ages on their birthday)");
+    out.line(" ");
+    setLineCount(out, 0);
+    if (monthName != "  ") {
+        out.line(blanks(5) + monthName);
+        out.line(" ");
+    }
+}
+
+// Choice 7.
+void birthdayList(KinwardState& st) {
+    ReportOutput output = openList(st, kBirthdayPrinterLines);
+    if (!output.ok()) return;
+    ReportWriter out(st, output);
+    Screen& s = st.screen;
+    bool dateOn = askDateOnPages(st, out);
+    s.newLine();
+    int ages = 0;  // 0 none, 1 as of today, 2 on the birthday
+    if (answeredYes(ask(st, "Do you want to print each person's age? (y or N) "))) {
+        dateOn = true;
+        s.newLine();
+        const std::string when = ask(st, "Print their age as of Today, or as of their Birthday this year? (t or B) ");
+        ages = !when.empty() && (when[0] == 'T' || when[0] == 't') ? 1 : 2;
+    }
+    const SortedLines sorted = readSorted(st, ListKind::Birthday);
+    if (!sorted.present) return;
+    if (st.output.kind() == OutputDevice::Kind::Printer) {
+        s.newLine();
+        ask(st, "Prepare printer - push enter to print ");
+    }
+    const CivilDate today = st.host.today();
+    std::string monthText = "  ";
+    std::string monthName = "  ";
+    auto pageBreak = [&]() {
+        out.newPage();
+        if (out.toScreen()) return ScreenPagePause(st);
+        out.text("\r\f");
+        if (st.options.pauseAfterPage() == 1 && st.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st);
+        birthdayHeading(st, out, dateOn, ages, monthName);
+        return true;
+    };
+    birthdayHeading(st, out, dateOn, ages, monthName);
+    for (const std::string& line : sorted.lines) {
+        if (escPressed(st, out)) return interrupted(st, out);
+        const std::string month = line.substr(kDatePosition, 2);
+        if (month != monthText) {
+            monthText = month;
+            const int m = DateNumber(month);
+            const bool named = month[0] >= '0' && month[0] <= '9' && month[1] >= '0' && month[1] <= '9' && m >= 1 && m <= 12;
+            monthName = named ? std::string(kMonthNames[static_cast<std::size_t>(m - 1)]) : "???";
+            const bool broke = out.lines() > out.linesPerPage() - 5;
+            if (broke && !pageBreak()) return interrupted(st, out);
+            if (!broke || out.toScreen()) {
+                out.endLine();
+                out.line(blanks(5) + monthName);
+                out.endLine();
+            }
+        }
+        std::string day = line.substr(kDatePosition + 2, 2);
+        if (day[0] == '0') day[0] = ' ';
+        const std::string name = BirthdayPrintedName(line, st.next.person - 1,
+                                                     [&](int n) { return st.files.readPerson(n).name; });
+        if (out.lines() >= out.linesPerPage() && !pageBreak()) return interrupted(st, out);
+        std::string text = blanks(5) + day + "  " + name;
+        const int year = LenientNumber(std::string_view(line).substr(kDatePosition + 4, 4));
+        if (ages != 0 && year != 0) {
+            const int age = BirthdayAge(today, DateNumber(month), DateNumber(line.substr(kDatePosition + 2, 2)), year, ages == 1);
+            text += "  age" + SignedNumber(age) + " ";
+        }
+        out.line(text);
+    }
+    endList(st, out);
+}
+
+}  // namespace
+
+bool NotListed(const PersonRecord& person) {
+    return IsBlank(person.name) || UpperAscii(person.name) == FitField("NOT USED", 40) || IsUnknownPerson(person);
+}
+
+std::string AlphaWorkLine(const PersonRecord& person) {
+    return FitField(LastNameFirst(person.name), kNameTextWidth) + person.number +
+           person.events[PersonRecord::Born].date.substr(0, 11) + "\r\n";
+}
+
+std::string BirthdayNameText(const DataFileSet& files, const PersonRecord& person) {
+    const std::string own = LastNameFirst(person.name);
+    if (person.sex != 'F' || person.spouses[0].none()) return FitField(own, kNameTextWidth);
+    int last = 0;
+    for (auto slot = person.spouses.rbegin(); slot != person.spouses.rend() && last == 0; ++slot) last = slot->value();
+    const int husband = files.readMarriage(last).husband.value();
+    const std::string husbandName = husband == 0 ? std::string(40, ' ') : files.readPerson(husband).name;
+    if (IsBlank(husbandName)) return FitField(person.name, kNameTextWidth);
+    const std::string h = LastNameFirst(husbandName);
+    const std::size_t hComma = h.find(',');
+    if (hComma == std::string::npos) return FitField(own, kNameTextWidth);
+    const std::size_t wComma = own.find(',');
+    const std::size_t c = wComma == std::string::npos ? 0 : wComma + 1;
+    const std::size_t keep = std::min(own.size(), 40 - c);
+    return FitField(h.substr(0, hComma + 1) + " " + own.substr(own.size() - keep), kNameTextWidth);
+}
+
+std::string BirthdayWorkLine(const DataFileSet& files, const PersonRecord& person, int dateFormat) {
+    const DateParts born = SplitStoredDate(person.events[PersonRecord::Born].date, dateFormat);
+    return BirthdayNameText(files, person) + person.number + born.monthText + born.dayText + born.yearText + "   \r\n";
+}
+
+std::string BirthdayPrintedName(std::string_view line, int personCount,
+                                const std::function<std::string(int)>& storedName) {
+    const std::string name = FitField(line.substr(0, 40), 40);
+    const std::string capitals = UpperAscii(name);
+    const bool suffix = name.find(", II") != std::string::npos || capitals.find(", JR") != std::string::npos ||
+                        capitals.find(", SR") != std::string::npos || capitals.find(", IV") != std::string::npos;
+    const int n = LenientNumber(line.substr(kNumberPosition, 5));
+    if (suffix && n >= 1 && n <= personCount) {
+        const std::string stored = storedName(n);
+        return stored.substr(0, TrimmedLength(stored));
+    }
+    const std::size_t comma = name.find(',');
+    if (comma == std::string::npos || comma < 1) return name;
+    const std::string given = name.size() > comma + 2 ? name.substr(comma + 2) : std::string();
+    return given.substr(0, TrimmedLength(given)) + " " + name.substr(0, comma);
+}
+
+int BirthdayAge(const CivilDate& today, int month, int day, int year, bool asOfToday) {
+    int age = today.year - year;
+    if (asOfToday && (today.month < month || (today.month == month && today.day < day))) --age;
+    return age;
+}
+
+void NameLists(KinwardState& st) {
+    for (;;) {
+        const ListChoice choice = listMenu(st);
+        switch (choice) {
+            case ListChoice::NumberList:
+            case ListChoice::NumberCustom:
+                return numberList(st, choice);
+            case ListChoice::PrepareAlpha:
+                if (prepareWorkFile(st, ListKind::Alpha) == AfterPrepare::ListMenu) continue;
+                return;
+            case ListChoice::AlphaList:
+            case ListChoice::AlphaCustom:
+                return alphabeticalList(st, choice);
+            case ListChoice::PrepareBirthday:
+                if (prepareWorkFile(st, ListKind::Birthday) == AfterPrepare::ListMenu) continue;
+                return;
+            case ListChoice::BirthdayList:
+                return birthdayList(st);
+            case ListChoice::Quit:
+                return;
+        }
+    }
+}
+
+}  // namespace kw

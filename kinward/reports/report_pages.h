@@ -1,0 +1,30 @@
+#pragma once
+// What the lists and the custom report do between pages and lines: the
+// pause at the end of a screen page, the wait for the next sheet on a
+// printer that pauses after each page, and the look for Esc.
+#include <string>
+
+#include "platform/console.h"
+
+namespace kw {
+
+struct KinwardState;
+
+// "Push Enter to continue or ESC to quit " at row 25, column 40, and one
+// key. False for Esc; otherwise the prompt is blanked and the cursor is put
+// back where it stood.
+bool ScreenPagePause(KinwardState& st);
+// "Insert next page and push <enter> " on the prompt line until Enter.
+void WaitForNextSheet(KinwardState& st);
+// Keys until Enter: a prompt on row 25 that a typed line would scroll away.
+void WaitForEnter(Console& console);
+// What a report's person prompt names: the number read from the first 5
+// characters; when that is 0 and more than 2 characters were typed, the
+// person picked by that name, or kNobodyPicked when the user picked nobody.
+constexpr int kNobodyPicked = -1;
+int ReportPerson(KinwardState& st, const std::string& typed);
+
+// A key is waiting and it is Esc (any other waiting key is taken too).
+bool EscWaiting(Console& console);
+
+}  // namespace kw

@@ -1,0 +1,202 @@
+#include "kwgedcom/command_line.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "common/database/data_file_set.h"
+#include "kwgedcom/gedcom_export.h"
+#include "kwgedcom/gedcom_import.h"
+#include "platform/data_lock.h"
+#include "platform/dos_paths.h"
+#include "platform/whole_file.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage:\n"
+    "  kwgedcom import FILE.ged [DATA-DIR]   add the persons and families of a GEDCOM file\n"
+    "                                        to the data files, after the persons there\n"
+    "  kwgedcom export [DATA-DIR] FILE.ged   write every person and marriage of the data\n"
+    "                                        files as GEDCOM 5.5.1 in UTF-8\n"
+    "  kwgedcom --help                       this text\n"
+    "\n"
+    "DATA-DIR defaults to the data path of FOPTIONS.DT4 in the current directory, or the\n"
+    "current directory. The date format and the labels of the renamable fields come from\n"
+    "FOPTIONS.DT4 (the current directory's, else DATA-DIR's, else the defaults).\n"
+    "Everything that could not be carried over as it was is listed, with its GEDCOM line,\n"
+    "in KWGEDCOM.LOG in the data directory. An import that fails changes nothing.\n"
+    "Exit status: 0 done, 1 not done, 2 command line not understood.\n";
+
+// Largest "$$" text file exported.
+constexpr std::size_t kLargestTextFile = std::size_t{1} << 20;
+
+struct Setup {
+    Options options;
+    std::string optionsFrom;  // where the options came from, for the terminal
+    std::string dataDir;
+    std::string textFilePrefix;
+    std::string problem;
+};
+
+// The options file of the program directory, else of the data directory.
+std::optional<Options> FindOptions(const Host& host, const std::string& dir, std::string& from) {
+    const ResolvedPath file = DosPaths(host, dir).resolve("FOPTIONS.DT4");
+    if (!file.found) return std::nullopt;
+    auto options = LoadOptions(file.hostPath);
+    if (options) from = file.hostPath;
+    return options;
+}
+
+Setup MakeSetup(const Host& host, const std::string& currentDir, const std::optional<std::string>& givenDataDir) {
+    Setup s;
+    std::optional<Options> options = FindOptions(host, currentDir, s.optionsFrom);
+    if (!options && givenDataDir) options = FindOptions(host, *givenDataDir, s.optionsFrom);
+    if (options) s.options = *options;
+    else s.optionsFrom = "none found: the defaults";
+
+    const DosPaths programPaths(host, currentDir);
+    const std::string dataPath = NormaliseDataPath(s.options.dataPath());
+    auto dataPathDir = [&]() -> std::optional<std::string> {
+        if (dataPath.empty()) return currentDir;
+        const ResolvedPath p = programPaths.resolve(dataPath + std::string(kPersonFileName));
+        if (!p.ok()) return std::nullopt;
+        return std::filesystem::path(p.hostPath).parent_path().string();
+    };
+    if (givenDataDir) {
+        s.dataDir = *givenDataDir;
+        // A "$$" line is read from the program directory: it gets the data
+        // path when that is where the files go.
+        const auto fromOptions = dataPathDir();
+        if (fromOptions && SameFile(*fromOptions, s.dataDir)) s.textFilePrefix = dataPath;
+    } else if (const auto fromOptions = dataPathDir()) {
+        s.dataDir = *fromOptions;
+        s.textFilePrefix = dataPath;
+    } else {
+        s.problem = "the data path " + dataPath + " of the options file cannot be found";
+    }
+    return s;
+}
+
+void WriteLog(const Host& host, const std::string& dataDir, const GedcomLog& log, const std::string& heading,
+              std::ostream& out, std::ostream& err) {
+    const ResolvedPath where = DosPaths(host, dataDir).resolve(kGedcomLogName);
+    const Status written =
+        where.ok() ? ReplaceWholeFile(where.hostPath, log.render(heading)) : Status::failure("no such directory");
+    if (written) out << "Log: " << where.hostPath << " (" << log.summary() << ")\n";
+    else err << "kwgedcom: the log cannot be written into " << dataDir << ": " << written.reason() << "\n";
+}
+
+int RunImport(const std::string& gedcom, const std::optional<std::string>& givenDir, const Host& host,
+              const std::string& currentDir, std::ostream& out, std::ostream& err) {
+    const Setup setup = MakeSetup(host, currentDir, givenDir);
+    if (!setup.problem.empty()) {
+        err << "kwgedcom: " << setup.problem << "\nNothing was imported.\n";
+        return 1;
+    }
+    ImportRequest request;
+    request.gedcomPath = gedcom;
+    request.dataDir = setup.dataDir;
+    request.options = setup.options;
+    request.dates = MakeDateSettings(setup.options.dateFormat(), setup.options.months());
+    request.textFilePrefix = setup.textFilePrefix;
+    request.progress = [&err](int done, int total) {
+        if (total >= 5000 && done % 5000 == 0)
+            err << "  " << Thousands(done) << " of " << Thousands(total) << " persons written\n";
+    };
+    out << "Importing " << gedcom << " into " << setup.dataDir << "\nOptions: " << setup.optionsFrom << "\n";
+    GedcomLog log;
+    const ImportOutcome o = ImportGedcom(request, host, log);
+    const std::string heading = "kwgedcom import of " + gedcom + " into " + setup.dataDir + "\n" +
+                                (o.ok() ? "Imported.\n" : "Nothing was imported: " + o.status.reason() + "\n");
+    if (o.bytes > 0)
+        out << "Read " << Thousands(static_cast<long long>(o.bytes)) << " bytes, " << Thousands(o.lines)
+            << " lines, as " << CharacterSetName(o.characterSet.set) << "\n";
+    WriteLog(host, setup.dataDir, log, heading, out, err);
+    if (!o.ok()) {
+        err << "kwgedcom: " << o.status.reason() << "\nNothing was imported.\n";
+        return 1;
+    }
+    const int persons = o.filePersons + o.addedSpouses;
+    out << "Added " << Thousands(o.filePersons) << " persons";
+    if (o.addedSpouses > 0) out << " and " << Thousands(o.addedSpouses) << " *UNKNOWN spouses";
+    out << " (numbers " << Thousands(o.firstPerson) << " to " << Thousands(o.firstPerson + persons - 1) << "), "
+        << Thousands(o.marriages) << " marriages, " << Thousands(o.childLinks) << " children linked";
+    if (o.textFiles > 0) out << ", " << Thousands(o.textFiles) << " text files";
+    out << "\n";
+    return 0;
+}
+
+int RunExport(const std::optional<std::string>& givenDir, const std::string& gedcom, const Host& host,
+              const std::string& currentDir, std::ostream& out, std::ostream& err) {
+    const Setup setup = MakeSetup(host, currentDir, givenDir);
+    if (!setup.problem.empty()) {
+        err << "kwgedcom: " << setup.problem << "\n";
+        return 1;
+    }
+    // Read while no program writes.
+    DataLock lock;
+    const DataLock::Result locked = lock.acquire(setup.dataDir, DataLock::Access::Read, "kwgedcom");
+    if (!locked.taken) {
+        err << "kwgedcom: " << (locked.holder.empty() ? locked.problem : "the data is in use by " + locked.holder)
+            << "\n";
+        return 1;
+    }
+    DataFileSet files;
+    if (const Status opened = files.open(DosPaths(host, setup.dataDir), "", RecordFile::Mode::ReadOnly); !opened) {
+        err << "kwgedcom: no data files in " << setup.dataDir << ": " << opened.reason() << "\n";
+        return 1;
+    }
+    ExportSettings settings{MakeDateSettings(setup.options.dateFormat(), setup.options.months()), setup.options};
+    // A "$$" name is found from the program directory, as the programs find
+    // it, else from the data directory, where an import puts its files.
+    const TextFileReader reader = [&](std::string_view name) -> std::optional<std::string> {
+        for (const std::string& dir : {currentDir, setup.dataDir}) {
+            const ResolvedPath file = DosPaths(host, dir).resolve(name);
+            if (!file.found) continue;
+            WholeFile text = ReadWholeFile(file.hostPath, kLargestTextFile);
+            if (text.ok()) return std::move(text.bytes);
+        }
+        return std::nullopt;
+    };
+    out << "Exporting " << setup.dataDir << " to " << gedcom << "\nOptions: " << setup.optionsFrom << "\n";
+    GedcomLog log;
+    ExportCounts counts;
+    const std::string text = ExportGedcom(files, settings, reader, log, counts);
+    const Status written = ReplaceWholeFile(gedcom, text);
+    WriteLog(host, setup.dataDir, log,
+             "kwgedcom export of " + setup.dataDir + " to " + gedcom + "\n" +
+                 (written ? "Exported.\n" : "Not exported: " + written.reason() + "\n"),
+             out, err);
+    if (!written) {
+        err << "kwgedcom: cannot write " << gedcom << ": " << written.reason() << "\n";
+        return 1;
+    }
+    out << "Wrote " << Thousands(counts.persons) << " persons, " << Thousands(counts.marriages) << " marriages";
+    if (counts.textFiles > 0) out << ", " << Thousands(counts.textFiles) << " text files";
+    out << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunKwGedcom(const std::vector<std::string>& args, const Host& host, const std::string& currentDir,
+                std::ostream& out, std::ostream& err) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        out << kUsage;
+        return 0;
+    }
+    if (args.size() == 2 || args.size() == 3) {
+        if (args[0] == "import")
+            return RunImport(args[1], args.size() == 3 ? std::optional(args[2]) : std::nullopt, host, currentDir, out,
+                             err);
+        if (args[0] == "export")
+            return RunExport(args.size() == 3 ? std::optional(args[1]) : std::nullopt, args.back(), host, currentDir,
+                             out, err);
+    }
+    err << "kwgedcom: the command line is not understood.\n" << kUsage;
+    return 2;
+}
+
+}  // namespace kw

@@ -1,0 +1,197 @@
+#include "kwgedcom/gedcom_import.h"
+
+#include <array>
+
+#include "common/database/alpha_index.h"
+#include "common/database/data_file_set.h"
+#include "common/database/file_check.h"
+#include "common/names_dates/names.h"
+#include "kwgedcom/gedcom_lines.h"
+#include "kwgedcom/import_plan.h"
+#include "platform/data_lock.h"
+#include "platform/dos_paths.h"
+#include "platform/record_file.h"
+#include "platform/staged_files.h"
+#include "platform/whole_file.h"
+
+namespace kw {
+
+namespace {
+
+// The data files in the order they are put in place: a record is in place
+// before any record that links to it (message lines and places before
+// persons, marriages before the persons naming them), the index last.
+struct StagedFile {
+    std::string_view name;
+    int recordLength;
+};
+constexpr std::array<StagedFile, 5> kStagedFiles{{
+    {kMessageFileName, static_cast<int>(MessageRecord::kLength)},
+    {kLocationFileName, static_cast<int>(LocationRecord::kLength)},
+    {kMarriageFileName, static_cast<int>(MarriageRecord::kLength)},
+    {kPersonFileName, static_cast<int>(PersonRecord::kLength)},
+    {kAlphaFileName, kAlphaRecordLength},
+}};
+
+void LogReading(const CharacterSetChoice& choice, const std::vector<std::size_t>& guessed, const GedcomTree& tree,
+                GedcomLog& log) {
+    if (!choice.note.empty())
+        log.add(1, LogKind::Adjusted, "the file is read as " + std::string(CharacterSetName(choice.set)) + ": " + choice.note);
+    int lastLine = 0;
+    for (std::size_t offset : guessed) {
+        const int line = tree.lineAt(offset);
+        if (line == lastLine) continue;
+        lastLine = line;
+        log.add(line, LogKind::Transliterated,
+                "characters that are not " + std::string(CharacterSetName(choice.set)) +
+                    (choice.set == CharacterSet::Utf8 || choice.set == CharacterSet::Ascii ? " are read as Windows-1252"
+                                                                                           : " are written as ?"));
+    }
+    for (const GedcomProblem& p : tree.problems()) log.add(p.line, LogKind::Skipped, p.text);
+}
+
+// The new persons and marriages written through the record layer, into
+// files opened in the work directory.
+Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const DosPaths& workPaths, GedcomLog& log) {
+    DataFileSet files;
+    if (Status opened = files.open(workPaths, ""); !opened) return opened;
+    // New records go only after files that read right: a record cut short
+    // would be written over, and a link to a record not yet there would
+    // name a new one.
+    const CheckReport check = CheckDataFiles(files);
+    for (const Finding& f : check.findings)
+        if (f.severity == Severity::Damage)
+            return Status::failure("the data files are damaged (" + f.text.substr(0, f.text.find_last_not_of('.') + 1) +
+                                   "); check and repair them with dadodoru before importing");
+    NextNumbers next = files.nextNumbers();
+
+    AlphaIndex index;
+    index.load(files.alphaFile(), next.person - 1);
+    int missingKeys = 0;
+    for (int n = 1; n < next.person; ++n) {
+        if (!index.key(n).empty()) continue;
+        if (index.put(n, NameKey(files.readPerson(n).name), files.alphaFile()) != AlphaIndex::PutResult::Stored)
+            return Status::failure("cannot write " + std::string(kAlphaFileName));
+        ++missingKeys;
+    }
+    if (missingKeys > 0)
+        log.add(0, LogKind::Adjusted,
+                std::to_string(missingKeys) + " persons already in the data files had no name key: made from their names");
+
+    const int total = static_cast<int>(plan.persons.size());
+    for (int i = 0; i < total; ++i) {
+        const PlannedPerson& planned = plan.persons[static_cast<std::size_t>(i)];
+        PersonRecord record = planned.record;
+        // A new person as data entry stores him: places, record, then the
+        // message lines and the record again with their links.
+        const FileResult created = files.savePerson(0, record, planned.places, next);
+        if (!created.ok()) return created.status;
+        if (created.number != plan.firstPerson + i) return Status::failure("the data files changed during the import");
+        if (planned.hasLines()) {
+            if (const FileResult lines = files.saveMessageLines(record, planned.lines, next); !lines.ok())
+                return lines.status;
+            if (Status written = files.writePerson(created.number, record); !written) return written;
+        }
+        if (index.put(created.number, NameKey(record.name), files.alphaFile()) != AlphaIndex::PutResult::Stored)
+            return Status::failure("cannot write " + std::string(kAlphaFileName));
+        if (request.progress && (i + 1) % 1000 == 0) request.progress(i + 1, total);
+    }
+    for (const PlannedMarriage& planned : plan.marriages) {
+        MarriageRecord record = planned.record;
+        const int number = next.marriage++;
+        if (record.number != NumberText(number)) return Status::failure("the data files changed during the import");
+        if (const FileResult saved = files.saveMarriage(number, record, planned.places, next); !saved.ok())
+            return saved.status;
+    }
+    // Putting the files in place puts them on the disk first.
+    return {};
+}
+
+}  // namespace
+
+ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, GedcomLog& log) {
+    ImportOutcome out;
+    auto fail = [&out](Status problem) {
+        out.status = std::move(problem);
+        return out;
+    };
+    auto failWith = [&fail](std::string reason) { return fail(Status::failure(std::move(reason))); };
+
+    // Read the file.
+    WholeFile file = ReadWholeFile(request.gedcomPath, kLargestGedcomFile + 1);
+    if (!file.ok()) return failWith("cannot read " + request.gedcomPath + ": " + file.error);
+    if (file.bytes.size() > kLargestGedcomFile) return failWith(request.gedcomPath + " is larger than 256 MB");
+    out.bytes = file.bytes.size();
+    out.characterSet = DetectCharacterSet(file.bytes);
+    DecodedText decoded = DecodeToUtf8(file.bytes, out.characterSet);
+    file.bytes = {};
+    const GedcomTree tree = GedcomTree::parse(std::move(decoded.utf8));
+    out.lines = tree.lineCount();
+    LogReading(out.characterSet, decoded.guessed, tree, log);
+
+    // Hold the data files as a writer, then look at them.
+    const DosPaths paths(host, request.dataDir);
+    if (paths.directoryExists(".") != dos_code::kExists) return failWith(request.dataDir + " is not a directory");
+    DataLock lock;
+    const DataLock::Result locked = lock.acquire(paths.resolve(".").hostPath, DataLock::Access::Write, "kwgedcom");
+    if (!locked.taken)
+        return failWith(locked.holder.empty() ? locked.problem : "the data is in use by " + locked.holder);
+    std::array<std::string, kStagedFiles.size()> targets;
+    NextNumbers first;
+    for (std::size_t i = 0; i < kStagedFiles.size(); ++i) {
+        const StagedFile& f = kStagedFiles[i];
+        const ResolvedPath where = paths.resolve(f.name);
+        targets[i] = where.hostPath;
+        std::uint64_t size = 0;
+        if (where.found) {
+            RecordFile existing;
+            if (Status opened = existing.open(where.hostPath, RecordFile::Mode::ReadOnly); !opened) return fail(opened);
+            size = existing.size();
+        }
+        const int next = NextRecordNumber(size, f.recordLength);
+        if (f.name == kPersonFileName) first.person = next;
+        if (f.name == kMarriageFileName) first.marriage = next;
+    }
+    const auto limitProblem = [&](int persons) {
+        return "the import would pass the limit of " + Thousands(kMaxPersons) + " persons: the data files hold " +
+               Thousands(first.person - 1) + " and the file adds " + Thousands(persons);
+    };
+    if (first.person - 1 + CountRecords(tree).persons > kMaxPersons) return failWith(limitProblem(CountRecords(tree).persons));
+
+    // Plan every record.
+    ImportSettings settings;
+    settings.dates = request.dates;
+    settings.options = request.options;
+    settings.firstPerson = first.person;
+    settings.firstMarriage = first.marriage;
+    settings.textFilePrefix = request.textFilePrefix;
+    settings.fileExists = [&paths](std::string_view name) { return paths.resolve(name).found; };
+    const ImportPlan plan = PlanImport(tree, settings, log);
+    if (first.person - 1 + static_cast<int>(plan.persons.size()) > kMaxPersons)
+        return failWith(limitProblem(static_cast<int>(plan.persons.size())));
+    if (first.marriage - 1 + static_cast<int>(plan.marriages.size()) > RecordRef::kMax)
+        return failWith(std::string(kMarriageFileName) + " cannot take " + Thousands(static_cast<long long>(plan.marriages.size())) +
+                    " more marriages");
+
+    // Write everything beside the data files, then put it in place.
+    StagedFiles stage;
+    Status staged = stage.open(request.dataDir);
+    for (const PlannedFile& text : plan.files)
+        if (staged) staged = stage.stageNew(text.name, text.bytes, paths.resolve(text.name).hostPath);
+    for (std::size_t i = 0; i < kStagedFiles.size(); ++i)
+        if (staged) staged = stage.stageGrowing(kStagedFiles[i].name, targets[i]);
+    if (staged) staged = WriteRecords(plan, request, DosPaths(host, stage.directory()), log);
+    if (staged) staged = stage.commit();
+    if (!staged) return fail(staged);
+
+    out.filePersons = plan.filePersons;
+    out.addedSpouses = plan.addedSpouses;
+    out.marriages = static_cast<int>(plan.marriages.size());
+    out.childLinks = plan.childLinks;
+    out.textFiles = static_cast<int>(plan.files.size());
+    out.firstPerson = first.person;
+    out.firstMarriage = first.marriage;
+    return out;
+}
+
+}  // namespace kw

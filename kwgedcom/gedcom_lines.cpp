@@ -1,0 +1,299 @@
+#include "kwgedcom/gedcom_lines.h"
+
+#include <algorithm>
+
+namespace kw {
+
+namespace {
+
+bool IsDelimiter(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsTagCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_';
+}
+
+struct ParsedLine {
+    int level = -1;
+    std::string_view xref;
+    std::string_view tag;
+    std::string_view value;
+    std::string problem;  // why the line cannot be used
+};
+
+std::string_view SkipDelimiters(std::string_view s) {
+    while (!s.empty() && IsDelimiter(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+ParsedLine ParseLine(std::string_view s) {
+    ParsedLine p;
+    s = SkipDelimiters(s);
+    std::size_t digits = 0;
+    while (digits < s.size() && IsDigit(s[digits])) ++digits;
+    if (digits == 0 || digits > 2) {
+        p.problem = digits == 0 ? "no level number" : "a level number of more than two digits";
+        return p;
+    }
+    p.level = (s[0] - '0') * (digits == 2 ? 10 : 1) + (digits == 2 ? s[1] - '0' : 0);
+    s.remove_prefix(digits);
+    if (s.empty() || !IsDelimiter(s.front())) {
+        p.problem = s.empty() ? "a level number and nothing else" : "no blank after the level number";
+        return p;
+    }
+    s = SkipDelimiters(s);
+    if (!s.empty() && s.front() == '@') {
+        const std::size_t close = s.find('@', 1);
+        if (close == std::string_view::npos || close == 1) {
+            p.problem = "a cross-reference without its closing @";
+            return p;
+        }
+        p.xref = s.substr(1, close - 1);
+        s.remove_prefix(close + 1);
+        if (s.empty() || !IsDelimiter(s.front())) {
+            p.problem = s.empty() ? "a cross-reference without a tag" : "no blank after the cross-reference";
+            return p;
+        }
+        s = SkipDelimiters(s);
+    }
+    std::size_t tagEnd = 0;
+    while (tagEnd < s.size() && IsTagCharacter(s[tagEnd])) ++tagEnd;
+    if (tagEnd == 0) {
+        p.problem = "no tag";
+        return p;
+    }
+    if (tagEnd < s.size() && !IsDelimiter(s[tagEnd])) {
+        p.problem = "a tag with a character that is not a letter, digit or _";
+        return p;
+    }
+    p.tag = s.substr(0, tagEnd);
+    if (tagEnd < s.size()) p.value = s.substr(tagEnd + 1);
+    return p;
+}
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+bool ContinuesUtf8(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// How much of s goes on one line: all of it when it is short enough, else a
+// piece that ends between two characters that are not blanks (some readers
+// trim the blanks at the ends of a line) and splits no UTF-8 sequence.
+std::size_t PieceLength(std::string_view s) {
+    constexpr std::size_t longest = GedcomWriter::kLongestValue;
+    if (s.size() <= longest) return s.size();
+    std::size_t cut = longest;
+    while (cut > 1 && (s[cut - 1] == ' ' || s[cut] == ' ' || ContinuesUtf8(s[cut]))) --cut;
+    if (cut > 1) return cut;
+    for (cut = longest; cut > 1 && ContinuesUtf8(s[cut]); --cut) {
+    }
+    return cut;
+}
+
+}  // namespace
+
+GedcomTree GedcomTree::parse(std::string text) {
+    GedcomTree tree;
+    tree.text_ = std::move(text);
+    const std::string_view all = tree.text_;
+    tree.nodes_.reserve(all.size() / 24);
+
+    std::vector<int> open;       // the open structure at each level
+    std::vector<int> lastChild;  // per node: its last child so far
+    int skipBelow = -1;          // lines deeper than this belong to a skipped line
+    int skippedRunLine = 0;      // first line of the run of lines skipped under it
+    int skippedRun = 0;
+    bool trailer = false;
+    int afterTrailer = 0;
+
+    auto endSkippedRun = [&]() {
+        if (skippedRun > 0)
+            tree.problems_.push_back({skippedRunLine, std::to_string(skippedRun) +
+                                                          (skippedRun == 1 ? " line" : " lines") +
+                                                          " below a skipped line skipped with it"});
+        skippedRun = 0;
+        skipBelow = -1;
+    };
+
+    std::size_t pos = 0;
+    int lineNumber = 0;
+    while (pos < all.size()) {
+        std::size_t end = all.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view raw = all.substr(pos, end - pos);
+        ++lineNumber;
+        tree.lineStarts_.push_back(pos);
+        pos = end;
+        if (pos < all.size()) {
+            // CR LF and LF CR end one line each.
+            const bool pair = pos + 1 < all.size() && all[pos] != all[pos + 1] &&
+                              (all[pos + 1] == '\r' || all[pos + 1] == '\n');
+            pos += pair ? 2 : 1;
+        }
+
+        if (SkipDelimiters(raw).empty()) continue;
+        if (trailer) {
+            ++afterTrailer;
+            continue;
+        }
+        if (raw.size() > kLongestLine) {
+            endSkippedRun();
+            tree.problems_.push_back({lineNumber, "a line of " + std::to_string(raw.size()) +
+                                                      " characters is too long to be GEDCOM"});
+            // Its level, when it has one, tells which lines below go with it.
+            const ParsedLine head = ParseLine(raw.substr(0, 8));
+            if (head.level >= 0) {
+                skipBelow = head.level;
+                skippedRunLine = lineNumber + 1;
+            }
+            continue;
+        }
+        ParsedLine p = ParseLine(raw);
+        if (skipBelow >= 0) {
+            if (p.level > skipBelow) {
+                ++skippedRun;
+                continue;
+            }
+            endSkippedRun();
+        }
+        if (p.problem.empty() && p.level > static_cast<int>(open.size()))
+            p.problem = "level " + std::to_string(p.level) + " where at most " + std::to_string(open.size()) +
+                        " can stand";
+        if (!p.problem.empty()) {
+            tree.problems_.push_back({lineNumber, p.problem});
+            if (p.level >= 0) {
+                skipBelow = p.level;
+                skippedRunLine = lineNumber + 1;
+            }
+            continue;
+        }
+
+        const int index = static_cast<int>(tree.nodes_.size());
+        GedcomNode node;
+        node.level = p.level;
+        node.line = lineNumber;
+        node.xref = p.xref;
+        node.tag = p.tag;
+        node.value = p.value;
+        tree.nodes_.push_back(node);
+        lastChild.push_back(-1);
+        open.resize(static_cast<std::size_t>(p.level));
+        if (p.level == 0) {
+            tree.records_.push_back(index);
+            if (p.tag == "TRLR") trailer = true;
+        } else {
+            const int parent = open.back();
+            int& last = lastChild[static_cast<std::size_t>(parent)];
+            if (last < 0) tree.nodes_[static_cast<std::size_t>(parent)].firstChild = index;
+            else tree.nodes_[static_cast<std::size_t>(last)].nextSibling = index;
+            last = index;
+        }
+        open.push_back(index);
+    }
+    endSkippedRun();
+    tree.lineCount_ = lineNumber;
+    if (afterTrailer > 0)
+        tree.problems_.push_back({lineNumber, std::to_string(afterTrailer) + " lines after TRLR ignored"});
+    if (!trailer)
+        tree.problems_.push_back({lineNumber, "the file ends without TRLR: it may have been cut short"});
+    return tree;
+}
+
+int GedcomTree::lineAt(std::size_t offset) const {
+    const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    return static_cast<int>(it - lineStarts_.begin());
+}
+
+std::vector<int> GedcomTree::children(int i) const {
+    std::vector<int> out;
+    for (int c = node(i).firstChild; c >= 0; c = node(c).nextSibling) out.push_back(c);
+    return out;
+}
+
+int GedcomTree::child(int i, std::string_view tag) const {
+    for (int c = node(i).firstChild; c >= 0; c = node(c).nextSibling)
+        if (node(c).tag == tag) return c;
+    return -1;
+}
+
+std::string GedcomTree::text(int i) const {
+    std::string out(node(i).value);
+    for (int c = node(i).firstChild; c >= 0; c = node(c).nextSibling) {
+        if (node(c).tag == "CONT") {
+            out += '\n';
+            out += node(c).value;
+        } else if (node(c).tag == "CONC") {
+            out += node(c).value;
+        }
+    }
+    return UnescapeAt(out);
+}
+
+std::string_view PointerName(std::string_view value) {
+    if (value.size() < 3 || value.front() != '@' || value.back() != '@') return {};
+    const std::string_view name = value.substr(1, value.size() - 2);
+    if (name.find('@') != std::string_view::npos || name.find(' ') != std::string_view::npos) return {};
+    return name;
+}
+
+std::string UnescapeAt(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        out.push_back(value[i]);
+        if (value[i] == '@' && i + 1 < value.size() && value[i + 1] == '@') ++i;
+    }
+    return out;
+}
+
+void GedcomWriter::raw(int level, std::string_view tag, std::string_view value) {
+    AppendNumber(out_, level);
+    out_ += ' ';
+    out_ += tag;
+    if (!value.empty()) {
+        out_ += ' ';
+        out_ += value;
+    }
+    out_ += '\n';
+}
+
+void GedcomWriter::line(int level, std::string_view tag, std::string_view value) {
+    std::string escaped;
+    for (char c : value) {
+        escaped += c;
+        if (c == '@') escaped += '@';
+    }
+    raw(level, tag, escaped);
+}
+
+void GedcomWriter::record(std::string_view xref, std::string_view tag) {
+    out_ += "0 @";
+    out_ += xref;
+    out_ += "@ ";
+    out_ += tag;
+    out_ += '\n';
+}
+
+void GedcomWriter::pointer(int level, std::string_view tag, std::string_view name) {
+    std::string value = "@";
+    value += name;
+    value += '@';
+    raw(level, tag, value);
+}
+
+void GedcomWriter::text(int level, std::string_view tag, std::string_view text) {
+    bool first = true;
+    for (;;) {
+        const std::size_t newline = text.find('\n');
+        std::string_view lineText = text.substr(0, newline);
+        std::size_t n = PieceLength(lineText);
+        line(first ? level : level + 1, first ? tag : "CONT", lineText.substr(0, n));
+        first = false;
+        for (lineText.remove_prefix(n); !lineText.empty(); lineText.remove_prefix(n)) {
+            n = PieceLength(lineText);
+            line(level + 1, "CONC", lineText.substr(0, n));
+        }
+        if (newline == std::string_view::npos) return;
+        text.remove_prefix(newline + 1);
+    }
+}
+
+}  // namespace kw

@@ -1,0 +1,100 @@
+#pragma once
+// The line grammar of GEDCOM, read and written:
+//
+//   line     := level [delim xref] delim tag [delim value] terminator
+//   level    := one or two digits; a line's level is at most its parent's + 1
+//   xref     := "@" name "@"     (a record's own name, on level 0)
+//   value    := any text; a pointer is a whole value "@" name "@"; "@@" in
+//               text stands for one "@"
+//   terminator := CR, LF, CR LF or LF CR
+//
+// Long text goes on in CONT (a new line of the text) and CONC (the same
+// line) lines one level below.
+//
+// The reader builds the tree of structures and is forgiving: a damaged line
+// (no level, no tag, a level that jumps, a line too long to be GEDCOM) is
+// skipped together with the lines below it, with a problem naming its line,
+// and everything else is kept.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kw {
+
+struct GedcomNode {
+    int level = 0;
+    int line = 0;               // line number in the file, from 1
+    std::string_view xref;      // "I1" for "@I1@"; empty when the line has none
+    std::string_view tag;       // as written
+    std::string_view value;     // as written after the one blank following the tag
+    int firstChild = -1;        // indexes into GedcomTree::nodes
+    int nextSibling = -1;
+};
+
+struct GedcomProblem {
+    int line = 0;
+    std::string text;
+};
+
+class GedcomTree {
+public:
+    // Lines longer than this are not GEDCOM (which allows 255 characters).
+    static constexpr std::size_t kLongestLine = 1 << 16;
+
+    // Parses UTF-8 text; the tree keeps its own copy.
+    static GedcomTree parse(std::string text);
+
+    const std::vector<GedcomNode>& nodes() const { return nodes_; }
+    const GedcomNode& node(int i) const { return nodes_[static_cast<std::size_t>(i)]; }
+    // The level-0 records, in file order.
+    const std::vector<int>& records() const { return records_; }
+    const std::vector<GedcomProblem>& problems() const { return problems_; }
+    int lineCount() const { return lineCount_; }
+    // The line holding byte `offset` of the text.
+    int lineAt(std::size_t offset) const;
+
+    // The structures directly below node i, in order.
+    std::vector<int> children(int i) const;
+    // The first structure below node i with this tag; -1 when there is none.
+    int child(int i, std::string_view tag) const;
+    // The value of node i with its CONT and CONC lines joined ("\n" for CONT)
+    // and "@@" turned into "@".
+    std::string text(int i) const;
+
+private:
+    std::string text_;
+    std::vector<GedcomNode> nodes_;
+    std::vector<int> records_;
+    std::vector<GedcomProblem> problems_;
+    std::vector<std::size_t> lineStarts_;  // offset of each line's first byte
+    int lineCount_ = 0;
+};
+
+// A value that is a pointer: "@I1@" gives "I1"; anything else gives empty.
+std::string_view PointerName(std::string_view value);
+
+// "@@" as "@".
+std::string UnescapeAt(std::string_view value);
+
+// Writes lines in the grammar above, LF after each.
+class GedcomWriter {
+public:
+    // Values longer than this are continued in CONC lines.
+    static constexpr std::size_t kLongestValue = 200;
+
+    // One line; a text value has each "@" doubled.
+    void line(int level, std::string_view tag, std::string_view value = {});
+    void record(std::string_view xref, std::string_view tag);
+    void pointer(int level, std::string_view tag, std::string_view name);
+    // A text of several lines ("\n" between them): the first on this line,
+    // the rest in CONT lines, long ones continued in CONC lines.
+    void text(int level, std::string_view tag, std::string_view text);
+    const std::string& output() const { return out_; }
+
+private:
+    void raw(int level, std::string_view tag, std::string_view value);
+    std::string out_;
+};
+
+}  // namespace kw

@@ -1,0 +1,52 @@
+#pragma once
+// What an import or export could not carry over as it was: every entry has
+// the GEDCOM line it concerns (0 when it concerns the data files), its kind
+// and a sentence. The log file lists them; the terminal shows the count of
+// each kind.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kw {
+
+enum class LogKind {
+    Cut,             // text longer than its field, or more than a record holds
+    Transliterated,  // characters code page 437 lacks, written as the nearest ones
+    Dropped,         // a structure with no place in the data files
+    Dangling,        // a pointer to a record that does not exist
+    Skipped,         // a damaged line or record passed over
+    Adjusted,        // a value changed to keep the links sound (a sex, a spouse's place)
+    Added,           // a record the file does not hold (an unknown spouse)
+    kKinds
+};
+
+// A count as the terminal and the log write it: 18,020.
+std::string Thousands(long long n);
+
+// The word the log file uses for a kind ("cut", "dropped" ...).
+std::string_view LogKindName(LogKind kind);
+
+struct LogEntry {
+    int line = 0;
+    LogKind kind = LogKind::Dropped;
+    std::string text;  // UTF-8
+};
+
+class GedcomLog {
+public:
+    void add(int line, LogKind kind, std::string text);
+    int count(LogKind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
+    int total() const { return static_cast<int>(entries_.size()); }
+    const std::vector<LogEntry>& entries() const { return entries_; }
+    // The counts of the kinds that occurred: "cut 3, dropped 12".
+    std::string summary() const;
+    // The heading lines, then one line per entry in the order of the file's lines.
+    std::string render(std::string_view heading) const;
+
+private:
+    std::vector<LogEntry> entries_;
+    std::array<int, static_cast<std::size_t>(LogKind::kKinds)> counts_{};
+};
+
+}  // namespace kw

@@ -1,0 +1,1015 @@
+#include "kwgedcom/import_plan.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "common/names_dates/fixed_text.h"
+#include "common/names_dates/names.h"
+#include "kwgedcom/character_sets.h"
+#include "kwgedcom/gedcom_dates.h"
+#include "kwgedcom/gedcom_names.h"
+#include "kwgedcom/slot_tags.h"
+#include "platform/cp437.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::size_t kLineWidth = MessageRecord::kTextWidth;
+constexpr std::size_t kMessageLines = PersonRecord::kMessageSlots;
+constexpr std::size_t kMaxMarriages = PersonRecord::kSpouseSlots;
+constexpr std::size_t kMaxChildren = MarriageRecord::kChildSlots;
+constexpr std::size_t kFileNameWidth = 35;  // characters 3 to 37 of a "$$" line
+constexpr std::string_view kUnknown = "*UNKNOWN";
+constexpr std::string_view kNotMarriedType = "Not married";
+constexpr std::string_view kNotMarriedCheck = "*NOT ";
+constexpr std::string_view kCheckTag = "_CHK";
+constexpr std::string_view kFileTag = "_FILE";
+
+// Person slots in the order the first pass offers a structure to them.
+constexpr std::array<Slot, 7> kPersonSlots{Slot::Born,  Slot::Died, Slot::Baptized,  Slot::Buried,
+                                           Slot::Other, Slot::Ref,  Slot::Occupation};
+// Attributes a label may ask for; anything else is dropped.
+constexpr std::array<std::string_view, 13> kAttributeTags{"REFN", "OCCU", "FACT", "RELI", "EDUC", "NATI", "DSCR",
+                                                          "CAST", "IDNO", "SSN",  "PROP", "NCHI", "NMR"};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
+
+int SlotIndex(Slot s) { return static_cast<int>(s); }
+
+RecordRef Link(int n) { return n >= 1 && n <= RecordRef::kMax ? RecordRef::to(n) : RecordRef(); }
+
+template <std::size_t N>
+std::array<EventPlace, N> BlankPlaces() {
+    std::array<EventPlace, N> places;
+    places.fill({std::string(LocationRecord::kPlaceWidth, ' '), std::string(LocationRecord::kCheckWidth, ' ')});
+    return places;
+}
+
+std::string Utf8(std::string_view cp437Text) { return cp437::ToUtf8(cp437Text); }
+
+std::string Quoted(std::string_view utf8) { return "\"" + std::string(utf8) + "\""; }
+
+// The name a file has without its directories or drive.
+std::string_view BaseName(std::string_view name) {
+    const std::size_t cut = name.find_last_of("/\\:");
+    return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+// A DOS file name made of the file name a GEDCOM file gives: its capitals,
+// digits, "_" and "-" only, at most 8 of them, and always ".TXT". Empty
+// when nothing usable is left. No directory part survives, so the file can
+// only be made in the data directory, and no name of the programs' own files
+// (data files, options, settings, the log) can come out of it.
+std::string SafeFileName(std::string_view wanted) {
+    const std::string_view base = BaseName(wanted);
+    std::string stem;
+    for (char c : base.substr(0, base.rfind('.'))) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-') stem += c;
+        if (stem.size() == 8) break;
+    }
+    return stem.empty() ? std::string() : stem + ".TXT";
+}
+
+// Lines of at most width characters, broken after the last blank that
+// lets the line fit, or within a word longer than the line.
+std::vector<std::string> Wrapped(std::string line, std::size_t width) {
+    std::vector<std::string> out;
+    while (line.size() > width) {
+        std::size_t cut = line.rfind(' ', width);
+        if (cut == std::string::npos || cut == 0) cut = width;
+        std::string head = line.substr(0, cut);
+        head.resize(TrimmedLength(head));
+        out.push_back(head);
+        line = line.substr(cut);
+        line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
+    }
+    out.push_back(line);
+    return out;
+}
+
+// A child link as the file gives it: from the child (FAMC, to a family) or
+// from the family (CHIL, to a person).
+struct ChildLink {
+    int target = -1;
+    int line = 0;
+    bool adopted = false;
+};
+
+struct PersonDraft {
+    int node = -1;
+    std::string label;  // "@I1@", or "the person of line 12"
+    PlannedPerson out;
+    char sex = '?';
+    std::vector<std::pair<int, int>> fams;  // family, line
+    std::vector<ChildLink> famc;
+    int parents = -1;  // the parents' family
+    bool adopted = false;
+    bool listedAsChild = false;
+    std::vector<int> marriages;  // families, in the order of the spouse slots
+};
+
+struct FamilyDraft {
+    int node = -1;
+    int line = 0;
+    std::string label;
+    int husband = -1;
+    int wife = -1;
+    std::vector<ChildLink> chil;
+    std::vector<int> children;  // the children linked, in slot order
+    PlannedMarriage out;
+    int number = 0;  // 0 while not kept
+    int husbandNumber = 0;
+    int wifeNumber = 0;
+};
+
+// A note of a person: its text and, for a note that holds a text file, the
+// name the file had.
+struct NoteText {
+    int line = 0;
+    std::string utf8;
+    std::string fileName;  // from _FILE; empty for a note of message lines
+};
+
+class Planner {
+public:
+    Planner(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log)
+        : tree_(tree), settings_(settings), log_(log) {}
+    ImportPlan run();
+
+private:
+    // Reading the records.
+    void collectRecords();
+    void readPerson(PersonDraft& d, int number);
+    void readName(PersonDraft& d, int node);
+    void readFamily(FamilyDraft& f);
+    void fillPersonSlots(PersonDraft& d, const std::vector<int>& facts, std::vector<int>& titles);
+    void fillEvent(int node, RecordEvent& event, EventPlace& place, std::string_view type);
+    std::string attributeText(int node, std::size_t width, std::string_view what, std::string_view type);
+    void dropBelow(int node, std::string_view type, std::initializer_list<std::string_view> taken = {});
+    std::vector<NoteText> notesOf(const std::vector<int>& nodes);
+    void planMessageLines(PersonDraft& d, int number, const std::vector<int>& titles, const std::vector<int>& notes);
+
+    // Making the links sound.
+    void linkOneSidedSpouses();
+    void turnSpouses();
+    void settleSexes();
+    void orderMarriages();
+    void linkChildren();
+    void breakCycles();
+    void numberFamilies();
+    void buildRecords(ImportPlan& plan);
+
+    // Helpers.
+    std::string text(int line, std::string_view utf8);
+    std::string lineText(int node);
+    std::string field(int line, std::string_view cp437Text, std::size_t width, std::string_view what);
+    void drop(int node, std::string_view why = {});
+    int resolve(int node, bool wantPerson);
+    std::string fileNameFor(std::string wanted, int personNumber);
+    std::string reference(const std::string& fileName, int line);
+    std::string typeOf(int node);
+    bool isSpouse(const FamilyDraft& f, int p) const { return f.husband == p || f.wife == p; }
+
+    const GedcomTree& tree_;
+    const ImportSettings& settings_;
+    GedcomLog& log_;
+    std::vector<PersonDraft> persons_;
+    std::vector<FamilyDraft> families_;
+    std::unordered_map<std::string_view, int> personByXref_;
+    std::unordered_map<std::string_view, int> familyByXref_;
+    std::unordered_map<std::string_view, int> noteByXref_;
+    std::set<int> usedNotes_;
+    std::set<std::string> plannedFiles_;
+    std::vector<PlannedFile> files_;
+    std::vector<PlannedPerson> unknowns_;
+};
+
+// ---- helpers ----
+
+// The words of a text that code page 437 could not take as they are, each
+// with what became of it: "Łódź" as "Lódz".
+std::string TransliteratedWords(std::string_view utf8) {
+    std::string out;
+    int shown = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        i = std::min(utf8.find(' ', start), utf8.size());
+        const std::string_view word = utf8.substr(start, i - start);
+        ++i;
+        const CodePage437Text converted = ToCodePage437(word);
+        if (!converted.transliterated) continue;
+        if (++shown > 5) return out + ", ...";
+        out += (out.empty() ? "" : ", ") + Quoted(word) + " as " + Quoted(Utf8(converted.text));
+    }
+    return out;
+}
+
+std::string Planner::text(int line, std::string_view utf8) {
+    CodePage437Text converted = ToCodePage437(utf8);
+    if (converted.transliterated) log_.add(line, LogKind::Transliterated, "written " + TransliteratedWords(utf8));
+    return std::move(converted.text);
+}
+
+// A structure's text on one line, in code page 437.
+std::string Planner::lineText(int node) {
+    std::string value = tree_.text(node);
+    std::replace(value.begin(), value.end(), '\n', ' ');
+    return text(tree_.node(node).line, value);
+}
+
+std::string Planner::field(int line, std::string_view cp437Text, std::size_t width, std::string_view what) {
+    if (cp437Text.size() > width)
+        log_.add(line, LogKind::Cut,
+                 std::string(what) + " " + Quoted(Utf8(cp437Text)) + " cut to " + std::to_string(width) +
+                     " characters: " + Quoted(Utf8(cp437Text.substr(0, width))));
+    return FitField(cp437Text, width);
+}
+
+void Planner::drop(int node, std::string_view why) {
+    int below = 0;
+    std::vector<int> stack{tree_.node(node).firstChild};
+    while (!stack.empty()) {
+        const int n = stack.back();
+        stack.pop_back();
+        if (n < 0) continue;
+        ++below;
+        stack.push_back(tree_.node(n).nextSibling);
+        stack.push_back(tree_.node(n).firstChild);
+    }
+    const GedcomNode& n = tree_.node(node);
+    std::string text = std::string(n.tag);
+    if (!n.value.empty()) text += " " + std::string(n.value.substr(0, 60)) + (n.value.size() > 60 ? "..." : "");
+    if (below > 0) text += " (with " + std::to_string(below) + (below == 1 ? " line" : " lines") + " below it)";
+    text += " dropped";
+    if (!why.empty()) text += ": " + std::string(why);
+    log_.add(n.line, LogKind::Dropped, std::move(text));
+}
+
+int Planner::resolve(int node, bool wantPerson) {
+    const GedcomNode& n = tree_.node(node);
+    const std::string_view name = PointerName(n.value);
+    if (name.empty()) {
+        log_.add(n.line, LogKind::Dangling, std::string(n.tag) + " " + Quoted(n.value) + " is not a pointer");
+        return -1;
+    }
+    const auto& wanted = wantPerson ? personByXref_ : familyByXref_;
+    const auto& other = wantPerson ? familyByXref_ : personByXref_;
+    if (const auto it = wanted.find(name); it != wanted.end()) return it->second;
+    const std::string what = other.contains(name) ? (wantPerson ? "a family, not a person" : "a person, not a family")
+                                                  : "no record of the file";
+    log_.add(n.line, LogKind::Dangling, std::string(n.tag) + " @" + std::string(name) + "@ points to " + what);
+    return -1;
+}
+
+// The TYPE of an EVEN or FACT, in code page 437 (its characters are logged
+// where the TYPE itself is kept or dropped).
+std::string Planner::typeOf(int node) {
+    const int type = tree_.child(node, "TYPE");
+    return type < 0 ? std::string() : ToCodePage437(tree_.text(type)).text;
+}
+
+// The lines below a structure that were not taken (the tags in `taken`,
+// its text's CONT and CONC, and a TYPE that names the field it fills) have
+// no place: dropped.
+void Planner::dropBelow(int node, std::string_view type, std::initializer_list<std::string_view> taken) {
+    for (int c : tree_.children(node)) {
+        const std::string_view tag = tree_.node(c).tag;
+        if (tag == "CONT" || tag == "CONC" || std::find(taken.begin(), taken.end(), tag) != taken.end()) continue;
+        if (tag == "TYPE" && !type.empty() && EqualsIgnoringCase(typeOf(node), type)) continue;
+        drop(c);
+    }
+}
+
+// A name not yet in the data directory nor planned: the name wanted, or one
+// made from the person's number, with digits in its last places until free.
+std::string Planner::fileNameFor(std::string wanted, int personNumber) {
+    if (wanted.empty()) {
+        std::string digits = std::to_string(personNumber);
+        wanted = "KW" + std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits + ".TXT";
+    }
+    auto taken = [&](const std::string& name) {
+        return plannedFiles_.contains(name) || (settings_.fileExists && settings_.fileExists(name));
+    };
+    std::string name = wanted;
+    const std::size_t dot = wanted.find('.');
+    const std::string stem = wanted.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? std::string() : wanted.substr(dot);
+    for (int n = 1; taken(name) && n < 100000; ++n) {
+        const std::string digits = std::to_string(n);
+        name = stem.substr(0, 8 - std::min<std::size_t>(8, digits.size())) + digits + ext;
+    }
+    plannedFiles_.insert(name);
+    return name;
+}
+
+// The "$$" line for a file made in the data directory.
+std::string Planner::reference(const std::string& fileName, int line) {
+    std::string named = settings_.textFilePrefix + fileName;
+    if (named.size() > kFileNameWidth) {
+        log_.add(line, LogKind::Adjusted,
+                 "the data path is too long for a $$ line: " + fileName + " is named without it");
+        named = fileName;
+    }
+    return "$$" + named;
+}
+
+// ---- reading the records ----
+
+void Planner::collectRecords() {
+    for (int r : tree_.records()) {
+        const GedcomNode& n = tree_.node(r);
+        // The header and the submitter describe the file, not the family.
+        if (n.tag == "HEAD" || n.tag == "TRLR" || n.tag == "SUBM" || n.tag == "SUBN") continue;
+        if (n.tag == "INDI" || n.tag == "FAM") {
+            auto& byXref = n.tag == "INDI" ? personByXref_ : familyByXref_;
+            if (!n.xref.empty() && (personByXref_.contains(n.xref) || familyByXref_.contains(n.xref))) {
+                log_.add(n.line, LogKind::Skipped,
+                         std::string(n.tag) + " @" + std::string(n.xref) + "@ skipped: a record of that name comes earlier");
+                continue;
+            }
+            const std::string label = n.xref.empty() ? "the " + std::string(n.tag) + " of line " + std::to_string(n.line)
+                                                     : "@" + std::string(n.xref) + "@";
+            if (n.tag == "INDI") {
+                PersonDraft d;
+                d.node = r;
+                d.label = label;
+                d.out.line = n.line;
+                if (!n.xref.empty()) byXref[n.xref] = static_cast<int>(persons_.size());
+                persons_.push_back(std::move(d));
+            } else {
+                FamilyDraft f;
+                f.node = r;
+                f.line = n.line;
+                f.label = label;
+                if (!n.xref.empty()) byXref[n.xref] = static_cast<int>(families_.size());
+                families_.push_back(std::move(f));
+            }
+        } else if (n.tag == "NOTE" && !n.xref.empty()) {
+            noteByXref_[n.xref] = r;
+            dropBelow(r, {}, {kFileTag});
+        } else {
+            drop(r, "records of this kind are not kept");
+        }
+    }
+}
+
+void Planner::readName(PersonDraft& d, int node) {
+    const int line = tree_.node(node).line;
+    std::string gedcom = tree_.text(node);
+    if (TrimmedLength(gedcom) == 0) {
+        // A name given in its pieces only.
+        auto piece = [&](std::string_view tag) {
+            const int c = tree_.child(node, tag);
+            return c < 0 ? std::string() : tree_.text(c);
+        };
+        gedcom = piece("GIVN") + " /" + piece("SURN") + "/ " + piece("NSFX");
+    }
+    dropBelow(node, {}, {"GIVN", "SURN", "NSFX", "NPFX", "SPFX"});
+    TypedName typed = SplitGedcomName(text(line, gedcom));
+    // A name beginning with "#" would read as a code number when picked.
+    auto stripHash = [](std::string& s) { s.erase(0, std::min(s.find_first_not_of('#'), s.size())); };
+    const std::string before = typed.text();
+    stripHash(typed.given.empty() ? typed.surname : typed.given);
+    if (typed.text() != before)
+        log_.add(line, LogKind::Adjusted, "the leading # of " + Quoted(Utf8(before)) + " is left out");
+    if (TrimmedLength(typed.text()) == 0) {
+        log_.add(line, LogKind::Adjusted, "an empty name is stored as *UNKNOWN");
+        typed = {std::string(), std::string(kUnknown)};
+    }
+    const FittedName fitted = FitTypedName(typed);
+    if (fitted.shortened)
+        log_.add(line, LogKind::Cut,
+                 "the name " + Quoted(Utf8(typed.text())) + " is longer than 40 characters: stored as " +
+                     Quoted(Utf8(fitted.name.substr(0, TrimmedLength(fitted.name)))));
+    d.out.record.name = fitted.name;
+}
+
+void Planner::fillEvent(int node, RecordEvent& event, EventPlace& place, std::string_view type) {
+    for (int c : tree_.children(node)) {
+        const GedcomNode& n = tree_.node(c);
+        if (n.tag == "DATE") {
+            const ImportedDate date = DateFromGedcom(lineText(c), settings_.dates);
+            if (!date.note.empty()) log_.add(n.line, date.cut ? LogKind::Cut : LogKind::Adjusted, date.note);
+            event.date = date.text;
+        } else if (n.tag == "PLAC") {
+            place.place = field(n.line, lineText(c), LocationRecord::kPlaceWidth, "the place");
+        } else if (n.tag == kCheckTag) {
+            place.check = field(n.line, lineText(c), LocationRecord::kCheckWidth, "the check field");
+        } else {
+            continue;
+        }
+        dropBelow(c, {});
+    }
+    dropBelow(node, type, {"DATE", "PLAC", kCheckTag});
+    const GedcomNode& n = tree_.node(node);
+    const std::string value = tree_.text(node);
+    if (!value.empty() && value != "Y" && value != "y")
+        log_.add(n.line, LogKind::Dropped, "the text " + Quoted(value) + " of " + std::string(n.tag) + " dropped");
+}
+
+std::string Planner::attributeText(int node, std::size_t width, std::string_view what, std::string_view type) {
+    const GedcomNode& n = tree_.node(node);
+    dropBelow(node, type);
+    return field(n.line, lineText(node), width, what);
+}
+
+void Planner::fillPersonSlots(PersonDraft& d, const std::vector<int>& facts, std::vector<int>& titles) {
+    std::array<int, 7> slotNode;
+    slotNode.fill(-1);
+    std::vector<bool> used(facts.size(), false);
+    auto take = [&](std::size_t i, Slot s) {
+        slotNode[static_cast<std::size_t>(SlotIndex(s))] = facts[i];
+        used[i] = true;
+    };
+    auto free = [&](Slot s) { return slotNode[static_cast<std::size_t>(SlotIndex(s))] < 0; };
+    // First the tags the fields are exported with, so a file comes back
+    // through the fields it went out of.
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const std::string_view tag = tree_.node(facts[i]).tag;
+        for (Slot s : kPersonSlots) {
+            const SlotTag wanted = TagForSlot(s, settings_.options);
+            if (free(s) && tag == wanted.tag && (wanted.type.empty() || EqualsIgnoringCase(typeOf(facts[i]), wanted.type))) {
+                take(i, s);
+                break;
+            }
+        }
+    }
+    // Then the usual tags of each field.
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (used[i]) continue;
+        const std::string_view tag = tree_.node(facts[i]).tag;
+        if ((tag == "CHR" || tag == "BAPM") && free(Slot::Baptized)) take(i, Slot::Baptized);
+        else if ((tag == "BURI" || tag == "CREM") && free(Slot::Buried)) take(i, Slot::Buried);
+        else if (tag == "REFN" && free(Slot::Ref)) take(i, Slot::Ref);
+        else if (tag == "OCCU" && free(Slot::Occupation)) take(i, Slot::Occupation);
+    }
+    // Then one further event for Other.
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (used[i]) continue;
+        const std::string_view tag = tree_.node(facts[i]).tag;
+        if ((IsPersonEventTag(tag) || tag == "RESI") && free(Slot::Other)) take(i, Slot::Other);
+    }
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (used[i]) continue;
+        if (tree_.node(facts[i]).tag == "TITL") titles.push_back(facts[i]);
+        else drop(facts[i], "no field of the record is free for it");
+    }
+
+    PersonRecord& r = d.out.record;
+    for (std::size_t e = 0; e < PersonRecord::kEvents; ++e) {
+        const Slot s = kPersonEventSlots[e];
+        const int node = slotNode[static_cast<std::size_t>(SlotIndex(s))];
+        if (node >= 0) fillEvent(node, r.events[e], d.out.places[e], TagForSlot(s, settings_.options).type);
+    }
+    if (const int node = slotNode[static_cast<std::size_t>(SlotIndex(Slot::Ref))]; node >= 0)
+        r.reference = attributeText(node, r.reference.size(), "the Ref", TagForSlot(Slot::Ref, settings_.options).type);
+    if (const int node = slotNode[static_cast<std::size_t>(SlotIndex(Slot::Occupation))]; node >= 0)
+        r.occupation = attributeText(node, r.occupation.size(), "the occupation",
+                                     TagForSlot(Slot::Occupation, settings_.options).type);
+}
+
+std::vector<NoteText> Planner::notesOf(const std::vector<int>& nodes) {
+    std::vector<NoteText> notes;
+    for (int node : nodes) {
+        const GedcomNode& n = tree_.node(node);
+        int holder = node;  // the node whose text and _FILE make the note
+        if (const std::string_view name = PointerName(n.value); !name.empty()) {
+            const auto it = noteByXref_.find(name);
+            if (it == noteByXref_.end()) {
+                log_.add(n.line, LogKind::Dangling, "NOTE @" + std::string(name) + "@ points to no note of the file");
+                continue;
+            }
+            holder = it->second;
+            usedNotes_.insert(holder);
+            for (int c : tree_.children(node)) drop(c);
+        } else {
+            dropBelow(node, {}, {kFileTag});
+        }
+        NoteText note{n.line, tree_.text(holder), {}};
+        if (const int file = tree_.child(holder, kFileTag); file >= 0) note.fileName = tree_.text(file);
+        notes.push_back(std::move(note));
+    }
+    return notes;
+}
+
+// The notes become message lines; what does not fit seven lines of 78
+// characters goes to a text file named in a "$$" line. A note that was a
+// text file (it carries the file's name in _FILE) becomes that file again.
+void Planner::planMessageLines(PersonDraft& d, int number, const std::vector<int>& titles, const std::vector<int>& noteNodes) {
+    struct Block {
+        int line = 0;
+        std::vector<std::string> lines;
+    };
+    std::vector<Block> blocks;
+    for (int t : titles) {
+        const int line = tree_.node(t).line;
+        dropBelow(t, {});
+        blocks.push_back({line, Wrapped("Title: " + lineText(t), kLineWidth)});
+    }
+
+    const std::vector<NoteText> notes = notesOf(noteNodes);
+    // Files first, so that the "$$" lines of the message lines can name them.
+    std::vector<std::pair<std::string, std::string>> madeFiles;  // name asked for, name made
+    for (const NoteText& note : notes) {
+        if (note.fileName.empty()) continue;
+        std::string bytes;
+        std::string_view rest = note.utf8;
+        for (;;) {
+            const std::size_t newline = rest.find('\n');
+            bytes += text(note.line, rest.substr(0, newline)) + "\r\n";
+            if (newline == std::string_view::npos) break;
+            rest.remove_prefix(newline + 1);
+        }
+        const std::string safe = SafeFileName(note.fileName);
+        const std::string name = fileNameFor(safe, number);
+        if (name != UpperAscii(note.fileName))
+            log_.add(note.line, LogKind::Adjusted,
+                     "the text file " + Quoted(note.fileName) + " is written as " + name +
+                         (name != safe && !safe.empty() ? ": a file of that name exists already" : ""));
+        files_.push_back({name, bytes});
+        madeFiles.emplace_back(note.fileName, name);
+    }
+    std::vector<bool> named(madeFiles.size(), false);
+    for (const NoteText& note : notes) {
+        if (!note.fileName.empty()) continue;
+        Block block{note.line, {}};
+        std::string_view rest = note.utf8;
+        for (;;) {
+            const std::size_t newline = rest.find('\n');
+            std::string lineText = text(note.line, rest.substr(0, newline));
+            lineText.resize(TrimmedLength(lineText));
+            if (lineText.starts_with("$$")) {
+                const std::string_view wanted = BaseName(std::string_view(lineText).substr(2));
+                auto made = std::find_if(madeFiles.begin(), madeFiles.end(), [&](const auto& f) {
+                    return EqualsIgnoringCase(BaseName(f.first), std::string_view(wanted).substr(0, TrimmedLength(wanted)));
+                });
+                if (made != madeFiles.end()) {
+                    named[static_cast<std::size_t>(made - madeFiles.begin())] = true;
+                    lineText = reference(made->second, note.line);
+                } else {
+                    // Only files this import makes may be named: a "$$" line
+                    // from elsewhere could name any file of the machine.
+                    log_.add(note.line, LogKind::Adjusted,
+                             "the note line " + Quoted(Utf8(lineText)) +
+                                 " names no text file of the person: a blank is put before its $$");
+                    lineText = " " + lineText;
+                }
+            }
+            for (std::string& piece : Wrapped(lineText, kLineWidth)) block.lines.push_back(std::move(piece));
+            if (newline == std::string_view::npos) break;
+            rest.remove_prefix(newline + 1);
+        }
+        while (!block.lines.empty() && block.lines.back().empty()) block.lines.pop_back();
+        if (!block.lines.empty()) blocks.push_back(std::move(block));
+    }
+    for (std::size_t i = 0; i < madeFiles.size(); ++i)
+        if (!named[i]) blocks.push_back({d.out.line, {reference(madeFiles[i].second, d.out.line)}});
+
+    std::size_t total = 0;
+    for (const Block& b : blocks) total += b.lines.size();
+    std::vector<std::string> lines;
+    if (total <= kMessageLines) {
+        for (const Block& b : blocks) lines.insert(lines.end(), b.lines.begin(), b.lines.end());
+    } else {
+        // Whole notes while they leave room for the "$$" line, the rest to a file.
+        std::size_t b = 0;
+        while (b < blocks.size() && lines.size() + blocks[b].lines.size() < kMessageLines) {
+            lines.insert(lines.end(), blocks[b].lines.begin(), blocks[b].lines.end());
+            ++b;
+        }
+        std::string bytes;
+        std::size_t moved = 0;
+        for (std::size_t k = b; k < blocks.size(); ++k)
+            for (const std::string& l : blocks[k].lines) {
+                bytes += l + "\r\n";
+                ++moved;
+            }
+        const std::string name = fileNameFor({}, number);
+        files_.push_back({name, bytes});
+        lines.push_back(reference(name, blocks[b].line));
+        log_.add(blocks[b].line, LogKind::Adjusted,
+                 std::to_string(moved) + " lines of notes do not fit the 7 message lines: they are written to " + name);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) d.out.lines[i] = FitField(lines[i], kLineWidth);
+}
+
+void Planner::readPerson(PersonDraft& d, int number) {
+    std::vector<int> facts, titles, notes;
+    bool named = false;
+    for (int c : tree_.children(d.node)) {
+        const GedcomNode& n = tree_.node(c);
+        const std::string_view tag = n.tag;
+        if (tag == "NAME") {
+            if (named) drop(c, "only the first NAME is kept");
+            else readName(d, c);
+            named = true;
+        } else if (tag == "SEX") {
+            const std::string value = UpperAscii(n.value.substr(0, 1));
+            d.sex = value == "M" || value == "F" ? value[0] : '?';
+            for (int below : tree_.children(c)) drop(below);
+        } else if (tag == "FAMS") {
+            if (const int f = resolve(c, false); f >= 0) d.fams.emplace_back(f, n.line);
+            for (int below : tree_.children(c)) drop(below);
+        } else if (tag == "FAMC") {
+            ChildLink link{resolve(c, false), n.line, false};
+            for (int below : tree_.children(c)) {
+                const GedcomNode& b = tree_.node(below);
+                const std::string pedigree = UpperAscii(tree_.text(below));
+                if (b.tag == "PEDI" && pedigree == "ADOPTED") link.adopted = true;
+                else if (!(b.tag == "PEDI" && pedigree == "BIRTH")) drop(below);
+            }
+            if (link.target >= 0) d.famc.push_back(link);
+        } else if (tag == "NOTE") {
+            notes.push_back(c);
+        } else if (IsPersonEventTag(tag) || tag == "RESI" || tag == "TITL" ||
+                   std::find(kAttributeTags.begin(), kAttributeTags.end(), tag) != kAttributeTags.end()) {
+            facts.push_back(c);
+        } else {
+            drop(c);
+        }
+    }
+    if (!named) {
+        log_.add(d.out.line, LogKind::Adjusted, d.label + " has no NAME: stored as *UNKNOWN");
+        d.out.record.name = FitField(kUnknown, kNameLength);
+    }
+    fillPersonSlots(d, facts, titles);
+    planMessageLines(d, number, titles, notes);
+}
+
+void Planner::readFamily(FamilyDraft& f) {
+    std::vector<int> facts;
+    for (int c : tree_.children(f.node)) {
+        const GedcomNode& n = tree_.node(c);
+        if (n.tag == "HUSB" || n.tag == "WIFE") {
+            int& spouse = n.tag == "HUSB" ? f.husband : f.wife;
+            for (int below : tree_.children(c)) drop(below);
+            if (spouse >= 0) {
+                drop(c, "a family has one husband and one wife");
+                continue;
+            }
+            spouse = resolve(c, true);
+        } else if (n.tag == "CHIL") {
+            ChildLink child{resolve(c, true), n.line, false};
+            for (int below : tree_.children(c)) {
+                const GedcomNode& b = tree_.node(below);
+                const std::string relation = UpperAscii(tree_.text(below));
+                if ((b.tag == "_FREL" || b.tag == "_MREL") && relation == "ADOPTED") child.adopted = true;
+                else if (!((b.tag == "_FREL" || b.tag == "_MREL") && (relation == "NATURAL" || relation == "BIRTH"))) drop(below);
+            }
+            if (child.target >= 0) f.chil.push_back(child);
+        } else if (IsFamilyEventTag(n.tag)) {
+            facts.push_back(c);
+        } else {
+            drop(c);
+        }
+    }
+    // Married takes MARR, or the event that says the couple were not married;
+    // Other takes the tag of its label, else the first other family event.
+    std::array<int, 2> slot{-1, -1};
+    bool notMarried = false;
+    const SlotTag otherTag = TagForSlot(Slot::MarriageOther, settings_.options);
+    std::vector<bool> used(facts.size(), false);
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const std::string_view tag = tree_.node(facts[i]).tag;
+        const bool notMarriedEvent = tag == "EVEN" && EqualsIgnoringCase(typeOf(facts[i]), kNotMarriedType);
+        if (slot[0] < 0 && (tag == "MARR" || notMarriedEvent)) {
+            slot[0] = facts[i];
+            notMarried = notMarriedEvent;
+            used[i] = true;
+        } else if (slot[1] < 0 && tag == otherTag.tag &&
+                   (otherTag.type.empty() || EqualsIgnoringCase(typeOf(facts[i]), otherTag.type))) {
+            slot[1] = facts[i];
+            used[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (used[i]) continue;
+        if (slot[1] < 0 && tree_.node(facts[i]).tag != "MARR") slot[1] = facts[i];
+        else drop(facts[i], "no field of the marriage is free for it");
+    }
+    MarriageRecord& r = f.out.record;
+    f.out.places = BlankPlaces<MarriageRecord::kEvents>();
+    for (std::size_t e = 0; e < MarriageRecord::kEvents; ++e)
+        if (slot[e] >= 0)
+            fillEvent(slot[e], r.events[e], f.out.places[e], e == 0 ? (notMarried ? kNotMarriedType : "") : otherTag.type);
+    if (notMarried && tree_.child(slot[0], kCheckTag) < 0) f.out.places[0].check = std::string(kNotMarriedCheck);
+}
+
+// ---- making the links sound ----
+
+// A FAMS whose family does not name the person: he takes the free place
+// that fits his sex, if there is one.
+void Planner::linkOneSidedSpouses() {
+    for (std::size_t p = 0; p < persons_.size(); ++p) {
+        const int pi = static_cast<int>(p);
+        const char sex = persons_[p].sex;
+        for (const auto& [fi, line] : persons_[p].fams) {
+            FamilyDraft& f = families_[static_cast<std::size_t>(fi)];
+            if (isSpouse(f, pi)) continue;
+            int* place = nullptr;
+            if (sex != 'F' && f.husband < 0) place = &f.husband;
+            else if (sex != 'M' && f.wife < 0) place = &f.wife;
+            if (place == nullptr) {
+                log_.add(line, LogKind::Dropped, "FAMS " + f.label + " of " + persons_[p].label +
+                                                     " dropped: the family names other spouses");
+                continue;
+            }
+            *place = pi;
+            log_.add(line, LogKind::Adjusted, persons_[p].label + " is linked to " + f.label + " as its " +
+                                                  (place == &f.husband ? "husband" : "wife") +
+                                                  ": the family did not name him or her");
+        }
+    }
+}
+
+// Spouses standing the wrong way round are turned.
+void Planner::turnSpouses() {
+    auto sexOf = [&](int p) { return p < 0 ? ' ' : persons_[static_cast<std::size_t>(p)].sex; };
+    for (FamilyDraft& f : families_) {
+        const char h = sexOf(f.husband);
+        const char w = sexOf(f.wife);
+        const bool turn = (h == 'F' && w != 'F') || (w == 'M' && h != 'M');
+        if (!turn) continue;
+        std::swap(f.husband, f.wife);
+        log_.add(f.line, LogKind::Adjusted, "the spouses of " + f.label + " are turned: the husband is the man");
+    }
+}
+
+// A husband is stored as a man and a wife as a woman, which is how every
+// program finds a spouse's marriages. A person's sex follows the role he
+// has when the file says otherwise or nothing; one who is a husband in one
+// family and a wife in another keeps the first role.
+void Planner::settleSexes() {
+    std::vector<std::vector<std::pair<int, bool>>> roles(persons_.size());  // family, as husband
+    for (std::size_t fi = 0; fi < families_.size(); ++fi) {
+        const FamilyDraft& f = families_[fi];
+        if (f.husband >= 0) roles[static_cast<std::size_t>(f.husband)].emplace_back(static_cast<int>(fi), true);
+        if (f.wife >= 0) roles[static_cast<std::size_t>(f.wife)].emplace_back(static_cast<int>(fi), false);
+    }
+    for (std::size_t p = 0; p < persons_.size(); ++p) {
+        PersonDraft& d = persons_[p];
+        if (roles[p].empty()) continue;
+        const bool asHusband = std::any_of(roles[p].begin(), roles[p].end(), [](const auto& r) { return r.second; });
+        const bool asWife = std::any_of(roles[p].begin(), roles[p].end(), [](const auto& r) { return !r.second; });
+        char wanted = asHusband ? 'M' : 'F';
+        if (asHusband && asWife) wanted = d.sex == 'M' || d.sex == 'F' ? d.sex : (roles[p].front().second ? 'M' : 'F');
+        if (d.sex != wanted) {
+            const FamilyDraft& f = families_[static_cast<std::size_t>(roles[p].front().first)];
+            log_.add(d.out.line, LogKind::Adjusted,
+                     d.label + (d.sex == '?' ? " has no SEX" : std::string(" has SEX ") + d.sex) + ": stored as " +
+                         wanted + ", the " + (wanted == 'M' ? "husband" : "wife") + " in " + f.label);
+            d.sex = wanted;
+        }
+        for (const auto& [fi, husband] : roles[p]) {
+            if (husband == (wanted == 'M')) continue;
+            FamilyDraft& f = families_[static_cast<std::size_t>(fi)];
+            (husband ? f.husband : f.wife) = -1;
+            log_.add(f.line, LogKind::Dropped,
+                     d.label + " is not linked as the " + (husband ? "husband" : "wife") + " of " + f.label +
+                         ": in another family the same person is the " + (husband ? "wife" : "husband"));
+        }
+    }
+}
+
+// The spouse slots follow the person's FAMS lines, then the families that
+// name him without one; past the eighth a marriage is not linked.
+void Planner::orderMarriages() {
+    std::vector<std::vector<int>> spouseOf(persons_.size());
+    for (std::size_t fi = 0; fi < families_.size(); ++fi)
+        for (int p : {families_[fi].husband, families_[fi].wife})
+            if (p >= 0) spouseOf[static_cast<std::size_t>(p)].push_back(static_cast<int>(fi));
+    for (std::size_t p = 0; p < persons_.size(); ++p) {
+        PersonDraft& d = persons_[p];
+        for (const auto& fams : d.fams)
+            if (isSpouse(families_[static_cast<std::size_t>(fams.first)], static_cast<int>(p)) &&
+                std::find(d.marriages.begin(), d.marriages.end(), fams.first) == d.marriages.end())
+                d.marriages.push_back(fams.first);
+        for (int fi : spouseOf[p])
+            if (std::find(d.marriages.begin(), d.marriages.end(), fi) == d.marriages.end()) d.marriages.push_back(fi);
+        while (d.marriages.size() > kMaxMarriages) {
+            FamilyDraft& f = families_[static_cast<std::size_t>(d.marriages.back())];
+            (f.husband == static_cast<int>(p) ? f.husband : f.wife) = -1;
+            log_.add(f.line, LogKind::Cut,
+                     d.label + " has more than 8 marriages: not linked as a spouse of " + f.label);
+            d.marriages.pop_back();
+        }
+    }
+}
+
+// A person is the child of one family: the first FAMC names it, else the
+// first family listing him as CHIL. Children keep the order of the CHIL
+// lines; one named only by his FAMC comes last. Past the 24th a child is
+// not linked.
+void Planner::linkChildren() {
+    for (PersonDraft& d : persons_) {
+        for (const ChildLink& link : d.famc) {
+            if (d.parents < 0) {
+                d.parents = link.target;
+                d.adopted = link.adopted;
+            } else if (link.target != d.parents) {
+                log_.add(link.line, LogKind::Dropped,
+                         "FAMC " + families_[static_cast<std::size_t>(link.target)].label + " of " + d.label +
+                             " dropped: a person has one parents' family, here " +
+                             families_[static_cast<std::size_t>(d.parents)].label);
+            }
+        }
+    }
+    for (std::size_t fi = 0; fi < families_.size(); ++fi) {
+        FamilyDraft& f = families_[fi];
+        for (const ChildLink& c : f.chil) {
+            PersonDraft& d = persons_[static_cast<std::size_t>(c.target)];
+            if (d.parents < 0) d.parents = static_cast<int>(fi);
+            if (d.parents != static_cast<int>(fi)) {
+                log_.add(c.line, LogKind::Dropped,
+                         "CHIL " + d.label + " of " + f.label + " dropped: the child of " +
+                             families_[static_cast<std::size_t>(d.parents)].label);
+            } else if (d.listedAsChild) {
+                log_.add(c.line, LogKind::Dropped, "CHIL " + d.label + " dropped: listed twice in " + f.label);
+            } else {
+                d.listedAsChild = true;
+                d.adopted = d.adopted || c.adopted;
+                f.children.push_back(c.target);
+            }
+        }
+    }
+    for (std::size_t p = 0; p < persons_.size(); ++p) {
+        PersonDraft& d = persons_[p];
+        if (d.parents < 0 || d.listedAsChild) continue;
+        FamilyDraft& f = families_[static_cast<std::size_t>(d.parents)];
+        f.children.push_back(static_cast<int>(p));
+        log_.add(d.famc.front().line, LogKind::Adjusted,
+                 d.label + " is linked as the last child of " + f.label + ": the family did not list him or her");
+    }
+    for (FamilyDraft& f : families_) {
+        while (f.children.size() > kMaxChildren) {
+            PersonDraft& d = persons_[static_cast<std::size_t>(f.children.back())];
+            d.parents = -1;
+            d.adopted = false;
+            log_.add(f.line, LogKind::Cut, f.label + " has more than 24 children: " + d.label + " is not linked to it");
+            f.children.pop_back();
+        }
+    }
+}
+
+// A child link that would make a person his own ancestor (through any
+// number of generations) is not made. A depth-first walk from parents to
+// children finds such a link as one leading back to a person whose
+// descendants are being walked.
+void Planner::breakCycles() {
+    enum Colour : unsigned char { Unseen, Walking, Done };
+    std::vector<Colour> colour(persons_.size(), Unseen);
+    struct Frame {
+        int person;
+        std::size_t marriage = 0;
+        std::size_t child = 0;
+    };
+    std::vector<Frame> stack;
+    for (std::size_t start = 0; start < persons_.size(); ++start) {
+        if (colour[start] != Unseen) continue;
+        colour[start] = Walking;
+        stack.push_back({static_cast<int>(start)});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const PersonDraft& d = persons_[static_cast<std::size_t>(top.person)];
+            if (top.marriage == d.marriages.size()) {
+                colour[static_cast<std::size_t>(top.person)] = Done;
+                stack.pop_back();
+                continue;
+            }
+            FamilyDraft& f = families_[static_cast<std::size_t>(d.marriages[top.marriage])];
+            if (top.child == f.children.size()) {
+                ++top.marriage;
+                top.child = 0;
+                continue;
+            }
+            int& child = f.children[top.child++];
+            if (child < 0) continue;
+            if (colour[static_cast<std::size_t>(child)] == Walking) {
+                PersonDraft& c = persons_[static_cast<std::size_t>(child)];
+                log_.add(f.line, LogKind::Dropped,
+                         c.label + " is not linked as a child of " + f.label + ": it would make " + c.label +
+                             " his or her own ancestor");
+                c.parents = -1;
+                c.adopted = false;
+                child = -1;  // taken out when the walk is over, as other walks may stand in this list
+            } else if (colour[static_cast<std::size_t>(child)] == Unseen) {
+                colour[static_cast<std::size_t>(child)] = Walking;
+                stack.push_back({child});
+            }
+        }
+    }
+    for (FamilyDraft& f : families_) std::erase(f.children, -1);
+}
+
+// Families with a spouse or a child are kept and numbered; a missing
+// husband or wife becomes an *UNKNOWN person, as data entry enters one.
+void Planner::numberFamilies() {
+    int next = settings_.firstMarriage;
+    const int firstUnknown = settings_.firstPerson + static_cast<int>(persons_.size());
+    for (FamilyDraft& f : families_) {
+        if (f.husband < 0 && f.wife < 0 && f.children.empty()) {
+            log_.add(f.line, LogKind::Skipped, f.label + " skipped: it has no spouse and no child");
+            continue;
+        }
+        f.number = next++;
+        for (const bool husband : {true, false}) {
+            const int spouse = husband ? f.husband : f.wife;
+            int& number = husband ? f.husbandNumber : f.wifeNumber;
+            if (spouse >= 0) {
+                number = settings_.firstPerson + spouse;
+                continue;
+            }
+            PlannedPerson unknown;
+            unknown.record.name = FitField(kUnknown, kNameLength);
+            unknown.record.sex = husband ? 'M' : 'F';
+            unknown.record.spouses[0] = Link(f.number);
+            unknown.places = BlankPlaces<PersonRecord::kEvents>();
+            unknown.lines.fill(std::string(kLineWidth, ' '));
+            number = firstUnknown + static_cast<int>(unknowns_.size());
+            unknowns_.push_back(std::move(unknown));
+            log_.add(f.line, LogKind::Added,
+                     f.label + " has no " + (husband ? "husband" : "wife") + ": *UNKNOWN (person " +
+                         std::to_string(number) + ") added");
+        }
+    }
+}
+
+void Planner::buildRecords(ImportPlan& plan) {
+    for (PersonDraft& d : persons_) {
+        PersonRecord& r = d.out.record;
+        r.sex = d.sex;
+        if (d.parents >= 0) {
+            r.parents = Link(families_[static_cast<std::size_t>(d.parents)].number);
+            if (d.adopted) r.adopted = 'A';
+        }
+        for (std::size_t k = 0; k < d.marriages.size(); ++k)
+            r.spouses[k] = Link(families_[static_cast<std::size_t>(d.marriages[k])].number);
+        plan.persons.push_back(std::move(d.out));
+    }
+    plan.filePersons = static_cast<int>(persons_.size());
+    plan.addedSpouses = static_cast<int>(unknowns_.size());
+    for (PlannedPerson& u : unknowns_) plan.persons.push_back(std::move(u));
+    for (FamilyDraft& f : families_) {
+        if (f.number == 0) continue;
+        MarriageRecord& r = f.out.record;
+        r.number = NumberText(f.number);
+        r.husband = Link(f.husbandNumber);
+        r.wife = Link(f.wifeNumber);
+        for (std::size_t k = 0; k < f.children.size(); ++k) r.children[k] = Link(settings_.firstPerson + f.children[k]);
+        plan.childLinks += static_cast<int>(f.children.size());
+        f.out.line = f.line;
+        plan.marriages.push_back(std::move(f.out));
+    }
+    plan.files = std::move(files_);
+}
+
+ImportPlan Planner::run() {
+    collectRecords();
+    for (std::size_t p = 0; p < persons_.size(); ++p) {
+        PersonDraft& d = persons_[p];
+        d.out.places = BlankPlaces<PersonRecord::kEvents>();
+        d.out.lines.fill(std::string(kLineWidth, ' '));
+        readPerson(d, settings_.firstPerson + static_cast<int>(p));
+    }
+    for (FamilyDraft& f : families_) readFamily(f);
+    for (int r : tree_.records())
+        if (tree_.node(r).tag == "NOTE" && !tree_.node(r).xref.empty() && !usedNotes_.contains(r))
+            drop(r, "no person refers to it");
+    linkOneSidedSpouses();
+    turnSpouses();
+    settleSexes();
+    orderMarriages();
+    linkChildren();
+    breakCycles();
+    numberFamilies();
+    ImportPlan plan;
+    plan.firstPerson = settings_.firstPerson;
+    buildRecords(plan);
+    return plan;
+}
+
+}  // namespace
+
+bool PlannedPerson::hasLines() const {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !IsBlank(l); });
+}
+
+ImportPlan PlanImport(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log) {
+    return Planner(tree, settings, log).run();
+}
+
+RecordCounts CountRecords(const GedcomTree& tree) {
+    RecordCounts counts;
+    for (int r : tree.records()) {
+        if (tree.node(r).tag == "INDI") ++counts.persons;
+        else if (tree.node(r).tag == "FAM") ++counts.families;
+    }
+    return counts;
+}
+
+}  // namespace kw

@@ -1,0 +1,81 @@
+#pragma once
+// What an import will write, worked out from the GEDCOM tree before a byte
+// is written: every person and marriage with its links and places, the
+// message lines and the text files, numbered from the next free numbers of
+// the data files. The records are filled as data entry fills them, so the
+// writer only has to store them through the record layer.
+//
+// The links of the file are made sound on the way, each change logged with
+// its line: a husband is a man and a wife a woman (a family with the spouses
+// the wrong way round is turned, a person whose SEX contradicts the only role
+// he has takes the role's sex), a family without a husband or a wife gets an
+// *UNKNOWN person as data entry gives it, a person has one parents' family,
+// at most 8 marriages and a family at most 24 children, and no person is
+// made his own ancestor.
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/database/data_file_set.h"
+#include "common/database/records.h"
+#include "common/names_dates/dates.h"
+#include "common/settings/options.h"
+#include "kwgedcom/gedcom_lines.h"
+#include "kwgedcom/gedcom_log.h"
+
+namespace kw {
+
+struct ImportSettings {
+    DateSettings dates;
+    Options options;  // the user's labels decide which tags fill the renamable fields
+    int firstPerson = 1;
+    int firstMarriage = 1;
+    // What a "$$" line puts before the name of a text file made in the data
+    // directory, so that the programs find it from the program directory.
+    std::string textFilePrefix;
+    // Whether a file of this name (in capitals) is in the data directory already.
+    std::function<bool(std::string_view)> fileExists;
+};
+
+struct PlannedPerson {
+    int line = 0;  // the INDI line; 0 for a person the file does not hold
+    PersonRecord record;
+    std::array<EventPlace, PersonRecord::kEvents> places;
+    std::array<std::string, PersonRecord::kMessageSlots> lines;  // 78 characters each
+    bool hasLines() const;
+};
+
+struct PlannedMarriage {
+    int line = 0;
+    MarriageRecord record;  // its own number set
+    std::array<EventPlace, MarriageRecord::kEvents> places;
+};
+
+// A text file named by a "$$" line, made in the data directory.
+struct PlannedFile {
+    std::string name;   // a DOS name: at most 8 letters, ".", 3 letters
+    std::string bytes;  // code page 437 lines, each ended by CR LF
+};
+
+struct ImportPlan {
+    int firstPerson = 1;
+    std::vector<PlannedPerson> persons;  // numbered from firstPerson
+    std::vector<PlannedMarriage> marriages;
+    std::vector<PlannedFile> files;
+    int filePersons = 0;     // persons from INDI records
+    int addedSpouses = 0;    // *UNKNOWN persons added for missing spouses
+    int childLinks = 0;
+};
+
+ImportPlan PlanImport(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log);
+
+// The number of INDI and FAM records of a tree, for a first test of the limits.
+struct RecordCounts {
+    int persons = 0;
+    int families = 0;
+};
+RecordCounts CountRecords(const GedcomTree& tree);
+
+}  // namespace kw

@@ -1,0 +1,93 @@
+#include "kwgedcom/slot_tags.h"
+
+#include <array>
+#include <utility>
+
+#include "common/names_dates/fixed_text.h"
+
+namespace kw {
+
+namespace {
+
+// Labels a user may give a field, in capitals, with the tag GEDCOM has for them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 41> kLabelTags{{
+    {"BAPTIZED", "BAPM"},     {"BAPTISED", "BAPM"},    {"BAPTISM", "BAPM"},     {"BAPT", "BAPM"},
+    {"CHRISTENED", "CHR"},    {"CHRISTEN", "CHR"},     {"CHRISTENING", "CHR"},  {"CHR", "CHR"},
+    {"BURIED", "BURI"},
+    {"BURIAL", "BURI"},       {"CREMATED", "CREM"},    {"CREMATION", "CREM"},   {"CONFIRMED", "CONF"},
+    {"CONFIRMATION", "CONF"}, {"GRADUATED", "GRAD"},   {"EMIGRATED", "EMIG"},   {"IMMIGRATED", "IMMI"},
+    {"NATURALIZED", "NATU"},  {"CENSUS", "CENS"},      {"PROBATE", "PROB"},     {"WILL", "WILL"},
+    {"RETIRED", "RETI"},      {"RESIDENCE", "RESI"},   {"RESIDED", "RESI"},     {"ADOPTED", "ADOP"},
+    {"ORDAINED", "ORDN"},     {"DIVORCED", "DIV"},     {"DIVORCE", "DIV"},      {"ENGAGED", "ENGA"},
+    {"ANNULLED", "ANUL"},     {"REF", "REFN"},         {"REF.", "REFN"},        {"OCCUPATION", "OCCU"},
+    {"RELIGION", "RELI"},     {"TITLE", "TITL"},       {"EDUCATION", "EDUC"},   {"NATIONALITY", "NATI"},
+    {"CASTE", "CAST"},        {"SSN", "SSN"},          {"ID", "IDNO"},          {"DESCRIPTION", "DSCR"},
+}};
+
+constexpr std::array<std::string_view, 23> kPersonEvents{
+    "BIRT", "CHR",  "BAPM", "DEAT", "BURI", "CREM", "ADOP", "BARM", "BASM", "BLES", "CHRA", "CONF",
+    "FCOM", "ORDN", "NATU", "EMIG", "IMMI", "CENS", "PROB", "WILL", "GRAD", "RETI", "EVEN",
+};
+constexpr std::array<std::string_view, 11> kFamilyEvents{
+    "MARR", "ANUL", "CENS", "DIV", "DIVF", "ENGA", "MARB", "MARC", "MARL", "MARS", "EVEN",
+};
+// Attributes that carry a date and a place like an event.
+constexpr std::array<std::string_view, 1> kDatedAttributes{"RESI"};
+
+bool IsEventSlot(Slot slot) { return slot != Slot::Ref && slot != Slot::Occupation; }
+
+template <std::size_t N>
+bool Holds(const std::array<std::string_view, N>& list, std::string_view tag) {
+    for (std::string_view t : list)
+        if (t == tag) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string SlotLabel(Slot slot, const Options& options) {
+    std::string label;
+    switch (slot) {
+        case Slot::Born: return "Born";
+        case Slot::Died: return "Died";
+        case Slot::Married: return "Married";
+        case Slot::Baptized: label = options.baptizedLabel(); break;
+        case Slot::Buried: label = options.buriedLabel(); break;
+        case Slot::Other: label = options.otherLabel(); break;
+        case Slot::Ref: label = options.refLabel(); break;
+        case Slot::Occupation: label = options.occupationLabel(); break;
+        case Slot::MarriageOther: label = options.marriageOtherLabel(); break;
+    }
+    label = label.substr(0, TrimmedLength(label));
+    if (!label.empty() && label.back() == ':') label.pop_back();
+    label = label.substr(0, TrimmedLength(label));
+    const std::size_t first = label.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : label.substr(first);
+}
+
+SlotTag TagForSlot(Slot slot, const Options& options) {
+    switch (slot) {
+        case Slot::Born: return {"BIRT", ""};
+        case Slot::Died: return {"DEAT", ""};
+        case Slot::Married: return {"MARR", ""};
+        default: break;
+    }
+    const std::string label = SlotLabel(slot, options);
+    const std::string capitals = UpperAscii(label);
+    for (const auto& [word, tag] : kLabelTags) {
+        if (word != capitals) continue;
+        // A person's event slot takes a person's event, the marriage's its
+        // events, a text field an attribute.
+        const bool fits = slot == Slot::MarriageOther ? IsFamilyEventTag(tag)
+                          : IsEventSlot(slot)         ? IsPersonEventTag(tag) || Holds(kDatedAttributes, tag)
+                                                      : !IsPersonEventTag(tag) && !IsFamilyEventTag(tag) &&
+                                                            !Holds(kDatedAttributes, tag);
+        if (fits) return {std::string(tag), ""};
+    }
+    return {IsEventSlot(slot) ? "EVEN" : "FACT", label.empty() ? "Other" : label};
+}
+
+bool IsPersonEventTag(std::string_view tag) { return Holds(kPersonEvents, tag); }
+bool IsFamilyEventTag(std::string_view tag) { return Holds(kFamilyEvents, tag); }
+
+}  // namespace kw

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "kwgedcom/gedcom_lines.h"
+
+using namespace kw;
+
+namespace {
+
+// The tags of the tree in file order, each behind its level: "0 HEAD 1 CHAR".
+std::string Shape(const GedcomTree& tree) {
+    std::string out;
+    for (const GedcomNode& n : tree.nodes()) out += (out.empty() ? "" : " ") + std::to_string(n.level) + std::string(n.tag);
+    return out;
+}
+
+std::string Problems(const GedcomTree& tree) {
+    std::string out;
+    for (const GedcomProblem& p : tree.problems()) out += std::to_string(p.line) + ":" + p.text + "|";
+    return out;
+}
+
+struct DamageCase {
+    std::string text;
+    std::string shape;     // what is kept
+    std::string problems;  // line:text of each problem, in order
+};
+
+TEST(GedcomLines, DamagedLinesAreSkippedWithTheLinesBelowThemAndNamed) {
+    const std::vector<DamageCase> cases = {
+        {"0 HEAD\n1 CHAR ASCII\n0 TRLR\n", "0HEAD 1CHAR 0TRLR", ""},
+        // A line cut after its level.
+        {"0 @I1@ INDI\n1\n1 NAME A /B/\n0 TRLR\n", "0INDI 1NAME 0TRLR", "2:a level number and nothing else|"},
+        // A line without a level, and one whose tag is not a tag.
+        {"0 @I1@ INDI\nNAME A\n1 NA*ME B\n1 SEX M\n0 TRLR\n", "0INDI 1SEX 0TRLR",
+         "2:no level number|3:a tag with a character that is not a letter, digit or _|"},
+        // A missing level: the line and the lines below it go.
+        {"0 @I1@ INDI\n2 DATE 1900\n3 TIME 12:00\n3 X\n1 NAME A\n0 TRLR\n", "0INDI 1NAME 0TRLR",
+         "2:level 2 where at most 1 can stand|3:2 lines below a skipped line skipped with it|"},
+        // A cross-reference that does not close.
+        {"0 @I1 INDI\n1 NAME A\n0 TRLR\n", "0TRLR",
+         "1:a cross-reference without its closing @|2:1 line below a skipped line skipped with it|"},
+        // Lines before the first record.
+        {"1 NAME A\n0 HEAD\n0 TRLR\n", "0HEAD 0TRLR", "1:level 1 where at most 0 can stand|"},
+        // A file cut short, and one going on after its end.
+        {"0 HEAD\n0 @I1@ INDI\n1 NAME A", "0HEAD 0INDI 1NAME", "3:the file ends without TRLR: it may have been cut short|"},
+        {"0 HEAD\n0 TRLR\n0 @I1@ INDI\n", "0HEAD 0TRLR", "3:1 lines after TRLR ignored|"},
+        // Blank lines and indented lines are no damage.
+        {"0 HEAD\n\n   1 CHAR ASCII\n\t0 TRLR\n", "0HEAD 1CHAR 0TRLR", ""},
+    };
+    for (const DamageCase& c : cases) {
+        const GedcomTree tree = GedcomTree::parse(c.text);
+        EXPECT_EQ(Shape(tree), c.shape) << c.text;
+        EXPECT_EQ(Problems(tree), c.problems) << c.text;
+    }
+}
+
+TEST(GedcomLines, EveryKindOfLineEndCountsOneLine) {
+    for (const std::string end : {"\n", "\r\n", "\r", "\n\r"}) {
+        const GedcomTree tree = GedcomTree::parse("0 HEAD" + end + "0 @I1@ INDI" + end + "1 NAME A" + end + "0 TRLR" + end);
+        ASSERT_EQ(tree.nodes().size(), 4u);
+        EXPECT_EQ(tree.node(2).line, 3) << "line end " << static_cast<int>(end[0]);
+        EXPECT_EQ(tree.node(2).value, "A");
+        EXPECT_TRUE(tree.problems().empty());
+    }
+}
+
+TEST(GedcomLines, AHugeLineIsSkippedAndTheFileGoesOn) {
+    const std::string huge = "1 NOTE " + std::string(10 * 1024 * 1024, 'x');
+    const GedcomTree tree = GedcomTree::parse("0 @I1@ INDI\n" + huge + "\n2 CONT more\n1 NAME A /B/\n0 TRLR\n");
+    EXPECT_EQ(Shape(tree), "0INDI 1NAME 0TRLR");
+    ASSERT_EQ(tree.problems().size(), 2u);
+    EXPECT_EQ(tree.problems()[0].line, 2);
+    EXPECT_NE(tree.problems()[0].text.find("too long"), std::string::npos);
+
+    // A whole file on one line, with no line end at all.
+    const GedcomTree one = GedcomTree::parse(std::string(10 * 1024 * 1024, 'y'));
+    EXPECT_TRUE(one.records().empty());
+    EXPECT_FALSE(one.problems().empty());
+}
+
+TEST(GedcomLines, TextJoinsItsContinuationsAndPointersAreWholeValues) {
+    const GedcomTree tree = GedcomTree::parse(
+        "0 @N1@ NOTE First li\n1 CONC ne\n1 CONT second  \n1 CONT\n1 CONT mail@@home\n0 @I1@ INDI\n1 FAMS @F1@\n"
+        "1 FAMC @F 2@\n1 NOTE @@not a pointer@@\n0 TRLR\n");
+    EXPECT_EQ(tree.text(0), "First line\nsecond  \n\nmail@home");
+    EXPECT_EQ(tree.node(0).xref, "N1");
+    EXPECT_EQ(PointerName(tree.node(6).value), "F1");
+    EXPECT_EQ(PointerName(tree.node(7).value), "");
+    EXPECT_EQ(PointerName(tree.node(8).value), "");
+    EXPECT_EQ(tree.child(5, "FAMC"), 7);
+    EXPECT_EQ(tree.child(5, "NAME"), -1);
+}
+
+TEST(GedcomLines, WrittenTextReadsBackTheSame) {
+    std::mt19937 random(7);
+    const std::string alphabet = "ab @\xC3\xA9\xE2\x80\x99";  // blanks, @, two-byte and three-byte characters
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 700);
+        for (int i = 0; i < length; ++i) {
+            const auto pick = random() % 8;
+            if (pick == 4) text += "\xC3\xA9";
+            else if (pick == 5) text += "\xE2\x80\x99";
+            else if (pick == 6 && random() % 10 == 0) text += '\n';
+            else text += alphabet[pick % 4];
+        }
+        GedcomWriter writer;
+        writer.line(0, "HEAD");
+        writer.text(1, "NOTE", text);
+        writer.line(0, "TRLR");
+        const GedcomTree tree = GedcomTree::parse(writer.output());
+        ASSERT_TRUE(tree.problems().empty()) << writer.output();
+        EXPECT_EQ(tree.text(1), text);
+        for (const GedcomNode& n : tree.nodes()) {
+            EXPECT_LE(n.value.size(), 2 * GedcomWriter::kLongestValue);
+            if (n.tag == "CONC") {
+                EXPECT_NE(n.value.front(), ' ') << "a continued piece starts with a blank";
+            }
+        }
+    }
+}
+
+}  // namespace

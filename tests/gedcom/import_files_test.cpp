@@ -1,0 +1,475 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/database/alpha_index.h"
+#include "common/names_dates/names.h"
+#include "gedcom/gedcom_rig.h"
+#include "kinward/sample_family.h"
+#include "platform/data_lock.h"
+#include "platform/record_file.h"
+#include "support/family_tree_fixture.h"
+
+using namespace kw;
+using kwtest::DataFiles;
+using kwtest::ExportDir;
+using kwtest::ImportText;
+using kwtest::kDataFileNames;
+using kwtest::readFile;
+using kwtest::TempDir;
+
+namespace {
+
+// The bytes of every file of a directory, and its subdirectories by name;
+// the programs' lock file is not data and is left out.
+std::map<std::string, std::string> Snapshot(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : kwtest::directoryEntries(dir.path()))
+        if (name != kLockFileName)
+            files[name] = std::filesystem::is_directory(dir.file(name)) ? "<directory>" : readFile(dir.file(name));
+    return files;
+}
+
+TEST(ImportFiles, TheSampleFamilyExportedAndImportedComesBackByteForByte) {
+    TempDir original;
+    std::string problem;
+    ASSERT_TRUE(WriteSampleFamily(original.str(), problem)) << problem;
+    GedcomLog exportLog;
+    const std::string gedcom = ExportDir(original.str(), exportLog);
+    EXPECT_EQ(exportLog.total(), 0) << exportLog.render("");
+
+    TempDir copy;
+    GedcomLog importLog;
+    const ImportOutcome outcome = ImportText(gedcom, copy.str(), importLog);
+    ASSERT_TRUE(outcome.ok()) << outcome.status.reason();
+    EXPECT_EQ(importLog.total(), 0) << importLog.render("");
+    for (std::string_view name : kDataFileNames)
+        EXPECT_EQ(readFile(copy.file(std::string(name))), readFile(original.file(std::string(name)))) << name;
+    EXPECT_EQ(readFile(copy.file("WALTER.TXT")), readFile(original.file("WALTER.TXT")));
+
+    GedcomLog again;
+    EXPECT_EQ(ExportDir(copy.str(), again), gedcom);
+}
+
+// Person and marriage as a user sees them, through the record layer: the
+// places as their text, the message lines as their text, links as numbers.
+struct SeenPerson {
+    std::string name, sex, ref, occupation, adopted, secondAdopted, reserved;
+    std::array<std::string, PersonRecord::kEvents> dates, places;
+    std::array<std::string, PersonRecord::kMessageSlots> lines;
+    std::array<bool, PersonRecord::kMessageSlots> lineRecords{};
+    std::array<bool, PersonRecord::kEvents> placeRecords{};
+    int parents = 0, secondParents = 0;
+    std::vector<int> spouses;
+    friend bool operator==(const SeenPerson&, const SeenPerson&) = default;
+};
+
+SeenPerson See(const DataFileSet& files, int n) {
+    const PersonRecord r = files.readPerson(n);
+    SeenPerson s;
+    s.name = r.name;
+    s.sex = std::string(1, r.sex);
+    s.ref = r.reference;
+    s.occupation = r.occupation;
+    s.adopted = std::string(1, r.adopted);
+    s.secondAdopted = std::string(1, r.secondAdopted);
+    s.reserved = r.reservedText + r.reserved215 + r.reserved225;
+    for (std::size_t e = 0; e < PersonRecord::kEvents; ++e) {
+        const EventPlace p = files.readEventPlace(r.events[e].place);
+        s.dates[e] = r.events[e].date;
+        s.places[e] = p.place + "|" + p.check;
+        s.placeRecords[e] = !r.events[e].place.none();
+    }
+    for (std::size_t i = 0; i < PersonRecord::kMessageSlots; ++i) {
+        s.lineRecords[i] = !r.messages[i].none();
+        s.lines[i] = s.lineRecords[i] ? files.readMessage(r.messages[i].value()).text : std::string(78, ' ');
+    }
+    s.parents = r.parents.value();
+    s.secondParents = r.secondParents.value();
+    for (const RecordRef& slot : r.spouses) s.spouses.push_back(slot.value());
+    return s;
+}
+
+struct SeenMarriage {
+    int husband = 0, wife = 0;
+    std::array<std::string, MarriageRecord::kEvents> dates, places;
+    std::vector<int> children;
+    std::string reserved;
+    friend bool operator==(const SeenMarriage&, const SeenMarriage&) = default;
+};
+
+SeenMarriage SeeMarriage(const DataFileSet& files, int m) {
+    const MarriageRecord r = files.readMarriage(m);
+    SeenMarriage s;
+    s.husband = r.husband.value();
+    s.wife = r.wife.value();
+    for (std::size_t e = 0; e < MarriageRecord::kEvents; ++e) {
+        const EventPlace p = files.readEventPlace(r.events[e].place);
+        s.dates[e] = r.events[e].date;
+        s.places[e] = p.place + "|" + p.check;
+    }
+    for (const RecordRef& c : r.children) s.children.push_back(c.value());
+    s.reserved = r.reserved43 + r.reserved45;
+    return s;
+}
+
+// A family with every field GEDCOM carries filled, and the few it cannot
+// carry set to something an import would not write.
+void WriteRichFamily(const std::string& dir) {
+    HeadlessHost host;
+    DosPaths paths(host, dir);
+    DataFileSet files;
+    ASSERT_TRUE(files.open(paths, ""));
+    NextNumbers next = files.nextNumbers();
+    AlphaIndex index;
+    index.load(files.alphaFile(), 0);
+    auto place = [](std::string_view p, std::string_view check = "") {
+        return EventPlace{FitField(p, 40), FitField(check, 5)};
+    };
+    auto person = [&](std::string_view name, char sex, std::array<EventPlace, PersonRecord::kEvents> places,
+                      std::array<std::string_view, PersonRecord::kEvents> dates) {
+        PersonRecord r;
+        r.name = FitField(name, 40);
+        r.sex = sex;
+        for (std::size_t e = 0; e < PersonRecord::kEvents; ++e) {
+            r.events[e].date = FitField(dates[e], 15);
+            if (places[e].place.empty()) places[e] = place("");
+        }
+        const FileResult saved = files.savePerson(0, r, places, next);
+        EXPECT_TRUE(saved.ok());
+        EXPECT_EQ(index.put(saved.number, NameKey(r.name), files.alphaFile()), AlphaIndex::PutResult::Stored);
+        return saved.number;
+    };
+    const int carl = person("Carl Friedrich Weber", 'M',
+                            {place("Hamburg", "birth"), place("St. Jacobi"), place(""), place("", "   ok"), place("Kiel")},
+                            {" 3-Jun-1845", "ABT 1845", "BEF 1900", "", "in the war"});
+    const int anna = person("Anna van der Berg", 'F', {}, {"5/9/1868", "", "", "", ""});
+    const int kid = person("Fritz Weber Jr.", 'M', {}, {"", "", "", "", ""});
+    person("Nobody", ' ', {}, {"", "", "", "", ""});
+    const int grandpa = person("Old Weber", 'M', {}, {"", "", "", "", ""});
+    const int grandma = person("*UNKNOWN", 'F', {}, {"", "", "", "", ""});
+    const int foster = person("Foster Dad", 'M', {}, {"", "", "", "", ""});
+    const int fosterWife = person("Foster Mum", 'F', {}, {"", "", "", "", ""});
+
+    auto marry = [&](int h, int w, std::vector<std::pair<std::size_t, int>> kids, EventPlace married,
+                     std::string_view date, EventPlace other = {}, std::string_view otherDate = "") {
+        const int m = next.marriage++;
+        MarriageRecord rec;
+        rec.number = NumberText(m);
+        rec.husband = RecordRef::to(h);
+        rec.wife = RecordRef::to(w);
+        rec.events[MarriageRecord::Married].date = FitField(date, 15);
+        rec.events[MarriageRecord::Other].date = FitField(otherDate, 15);
+        for (const auto& [slot, c] : kids) {
+            rec.children[slot] = RecordRef::to(c);
+            PersonRecord p = files.readPerson(c);
+            p.parents = RecordRef::to(m);
+            EXPECT_TRUE(files.writePerson(c, p));
+        }
+        for (int s : {h, w}) {
+            PersonRecord p = files.readPerson(s);
+            *std::find(p.spouses.begin(), p.spouses.end(), RecordRef()) = RecordRef::to(m);
+            EXPECT_TRUE(files.writePerson(s, p));
+        }
+        if (other.place.empty()) other = place("");
+        EXPECT_TRUE(files.saveMarriage(m, rec, {married, other}, next).ok());
+        return m;
+    };
+    marry(carl, anna, {{2, kid}}, place("Luebeck", "*NOT "), "1870", place("Kiel"), "1890");
+    marry(grandpa, grandma, {{0, carl}}, place(""), "");
+    const int fostering = marry(foster, fosterWife, {}, place("", "*not"), "");
+    marry(foster, anna, {}, place("Paris"), "02-Nov-1911");
+
+    // Fields GEDCOM has no place for.
+    PersonRecord c = files.readPerson(carl);
+    c.reservedText = "RESERVED1234";
+    c.reserved215 = "ABCDEF";
+    c.reserved225 = "ZZ";
+    c.secondParents = RecordRef::to(fostering);
+    c.secondAdopted = 'A';
+    c.adopted = 'A';
+    std::array<std::string, PersonRecord::kMessageSlots> lines;
+    lines.fill(std::string(78, ' '));
+    lines[0] = FitField("*Marked line", 78);
+    lines[1] = FitField("soon blank", 78);
+    lines[3] = FitField("  indented, after an empty slot", 78);
+    EXPECT_TRUE(files.saveMessageLines(c, lines, next).ok());
+    lines[1] = std::string(78, ' ');  // blanked later: its record stays
+    EXPECT_TRUE(files.saveMessageLines(c, lines, next).ok());
+    // A place typed and blanked again keeps its record.
+    EXPECT_TRUE(files.saveEventPlace(c.events[PersonRecord::Died].place, place("Temp"), c.number, 3, next).ok());
+    EXPECT_TRUE(files.saveEventPlace(c.events[PersonRecord::Died].place, place(""), c.number, 3, next).ok());
+    EXPECT_TRUE(files.writePerson(carl, c));
+    MarriageRecord first = files.readMarriage(1);
+    first.reserved43 = "R1";
+    EXPECT_TRUE(files.writeMarriage(1, first));
+    EXPECT_TRUE(files.flush());
+}
+
+TEST(ImportFiles, WhatGedcomCannotCarryIsTheOnlyDifferenceAfterARoundTrip) {
+    Options options;
+    options.setText(TextSetting::BaptizedLabel, "Christen:");
+    options.setText(TextSetting::OtherLabel, "Shipped:");
+    options.setText(TextSetting::MarriageOtherLabel, "Divorced:");
+    TempDir original;
+    WriteRichFamily(original.str());
+    GedcomLog exportLog;
+    const std::string gedcom = ExportDir(original.str(), exportLog, options);
+    EXPECT_NE(gedcom.find("1 CHR\n2 DATE ABT 1845\n2 PLAC St. Jacobi"), std::string::npos) << gedcom;
+    EXPECT_NE(gedcom.find("1 EVEN\n2 TYPE Shipped\n2 DATE (in the war)\n2 PLAC Kiel"), std::string::npos);
+    EXPECT_NE(gedcom.find("1 EVEN\n2 TYPE Not married\n2 DATE 1870\n2 PLAC Luebeck\n1 DIV\n2 DATE 1890"), std::string::npos);
+    EXPECT_NE(gedcom.find("1 EVEN\n2 TYPE Not married\n2 _CHK *not\n"), std::string::npos);
+    EXPECT_NE(gedcom.find("1 BURI\n2 _CHK    ok\n"), std::string::npos);
+
+    TempDir copy;
+    GedcomLog importLog;
+    ASSERT_TRUE(ImportText(gedcom, copy.str(), importLog, options).ok());
+    const DataFiles before(original.str());
+    const DataFiles after(copy.str());
+    ASSERT_EQ(after.persons(), before.persons());
+    ASSERT_EQ(after.marriages(), before.marriages());
+    after.expectSoundLinks();
+
+    for (int n = 1; n <= before.persons(); ++n) {
+        SeenPerson expected = See(before.files, n);
+        const SeenPerson got = See(after.files, n);
+        // What GEDCOM cannot carry, stated once here: the reserved bytes, the
+        // second parents, a blank sex (it comes back "?"), a message line
+        // blanked after it was typed (its record), and a place record left
+        // with neither place nor check field.
+        expected.reserved = std::string(20, ' ');
+        expected.secondParents = 0;
+        expected.secondAdopted = " ";
+        if (expected.sex == " ") expected.sex = "?";
+        for (std::size_t i = 0; i < expected.lines.size(); ++i)
+            expected.lineRecords[i] = expected.lineRecords[i] && !IsBlank(expected.lines[i]);
+        for (std::size_t e = 0; e < expected.places.size(); ++e)
+            expected.placeRecords[e] = expected.placeRecords[e] && expected.places[e] != std::string(40, ' ') + "|     ";
+        EXPECT_EQ(got, expected) << "person " << n;
+    }
+    for (int m = 1; m <= before.marriages(); ++m) {
+        SeenMarriage expected = SeeMarriage(before.files, m);
+        // Children are packed into the first slots; the reserved bytes go.
+        std::erase(expected.children, 0);
+        expected.children.resize(MarriageRecord::kChildSlots, 0);
+        expected.reserved = "    ";
+        EXPECT_EQ(SeeMarriage(after.files, m), expected) << "marriage " << m;
+    }
+    // The second FAMC of the second parents is logged, not lost silently.
+    EXPECT_TRUE(kwtest::Logged(importLog, 0, LogKind::Dropped, "a person has one parents' family"));
+
+    // Exported again, the file lacks only the second parents.
+    std::string withoutSecondParents = gedcom;
+    const std::string secondParents = "1 FAMC @F3@\n2 PEDI adopted\n";
+    withoutSecondParents.erase(withoutSecondParents.find(secondParents), secondParents.size());
+    GedcomLog again;
+    EXPECT_EQ(ExportDir(copy.str(), again, options), withoutSecondParents);
+}
+
+TEST(ImportFiles, AnImportAddsAfterThePersonsThereAndChangesNoByteOfThem) {
+    TempDir dir;
+    std::string problem;
+    ASSERT_TRUE(WriteSampleFamily(dir.str(), problem)) << problem;
+    std::map<std::string, std::string> before;
+    for (std::string_view name : kDataFileNames) before[std::string(name)] = readFile(dir.file(std::string(name)));
+
+    GedcomLog log;
+    const ImportOutcome o = ImportText(
+        "0 @I1@ INDI\n1 NAME Eve /New/\n1 SEX F\n1 BIRT\n2 PLAC Here\n1 FAMS @F1@\n"
+        "0 @I2@ INDI\n1 NAME Adam /New/\n1 SEX M\n1 NOTE hello\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 PLAC There\n0 TRLR\n",
+        dir.str(), log);
+    ASSERT_TRUE(o.ok()) << o.status.reason();
+    EXPECT_EQ(o.firstPerson, 22);
+    EXPECT_EQ(o.firstMarriage, 8);
+    for (const auto& [name, bytes] : before) {
+        const std::string now = readFile(dir.file(name));
+        ASSERT_GT(now.size(), bytes.size()) << name;
+        EXPECT_EQ(now.substr(0, bytes.size()), bytes) << name;
+    }
+    const DataFiles files(dir.str());
+    EXPECT_EQ(files.persons(), 23);
+    files.expectSoundLinks();
+    const PersonRecord adam = files.files.readPerson(23);
+    EXPECT_EQ(adam.number, "23   ");
+    EXPECT_EQ(files.files.readMessage(adam.messages[0].value()).owner, "23   ");
+    EXPECT_EQ(files.files.readEventPlace(files.files.readPerson(22).events[0].place).place, FitField("Here", 40));
+    EXPECT_EQ(files.files.readLocation(files.files.readMarriage(8).events[0].place.value()).eventSlot, '6');
+    // The index finds the new persons by name.
+    AlphaIndex index;
+    index.load(files.files.alphaFile(), 23);
+    EXPECT_EQ(FindByName(index, SearchKey("Adam New"), 1).firstMatch, 23);
+}
+
+// A person file of n blank persons with their keys, written in one piece.
+void WritePersons(const TempDir& dir, int n) {
+    std::string persons, keys;
+    for (int i = 1; i <= n; ++i) {
+        PersonRecord p;
+        p.number = NumberText(i);
+        p.name = FitField("Person " + std::to_string(i), 40);
+        p.sex = '?';
+        persons += p.toBytes();
+        keys += NameKey(p.name);
+    }
+    kwtest::writeFile(dir.file(std::string(kPersonFileName)), persons);
+    kwtest::writeFile(dir.file(std::string(kAlphaFileName)), keys);
+}
+
+std::string PersonsGedcom(int n) {
+    std::string g;
+    for (int i = 1; i <= n; ++i) g += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i) + " /Q/\n";
+    return g + "0 TRLR\n";
+}
+
+TEST(ImportFiles, AnImportPastThePersonLimitChangesNothing) {
+    TempDir dir;
+    WritePersons(dir, kMaxPersons - 20);
+    const auto before = Snapshot(dir);
+    struct Case {
+        std::string gedcom;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {PersonsGedcom(21), "would pass the limit of 18,020 persons: the data files hold 18,000 and the file adds 21"},
+        // Twenty persons fit, but the *UNKNOWN wife their family needs does not.
+        {PersonsGedcom(20).substr(0, PersonsGedcom(20).size() - 7) + "0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n",
+         "the file adds 21"},
+    };
+    for (const Case& c : cases) {
+        GedcomLog log;
+        const ImportOutcome o = ImportText(c.gedcom, dir.str(), log);
+        EXPECT_FALSE(o.ok());
+        EXPECT_NE(o.status.reason().find(c.reason), std::string::npos) << o.status.reason();
+        EXPECT_EQ(Snapshot(dir), before);
+    }
+    // Exactly up to the limit is fine, and person 18,020 is found by name.
+    GedcomLog log;
+    ASSERT_TRUE(ImportText(PersonsGedcom(20), dir.str(), log).ok());
+    const DataFiles files(dir.str());
+    EXPECT_EQ(files.persons(), kMaxPersons);
+    AlphaIndex index;
+    index.load(files.files.alphaFile(), kMaxPersons);
+    EXPECT_EQ(FindByName(index, SearchKey("P20 Q"), 1).firstMatch, kMaxPersons);
+}
+
+TEST(ImportFiles, DamagedOrUnwritableDataFilesStopTheImportBeforeAnythingChanges) {
+    const std::string gedcom = "0 @I1@ INDI\n1 NAME A /B/\n1 NOTE " + std::string(600, 'n') + "\n0 TRLR\n";
+    struct Case {
+        std::string name;
+        std::function<void(const TempDir&)> damage;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a person file cut inside a record",
+         [](const TempDir& d) { kwtest::writeFile(d.file("FAMLFILE.DT4"), std::string(231, ' ')); },
+         "the data files are damaged (FAMLFILE.DT4 ends with 1 bytes of an unfinished record"},
+        {"a spouse slot naming a marriage that is not there",
+         [](const TempDir& d) {
+             std::string persons = readFile(d.file("FAMLFILE.DT4"));
+             persons.replace(173, 2, RecordRef::to(5).text());
+             kwtest::writeFile(d.file("FAMLFILE.DT4"), persons);
+         },
+         "check and repair them with dadodoru before importing"},
+        {"a data file that cannot be read",
+         [](const TempDir& d) { std::filesystem::create_directory(d.file("LOCATEFL.DT4")); }, "LOCATEFL.DT4"},
+        {"a text file name taken by a directory meanwhile",
+         [](const TempDir& d) { std::filesystem::create_directory(d.file("KW00002.TXT")); }, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WritePersons(dir, 1);
+        c.damage(dir);
+        const auto before = Snapshot(dir);
+        GedcomLog log;
+        const ImportOutcome o = ImportText(gedcom, dir.str(), log);
+        if (c.reason.empty()) {
+            // The name is seen taken and another one is chosen.
+            EXPECT_TRUE(o.ok()) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(o.ok()) << c.name;
+        EXPECT_NE(o.status.reason().find(c.reason), std::string::npos) << c.name << ": " << o.status.reason();
+        EXPECT_EQ(Snapshot(dir), before) << c.name;
+    }
+}
+
+TEST(ImportFiles, DataAnotherProgramWritesIsLeftAlone) {
+    TempDir dir;
+    WritePersons(dir, 3);
+    DataLock other;
+    ASSERT_TRUE(other.acquire(dir.str(), DataLock::Access::Write, "kinward").taken);
+    const auto before = Snapshot(dir);
+    GedcomLog log;
+    const ImportOutcome o = ImportText(PersonsGedcom(2), dir.str(), log);
+    EXPECT_FALSE(o.ok());
+    EXPECT_NE(o.status.reason().find("the data is in use by kinward (process"), std::string::npos) << o.status.reason();
+    EXPECT_EQ(Snapshot(dir), before);
+    other.release();
+    EXPECT_TRUE(ImportText(PersonsGedcom(2), dir.str(), log).ok());
+}
+
+TEST(ImportFiles, FileNamesFromTheGedcomFileStayInsideTheDataDirectory) {
+    TempDir outer;
+    std::filesystem::create_directory(outer.file("data"));
+    const std::string dataDir = outer.file("data");
+    GedcomLog log;
+    const ImportOutcome o = ImportText(
+        "0 @I1@ INDI\n1 NOTE secret\n2 _FILE ../../escape.txt\n1 NOTE other\n2 _FILE /etc/passwd\n"
+        "1 NOTE $$../up.txt\n0 TRLR\n",
+        dataDir, log);
+    ASSERT_TRUE(o.ok()) << o.status.reason();
+    EXPECT_EQ(kwtest::directoryEntries(outer.path()), std::vector<std::string>{"data"});
+    EXPECT_EQ(readFile(dataDir + "/ESCAPE.TXT"), "secret\r\n");
+    EXPECT_EQ(readFile(dataDir + "/PASSWD.TXT"), "other\r\n");
+    const DataFiles files(dataDir);
+    const PersonRecord p = files.files.readPerson(1);
+    std::vector<std::string> lines;
+    for (const RecordRef& slot : p.messages)
+        if (!slot.none()) lines.push_back(RightTrimmed(files.files.readMessage(slot.value()).text));
+    EXPECT_EQ(lines, (std::vector<std::string>{" $$../up.txt", "$$ESCAPE.TXT", "$$PASSWD.TXT"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportFiles, KeysMissingFromTheIndexAreMadeFromTheNamesBeforeTheNewOnes) {
+    TempDir dir;
+    WritePersons(dir, 5);
+    std::string keys = readFile(dir.file("ALPHFILE.DT4"));
+    kwtest::writeFile(dir.file("ALPHFILE.DT4"), keys.substr(0, 30));  // persons 4 and 5 have no key
+    GedcomLog log;
+    ASSERT_TRUE(ImportText("0 @I1@ INDI\n1 NAME New /Person/\n0 TRLR\n", dir.str(), log).ok());
+    keys = readFile(dir.file("ALPHFILE.DT4"));
+    ASSERT_EQ(keys.size(), 60u);
+    EXPECT_EQ(keys.substr(30, 10), NameKey(FitField("Person 4", 40)));
+    EXPECT_EQ(keys.substr(50, 10), NameKey(FitField("New Person", 40)));
+    EXPECT_TRUE(kwtest::Logged(log, 0, LogKind::Adjusted, "2 persons already in the data files had no name key"));
+}
+
+TEST(ImportFiles, ExportLeavesOutAndLogsLinksToRecordsTheFilesDoNotHold) {
+    kwtest::FamilyTree tree;
+    const int dad = tree.person("Dad Smith", 'M');
+    const int mum = tree.person("Mum Smith", 'F');
+    const int kid = tree.person("Kid Smith", 'M');
+    tree.marry(dad, mum, {kid});
+    tree.edit(dad, [](PersonRecord& p) { p.spouses[1] = RecordRef::to(99); });
+    tree.editMarriage(1, [](MarriageRecord& m) { m.children[1] = RecordRef::to(50); });
+    tree.edit(kid, [](PersonRecord& p) { p.messages[0] = RecordRef::to(7); });
+    GedcomLog log;
+    const std::string gedcom = ExportDir(tree.dir(), log);
+    EXPECT_EQ(gedcom.find("@F99@"), std::string::npos);
+    EXPECT_EQ(gedcom.find("@I50@"), std::string::npos);
+    EXPECT_TRUE(kwtest::Logged(log, 0, LogKind::Dangling, "person 1: the marriage 99 is not in the data files"));
+    EXPECT_TRUE(kwtest::Logged(log, 0, LogKind::Dangling, "marriage 1: the child 50 is not in the data files"));
+    EXPECT_TRUE(kwtest::Logged(log, 0, LogKind::Dangling, "person 3: the message line 7 is not in the data files"));
+    EXPECT_EQ(log.total(), 3);
+    // What is left reads back sound.
+    TempDir copy;
+    GedcomLog again;
+    ASSERT_TRUE(ImportText(gedcom, copy.str(), again).ok());
+    DataFiles(copy.str()).expectSoundLinks();
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Start-up keeps the data files safe: a second program that would write the
+// same files is turned away, and damage is told before any number is given.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "common/settings/options.h"
+#include "kinward/main_menu.h"
+#include "kinward/sample_family.h"
+#include "kinward/startup.h"
+#include "platform/headless_console.h"
+#include "support/program_run.h"
+#include "support/test_support.h"
+
+using namespace kw;
+
+namespace {
+
+const char* const kDataFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4", "ALPHFILE.DT4"};
+
+// A console that remembers every page it waited on and can act for the
+// world outside the program before a key is read.
+struct WatchedConsole : HeadlessConsole {
+    using HeadlessConsole::HeadlessConsole;
+    Key readKey() override {
+        pages.push_back(page());
+        if (meanwhile) meanwhile(++reads);
+        return HeadlessConsole::readKey();
+    }
+    bool shown(std::string_view text) const {
+        for (const Page& p : pages)
+            for (int r = 1; r <= kRows; ++r)
+                if (p.rowText(r).find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<Page> pages;
+    std::function<void(int)> meanwhile;
+    int reads = 0;
+};
+
+// One run of KINWARD in a directory it shares with others.
+struct Kinward {
+    WatchedConsole console;
+    HeadlessHost host;
+    KinwardState st;
+    Kinward(const std::string& dir, KeyScript keys) : console(std::move(keys)), st(console, host, dir) {}
+    int play() { return kwtest::PlayKinward(st); }
+};
+
+std::map<std::string, std::string> snapshot(const kwtest::TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const char* name : kDataFiles) files[name] = kwtest::readFile(dir.file(name));
+    return files;
+}
+
+struct SampleDirectory {
+    kwtest::TempDir dir;
+    SampleDirectory() {
+        std::string problem;
+        if (!WriteSampleFamily(dir.str(), problem)) throw std::runtime_error(problem);
+    }
+};
+
+const std::string kSelf = "(process " + std::to_string(::getpid()) + ")";
+
+TEST(OneWriter, ASecondKinwardIsToldWhoHasTheDataAndWritesNothing) {
+    SampleDirectory d;
+    Kinward first(d.dir.str(), KeyScript().line(""));
+    ASSERT_EQ(first.play(), -1);
+    ASSERT_TRUE(first.st.files.isOpen());
+    const auto before = snapshot(d.dir);
+
+    // The second tries again once, then gives up.
+    Kinward second(d.dir.str(), KeyScript().line("").line("").line("s"));
+    EXPECT_EQ(second.play(), 1);
+    EXPECT_TRUE(second.console.shown("are in use by kinward " + kSelf + "."));
+    EXPECT_TRUE(second.console.shown("Only one program may change them at a time"));
+    EXPECT_FALSE(second.st.files.isOpen());
+    EXPECT_EQ(second.console.keysLeft(), 0u);
+    EXPECT_EQ(snapshot(d.dir), before);
+    // The first still has them.
+    EXPECT_TRUE(first.st.dataLock.held());
+}
+
+TEST(OneWriter, WhenTheFirstStopsTheSecondGoesOn) {
+    SampleDirectory d;
+    std::optional<Kinward> first;
+    first.emplace(d.dir.str(), KeyScript().line(""));
+    ASSERT_EQ(first->play(), -1);
+
+    Kinward second(d.dir.str(), KeyScript().line("").line(""));
+    // The user stops the first program while the second waits on its notice.
+    second.console.meanwhile = [&](int read) {
+        if (read == 2) first.reset();
+    };
+    EXPECT_EQ(second.play(), -1);
+    EXPECT_TRUE(second.console.shown("are in use by kinward"));
+    EXPECT_TRUE(second.st.dataLock.held());
+    EXPECT_NE(second.console.page().rowText(21).find(" 21 names in file"), std::string::npos);
+}
+
+TEST(DamageAtStartUp, ACutMarriageFileIsToldAndItsNumberIsNotGivenAgain) {
+    SampleDirectory d;
+    // The last marriage is cut in the middle: its spouses and children still name it.
+    const std::string marriages = kwtest::readFile(d.dir.file("MARRFILE.DT4"));
+    ASSERT_EQ(marriages.size(), 7 * MarriageRecord::kLength);
+    kwtest::writeFile(d.dir.file("MARRFILE.DT4"), marriages.substr(0, 6 * MarriageRecord::kLength + 40));
+    const auto before = snapshot(d.dir);
+
+    Kinward run(d.dir.str(), KeyScript().line("").line(""));
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_TRUE(run.console.shown("THE DATA FILES ARE DAMAGED:"));
+    EXPECT_TRUE(run.console.shown("Damage: MARRFILE.DT4 ends with 40 bytes of an unfinished record after 6"));
+    EXPECT_TRUE(run.console.shown("Damage: Person 13, spouse slot 1, names marriage 7, but MARRFILE.DT4 holds 6"));
+    EXPECT_TRUE(run.console.shown("Damage: Person 21, spouse slot 1, names marriage 7, but MARRFILE.DT4 holds 6"));
+    EXPECT_TRUE(run.console.shown("BACKUP DATA FILES THEN RUN DADODORU CHOICE Q"));
+    // Marriage 7 is still named by its family: the next marriage is 8.
+    EXPECT_EQ(run.st.next.marriage, 8);
+    EXPECT_EQ(run.st.next.person, 22);
+    EXPECT_EQ(snapshot(d.dir), before) << "telling changes nothing";
+}
+
+TEST(DamageAtStartUp, SoundFilesShowNoNotice) {
+    SampleDirectory d;
+    Kinward run(d.dir.str(), KeyScript().line(""));
+    EXPECT_EQ(run.play(), -1);
+    EXPECT_FALSE(run.console.shown("DAMAGED"));
+    EXPECT_EQ(run.st.next, (NextNumbers{22, 8, 6, run.st.files.nextNumbers().location}));
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+// The descendant report (menu D): golden outlines from the fixture family,
+// with and without relationships, on each device; damaged links; Esc.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+#include <vector>
+
+#include "kinward/reports/descendant_report.h"
+#include "kinward_reports/descendant_family.h"
+
+namespace {
+
+using kw::OutputDevice;
+using kw::keys::Enter;
+using kwtest::ExpectDescendantGolden;
+using kwtest::DescendantRig;
+
+TEST(DescendantReport, OutlineWithCodeNumbersRefAndAllMessageLines) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    rig.keys().line(std::to_string(f.adam)).type("YY").press(Enter).press(Enter).type("A");
+    rig.keys().press(Enter, 5);
+    rig.diskFile();
+    kw::DescendantReport(rig.fx.st);
+    ExpectDescendantGolden("descendant_outline.txt", rig.disk());
+}
+
+TEST(DescendantReport, OutlineWithRelationshipsToAGreatGreatGranddaughter) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    rig.keys().line(std::to_string(f.adam)).press(Enter, 7).type("Y").line(std::to_string(f.rita));
+    rig.keys().press(Enter, 2);
+    rig.diskFile();
+    kw::DescendantReport(rig.fx.st);
+    ExpectDescendantGolden("descendant_relationships.txt", rig.disk());
+}
+
+TEST(DescendantReport, PagesWithCodesGenerationBarBoldNamesAndWrappedSpouses) {
+    DescendantRig rig([](kw::Options& o) { o.setNumber(kw::Setting::BoldWhileCompressed, 1); });
+    const auto f = rig.family();
+    rig.device(OutputDevice::Kind::DiskWithCodes);
+    // No code numbers, no Ref, a blank line after each person, lines of 60,
+    // starred message lines, 12 lines a page, 4 generations.
+    rig.keys().line(std::to_string(f.adam)).press(Enter, 2).type("Y").press(kw::keys::Esc).line("60").type("*");
+    rig.keys().press(Enter).press(kw::keys::Esc).line("12").press(Enter).press(kw::keys::Esc).line("4").press(Enter);
+    rig.diskFile();
+    kw::DescendantReport(rig.fx.st);
+    ExpectDescendantGolden("descendant_pages_codes.txt", rig.disk());
+}
+
+TEST(DescendantReport, ScreenPagesHighlightNamesAndPauseBetweenPages) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    rig.device(OutputDevice::Kind::Display);
+    rig.keys().line(std::to_string(f.adam)).press(Enter, 8).press(Enter).press(Enter);
+    kw::DescendantReport(rig.fx.st);
+    EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+
+    // The first page as it stood at its pause: a heading and 17 lines.
+    const kw::Page* first = nullptr;
+    for (const auto& shot : rig.fx.console.shots)
+        if (shot.rowText(1).ends_with("PAGE 1") && shot.text(25, 40, 38) == "Push Enter to continue or ESC to quit ")
+            first = &shot;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->rowText(1), "DESCENDANTS OF: " + kw::FitField("Adam Root", 40) + "     PAGE 1");
+    EXPECT_EQ(first->rowText(2), "* Adam Root (1800) - (12-Mar-1870) m. (1825) Eve First (1802) -");
+    EXPECT_EQ(first->rowText(3), std::string(35, ' ') + "Zoe Second");
+    EXPECT_EQ(first->rowText(4), "  * Bert Root (1826) -      m. Bella Smith");
+    EXPECT_EQ(first->rowText(18), "      * Gil Cross m. Fay Mason");
+    EXPECT_EQ(first->rowText(19), "");
+    const kw::Colours colours = rig.fx.st.colours();
+    EXPECT_EQ(first->at(2, 3).attr, kw::attr(15, colours.background));
+    EXPECT_EQ(first->at(2, 13).attr, colours.dataText());
+    // The second page starts on a cleared screen.
+    EXPECT_TRUE(rig.fx.console.everShown(2, 1, "        * Kit Cross"));
+}
+
+TEST(DescendantReport, EscAtTheScreenPauseEndsQuietly) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    rig.device(OutputDevice::Kind::Display);
+    rig.keys().line(std::to_string(f.adam)).press(Enter, 8).press(kw::keys::Esc);
+    kw::DescendantReport(rig.fx.st);
+    EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+    EXPECT_FALSE(rig.fx.console.everShown(2, 1, "        * Kit Cross"));
+    EXPECT_EQ(rig.fx.console.beeps(), 0);
+}
+
+TEST(DescendantReport, EscWhilePrintingEndsThePrinterPage) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    rig.device(OutputDevice::Kind::Printer);
+    rig.keys().line(std::to_string(f.adam)).press(Enter, 10);
+    rig.keys().press(Enter).interrupt(kw::keys::Esc);  // paper set, then Esc while Adam prints
+    kw::DescendantReport(rig.fx.st);
+    const std::string printed = rig.printer();
+    EXPECT_NE(printed.find("* Adam Root"), std::string::npos);
+    EXPECT_EQ(printed.find("Bert Root"), std::string::npos);
+    EXPECT_TRUE(printed.ends_with("\r\n- PRINTOUT INTERRUPTED -\r\n\f")) << printed;
+}
+
+// The entries of an outline ("* " after the indentation), in order.
+std::vector<std::string> Entries(const std::string& outline) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    while ((at = outline.find("* ", at)) != std::string::npos) {
+        const std::size_t end = outline.find_first_of("(\r", at);
+        names.push_back(kw::RightTrimmed(outline.substr(at + 2, end - at - 2)));
+        at = end;
+    }
+    return names;
+}
+
+// A plain disk outline of person `root` with the given generations.
+std::string PlainOutline(DescendantRig& rig, int root, const std::string& generations = "") {
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    rig.keys().line(std::to_string(root)).press(Enter, 8);
+    if (!generations.empty()) rig.keys().press(kw::keys::Esc).type(generations);
+    rig.keys().press(Enter, 2);
+    rig.diskFile();
+    kw::DescendantReport(rig.fx.st);
+    EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+    return rig.disk();
+}
+
+TEST(DescendantReport, ALoopOfDamagedLinksEndsTheWalk) {
+    DescendantRig rig;
+    kwtest::FamilyTree t(rig.fx.st.files);
+    const int a = t.person("Ann Loop", 'F');
+    const int b = t.person("Ben Loop", 'M');
+    t.marry(0, a, {b});
+    t.marry(b, 0, {a});  // damaged: Ann is her own grandchild
+    rig.fx.restart();
+    const std::string out = PlainOutline(rig, a);
+    EXPECT_EQ(Entries(out), (std::vector<std::string>{"Ann Loop", "Ben Loop", "Ann Loop"}));
+    EXPECT_TRUE(out.ends_with("\f\r\n"));
+}
+
+TEST(DescendantReport, ThirtyChildrenAPersonAtMost) {
+    DescendantRig rig;
+    kwtest::FamilyTree t(rig.fx.st.files);
+    const int father = t.person("Abe Many", 'M');
+    std::vector<int> kids;
+    for (int i = 1; i <= 31; ++i) kids.push_back(t.person("Kid " + std::to_string(i), 'F'));
+    const int m1 = t.marry(father, t.person("Wife One", 'F'));
+    const int m2 = t.marry(father, t.person("Wife Two", 'F'));
+    t.editMarriage(m1, [&](kw::MarriageRecord& m) {
+        for (int i = 0; i < 24; ++i) m.children[static_cast<std::size_t>(i)] = kw::RecordRef::to(kids[static_cast<std::size_t>(i)]);
+    });
+    t.editMarriage(m2, [&](kw::MarriageRecord& m) {
+        for (int i = 24; i < 31; ++i) m.children[static_cast<std::size_t>(i - 24)] = kw::RecordRef::to(kids[static_cast<std::size_t>(i)]);
+        // A link past the end of the person file leads nowhere.
+        m.children[7] = kw::RecordRef::to(999);
+    });
+    rig.fx.restart();
+    const auto entries = Entries(PlainOutline(rig, father));
+    ASSERT_EQ(entries.size(), 31u);  // the father and 30 children
+    EXPECT_EQ(entries[1], "Kid 1");
+    EXPECT_EQ(entries[30], "Kid 30");
+}
+
+class GenerationLimit : public ::testing::TestWithParam<std::tuple<std::string, int, bool>> {};
+
+TEST_P(GenerationLimit, DescendantsBeyondTheLimitAreLeftOut) {
+    const auto& [typed, printed, marked] = GetParam();
+    DescendantRig rig;
+    kwtest::FamilyTree t(rig.fx.st.files);
+    // 25 generations, each an only child.
+    std::vector<int> line{t.person("Gen 1", 'M')};
+    for (int g = 2; g <= 25; ++g) {
+        line.push_back(t.person("Gen " + std::to_string(g), 'M'));
+        t.marry(line[line.size() - 2], 0, {line.back()});
+    }
+    rig.fx.restart();
+    const std::string out = PlainOutline(rig, line.front(), typed);
+    const auto entries = Entries(out);
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(printed));
+    EXPECT_EQ(entries.back(), "Gen " + std::to_string(printed));
+    const std::string tooMany = std::string(30, ' ') + "TOO MANY LEVELS TO PRINT THEIR CHILDREN \r\n";
+    EXPECT_EQ(out.find(tooMany) != std::string::npos, marked);
+    if (marked) {
+        EXPECT_TRUE(out.ends_with(tooMany + "\f\r\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DescendantReport, GenerationLimit,
+                         ::testing::Values(std::make_tuple("", 21, true), std::make_tuple("5", 5, false),
+                                           std::make_tuple("1", 2, false), std::make_tuple("99", 21, true)));
+
+TEST(DescendantReport, TextFileLinesIndentBelowALongLine) {
+    // With lines of 100 the message and text-file lines are indented 17.
+    DescendantRig rig;
+    const auto f = rig.family();
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    rig.keys().line(std::to_string(f.adam)).press(Enter, 3).press(kw::keys::Esc).line("100").type("A").press(Enter, 5);
+    rig.diskFile();
+    kw::DescendantReport(rig.fx.st);
+    const std::string out = rig.disk();
+    EXPECT_NE(out.find("\r\n" + std::string(17, ' ') + "The ferry log, 1830 to 1841.\r\n"), std::string::npos);
+    EXPECT_NE(out.find("\r\n" + std::string(17, ' ') + "First settler of the valley."), std::string::npos);
+}
+
+TEST(DescendantReport, AMissingTextFileIsToldAndTheReportGoesOn) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    std::filesystem::remove(rig.fx.dir.file("NOTE.TXT"));
+    const std::string out = PlainOutline(rig, f.adam);  // messages N: the file is not looked for
+    EXPECT_EQ(rig.fx.console.beeps(), 0);
+    DescendantRig all;
+    const auto g = all.family();
+    std::filesystem::remove(all.fx.dir.file("NOTE.TXT"));
+    all.device(OutputDevice::Kind::DiskWithoutCodes);
+    all.keys().line(std::to_string(g.adam)).press(Enter, 4).type("A").press(Enter, 5);
+    all.diskFile();
+    kw::DescendantReport(all.fx.st);
+    EXPECT_TRUE(all.fx.console.everShown(25, 1, "Error trying to open textfile called: NOTE.TXT"));
+    EXPECT_EQ(all.fx.console.beeps(), 1);
+    EXPECT_NE(all.disk().find("* Hank Root"), std::string::npos);
+    EXPECT_NE(out.find("* Hank Root"), std::string::npos);
+}
+
+TEST(DescendantReport, RefusalsEndTheRoutineBeforeAnyOutput) {
+    struct Case {
+        std::string typed;
+        int row;
+        std::string shown;
+    };
+    DescendantRig probe;
+    const int childless = probe.family().hank;
+    for (const Case& c : {Case{"999", 3, "INVALID NUMBER"},
+                          Case{std::to_string(childless), 3, "This person has no children to print"}}) {
+        DescendantRig rig;
+        rig.family();
+        rig.device(OutputDevice::Kind::DiskWithoutCodes);
+        rig.keys().line(c.typed);
+        kw::DescendantReport(rig.fx.st);
+        EXPECT_TRUE(rig.fx.console.everShown(c.row, c.shown == "INVALID NUMBER" ? 35 : 1, c.shown)) << c.typed;
+        EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("OUT.TXT")));
+    }
+}
+
+TEST(DescendantReport, AComparisonPersonOutsideTheDescentEndsTheReport) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    // Bert's descendants do not hold Beth.
+    rig.keys().line(std::to_string(f.bert)).press(Enter, 7).type("Y").line(std::to_string(f.beth)).line("");
+    kw::DescendantReport(rig.fx.st);
+    EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+    EXPECT_TRUE(rig.fx.console.everShown(13, 1, "Searching for relationship between them."));
+    EXPECT_TRUE(rig.fx.console.everShown(14, 1, "did not find a relationship between them"));
+    EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("OUT.TXT")));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/data_lock.h"
+#include "support/test_support.h"
+
+using namespace kw;
+
+namespace {
+
+const std::string kSelf = "(process " + std::to_string(::getpid()) + ")";
+
+TEST(DataLock, OneWriterOrManyReaders) {
+    using A = DataLock::Access;
+    struct Case {
+        const char* name;
+        A first;
+        A second;
+        bool secondTaken;
+        std::string holder;  // what the second is told
+    };
+    const Case cases[] = {
+        {"a second writer is turned away", A::Write, A::Write, false, "kinward " + kSelf},
+        {"a reader is turned away from a writer", A::Write, A::Read, false, "kinward " + kSelf},
+        {"a writer is turned away from a reader", A::Read, A::Write, false, "another program that reads them"},
+        {"readers share", A::Read, A::Read, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kwtest::TempDir dir;
+        DataLock first, second;
+        ASSERT_TRUE(first.acquire(dir.str(), c.first, "kinward").taken);
+        const DataLock::Result result = second.acquire(dir.str(), c.second, "kwreport");
+        EXPECT_EQ(result.taken, c.secondTaken);
+        EXPECT_EQ(result.holder, c.holder);
+        EXPECT_EQ(result.problem, "");
+        EXPECT_EQ(second.held(), c.secondTaken);
+        // Once the first lets go, the second gets in.
+        first.release();
+        EXPECT_TRUE(second.acquire(dir.str(), c.second, "kwreport").taken);
+    }
+}
+
+TEST(DataLock, TheLockGoesWithItsHolderAndSoDoItsWords) {
+    kwtest::TempDir dir;
+    {
+        DataLock writer;
+        ASSERT_TRUE(writer.acquire(dir.str(), DataLock::Access::Write, "kinward").taken);
+        EXPECT_EQ(kwtest::readFile(dir.file("KINWARD.LCK")), "kinward " + std::to_string(::getpid()) + "\n");
+    }
+    EXPECT_EQ(kwtest::readFile(dir.file("KINWARD.LCK")), "");
+    // Words left by a writer that was killed name nobody once it has gone.
+    kwtest::writeFile(dir.file("KINWARD.LCK"), "kinward 99999\n");
+    DataLock reader, writer;
+    ASSERT_TRUE(reader.acquire(dir.str(), DataLock::Access::Read, "kwreport").taken);
+    EXPECT_EQ(writer.acquire(dir.str(), DataLock::Access::Write, "kinward").holder, "another program that reads them");
+}
+
+TEST(DataLock, ADirectoryThatIsNotThereIsAProblemNotAHolder) {
+    kwtest::TempDir dir;
+    DataLock lock;
+    const DataLock::Result result = lock.acquire(dir.file("missing"), DataLock::Access::Write, "kinward");
+    EXPECT_FALSE(result.taken);
+    EXPECT_EQ(result.holder, "");
+    EXPECT_EQ(result.problem, "KINWARD.LCK: No such file or directory");
+}
+
+TEST(DataLock, OnAMediumThatCannotBeWrittenReadersNeedNoLock) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    kwtest::TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    DataLock reader, writer;
+    EXPECT_TRUE(reader.acquire(dir.str(), DataLock::Access::Read, "kwreport").taken);
+    const DataLock::Result refused = writer.acquire(dir.str(), DataLock::Access::Write, "kinward");
+    EXPECT_FALSE(refused.taken);
+    EXPECT_EQ(refused.problem, "KINWARD.LCK: Permission denied");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+}
+
+}  // namespace
