@@ -70,12 +70,18 @@ private:
     bool interrupted();
     void showOnPrompt(int number, const PersonRecord& p);
 
-    Go card(const PersonRecord& p);
+    // What a walk has read of the person already: his parents and the
+    // record of his first marriage. Without it they are read here.
+    struct Known {
+        const Parents* parents = nullptr;
+        const MarriageRecord* firstMarriage = nullptr;
+    };
+    Go card(const PersonRecord& p, const Known& known);
     void line(std::string_view text);
     void emphasised(std::string_view text);
     // The code number as stored (5 characters) and the reference in brackets, as asked for.
     std::string codeAndReference(const PersonRecord& p) const;
-    void parents(const PersonRecord& p, std::string_view lead);
+    void parents(const Parents& known, std::string_view lead);
     void children(const PersonRecord& p, const MarriageRecord& m);
     Go endCard(int lineEnds);
 
@@ -147,7 +153,7 @@ Cards::Go Cards::onePerson(const std::string& typed) {
     if (screen_) {
         for (int i = 0; i < 4; ++i) out_.endLine();
     }
-    const Go go = card(st_.files.readPerson(n));
+    const Go go = card(st_.files.readPerson(n), Known{});
     if (screen_) st_.screen.clear(st_.colours().formText());
     return go;
 }
@@ -181,7 +187,7 @@ Cards::Go Cards::range() {
             const int spouse = (p.sex == 'M' ? m.wife : m.husband).value();
             if (spouse < 1 || (spouse >= start && spouse < n)) continue;
         }
-        if (card(p) == Go::End) return Go::End;
+        if (card(p, Known{}) == Go::End) return Go::End;
     }
     return Go::On;
 }
@@ -215,7 +221,10 @@ Cards::Go Cards::descendants() {
     while (walk.next()) {
         if (interrupted()) return Go::End;
         showOnPrompt(walk.person(), walk.record());
-        if (card(walk.record()) == Go::End) return Go::End;
+        const Parents parents = walk.parents();
+        const std::vector<LinkedMarriage>& marriages = walk.marriages();
+        const bool firstRead = !marriages.empty() && marriages.front().slot == 1;
+        if (card(walk.record(), {&parents, firstRead ? &marriages.front().record : nullptr}) == Go::End) return Go::End;
     }
     return Go::On;
 }
@@ -245,7 +254,7 @@ Cards::Go Cards::ancestors() {
         const PersonRecord p = st_.files.readPerson(PersonInFile(st_.next, n));
         if (n < 1 || Unknown(p.name, 12)) continue;
         showOnPrompt(n, p);
-        if (card(p) == Go::End) return Go::End;
+        if (card(p, Known{}) == Go::End) return Go::End;
     }
     return Go::On;
 }
@@ -300,8 +309,7 @@ std::string Cards::codeAndReference(const PersonRecord& p) const {
 
 // The father on a line after the lead, the mother on the next, indented as
 // far; a parent not known is left blank.
-void Cards::parents(const PersonRecord& p, std::string_view lead) {
-    const Parents known = ParentsOf(st_.files, st_.next, p);
+void Cards::parents(const Parents& known, std::string_view lead) {
     if (known.marriage == 0) {
         line(std::string(lead) + "pr. ");
         line("");
@@ -320,7 +328,7 @@ void Cards::parents(const PersonRecord& p, std::string_view lead) {
     line(std::string(lead.size() + 4, ' ') + parentText(known.mother));
 }
 
-Cards::Go Cards::card(const PersonRecord& p) {
+Cards::Go Cards::card(const PersonRecord& p, const Known& known) {
     // Step 1: the printer, then the regular print.
     if (out_.layout().sendCodes && st_.options.codes(PrintStyle::Regular)[0] > 0) {
         if (st_.output.kind() == OutputDevice::Kind::Printer) {
@@ -348,14 +356,16 @@ Cards::Go Cards::card(const PersonRecord& p) {
     line("pb. " + placeOf(p.events[PersonRecord::Born]));
     line("d.  " + p.events[PersonRecord::Died].date);
     line("pd. " + placeOf(p.events[PersonRecord::Died]));
-    parents(p, "");
+    parents(known.parents ? *known.parents : ParentsOf(st_.files, st_.next, p), "");
     // Step 5: no marriage.
     if (p.spouses[0].none()) {
         for (int i = 0; i < 6; ++i) line("");
         return endCard(5);
     }
     // Step 6: the first marriage's spouse is not known: its children instead.
-    const MarriageRecord m = st_.files.readMarriage(MarriageInFile(st_.next, p.spouses[0].value()));
+    const MarriageRecord m = known.firstMarriage
+                                 ? *known.firstMarriage
+                                 : st_.files.readMarriage(MarriageInFile(st_.next, p.spouses[0].value()));
     const int spouseNumber = (p.sex == 'M' ? m.wife : m.husband).value();
     const PersonRecord spouse = st_.files.readPerson(PersonInFile(st_.next, spouseNumber));
     if (spouseNumber == 0 || Unknown(spouse.name, 10)) {
@@ -367,7 +377,7 @@ Cards::Go Cards::card(const PersonRecord& p) {
     line("M.  " + RightTrimmed(ReportSurnameFirst(spouse.name)) + "  " + codeAndReference(spouse));
     line("m.  " + m.events[MarriageRecord::Married].date);
     line("pm. " + placeOf(m.events[MarriageRecord::Married]));
-    parents(spouse, "sp. ");
+    parents(ParentsOf(st_.files, st_.next, spouse), "sp. ");
     return endCard(5);
 }
 
