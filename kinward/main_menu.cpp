@@ -13,6 +13,8 @@
 #include "kinward/print_strings.h"
 #include "kinward/program_jump.h"
 #include "kinward/reconstruct_index.h"
+#include "kinward/reports/ancestor_chart.h"
+#include "kinward/reports/group_sheets.h"
 #include "kinward/reports/ahnentafel.h"
 #include "kinward/reports/name_lists.h"
 #include "kinward/reports/word_search.h"
@@ -205,10 +207,10 @@ constexpr MenuChoice kChoices[] = {
     {'R', ReconstructIndex, false, true},
     {'J', Jump, false, true},
     {'S', Stop, false, true},
-    {'C', nullptr, true, true},  // anCestors
+    {'C', AncestorChart, true, true},
     {'L', Ahnentafel, true, true},
     {'D', DescendantReport, true, true},
-    {'G', nullptr, true, true},  // Group sheets
+    {'G', GroupSheets, true, true},
     {'T', TreeChart, true, true},
     {'N', NameLists, true, true},
     {'W', WordSearch, true, true},

@@ -190,7 +190,7 @@ bool Initialise(KinwardState& st) {
     if (code != dos_code::kExists) AdviceScreen(st);
 
     // Step 12.
-    st.groupSheet = GroupSheetSettings::load(st.dataFile("PARAMETR.DTA"));
+    st.printParameters = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
 
     // Step 14: the data files, the counters and the name index.
     if (const DataLock::Result locked = LockData(st); !locked.taken) {

@@ -75,6 +75,8 @@ enum class ImageId {
     ReportClosing,
     CustomDesign,
     WordSearch,
+    AncestorDisplay,
+    GroupSheetOptions,
 };
 
 // The packed bytes of a built-in image (generated from screens/).

@@ -1,5 +1,7 @@
 #include "common/database/records.h"
 
+#include <algorithm>
+
 namespace kw {
 
 namespace {
@@ -13,7 +15,7 @@ public:
     explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
     std::string text(std::size_t width) {
         std::string out(width, ' ');
-        if (pos_ < bytes_.size()) bytes_.substr(pos_, width).copy(out.data(), width);
+        if (pos_ < bytes_.size()) bytes_.copy(out.data(), std::min(width, bytes_.size() - pos_), pos_);
         pos_ += width;
         return out;
     }
@@ -23,11 +25,9 @@ public:
         return c;
     }
     RecordRef ref() {
-        // Both bytes must be there; a short record reads blanks, as text() does.
-        if (pos_ + 2 > bytes_.size()) return RecordRef::fromField(text(2));
-        const RecordRef r = RecordRef::fromField(bytes_.substr(pos_, 2));
-        pos_ += 2;
-        return r;
+        // Braced initialisers are evaluated in order: first byte, then second.
+        const char field[2]{byte(), byte()};
+        return RecordRef::fromField(std::string_view(field, 2));
     }
     RecordEvent event() {
         RecordEvent e;

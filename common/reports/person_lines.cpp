@@ -12,20 +12,28 @@ namespace {
 // More than any text file a report prints is ever meant to hold.
 constexpr std::size_t kMostLinkedText = 1 << 20;
 
+EventText EventWithPlace(const DataFileSet& files, int e, std::string label, const RecordEvent& event) {
+    EventPlace where = files.readEventPlace(event.place);
+    where.place.resize(LocationRecord::kPlaceWidth, ' ');
+    where.check.resize(LocationRecord::kCheckWidth, ' ');
+    return {e, std::move(label), event.date, std::move(where.place), std::move(where.check)};
+}
+
 template <std::size_t N>
 std::vector<EventText> EventsWithPlaces(const DataFileSet& files, const std::array<RecordEvent, N>& events,
                                         const auto& labelOf) {
     std::vector<EventText> out;
-    for (std::size_t e = 0; e < N; ++e) {
-        const EventPlace where = files.readEventPlace(events[e].place);
-        out.push_back({static_cast<int>(e), labelOf(static_cast<int>(e)), events[e].date,
-                       FitField(where.place, LocationRecord::kPlaceWidth),
-                       FitField(where.check, LocationRecord::kCheckWidth)});
-    }
+    out.reserve(N);
+    for (std::size_t e = 0; e < N; ++e)
+        out.push_back(EventWithPlace(files, static_cast<int>(e), labelOf(static_cast<int>(e)), events[e]));
     return out;
 }
 
 }  // namespace
+
+std::string NumberTextOf(long long n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n); }
+
+std::string PrintedNumber(long long n) { return NumberTextOf(n) + " "; }
 
 std::string PrintedName(const PersonRecord& person) { return std::string(PrintedNameView(person)); }
 
@@ -57,6 +65,11 @@ std::string MarriageEventLabel(const Options& options, MarriageRecord::Event eve
 std::vector<EventText> PersonEvents(const DataFileSet& files, const Options& options, const PersonRecord& person) {
     return EventsWithPlaces(files, person.events,
                             [&](int e) { return EventLabel(options, static_cast<PersonRecord::Event>(e)); });
+}
+
+EventText PersonEvent(const DataFileSet& files, const Options& options, const PersonRecord& person,
+                      PersonRecord::Event event) {
+    return EventWithPlace(files, event, EventLabel(options, event), person.events[event]);
 }
 
 std::vector<EventText> MarriageEvents(const DataFileSet& files, const Options& options,

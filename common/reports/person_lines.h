@@ -16,6 +16,12 @@
 
 namespace kw {
 
+// A number printed on its own in a report line: " 12 " (a minus sign in
+// place of the leading blank when negative).
+std::string PrintedNumber(long long n);
+// A number placed into a line buffer: " 12", without the trailing blank.
+std::string NumberTextOf(long long n);
+
 // The name without trailing blanks, at least one character.
 std::string PrintedName(const PersonRecord& person);
 // The same, without a copy: valid while the record is.
@@ -42,6 +48,9 @@ struct EventText {
 };
 // The five events of a person, in record order, with their places.
 std::vector<EventText> PersonEvents(const DataFileSet& files, const Options& options, const PersonRecord& person);
+// One of them.
+EventText PersonEvent(const DataFileSet& files, const Options& options, const PersonRecord& person,
+                      PersonRecord::Event event);
 // The two events of a marriage, with their places.
 std::vector<EventText> MarriageEvents(const DataFileSet& files, const Options& options,
                                       const MarriageRecord& marriage);

@@ -41,6 +41,7 @@ TEST(StoredImages, EveryImageDecodesToWidthTimesHeightCells) {
         {ImageId::ReportTitle, false, 1, 1, 80, 25}, {ImageId::ReportMenu, true, 1, 1, 80, 25},
         {ImageId::ReportClosing, false, 1, 1, 80, 25},
         {ImageId::CustomDesign, true, 1, 1, 80, 25}, {ImageId::WordSearch, true, 1, 1, 80, 25},
+        {ImageId::AncestorDisplay, true, 1, 1, 80, 25}, {ImageId::GroupSheetOptions, true, 1, 1, 80, 25},
     };
     EXPECT_EQ(storedImageIds().size(), std::size(cases));
     for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 //   ... run a routine with fx.st ...
 //   EXPECT_EQ(fx.dataFile("FAMLFILE.DT4"), expectedBytes);
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +36,15 @@ public:
         shots.push_back(page());
         HeadlessConsole::present();
     }
+    // Esc pressed while a running routine looks at the keyboard for the
+    // escAtPoll-th time (0: never), so a report can be stopped part way.
+    std::optional<kw::Key> pollKey() override {
+        if (escAtPoll > 0 && ++polls == escAtPoll) return kw::keys::Esc;
+        return HeadlessConsole::pollKey();
+    }
+    int escAtPoll = 0;
+    int polls = 0;
+
     kw::Key readKey() override {
         if (beforeKey) beforeKey(page());
         return HeadlessConsole::readKey();
