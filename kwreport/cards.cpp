@@ -442,6 +442,8 @@ void ThreeByFiveCards(KwReportState& st) {
     ReportOutput output = OpenKwReportOutput(st);
     if (!output.ok()) return;
     ReportWriter out(st, output);
+    // The report meets persons and marriages many times over; nothing is written to the files.
+    const RecordsKept kept(st.files);
     Cards cards(st, out);
     cards.askSettings();
     cards.run();

@@ -258,6 +258,8 @@ void IndentedReport(KwReportState& st) {
     if (start.person == 0) return;
     const Settings set = AskSettings(st);
     ReportWriter out(st, start.output);
+    // The report meets persons and marriages many times over; nothing is written to the files.
+    const RecordsKept kept(st.files);
     if (set.page.sendStyle) out.style(set.page.style);
     BookPages pages(st, out, set.page.layout);
     ShowEscToCancel(st);
