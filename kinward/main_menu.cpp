@@ -158,7 +158,7 @@ void CheckPrinter(KinwardState& st) {
 }
 
 void RunOptions(KinwardState& st) {
-    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile("FOPTIONS.DT4"));
+    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
     EnsureOptionsFile(st);
     // A data path that is not there sends the user back to the title.
     if (!Initialise(st)) StartUp(st);

@@ -152,6 +152,13 @@ Record DataFileSet::read(const RecordFile& file, const HeldFile& held, int n) co
 }
 
 PersonRecord DataFileSet::readPerson(int n) const { return read<PersonRecord>(persons_, heldPersons_, n); }
+std::string DataFileSet::readPersonName(int n) const {
+    if (n < 1) return std::string(PersonRecord::kNameWidth, ' ');
+    const auto offset = static_cast<std::size_t>(n - 1) * PersonRecord::kLength + PersonRecord::kNameOffset;
+    if (heldPersons_.held && offset + PersonRecord::kNameWidth <= heldPersons_.bytes.size())
+        return heldPersons_.bytes.substr(offset, PersonRecord::kNameWidth);
+    return persons_.read(offset, PersonRecord::kNameWidth);
+}
 MarriageRecord DataFileSet::readMarriage(int n) const { return read<MarriageRecord>(marriages_, heldMarriages_, n); }
 MessageRecord DataFileSet::readMessage(int n) const { return read<MessageRecord>(messages_, heldMessages_, n); }
 LocationRecord DataFileSet::readLocation(int n) const { return read<LocationRecord>(locations_, heldLocations_, n); }

@@ -98,6 +98,8 @@ public:
 
     // A record past the end of its file, or numbered below 1, reads blank.
     PersonRecord readPerson(int n) const;
+    // Only the 40-character name of person n (blank as readPerson gives it).
+    std::string readPersonName(int n) const;
     MarriageRecord readMarriage(int n) const;
     MessageRecord readMessage(int n) const;
     LocationRecord readLocation(int n) const;

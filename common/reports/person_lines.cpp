@@ -83,7 +83,7 @@ std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRe
     for (const RecordRef& slot : person.messages) {
         if (slot.none()) continue;
         const std::string text = FitField(files.readMessage(slot.value()).text, MessageRecord::kTextWidth);
-        if (IsBlank(text)) continue;
+        if (IsBlank(text) && choice != MessageChoice::Every) continue;
         const bool starred = text[0] == '*';
         if (choice == MessageChoice::Starred) {
             if (starred) out.push_back({FitField(std::string_view(text).substr(1), MessageRecord::kTextWidth), {}});

@@ -55,16 +55,18 @@ EventText PersonEvent(const DataFileSet& files, const Options& options, const Pe
 std::vector<EventText> MarriageEvents(const DataFileSet& files, const Options& options,
                                       const MarriageRecord& marriage);
 
-enum class MessageChoice { All, Starred };
+// All: every line but blank ones; Every: blank ones too (a report that prints
+// each line on a line of its own); Starred: only the lines marked "*".
+enum class MessageChoice { All, Every, Starred };
 
 // One message line as a report prints it.
 struct MessageText {
     std::string text;        // 78 characters; a starred line without its "*"
     std::string linkedFile;  // not empty for a "$$" line: the file name after "$$", trimmed
 };
-// The person's message lines in slot order, blank lines left out: every
-// line (All), or only those beginning with "*", without it (Starred; "$$"
-// lines are then left out too).
+// The person's message lines in slot order: every line, blank ones left out
+// (All) or kept (Every), or only those beginning with "*", without it
+// (Starred; "$$" lines are then left out too).
 std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRecord& person, MessageChoice choice);
 
 // The lines of the text file named in a "$$" line (a DOS name: a drive
