@@ -2,6 +2,8 @@
 // made-up file of 18,000 persons (near the limit of 18,020), each imported
 // into an empty data directory. The baseline, measured in the same run, is
 // reading and parsing the file alone (read, character set, lines and tree).
+// The import's time is also given as processor time: the rest is waiting,
+// mostly for the disk to take the files before they are put in place.
 // Run: build-bench/bench_gedcom_import [FIXTURE-DIR]
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,7 +71,7 @@ struct Timing {
 
 void Measure(const std::string& name, const fs::path& file, const fs::path& work) {
     kw::HeadlessHost host;
-    Timing parse, import;
+    Timing parse, import, importCpu;
     std::size_t persons = 0;
     std::size_t bytes = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -90,8 +93,10 @@ void Measure(const std::string& name, const fs::path& file, const fs::path& work
         request.dates = kw::MakeDateSettings(1, 1);
         kw::GedcomLog log;
         const auto start = Clock::now();
+        const std::clock_t cpuStart = std::clock();
         const kw::ImportOutcome outcome = kw::ImportGedcom(request, host, log);
         import.take(Clock::now() - start);
+        importCpu.best = std::min(importCpu.best, 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
         if (!outcome.ok()) {
             std::printf("%s: import failed: %s\n", name.c_str(), outcome.status.reason().c_str());
             std::exit(1);
@@ -99,8 +104,8 @@ void Measure(const std::string& name, const fs::path& file, const fs::path& work
         persons = static_cast<std::size_t>(outcome.filePersons + outcome.addedSpouses);
         fs::remove_all(dir);
     }
-    std::printf("%-22s %9zu bytes %6zu persons   read+parse %8.2f ms   import %8.2f ms   ratio %5.1f\n", name.c_str(),
-                bytes, persons, parse.best, import.best, import.best / parse.best);
+    std::printf("%-22s %9zu bytes %6zu persons   read+parse %7.2f ms   import %8.2f ms (processor %7.2f ms)   ratio %5.1f\n",
+                name.c_str(), bytes, persons, parse.best, import.best, importCpu.best, import.best / parse.best);
 }
 
 }  // namespace

@@ -1,29 +1,17 @@
 #pragma once
 // KINWARD's program state: the shared state plus what only this program keeps.
-#include <array>
-#include <string>
-
 #include "common/program/program_state.h"
 #include "kinward/family_work.h"
 #include "kinward/reports/custom_report.h"
+#include "kinward/reports/print_parameters.h"
 
 namespace kw {
-
-// The family group sheet settings read at start from PARAMETR.DTA: 40
-// one-character settings and the four lines-per-page values.
-struct GroupSheetSettings {
-    std::array<char, 40> elements{};
-    std::array<int, 4> pageLengths{};
-
-    static GroupSheetSettings defaults();
-    // Defaults, with the first 20 bytes of the file over them when it holds that many.
-    static GroupSheetSettings load(const std::string& hostPath);
-};
 
 struct KinwardState : ProgramState {
     using ProgramState::ProgramState;
 
-    GroupSheetSettings groupSheet = GroupSheetSettings::defaults();
+    // The group sheet settings of PARAMETR.DTA, read at start.
+    PrintParameters printParameters = PrintParameters::defaults();
     // 1 A:, 2 B:, 3 C:, 4 D:, 5 E: to K: or Z:, 0 anything else.
     int dataDrive = 0;
     // The first menu of a run comes on with its own transition.

@@ -13,6 +13,8 @@
 #include "kinward/print_strings.h"
 #include "kinward/program_jump.h"
 #include "kinward/reconstruct_index.h"
+#include "kinward/reports/ancestor_chart.h"
+#include "kinward/reports/group_sheets.h"
 #include "kinward/reports/ahnentafel.h"
 #include "kinward/reports/name_lists.h"
 #include "kinward/reports/word_search.h"
@@ -156,7 +158,7 @@ void CheckPrinter(KinwardState& st) {
 }
 
 void RunOptions(KinwardState& st) {
-    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile("FOPTIONS.DT4"));
+    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
     EnsureOptionsFile(st);
     // A data path that is not there sends the user back to the title.
     if (!Initialise(st)) StartUp(st);
@@ -205,10 +207,10 @@ constexpr MenuChoice kChoices[] = {
     {'R', ReconstructIndex, false, true},
     {'J', Jump, false, true},
     {'S', Stop, false, true},
-    {'C', nullptr, true, true},  // anCestors
+    {'C', AncestorChart, true, true},
     {'L', Ahnentafel, true, true},
     {'D', DescendantReport, true, true},
-    {'G', nullptr, true, true},  // Group sheets
+    {'G', GroupSheets, true, true},
     {'T', TreeChart, true, true},
     {'N', NameLists, true, true},
     {'W', WordSearch, true, true},

@@ -9,7 +9,6 @@ namespace kw {
 
 namespace {
 
-constexpr std::string_view kOptionsFile = "FOPTIONS.DT4";
 // The start-up notes are in the plain white (7) of the text screen, not the
 // bright white (15) that reports use to stand a name out.
 constexpr std::uint8_t kBlinkingWhiteOnBlack = attr(7 + 16, 0);
@@ -24,15 +23,15 @@ void ShowTitle(KinwardState& st) {
     st.display.useProgramPalette(false);
     st.display.drawOffscreen(false);
     st.display.drawImage(ImageId::Title);
-    if (st.paths.fileExists(kOptionsFile) != 0)
+    if (st.paths.fileExists(kOptionsFileName) != 0)
         st.screen.at(24, 7, "If you have only 1 disk drive, insert data disk now, then push enter", kGreyOnBlack);
     else
         st.screen.at(24, 30, "Push enter to start", kGreyOnBlack);
     st.screen.color(kGreyOnBlack);
     std::string answer = st.screen.readLine(40);
     if (answer == "O" || answer == "o") {
-        if (auto loaded = LoadOptions(st.programFile(kOptionsFile))) st.options = *loaded;
-        OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFile));
+        if (auto loaded = LoadOptions(st.programFile(kOptionsFileName))) st.options = *loaded;
+        OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
     }
     st.screen.blankRow(24, kGreyOnBlack);
     st.output.select(OutputDevice::Kind::Printer);
@@ -80,7 +79,7 @@ void PathErrorScreen(KinwardState& st, int code, const std::string& reason = {})
     s.locate(row, col);
     const std::string answer = s.readLine();
     if (answer == "S" || answer == "s") throw ProgramEnd{1};
-    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFile));
+    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
 }
 
 // Another program writes the data files: this one waits for it or stops,
@@ -171,19 +170,9 @@ void FirstRunScreen(KinwardState& st) {
 
 }  // namespace
 
-void EnsureOptionsFile(KinwardState& st) {
-    for (;;) {
-        RecordFile file;
-        const std::string path = st.programFile(kOptionsFile);
-        if (file.open(path, RecordFile::Mode::ReadOnly) && file.size() == kOptionsFileSize) return;
-        file.close();
-        if (!CreateOptionsFile(st.console, st.display, st.editor, path)) throw ProgramEnd{1};
-    }
-}
-
 bool Initialise(KinwardState& st) {
     // Step 7: the options and the data path.
-    auto loaded = LoadOptions(st.programFile(kOptionsFile));
+    auto loaded = LoadOptions(st.programFile(kOptionsFileName));
     if (!loaded) throw ProgramEnd{1};
     st.options = *loaded;
     st.applyOptions();
@@ -201,7 +190,7 @@ bool Initialise(KinwardState& st) {
     if (code != dos_code::kExists) AdviceScreen(st);
 
     // Step 12.
-    st.groupSheet = GroupSheetSettings::load(st.dataFile("PARAMETR.DTA"));
+    st.printParameters = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
 
     // Step 14: the data files, the counters and the name index.
     if (const DataLock::Result locked = LockData(st); !locked.taken) {

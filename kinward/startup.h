@@ -13,8 +13,4 @@ void StartUp(KinwardState& st);
 // False when the data path was not found and the whole start must be repeated.
 bool Initialise(KinwardState& st);
 
-// The options file must be exactly this long to be used; otherwise the
-// first-time set-up writes a new one. Ends the program if it cannot.
-void EnsureOptionsFile(KinwardState& st);
-
 }  // namespace kw

@@ -55,6 +55,8 @@ void LogReading(const CharacterSetChoice& choice, const std::vector<std::size_t>
 Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const DosPaths& workPaths, GedcomLog& log) {
     DataFileSet files;
     if (Status opened = files.open(workPaths, ""); !opened) return opened;
+    // The copies are synced when they are put in place.
+    files.deferFlushes();
     // New records go only after files that read right: a record cut short
     // would be written over, and a link to a record not yet there would
     // name a new one.

@@ -321,6 +321,9 @@ std::string Planner::reference(const std::string& fileName, int line) {
 // ---- reading the records ----
 
 void Planner::collectRecords() {
+    const RecordCounts counts = CountRecords(tree_);
+    persons_.reserve(static_cast<std::size_t>(counts.persons));
+    families_.reserve(static_cast<std::size_t>(counts.families));
     for (int r : tree_.records()) {
         const GedcomNode& n = tree_.node(r);
         // The header and the submitter describe the file, not the family.

@@ -69,7 +69,7 @@ WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes) {
     return result;
 }
 
-Status ReplaceWholeFile(const std::string& hostPath, std::string_view bytes) {
+Status ReplaceWholeFile(const std::string& hostPath, std::string_view bytes, Durability durability) {
     namespace fs = std::filesystem;
     std::error_code ec;
     // Through a symbolic link the file it names gets the new content.
@@ -85,7 +85,8 @@ Status ReplaceWholeFile(const std::string& hostPath, std::string_view bytes) {
     std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     Descriptor out{::mkostemp(temporary.data(), O_CLOEXEC)};
     if (out.fd < 0) return Status::failure(Reason(errno));
-    if (!WriteAll(out.fd, bytes) || ::fchmod(out.fd, mode) != 0 || ::fsync(out.fd) != 0 ||
+    if (!WriteAll(out.fd, bytes) || ::fchmod(out.fd, mode) != 0 ||
+        (durability == Durability::OnDisk && ::fsync(out.fd) != 0) ||
         ::rename(temporary.c_str(), target.c_str()) != 0) {
         const std::string reason = Reason(errno);
         ::unlink(temporary.c_str());

@@ -25,10 +25,17 @@ WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes);
 // which may end a DOS text file, ends the text.
 std::vector<std::string> TextLines(std::string_view bytes);
 
+// How far a new content must have reached before it takes the file's place:
+// the disk itself (a user's text), or only the system (a work file the
+// program writes and reads back at once, where waiting for the disk buys
+// nothing).
+enum class Durability { OnDisk, WorkFile };
+
 // Gives a file new content in one step: the bytes go to a new file beside it,
 // which then takes its place, so a failure part way leaves the old content
 // whole. A missing file is created.
-Status ReplaceWholeFile(const std::string& hostPath, std::string_view bytes);
+Status ReplaceWholeFile(const std::string& hostPath, std::string_view bytes,
+                        Durability durability = Durability::OnDisk);
 
 // True when both paths name the same existing file or directory.
 bool SameFile(const std::string& a, const std::string& b);

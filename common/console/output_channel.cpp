@@ -33,9 +33,14 @@ void BlockChannel::send(std::string_view bytes) {
     pending_.clear();
 }
 
-void BlockChannel::finish() {
+Status BlockChannel::flush() {
     if (!pending_.empty() && !failed()) deliver(pending_);
     pending_.clear();
+    return status();
+}
+
+void BlockChannel::finish() {
+    static_cast<void>(flush());  // a failure stays in the status
     end();
 }
 

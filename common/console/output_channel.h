@@ -24,6 +24,9 @@ public:
 
     // Sends the bytes as they are; fails once the channel has failed.
     Status write(std::string_view bytes);
+    // Sends on whatever is gathered, so a page is out before the printer
+    // stops for paper.
+    virtual Status flush() { return status_; }
     // Ends the output; fails when anything failed, a printing command's
     // non-zero exit status included.
     Status close();
@@ -53,6 +56,7 @@ private:
 class BlockChannel : public OutputChannel {
 public:
     static constexpr std::size_t kBlock = 16 * 1024;
+    Status flush() override;
 
 protected:
     virtual void deliver(std::string_view bytes) = 0;

@@ -34,8 +34,8 @@ FieldExit PromptLine::answer(int column) {
     return editor_.edit(row_, column, text);
 }
 
-char PromptLine::askKey(std::string_view question, int column) {
-    const std::string text = askText(question, column, " ");
+char PromptLine::askKey(std::string_view question, int column, char initial) {
+    const std::string text = askText(question, column, std::string(1, initial));
     return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
 }
 

@@ -45,8 +45,9 @@ public:
     // A one-character field at column of this row, starting blank; its exit
     // code. The row keeps what stands on it.
     FieldExit answer(int column);
-    // Shows the question, then a one-character answer at column, in capitals.
-    char askKey(std::string_view question, int column);
+    // Shows the question, then a one-character answer at column, in
+    // capitals; the field starts with initial (blank unless given).
+    char askKey(std::string_view question, int column, char initial = ' ');
     // Shows the question, then a width-character number field at column,
     // read as every typed number is read (0 when nothing usable was typed).
     int askNumber(std::string_view question, int column, int width = 5);

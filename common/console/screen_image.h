@@ -70,8 +70,13 @@ enum class ImageId {
     CharacterChart,
     Options1,
     Options2,
+    ReportTitle,
+    ReportMenu,
+    ReportClosing,
     CustomDesign,
     WordSearch,
+    AncestorDisplay,
+    GroupSheetOptions,
 };
 
 // The packed bytes of a built-in image (generated from screens/).

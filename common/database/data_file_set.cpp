@@ -113,6 +113,7 @@ const RecordFile& DataFileSet::file(DataFile which) const {
 }
 
 void DataFileSet::close() {
+    keepRecordsRead(false);
     persons_.close();
     marriages_.close();
     messages_.close();
@@ -121,24 +122,46 @@ void DataFileSet::close() {
 }
 
 Status DataFileSet::flush() {
+    if (deferFlushes_) return {};
     Status status;
     for (RecordFile* f : {&persons_, &marriages_, &messages_, &locations_, &alpha_})
         if (Status synced = f->sync(); !synced) status.update(Status::failure("cannot flush the data files: " + synced.reason()));
     return status;
 }
 
-PersonRecord DataFileSet::readPerson(int n) const {
-    return PersonRecord::parse(persons_.readRecord(n, PersonRecord::kLength));
+void DataFileSet::keepRecordsRead(bool on) {
+    const std::array<std::pair<const RecordFile*, HeldFile*>, 4> files{{{&persons_, &heldPersons_},
+                                                                        {&marriages_, &heldMarriages_},
+                                                                        {&messages_, &heldMessages_},
+                                                                        {&locations_, &heldLocations_}}};
+    for (const auto& [file, held] : files) {
+        held->release();
+        if (on && file->isOpen()) {
+            held->bytes = file->read(0, static_cast<std::size_t>(file->size()));
+            held->held = true;
+        }
+    }
 }
-MarriageRecord DataFileSet::readMarriage(int n) const {
-    return MarriageRecord::parse(marriages_.readRecord(n, MarriageRecord::kLength));
+
+template <class Record>
+Record DataFileSet::read(const RecordFile& file, const HeldFile& held, int n) const {
+    const auto offset = static_cast<std::size_t>(n - 1) * Record::kLength;
+    if (held.held && n >= 1 && offset + Record::kLength <= held.bytes.size())
+        return Record::parse(std::string_view(held.bytes).substr(offset, Record::kLength));
+    return Record::parse(file.readRecord(n, Record::kLength));
 }
-MessageRecord DataFileSet::readMessage(int n) const {
-    return MessageRecord::parse(messages_.readRecord(n, MessageRecord::kLength));
+
+PersonRecord DataFileSet::readPerson(int n) const { return read<PersonRecord>(persons_, heldPersons_, n); }
+std::string DataFileSet::readPersonName(int n) const {
+    if (n < 1) return std::string(PersonRecord::kNameWidth, ' ');
+    const auto offset = static_cast<std::size_t>(n - 1) * PersonRecord::kLength + PersonRecord::kNameOffset;
+    if (heldPersons_.held && offset + PersonRecord::kNameWidth <= heldPersons_.bytes.size())
+        return heldPersons_.bytes.substr(offset, PersonRecord::kNameWidth);
+    return persons_.read(offset, PersonRecord::kNameWidth);
 }
-LocationRecord DataFileSet::readLocation(int n) const {
-    return LocationRecord::parse(locations_.readRecord(n, LocationRecord::kLength));
-}
+MarriageRecord DataFileSet::readMarriage(int n) const { return read<MarriageRecord>(marriages_, heldMarriages_, n); }
+MessageRecord DataFileSet::readMessage(int n) const { return read<MessageRecord>(messages_, heldMessages_, n); }
+LocationRecord DataFileSet::readLocation(int n) const { return read<LocationRecord>(locations_, heldLocations_, n); }
 
 namespace {
 // The record written, or why not, naming the file as the user knows it.
@@ -148,15 +171,19 @@ Status Written(Status status, std::string_view fileName) {
 }  // namespace
 
 Status DataFileSet::writePerson(int n, const PersonRecord& record) {
+    heldPersons_.release();
     return Written(persons_.writeRecord(n, record.toBytes()), kPersonFileName);
 }
 Status DataFileSet::writeMarriage(int n, const MarriageRecord& record) {
+    heldMarriages_.release();
     return Written(marriages_.writeRecord(n, record.toBytes()), kMarriageFileName);
 }
 Status DataFileSet::writeMessage(int n, const MessageRecord& record) {
+    heldMessages_.release();
     return Written(messages_.writeRecord(n, record.toBytes()), kMessageFileName);
 }
 Status DataFileSet::writeLocation(int n, const LocationRecord& record) {
+    heldLocations_.release();
     return Written(locations_.writeRecord(n, record.toBytes()), kLocationFileName);
 }
 

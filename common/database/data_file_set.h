@@ -82,11 +82,24 @@ public:
     // flush between a record and the records it links, so the disk never
     // holds a link to a record it does not hold.
     Status flush();
+    // For work copies that no program reads until they are put in place
+    // whole (and synced then): flush() does nothing, so storing a record
+    // costs no wait on the disk.
+    void deferFlushes() { deferFlushes_ = true; }
     // Tests only: the fault layer every file of the set is opened with.
     void setFaults(FileFaults* faults) { faults_ = faults; }
 
+    // While on, the person, marriage, message-line and location files are
+    // held in memory and records are read from there: a report that meets
+    // the same persons many times asks the disk once. Writing to a file lets
+    // go of it; closing the files (every menu choice reopens them) or
+    // turning it off lets go of them all.
+    void keepRecordsRead(bool on);
+
     // A record past the end of its file, or numbered below 1, reads blank.
     PersonRecord readPerson(int n) const;
+    // Only the 40-character name of person n (blank as readPerson gives it).
+    std::string readPersonName(int n) const;
     MarriageRecord readMarriage(int n) const;
     MessageRecord readMessage(int n) const;
     LocationRecord readLocation(int n) const;
@@ -146,12 +159,41 @@ private:
     FileResult saveEventPlaces(std::array<RecordEvent, N>& events, const std::array<EventPlace, N>& places,
                                std::string_view ownerNumber, int firstSlot, NextNumbers& next);
 
+    // A record file's bytes as they stood when the files were taken into memory.
+    struct HeldFile {
+        std::string bytes;
+        bool held = false;
+        void release() {
+            bytes.clear();
+            held = false;
+        }
+    };
+    template <class Record>
+    Record read(const RecordFile& file, const HeldFile& held, int n) const;
+
     RecordFile persons_;
     RecordFile marriages_;
     RecordFile messages_;
     RecordFile locations_;
     RecordFile alpha_;
+    HeldFile heldPersons_;
+    HeldFile heldMarriages_;
+    HeldFile heldMessages_;
+    HeldFile heldLocations_;
     FileFaults* faults_ = nullptr;
+    bool deferFlushes_ = false;
+};
+
+// Keeps the records read while it lives (DataFileSet::keepRecordsRead).
+class RecordsKept {
+public:
+    explicit RecordsKept(DataFileSet& files) : files_(files) { files_.keepRecordsRead(true); }
+    ~RecordsKept() { files_.keepRecordsRead(false); }
+    RecordsKept(const RecordsKept&) = delete;
+    RecordsKept& operator=(const RecordsKept&) = delete;
+
+private:
+    DataFileSet& files_;
 };
 
 }  // namespace kw

@@ -15,10 +15,6 @@ std::int64_t RoundHalfEven(std::int64_t num, std::int64_t den) {
     return q;
 }
 
-RecordRef RecordRef::fromField(std::string_view field) {
-    return field.size() < 2 ? RecordRef() : RecordRef(field.substr(0, 2));
-}
-
 std::string RecordRef::encode(int n) {
     if (n < 0 || n > kMax) throw std::out_of_range("link value out of range");
     // The second character may reach 254 (r = 222) for odd multiples of 222.

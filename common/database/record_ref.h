@@ -25,7 +25,9 @@ public:
     // The link to record n, 0 <= n <= kMax; throws std::out_of_range otherwise.
     static RecordRef to(int n) { return RecordRef(encode(n)); }
     // A stored field as it is; a field shorter than 2 bytes is no link.
-    static RecordRef fromField(std::string_view field);
+    static RecordRef fromField(std::string_view field) {
+        return field.size() < 2 ? RecordRef() : RecordRef(field.substr(0, 2));
+    }
 
     static std::string encode(int n);
     static int decode(std::string_view field);

@@ -1,5 +1,7 @@
 #include "common/database/records.h"
 
+#include <algorithm>
+
 namespace kw {
 
 namespace {
@@ -12,13 +14,21 @@ class FieldReader {
 public:
     explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
     std::string text(std::size_t width) {
-        std::string out = pos_ < bytes_.size() ? std::string(bytes_.substr(pos_, width)) : std::string();
-        out.resize(width, ' ');
+        std::string out(width, ' ');
+        if (pos_ < bytes_.size()) bytes_.copy(out.data(), std::min(width, bytes_.size() - pos_), pos_);
         pos_ += width;
         return out;
     }
-    char byte() { return text(1)[0]; }
-    RecordRef ref() { return RecordRef::fromField(text(2)); }
+    char byte() {
+        const char c = pos_ < bytes_.size() ? bytes_[pos_] : ' ';
+        ++pos_;
+        return c;
+    }
+    RecordRef ref() {
+        // Braced initialisers are evaluated in order: first byte, then second.
+        const char field[2]{byte(), byte()};
+        return RecordRef::fromField(std::string_view(field, 2));
+    }
     RecordEvent event() {
         RecordEvent e;
         e.date = text(15);

@@ -45,6 +45,9 @@ struct PersonRecord {
     std::string reserved225 = std::string(2, ' ');
 
     static PersonRecord parse(std::string_view bytes);
+    // Where the name stands in the record, for a reader that needs only the name.
+    static constexpr std::size_t kNameOffset = 5;
+    static constexpr std::size_t kNameWidth = 40;
     std::string toBytes() const;
     friend bool operator==(const PersonRecord&, const PersonRecord&) = default;
 };

@@ -40,13 +40,16 @@ constexpr std::array<std::string_view, 9> kFitPrefixes{
     "VAN", "VANDER", "VON", "ST", "ST.", "DE", "MC", "MAC", "LE"};
 constexpr std::array<std::string_view, 10> kLastFirstPrefixes{
     "VAN", "VANDER", "VON", "ST", "ST.", "DE", "DU", "MC", "MAC", "LE"};
+constexpr std::array<std::string_view, 8> kReportPrefixes{
+    "VAN", "VANDER", "VON", "ST", "ST.", "DE", "MC", "MAC"};
 
 // Indexed by SurnameVariant.
-constexpr std::array<VariantRules, 4> kVariants{{
+constexpr std::array<VariantRules, 5> kVariants{{
     {kExactSuffixes, {}, 5, false, false},
     {kSearchSuffixes, {}, 5, false, false},
     {kExactSuffixes, kFitPrefixes, 3, false, true},
     {kLastFirstSuffixes, kLastFirstPrefixes, 3, true, true},
+    {kExactSuffixes, kReportPrefixes, 3, false, true},
 }};
 
 bool IsSuffixWindow(const std::string& name, int blank, const VariantRules& rules) {
@@ -138,21 +141,23 @@ std::string PickerSearchKey(std::string_view typedText) {
     return BuildKey(typedText, SurnameVariant::Key, true);
 }
 
-std::string LastNameFirst(std::string_view typed) {
+namespace {
+
+std::string SurnameFirst(std::string_view typed, SurnameVariant variant) {
     const std::string name = FitField(typed, kNameLength);
-    const SurnameSpan span = FindSurname(name, SurnameVariant::LastFirst);
+    const SurnameSpan span = FindSurname(name, variant);
     if (span.start <= 1) return name;
     const auto start = static_cast<std::size_t>(span.start);
     const auto end = static_cast<std::size_t>(span.end);
     return name.substr(start, end - start) + ", " + name.substr(0, start - 1) + name.substr(end);
 }
 
-std::string FitName(std::string_view typed, int width) {
+std::string Fitted(std::string_view typed, int width, SurnameVariant variant) {
     const std::string name = FitField(typed, kNameLength);
     const auto room = static_cast<std::size_t>(std::max(width, 0));
     if (TrimmedLength(name) <= room) return name.substr(0, room);
 
-    const SurnameSpan span = FindSurname(name, SurnameVariant::Fit);
+    const SurnameSpan span = FindSurname(name, variant);
     if (span.start <= 1) return name.substr(0, room);
     const std::string surname = name.substr(static_cast<std::size_t>(span.start),
                                             static_cast<std::size_t>(span.end - span.start));
@@ -168,6 +173,13 @@ std::string FitName(std::string_view typed, int width) {
         return name.substr(0, static_cast<std::size_t>(j + 1)) + ". " + surname;
     return name.substr(0, static_cast<std::size_t>(j)) + surname;
 }
+
+}  // namespace
+
+std::string LastNameFirst(std::string_view name) { return SurnameFirst(name, SurnameVariant::LastFirst); }
+std::string ReportSurnameFirst(std::string_view name) { return SurnameFirst(name, SurnameVariant::Report); }
+std::string FitName(std::string_view name, int width) { return Fitted(name, width, SurnameVariant::Fit); }
+std::string ReportFitName(std::string_view name, int width) { return Fitted(name, width, SurnameVariant::Report); }
 
 std::string SoundexCode(std::string_view name) {
     const std::string reordered = LastNameFirst(name);

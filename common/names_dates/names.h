@@ -19,6 +19,9 @@ enum class SurnameVariant {
     Search,     // SearchKey
     Fit,        // FitName
     LastFirst,  // LastNameFirst and SoundexCode
+    // The second program's own: case-exact suffix windows, the prefix words
+    // without DU and LE, no look-through of DER.
+    Report,  // ReportSurnameFirst and ReportFitName
 };
 
 struct SurnameSpan {
@@ -50,6 +53,13 @@ std::string LastNameFirst(std::string_view name);
 // then middle names become initials, then given names go, then the surname
 // is cut.
 std::string FitName(std::string_view name, int width);
+
+// The second program's surname-first form, for its reports and index:
+// "Van Buren, Martin", "Smith, John Jr" ("Jr " is a suffix only as typed).
+std::string ReportSurnameFirst(std::string_view name);
+
+// FitName with the second program's prefix words (no LE).
+std::string ReportFitName(std::string_view name, int width);
 
 // A letter, three digits and a blank ("S530 "), prefixes counted as part of
 // the surname; five blanks when the name has no surname.

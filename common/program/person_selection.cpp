@@ -164,6 +164,10 @@ void PersonPicker::showMatch(int n) {
     const std::uint8_t form = st_.colours().formText();
     st_.screen.blankRow(22, form);
     st_.screen.at(22, 1, NumberText(n) + " " + FitField(person.name, 40), form);
+    if (style_ == PickerStyle::Report) {
+        st_.screen.at(22, 47, " " + FitField(person.events[PersonRecord::Born].date, 15), form);
+        return;
+    }
     const PersonRecord::Event shown = BirthOrFallback(person);
     const std::string& date = person.events[shown].date;
     const std::string label = shown == PersonRecord::Born       ? std::string("born:")
@@ -174,7 +178,9 @@ void PersonPicker::showMatch(int n) {
 
 int PersonPicker::pick(std::string_view typedName) {
     const std::uint8_t form = st_.colours().formText();
+    if (style_ == PickerStyle::Report && typedName.starts_with('.')) typedName.remove_prefix(1);
     const std::string key = PickerSearchKey(typedName);
+    constexpr std::string_view kOfferNext = "Push F1 if this is the correct person or TAB to continue searching. F7=abort";
     NameMatches matches = FindByName(st_.index, key, 1);
     PromptLine question(st_.screen, st_.editor, form, 24);
     int chosen = 0;
@@ -185,12 +191,15 @@ int PersonPicker::pick(std::string_view typedName) {
             break;
         }
         showMatch(matches.firstMatch);
-        question.show(matches.found == 2
-                          ? "Push F1 if this is the correct person or TAB to continue searching. F7=abort"
+        question.show(matches.found == 2 || style_ == PickerStyle::Report
+                          ? kOfferNext
                           : "Push F1 if this is the correct person or F7 to abort search.          ");
         FieldExit code = question.answer(78);
-        while (code != kExitDone && code != kExitNext && code != kExitPrevious && code != kExitAbort)
+        while (code != kExitDone && code != kExitNext && code != kExitPrevious && code != kExitAbort) {
+            if (style_ == PickerStyle::Report)
+                question.show("Push F1 if this is the correct person or F7 to abort search.                ");
             code = question.answer(78);
+        }
         if (code == kExitDone) chosen = matches.firstMatch;
         if (code == kExitDone || code == kExitAbort) break;
         matches = matches.found == 2 ? FindByName(st_.index, key, matches.secondMatch) : NameMatches{};

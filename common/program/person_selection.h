@@ -72,9 +72,15 @@ int TypedCodeNumber(std::string_view typed);
 // Texts that always make a new person: "*UNKNOWN..." (any case), "__...__", "UNKNOWN".
 bool AlwaysNewPerson(std::string_view typed);
 
+// The two programs show a match differently. The report program drops a
+// leading "." from the typed name, shows the number, name and birth date
+// field without labels, always offers TAB, and after any other key says
+// how to answer.
+enum class PickerStyle { Kinward, Report };
+
 class PersonPicker {
 public:
-    explicit PersonPicker(ProgramState& st) : st_(st) {}
+    explicit PersonPicker(ProgramState& st, PickerStyle style = PickerStyle::Kinward) : st_(st), style_(style) {}
     // The person chosen for the typed name, or 0 when none is.
     int pick(std::string_view typedName);
 
@@ -82,6 +88,7 @@ private:
     void showMatch(int n);
 
     ProgramState& st_;
+    PickerStyle style_;
 };
 
 }  // namespace kw

@@ -2,6 +2,7 @@
 
 #include "common/console/prompt_line.h"
 #include "common/database/records.h"
+#include "common/settings/options_screens.h"
 #include "common/names_dates/names.h"
 
 namespace kw {
@@ -55,6 +56,16 @@ void ProgramState::invalidDataStop() {
     }
     files.close();
     throw ProgramEnd{1};
+}
+
+void EnsureOptionsFile(ProgramState& st) {
+    for (;;) {
+        RecordFile file;
+        const std::string path = st.programFile(kOptionsFileName);
+        if (file.open(path, RecordFile::Mode::ReadOnly) && file.size() == kOptionsFileSize) return;
+        file.close();
+        if (!CreateOptionsFile(st.console, st.display, st.editor, path)) throw ProgramEnd{1};
+    }
 }
 
 }  // namespace kw

@@ -86,4 +86,11 @@ struct ProgramState {
     [[noreturn]] void invalidDataStop();
 };
 
+// The options file, in the program directory.
+inline constexpr std::string_view kOptionsFileName = "FOPTIONS.DT4";
+
+// The options file must be exactly 1,122 bytes to be used; otherwise the
+// first-time set-up writes a new one. Ends the program if it cannot.
+void EnsureOptionsFile(ProgramState& st);
+
 }  // namespace kw

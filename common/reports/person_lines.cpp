@@ -12,20 +12,28 @@ namespace {
 // More than any text file a report prints is ever meant to hold.
 constexpr std::size_t kMostLinkedText = 1 << 20;
 
+EventText EventWithPlace(const DataFileSet& files, int e, std::string label, const RecordEvent& event) {
+    EventPlace where = files.readEventPlace(event.place);
+    where.place.resize(LocationRecord::kPlaceWidth, ' ');
+    where.check.resize(LocationRecord::kCheckWidth, ' ');
+    return {e, std::move(label), event.date, std::move(where.place), std::move(where.check)};
+}
+
 template <std::size_t N>
 std::vector<EventText> EventsWithPlaces(const DataFileSet& files, const std::array<RecordEvent, N>& events,
                                         const auto& labelOf) {
     std::vector<EventText> out;
-    for (std::size_t e = 0; e < N; ++e) {
-        const EventPlace where = files.readEventPlace(events[e].place);
-        out.push_back({static_cast<int>(e), labelOf(static_cast<int>(e)), events[e].date,
-                       FitField(where.place, LocationRecord::kPlaceWidth),
-                       FitField(where.check, LocationRecord::kCheckWidth)});
-    }
+    out.reserve(N);
+    for (std::size_t e = 0; e < N; ++e)
+        out.push_back(EventWithPlace(files, static_cast<int>(e), labelOf(static_cast<int>(e)), events[e]));
     return out;
 }
 
 }  // namespace
+
+std::string NumberTextOf(long long n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n); }
+
+std::string PrintedNumber(long long n) { return NumberTextOf(n) + " "; }
 
 std::string PrintedName(const PersonRecord& person) { return std::string(PrintedNameView(person)); }
 
@@ -59,6 +67,11 @@ std::vector<EventText> PersonEvents(const DataFileSet& files, const Options& opt
                             [&](int e) { return EventLabel(options, static_cast<PersonRecord::Event>(e)); });
 }
 
+EventText PersonEvent(const DataFileSet& files, const Options& options, const PersonRecord& person,
+                      PersonRecord::Event event) {
+    return EventWithPlace(files, event, EventLabel(options, event), person.events[event]);
+}
+
 std::vector<EventText> MarriageEvents(const DataFileSet& files, const Options& options,
                                       const MarriageRecord& marriage) {
     return EventsWithPlaces(files, marriage.events,
@@ -70,7 +83,7 @@ std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRe
     for (const RecordRef& slot : person.messages) {
         if (slot.none()) continue;
         const std::string text = FitField(files.readMessage(slot.value()).text, MessageRecord::kTextWidth);
-        if (IsBlank(text)) continue;
+        if (IsBlank(text) && choice != MessageChoice::Every) continue;
         const bool starred = text[0] == '*';
         if (choice == MessageChoice::Starred) {
             if (starred) out.push_back({FitField(std::string_view(text).substr(1), MessageRecord::kTextWidth), {}});

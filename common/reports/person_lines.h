@@ -16,6 +16,12 @@
 
 namespace kw {
 
+// A number printed on its own in a report line: " 12 " (a minus sign in
+// place of the leading blank when negative).
+std::string PrintedNumber(long long n);
+// A number placed into a line buffer: " 12", without the trailing blank.
+std::string NumberTextOf(long long n);
+
 // The name without trailing blanks, at least one character.
 std::string PrintedName(const PersonRecord& person);
 // The same, without a copy: valid while the record is.
@@ -42,20 +48,25 @@ struct EventText {
 };
 // The five events of a person, in record order, with their places.
 std::vector<EventText> PersonEvents(const DataFileSet& files, const Options& options, const PersonRecord& person);
+// One of them.
+EventText PersonEvent(const DataFileSet& files, const Options& options, const PersonRecord& person,
+                      PersonRecord::Event event);
 // The two events of a marriage, with their places.
 std::vector<EventText> MarriageEvents(const DataFileSet& files, const Options& options,
                                       const MarriageRecord& marriage);
 
-enum class MessageChoice { All, Starred };
+// All: every line but blank ones; Every: blank ones too (a report that prints
+// each line on a line of its own); Starred: only the lines marked "*".
+enum class MessageChoice { All, Every, Starred };
 
 // One message line as a report prints it.
 struct MessageText {
     std::string text;        // 78 characters; a starred line without its "*"
     std::string linkedFile;  // not empty for a "$$" line: the file name after "$$", trimmed
 };
-// The person's message lines in slot order, blank lines left out: every
-// line (All), or only those beginning with "*", without it (Starred; "$$"
-// lines are then left out too).
+// The person's message lines in slot order: every line, blank ones left out
+// (All) or kept (Every), or only those beginning with "*", without it
+// (Starred; "$$" lines are then left out too).
 std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRecord& person, MessageChoice choice);
 
 // The lines of the text file named in a "$$" line (a DOS name: a drive

@@ -11,7 +11,10 @@ ReportWriter::ReportWriter(ProgramState& st, ReportOutput& output)
 }
 
 ReportWriter::ReportWriter(Console& console, const Options& options, OutputChannel& channel, const ReportLayout& layout)
-    : console_(console), options_(options), channel_(channel), layout_(layout) {}
+    : console_(console), channel_(channel), layout_(layout) {
+    for (PrintStyle style : {PrintStyle::Regular, PrintStyle::Compressed, PrintStyle::BoldOn, PrintStyle::BoldOff})
+        styleBytes_[static_cast<std::size_t>(style) - 1] = PrinterCodeBytes(options.codes(style));
+}
 
 // A report that did not finish is finished here, so a failure is still told.
 ReportWriter::~ReportWriter() { static_cast<void>(finish()); }
@@ -35,11 +38,25 @@ void ReportWriter::line(std::string_view bytes) {
 
 void ReportWriter::lineEnded() {
     ++lines_;
+    static_cast<void>(checkKeyboard());
+}
+
+bool ReportWriter::checkKeyboard() {
     if (const std::optional<Key> key = console_.pollKey(); key && *key == keys::Esc) interrupted_ = true;
+    return ok();
+}
+
+void ReportWriter::formFeed() {
+    text("\f");
+    static_cast<void>(channel_.flush());  // a failure stays in the channel's status
 }
 
 void ReportWriter::style(PrintStyle style) {
-    if (layout_.sendCodes) static_cast<void>(SendPrinterCodes(style, options_, channel_));
+    if (layout_.sendCodes) text(styleBytes_[static_cast<std::size_t>(style) - 1]);
+}
+
+bool ReportWriter::hasStyle(PrintStyle style) const {
+    return layout_.sendCodes && !styleBytes_[static_cast<std::size_t>(style) - 1].empty();
 }
 
 void ReportWriter::colour(std::uint8_t attribute) { channel_.setAttribute(attribute); }

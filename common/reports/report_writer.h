@@ -18,8 +18,10 @@
 //   }
 //   if (w.interrupted()) w.line("- PRINTOUT INTERRUPTED -");
 //   w.finish();  // closes; a failure is shown on row 25
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "common/reports/report_output.h"
@@ -53,13 +55,17 @@ public:
     void endLine();
     // Text and the line end, sent together.
     void line(std::string_view bytes);
-    // The form feed byte (12), as it is: the report adds a line end if it wants one.
-    void formFeed() { text("\f"); }
+    // The form feed byte (12), as it is: the report adds a line end if it
+    // wants one. The page is then sent on, so the printer has it all before
+    // the report pauses for the next sheet.
+    void formFeed();
     // A tab on a device whose columns are tab-separated; otherwise the blanks given.
     void tabOr(std::string_view blanks) { text(layout_.tabs ? std::string_view("\t") : blanks); }
     // Printer style codes (regular, compressed, bold on, bold off) on the
     // printer and a disk file with codes; nothing elsewhere.
     void style(PrintStyle style);
+    // The style's codes go out and are not empty (a printer that has bold, say).
+    bool hasStyle(PrintStyle style) const;
     // The colour of what follows on the screen; nothing elsewhere.
     void colour(std::uint8_t attribute);
 
@@ -79,7 +85,10 @@ public:
 
     const ReportLayout& layout() const { return layout_; }
     bool toScreen() const { return layout_.screen; }
-    // Esc was pressed at a line end (the report writes its own words for it).
+    // Looks at the keyboard once, as endLine does, for a report that checks
+    // between persons; ok() after it.
+    bool checkKeyboard();
+    // Esc was pressed at a line end or a check (the report writes its own words for it).
     bool interrupted() const { return interrupted_; }
     // Marks the report stopped by the user at a page prompt.
     void interrupt() { interrupted_ = true; }
@@ -95,9 +104,10 @@ public:
 private:
     ProgramState* st_ = nullptr;
     Console& console_;
-    const Options& options_;
     OutputChannel& channel_;
     ReportLayout layout_;
+    // The bytes of each print style (regular, compressed, bold on, bold off).
+    std::array<std::string, 4> styleBytes_;
     int lines_ = 0;
     int page_ = 1;
     bool interrupted_ = false;

@@ -56,7 +56,7 @@ Status SortLineFile(const std::string& fromHostPath, const std::string& toHostPa
     std::string sorted;
     sorted.reserve(content.bytes.size());
     for (const std::string& line : lines) sorted += line;
-    return ReplaceWholeFile(toHostPath, sorted);
+    return ReplaceWholeFile(toHostPath, sorted, Durability::WorkFile);
 }
 
 }  // namespace kw

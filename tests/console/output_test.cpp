@@ -148,6 +148,24 @@ TEST(FileChannel, CreatesThenAppendsOnTheNextOpen) {
     EXPECT_EQ(kwtest::readFile(path), std::string("first report\r\nsecond\0report\r\n", 29));
 }
 
+// A file gets its bytes in blocks: what is written waits until a block is
+// full, a flush or the close.
+TEST(FileChannel, BytesGoOutInBlocksAtAFlushAndAtTheClose) {
+    kwtest::TempDir dir;
+    const std::string path = dir.file("REPORT.TXT");
+    FileChannel channel(path);
+    EXPECT_TRUE(channel.write("page one\r\n\f"));
+    EXPECT_EQ(kwtest::readFile(path), "");
+    EXPECT_TRUE(channel.flush());
+    EXPECT_EQ(kwtest::readFile(path), "page one\r\n\f");
+    const std::string block(40000, 'x');
+    EXPECT_TRUE(channel.write(block));
+    EXPECT_EQ(kwtest::readFile(path).size(), 11u + block.size());
+    EXPECT_TRUE(channel.write("end"));
+    EXPECT_TRUE(channel.close());
+    EXPECT_EQ(kwtest::readFile(path), "page one\r\n\f" + block + "end");
+}
+
 TEST(FileChannel, AnOpenThatFailsIsReportedAndNothingIsWritten) {
     kwtest::TempDir dir;
     const std::string path = dir.file("NOWHERE/REPORT.TXT");

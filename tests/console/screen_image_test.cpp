@@ -38,7 +38,10 @@ TEST(StoredImages, EveryImageDecodesToWidthTimesHeightCells) {
         {ImageId::FirstRun, false, 1, 1, 80, 25},  {ImageId::NewOptions, false, 1, 1, 80, 25},
         {ImageId::CharacterChart, true, 1, 3, 29, 23},
         {ImageId::Options1, false, 1, 1, 80, 25},  {ImageId::Options2, false, 1, 1, 80, 25},
+        {ImageId::ReportTitle, false, 1, 1, 80, 25}, {ImageId::ReportMenu, true, 1, 1, 80, 25},
+        {ImageId::ReportClosing, false, 1, 1, 80, 25},
         {ImageId::CustomDesign, true, 1, 1, 80, 25}, {ImageId::WordSearch, true, 1, 1, 80, 25},
+        {ImageId::AncestorDisplay, true, 1, 1, 80, 25}, {ImageId::GroupSheetOptions, true, 1, 1, 80, 25},
     };
     EXPECT_EQ(storedImageIds().size(), std::size(cases));
     for (const auto& c : cases) {

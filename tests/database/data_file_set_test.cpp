@@ -455,3 +455,38 @@ TEST(SaveMarriage, PlacesInSlotsSixAndSevenThenTheRecordWithItsOwnNumber) {
     EXPECT_EQ(s.files.readLocation(2).owner, NumberText(4));
     EXPECT_EQ(s.next.location, 3);
 }
+
+// While records are kept, reads come from the files as they were taken
+// into memory; a write through the set lets go of that file, and turning it
+// off or closing lets go of all.
+TEST(DataFileSet, RecordsKeptInMemoryUntilWrittenOrLetGo) {
+    OpenSet s;
+    PersonRecord a;
+    a.number = NumberText(1);
+    a.name = padded("Kept", 40);
+    ASSERT_TRUE(s.files.writePerson(1, a));
+    MarriageRecord m;
+    m.number = NumberText(1);
+    ASSERT_TRUE(s.files.writeMarriage(1, m));
+
+    PersonRecord changed = a;
+    changed.name = padded("Changed behind its back", 40);
+    const auto writeBehind = [&] { kwtest::writeFile(s.dir.file(std::string(kPersonFileName)), changed.toBytes()); };
+    {
+        const RecordsKept kept(s.files);
+        writeBehind();
+        EXPECT_EQ(s.files.readPerson(1).name, a.name);                              // from memory
+        EXPECT_EQ(s.files.readPerson(2), PersonRecord::parse(std::string(230, ' ')));  // past the end
+        ASSERT_TRUE(s.files.writePerson(1, a));
+        writeBehind();
+        EXPECT_EQ(s.files.readPerson(1).name, changed.name);  // the person file was let go
+        EXPECT_EQ(s.files.readMarriage(1).number, m.number);  // the others still held
+    }
+    ASSERT_TRUE(s.files.writePerson(1, a));
+    EXPECT_EQ(s.files.readPerson(1).name, a.name);
+    s.files.keepRecordsRead(true);
+    s.files.close();
+    writeBehind();
+    ASSERT_TRUE(s.files.open(s.paths, "C:\\").ok());
+    EXPECT_EQ(s.files.readPerson(1).name, changed.name);
+}

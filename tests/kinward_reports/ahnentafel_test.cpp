@@ -1,7 +1,7 @@
 // Menu choice L: the ahnentafel through the custom report engine.
 #include <gtest/gtest.h>
 
-#include "custom_report_rig.h"
+#include "report_rig.h"
 #include "kinward/reports/ahnentafel.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // driven through the name lists' custom report in number order.
 #include <gtest/gtest.h>
 
-#include "custom_report_rig.h"
+#include "report_rig.h"
 #include "kinward/reports/custom_fields.h"
 #include "kinward/reports/custom_report.h"
 #include "kinward/reports/name_lists.h"

@@ -94,9 +94,9 @@ inline DescendantFamily BuildDescendantFamily(kw::DataFileSet& files) {
 
 // A report run on a fixture: the output device, the keys, and the bytes the
 // report wrote to its disk file (OUT.TXT) or the printer file (LPT1.PRN).
-class ReportRig {
+class DescendantRig {
 public:
-    explicit ReportRig(const std::function<void(kw::Options&)>& adjust = {}) : fx(adjust) {}
+    explicit DescendantRig(const std::function<void(kw::Options&)>& adjust = {}) : fx(adjust) {}
 
     // The fixture family in the rig's data files, with the text file its
     // first person's message line names.
@@ -123,7 +123,7 @@ public:
 };
 
 // Compares with a golden file under the fixtures (KW_UPDATE_GOLDEN=1 writes it instead).
-inline void ExpectGolden(const std::string& name, const std::string& bytes) {
+inline void ExpectDescendantGolden(const std::string& name, const std::string& bytes) {
     const char* root = std::getenv("KW_TEST_FIXTURES");
     ASSERT_NE(root, nullptr);
     const std::string path = std::string(root) + "/kinward_reports/" + name;

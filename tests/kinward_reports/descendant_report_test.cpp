@@ -13,33 +13,33 @@ namespace {
 
 using kw::OutputDevice;
 using kw::keys::Enter;
-using kwtest::ExpectGolden;
-using kwtest::ReportRig;
+using kwtest::ExpectDescendantGolden;
+using kwtest::DescendantRig;
 
 TEST(DescendantReport, OutlineWithCodeNumbersRefAndAllMessageLines) {
-    ReportRig rig;
+    DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.keys().line(std::to_string(f.adam)).type("YY").press(Enter).press(Enter).type("A");
     rig.keys().press(Enter, 5);
     rig.diskFile();
     kw::DescendantReport(rig.fx.st);
-    ExpectGolden("descendant_outline.txt", rig.disk());
+    ExpectDescendantGolden("descendant_outline.txt", rig.disk());
 }
 
 TEST(DescendantReport, OutlineWithRelationshipsToAGreatGreatGranddaughter) {
-    ReportRig rig;
+    DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.keys().line(std::to_string(f.adam)).press(Enter, 7).type("Y").line(std::to_string(f.rita));
     rig.keys().press(Enter, 2);
     rig.diskFile();
     kw::DescendantReport(rig.fx.st);
-    ExpectGolden("descendant_relationships.txt", rig.disk());
+    ExpectDescendantGolden("descendant_relationships.txt", rig.disk());
 }
 
 TEST(DescendantReport, PagesWithCodesGenerationBarBoldNamesAndWrappedSpouses) {
-    ReportRig rig([](kw::Options& o) { o.setNumber(kw::Setting::BoldWhileCompressed, 1); });
+    DescendantRig rig([](kw::Options& o) { o.setNumber(kw::Setting::BoldWhileCompressed, 1); });
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithCodes);
     // No code numbers, no Ref, a blank line after each person, lines of 60,
@@ -48,11 +48,11 @@ TEST(DescendantReport, PagesWithCodesGenerationBarBoldNamesAndWrappedSpouses) {
     rig.keys().press(Enter).press(kw::keys::Esc).line("12").press(Enter).press(kw::keys::Esc).line("4").press(Enter);
     rig.diskFile();
     kw::DescendantReport(rig.fx.st);
-    ExpectGolden("descendant_pages_codes.txt", rig.disk());
+    ExpectDescendantGolden("descendant_pages_codes.txt", rig.disk());
 }
 
 TEST(DescendantReport, ScreenPagesHighlightNamesAndPauseBetweenPages) {
-    ReportRig rig;
+    DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Display);
     rig.keys().line(std::to_string(f.adam)).press(Enter, 8).press(Enter).press(Enter);
@@ -79,7 +79,7 @@ TEST(DescendantReport, ScreenPagesHighlightNamesAndPauseBetweenPages) {
 }
 
 TEST(DescendantReport, EscAtTheScreenPauseEndsQuietly) {
-    ReportRig rig;
+    DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Display);
     rig.keys().line(std::to_string(f.adam)).press(Enter, 8).press(kw::keys::Esc);
@@ -90,7 +90,7 @@ TEST(DescendantReport, EscAtTheScreenPauseEndsQuietly) {
 }
 
 TEST(DescendantReport, EscWhilePrintingEndsThePrinterPage) {
-    ReportRig rig;
+    DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Printer);
     rig.keys().line(std::to_string(f.adam)).press(Enter, 10);
@@ -115,7 +115,7 @@ std::vector<std::string> Entries(const std::string& outline) {
 }
 
 // A plain disk outline of person `root` with the given generations.
-std::string PlainOutline(ReportRig& rig, int root, const std::string& generations = "") {
+std::string PlainOutline(DescendantRig& rig, int root, const std::string& generations = "") {
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.keys().line(std::to_string(root)).press(Enter, 8);
     if (!generations.empty()) rig.keys().press(kw::keys::Esc).type(generations);
@@ -127,7 +127,7 @@ std::string PlainOutline(ReportRig& rig, int root, const std::string& generation
 }
 
 TEST(DescendantReport, ALoopOfDamagedLinksEndsTheWalk) {
-    ReportRig rig;
+    DescendantRig rig;
     kwtest::FamilyTree t(rig.fx.st.files);
     const int a = t.person("Ann Loop", 'F');
     const int b = t.person("Ben Loop", 'M');
@@ -140,7 +140,7 @@ TEST(DescendantReport, ALoopOfDamagedLinksEndsTheWalk) {
 }
 
 TEST(DescendantReport, ThirtyChildrenAPersonAtMost) {
-    ReportRig rig;
+    DescendantRig rig;
     kwtest::FamilyTree t(rig.fx.st.files);
     const int father = t.person("Abe Many", 'M');
     std::vector<int> kids;
@@ -166,7 +166,7 @@ class GenerationLimit : public ::testing::TestWithParam<std::tuple<std::string, 
 
 TEST_P(GenerationLimit, DescendantsBeyondTheLimitAreLeftOut) {
     const auto& [typed, printed, marked] = GetParam();
-    ReportRig rig;
+    DescendantRig rig;
     kwtest::FamilyTree t(rig.fx.st.files);
     // 25 generations, each an only child.
     std::vector<int> line{t.person("Gen 1", 'M')};
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(DescendantReport, GenerationLimit,
 
 TEST(DescendantReport, TextFileLinesIndentBelowALongLine) {
     // With lines of 100 the message and text-file lines are indented 17.
-    ReportRig rig;
+    DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.keys().line(std::to_string(f.adam)).press(Enter, 3).press(kw::keys::Esc).line("100").type("A").press(Enter, 5);
@@ -204,12 +204,12 @@ TEST(DescendantReport, TextFileLinesIndentBelowALongLine) {
 }
 
 TEST(DescendantReport, AMissingTextFileIsToldAndTheReportGoesOn) {
-    ReportRig rig;
+    DescendantRig rig;
     const auto f = rig.family();
     std::filesystem::remove(rig.fx.dir.file("NOTE.TXT"));
     const std::string out = PlainOutline(rig, f.adam);  // messages N: the file is not looked for
     EXPECT_EQ(rig.fx.console.beeps(), 0);
-    ReportRig all;
+    DescendantRig all;
     const auto g = all.family();
     std::filesystem::remove(all.fx.dir.file("NOTE.TXT"));
     all.device(OutputDevice::Kind::DiskWithoutCodes);
@@ -228,11 +228,11 @@ TEST(DescendantReport, RefusalsEndTheRoutineBeforeAnyOutput) {
         int row;
         std::string shown;
     };
-    ReportRig probe;
+    DescendantRig probe;
     const int childless = probe.family().hank;
     for (const Case& c : {Case{"999", 3, "INVALID NUMBER"},
                           Case{std::to_string(childless), 3, "This person has no children to print"}}) {
-        ReportRig rig;
+        DescendantRig rig;
         rig.family();
         rig.device(OutputDevice::Kind::DiskWithoutCodes);
         rig.keys().line(c.typed);
@@ -243,7 +243,7 @@ TEST(DescendantReport, RefusalsEndTheRoutineBeforeAnyOutput) {
 }
 
 TEST(DescendantReport, AComparisonPersonOutsideTheDescentEndsTheReport) {
-    ReportRig rig;
+    DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     // Bert's descendants do not hold Beth.

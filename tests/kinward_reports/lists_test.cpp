@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 
-#include "custom_report_rig.h"
+#include "report_rig.h"
 #include "kinward/reports/name_lists.h"
 
 namespace {

@@ -15,12 +15,12 @@ namespace {
 using kw::OutputDevice;
 using kw::keys::Enter;
 using kw::keys::Esc;
-using kwtest::ExpectGolden;
-using kwtest::ReportRig;
+using kwtest::ExpectDescendantGolden;
+using kwtest::DescendantRig;
 
 // A chart of Adam Root's descendants to a disk file; answers are typed
 // after the person, from the name length on.
-std::string ChartToDisk(ReportRig& rig, OutputDevice::Kind kind, const std::function<void(kw::KeyScript&)>& answers) {
+std::string ChartToDisk(DescendantRig& rig, OutputDevice::Kind kind, const std::function<void(kw::KeyScript&)>& answers) {
     const auto f = rig.family();
     rig.device(kind);
     rig.diskFile();
@@ -32,35 +32,35 @@ std::string ChartToDisk(ReportRig& rig, OutputDevice::Kind kind, const std::func
 }
 
 TEST(TreeChart, PlainNamesInStripsOfTwoGenerations) {
-    ReportRig rig;
+    DescendantRig rig;
     // Name length 30, no spouses, no dates or numbers, all 13 generations,
     // continuous forms, normal size.
     const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes,
                                         [](kw::KeyScript& k) { k.press(Enter, 7); });
-    ExpectGolden("tree_plain.txt", out);
+    ExpectDescendantGolden("tree_plain.txt", out);
 }
 
 TEST(TreeChart, SpousesUppercaseMarriageOfOriginBirthDatesAndCodeNumbers) {
-    ReportRig rig;
+    DescendantRig rig;
     const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, [](kw::KeyScript& k) {
         k.press(Esc).line("20").type("Y").press(Enter).type("YBY").press(Enter, 3);
     });
-    ExpectGolden("tree_spouses.txt", out);
+    ExpectDescendantGolden("tree_spouses.txt", out);
 }
 
 TEST(TreeChart, YearsAndSpousesWithChildrenCompressedWithCodes) {
-    ReportRig rig;
+    DescendantRig rig;
     // Name length 15, spouses C, names as typed, years, four generations,
     // page length 20, compressed.
     const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithCodes, [](kw::KeyScript& k) {
         k.press(Esc).line("15").type("C").type("NN").type("D").press(Enter).press(Esc).line("4");
         k.press(Esc).line("20").type("C");
     });
-    ExpectGolden("tree_years_compressed.txt", out);
+    ExpectDescendantGolden("tree_years_compressed.txt", out);
 }
 
 TEST(TreeChart, SidewaysGraphicsOfATwoGenerationChart) {
-    ReportRig rig;
+    DescendantRig rig;
     const auto f = rig.family();
     std::string problem;
     ASSERT_TRUE(kw::WriteSidewaysFile(rig.fx.dir.str(), problem)) << problem;
@@ -71,7 +71,7 @@ TEST(TreeChart, SidewaysGraphicsOfATwoGenerationChart) {
     kw::TreeChart(rig.fx.st);
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     EXPECT_TRUE(rig.fx.console.everShown(25, 1, "Printing.      Push Esc to cancel printing "));
-    ExpectGolden("tree_sideways.bin", rig.printer());
+    ExpectDescendantGolden("tree_sideways.bin", rig.printer());
 }
 
 // The lines of a printed chart (CR LF each), form feeds kept as lines of their own.
@@ -99,7 +99,7 @@ std::string Chars(std::initializer_list<int> codes) {
 }
 
 TEST(TreeChart, PagesCarryTheirOverflowAndConnectorsLookBelowTheBreak) {
-    ReportRig rig;
+    DescendantRig rig;
     kwtest::FamilyTree t(rig.fx.st.files);
     // 30 children, each with 3 children of his own: 90 lines of chart.
     const int root = t.person("Root", 'M');
@@ -148,7 +148,7 @@ TEST(TreeChart, PagesCarryTheirOverflowAndConnectorsLookBelowTheBreak) {
 }
 
 TEST(TreeChart, PauseAfterEachPageEndsEveryStripWithAFormFeed) {
-    ReportRig rig([](kw::Options& o) { o.setNumber(kw::Setting::PauseAfterPage, 1); });
+    DescendantRig rig([](kw::Options& o) { o.setNumber(kw::Setting::PauseAfterPage, 1); });
     // Name length 30 (two generations a strip), six generations: three
     // strips, each fed out; no page length is asked.
     const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, [](kw::KeyScript& k) {
@@ -161,7 +161,7 @@ TEST(TreeChart, PauseAfterEachPageEndsEveryStripWithAFormFeed) {
 }
 
 TEST(TreeChart, TheScreenWindowUsesTheStandardLinesAndMovesByAColumn) {
-    ReportRig rig([](kw::Options& o) {
+    DescendantRig rig([](kw::Options& o) {
         o.setNumber(kw::Setting::VerticalChar, '|');
         o.setNumber(kw::Setting::HorizontalChar, '-');
         o.setNumber(kw::Setting::HorizontalDownChar, '+');
@@ -198,7 +198,7 @@ TEST(TreeChart, NameLengthDecidesTheColumnWidthAndTheGenerationLimit) {
     };
     for (const Case& c : {Case{"40", "", false, 10}, Case{"15", "B", true, 11}, Case{"30", "D", false, 9},
                           Case{"15", "N", false, 20}}) {
-        ReportRig rig;
+        DescendantRig rig;
         const auto f = rig.family();
         rig.device(OutputDevice::Kind::Display);
         rig.keys().line(std::to_string(f.adam)).press(Esc).line(c.nameLength).press(Enter);
@@ -215,7 +215,7 @@ TEST(TreeChart, NameLengthDecidesTheColumnWidthAndTheGenerationLimit) {
 TEST(TreeChart, GenerationsAndNameLengthOutsideTheirRanges) {
     // A name length of 12 rings the bell and is asked again; 1 generation
     // becomes 2.
-    ReportRig rig;
+    DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.diskFile();
@@ -231,7 +231,7 @@ TEST(TreeChart, GenerationsAndNameLengthOutsideTheirRanges) {
 
 TEST(TreeChart, SpousesOfChildlessMarriagesOnlyWithYes) {
     for (const char* answer : {"Y", "C"}) {
-        ReportRig rig;
+        DescendantRig rig;
         const auto f = rig.family();
         kwtest::FamilyTree t(rig.fx.st.files);
         t.marry(f.hank, t.person("Nell Childless", 'F'));
@@ -252,7 +252,7 @@ TEST(TreeChart, StripsAreAsWideAsThePrintSize) {
         int generations;  // whole 30-column generations in a strip
     };
     for (const Case& c : {Case{"N", 80, 2}, Case{"C", 132, 4}, Case{"W", 232, 7}}) {
-        ReportRig rig;
+        DescendantRig rig;
         const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, [&](kw::KeyScript& k) {
             k.press(Enter, 6).type(c.size);
         });
@@ -266,7 +266,7 @@ TEST(TreeChart, StripsAreAsWideAsThePrintSize) {
 }
 
 TEST(TreeChart, ALoopOfDamagedLinksEndsTheChart) {
-    ReportRig rig;
+    DescendantRig rig;
     kwtest::FamilyTree t(rig.fx.st.files);
     const int a = t.person("Ann Loop", 'F');
     const int b = t.person("Ben Loop", 'M');
@@ -287,7 +287,7 @@ TEST(TreeChart, ALoopOfDamagedLinksEndsTheChart) {
 }
 
 TEST(TreeChart, ThirtyChildrenAtMost) {
-    ReportRig rig;
+    DescendantRig rig;
     kwtest::FamilyTree t(rig.fx.st.files);
     const int father = t.person("Abe Many", 'M');
     std::vector<int> kids;
@@ -316,7 +316,7 @@ TEST(TreeChart, EscWhileDrawingInterrupts) {
         bool printer;
     };
     for (const Case& c : {Case{OutputDevice::Kind::Printer, true}, Case{OutputDevice::Kind::Display, false}}) {
-        ReportRig rig;
+        DescendantRig rig;
         const auto f = rig.family();
         rig.device(c.kind);
         rig.keys().line(std::to_string(f.adam)).press(Enter, 5);
@@ -339,7 +339,7 @@ TEST(TreeChart, SidewaysNeedsItsPatternFile) {
     };
     for (const Case& c : {Case{"", 3, "Put SIDEWAYS.DTA in the default directory or with the DT4 files"},
                           Case{std::string(1599, '\0'), 25, " INVALID FILE"}}) {
-        ReportRig rig;
+        DescendantRig rig;
         const auto f = rig.family();
         if (!c.bytes.empty()) kwtest::writeFile(rig.fx.dir.file("SIDEWAYS.DTA"), c.bytes);
         rig.device(OutputDevice::Kind::Printer);

@@ -2,7 +2,7 @@
 // search printed through a custom report format.
 #include <gtest/gtest.h>
 
-#include "custom_report_rig.h"
+#include "report_rig.h"
 #include "kinward/reports/word_search.h"
 
 namespace {

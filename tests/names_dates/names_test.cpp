@@ -244,6 +244,41 @@ TEST(FitName, ShortensStepByStep) {
     }
 }
 
+TEST(ReportSurnameFirst, UsesTheSecondProgramsWordLists) {
+    const TextCase cases[] = {
+        {"John Albert Smith Jr.", "Smith, John Albert Jr."},
+        {"Martin Van Buren", "Van Buren, Martin"},
+        {"Sean Mac Kay", "Mac Kay, Sean"},
+        {"Mary St. John", "St. John, Mary"},
+        // No look-through of DER, and neither DU nor LE is a prefix.
+        {"Hans van der Berg", "Berg, Hans van der"},
+        {"Anne du Pont", "Pont, Anne du"},
+        {"Jean le Blanc", "Blanc, Jean le"},
+        // Suffix windows as typed: Jr and Sr are suffixes, jr and sr are not.
+        {"John Smith Jr", "Smith, John Jr"},
+        {"John Smith Sr", "Smith, John Sr"},
+        {"John Smith jr", "jr, John Smith"},
+        {"John Smith IV", "Smith, John IV"},
+        {"John Smith, Jr.", "Smith, John, Jr."},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(ReportSurnameFirst(c.input), Padded(c.expected, 41));
+    }
+    for (const char* name : {"Smith", "", "Al Jr"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReportSurnameFirst(name), Padded(name, 40));
+    }
+}
+
+TEST(ReportFitName, JoinsNoLeToTheSurname) {
+    // FitName keeps "Le Blanc" whole; the second program's variant does not.
+    EXPECT_EQ(FitName("Jean Baptiste Le Blanc", 14), "Jean Le Blanc");
+    EXPECT_EQ(ReportFitName("Jean Baptiste Le Blanc", 14), "Jean B. Blanc");
+    EXPECT_EQ(ReportFitName("Martin Van Buren", 12), "M. Van Buren");
+    EXPECT_EQ(ReportFitName("John Albert Smith Jr.", 14), "John A. Smith");
+}
+
 TEST(SoundexCode, CodesTheSurnameWithItsPrefix) {
     const TextCase cases[] = {
         {"Martin Van Buren", "V516 "},

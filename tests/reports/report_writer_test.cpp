@@ -135,6 +135,24 @@ TEST(ReportWriter, TabsOnlyWhereTheDeviceSeparatesColumnsWithThem) {
     }
 }
 
+// A page is sent at its form feed, so the printer has it before the report
+// pauses for paper; a look at the keyboard between persons sees Esc.
+TEST(ReportWriter, AFormFeedSendsThePageAndEscIsSeenBetweenPersons) {
+    kwtest::TempDir dir;
+    const std::string path = dir.file("OUT.TXT");
+    FileChannel channel(path);
+    EscAtLook console(2);
+    const OutputDevice printer(kKinwardDevices, DeviceKind::Printer);
+    ReportWriter w(console, Options(), channel, LayoutFor(printer, {60, 20}, "\r\n"));
+    w.line("first page");  // the keyboard's first look
+    EXPECT_EQ(kwtest::readFile(path), "");
+    w.formFeed();
+    EXPECT_EQ(kwtest::readFile(path), "first page\r\n\f");
+    EXPECT_FALSE(w.checkKeyboard());
+    EXPECT_TRUE(w.interrupted());
+    EXPECT_TRUE(w.finish());
+}
+
 TEST(ReportWriter, TheFirstFailureIsKeptNothingMoreIsWrittenAndTheUserIsTold) {
     kwtest::TempDir dir;
     HeadlessConsole console;

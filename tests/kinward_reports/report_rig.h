@@ -8,7 +8,7 @@
 //   rig.toDisk();                                   // disk without codes
 //   rig.keys().press(kw::keys::Enter) ...           // 10Dec26.TXT, then the questions
 //   kw::Ahnentafel(rig.st());
-//   EXPECT_GOLDEN(rig.output(), "ahnentafel_gaps.txt");
+//   ExpectGolden(rig.output(), "ahnentafel_gaps.txt");
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,6 +25,11 @@ public:
 
     kw::KinwardState& st() { return fx.st; }
     kw::KeyScript& keys() { return fx.console.script(); }
+    // Types the text, each "\r" pressed as Enter and each "\x1b" as Esc.
+    void type(std::string_view text) {
+        for (char c : text)
+            keys().press(c == '\r' ? kw::keys::Enter : c == '\x1b' ? kw::keys::Esc : kw::keys::Char(c));
+    }
 
     // After the family is written: the counters and the name index as a
     // new run of the program would find them.
@@ -39,6 +44,13 @@ public:
     void toDisk() { toDevice(kw::DeviceKind::DiskWithoutCodes); }
     // The disk output file a report wrote (the name offered by default).
     std::string output() const { return fx.dataFile(kw::RightTrimmed(fx.st.defaultOutputName)); }
+    std::string outputPath() const { return fx.dir.file(kw::RightTrimmed(fx.st.defaultOutputName)); }
+    // Reports go to the printer, whose port is the file PRINTER.OUT; printed() is what it received.
+    void toPrinter() {
+        toDevice(kw::DeviceKind::Printer);
+        fx.host.environment["KINWARD_LPT1"] = fx.dir.file("PRINTER.OUT");
+    }
+    std::string printed() const { return fx.dataFile("PRINTER.OUT"); }
 
     // Places and check fields of a person's events, written as Modify would.
     void place(int person, kw::PersonRecord::Event event, std::string_view name, std::string_view check = "") {
@@ -47,6 +59,22 @@ public:
             const kw::FileResult r = fx.st.files.saveEventPlace(p.events[event].place,
                                                                 {kw::FitField(name, 40), kw::FitField(check, 5)},
                                                                 p.number, static_cast<int>(event) + 1, next);
+            if (!r.ok()) throw std::runtime_error("cannot write a place");
+        });
+    }
+    // The date of a person's event.
+    void date(int person, kw::PersonRecord::Event event, std::string_view date) {
+        tree.edit(person, [&](kw::PersonRecord& p) { p.events[event].date = kw::FitField(date, 15); });
+    }
+    // Date, place and check field of a marriage's event, written as Add family would.
+    void marriageEvent(int marriage, kw::MarriageRecord::Event event, std::string_view date, std::string_view place,
+                       std::string_view check = "") {
+        tree.editMarriage(marriage, [&](kw::MarriageRecord& m) {
+            m.events[event].date = kw::FitField(date, 15);
+            kw::NextNumbers next = fx.st.files.nextNumbers();
+            const kw::FileResult r = fx.st.files.saveEventPlace(m.events[event].place,
+                                                                {kw::FitField(place, 40), kw::FitField(check, 5)},
+                                                                m.number, static_cast<int>(event) + 6, next);
             if (!r.ok()) throw std::runtime_error("cannot write a place");
         });
     }

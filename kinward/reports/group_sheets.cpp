@@ -1,0 +1,761 @@
+#include "kinward/reports/group_sheets.h"
+
+#include <algorithm>
+
+#include "common/names_dates/fixed_text.h"
+#include "common/reports/family_walk.h"
+#include "common/reports/person_lines.h"
+#include "kinward/reports/bottom_message.h"
+#include "kinward/reports/group_sheet_form.h"
+#include "kinward/reports/sheet_output.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kSeparationWidth = 76;
+constexpr int kProgressRow = 19;
+
+// The elements of the print parameters, by what they decide.
+enum Element : int {
+    kCodeNumbers = 1,
+    kMessages = 2,
+    kChildMessages = 3,
+    kCheckFields = 4,
+    kChildData = 5,
+    kNoSpouseSheets = 6,
+    kTodaysDate = 7,
+    kFormFeeds = 8,
+    kPageNumbers = 10,
+    kSeparation = 11,
+    kCompressMessages = 12,
+    kPersonalMessage = 13,
+    kLeftMargin = 14,
+    kTopMargin = 15,
+};
+
+enum class ChildData { All, Short, Birth, Name, Death };
+enum class Separation { First, AfterName, BetweenChildren };
+
+bool beginsNot(const std::string& check) { return UpperAscii(check).starts_with("*NOT "); }
+
+// A marriage with its two events' text, read once for everything a sheet
+// prints of it.
+struct MarriageText {
+    MarriageRecord record;
+    std::vector<EventText> events;
+    // A first check field beginning "*NOT " marks a couple that did not marry.
+    bool notMarried() const { return beginsNot(events[MarriageRecord::Married].check); }
+    const EventText& married() const { return events[MarriageRecord::Married]; }
+    const EventText& other() const { return events[MarriageRecord::Other]; }
+};
+
+// The run state of one choice of Group sheets and the printing of sheets.
+class SheetPrinter {
+public:
+    SheetPrinter(KinwardState& st, ReportWriter& out, const SheetFormResult& form, const BottomMessage& message)
+        : st_(st), p_(st.printParameters), out_(out), message_(message), linesPerPage_(form.linesPerPage),
+          page_(form.firstPage) {
+        const bool screen = out.toScreen();
+        margin_ = std::string(static_cast<std::size_t>(std::max(0, LenientNumber(std::string(1, el(kLeftMargin))))), ' ');
+        topMargin_ = std::max(0, LenientNumber(std::string(1, el(kTopMargin))));
+        if (!screen && el(kCompressMessages) == 'Y') partnerIndent_ = std::string(17, ' ');
+        if (!screen) childIndent_ = std::string(18, ' ');
+    }
+
+    int linesPerPage() const { return linesPerPage_; }
+    // The sheet of one family (its main person); when the person has no
+    // spouse and such sheets are not wanted, only a notice on the printer's run.
+    void familySheet(const PersonRecord& person);
+    void familySheet(int n) { familySheet(st_.files.readPerson(n)); }
+    // The end of a block of sheets: the last page closed when families do
+    // not each end one.
+    void endOfBlock();
+
+private:
+    char el(int n) const { return p_.element(n); }
+    bool checkFieldsOn() const { return el(kCheckFields) == 'Y' || el(kCheckFields) == 'T'; }
+    bool skipEmpty() const { return el(kCheckFields) == 'S' || el(kCheckFields) == 'T'; }
+    bool codeNumbers() const { return el(kCodeNumbers) != 'N'; }
+    bool pageNumbers() const { return el(kPageNumbers) != 'N'; }
+    ChildData childData() const {
+        switch (el(kChildData)) {
+            case 'A': return ChildData::All;
+            case 'B': return ChildData::Birth;
+            case 'N': return ChildData::Name;
+            case 'D': return ChildData::Death;
+            default: return ChildData::Short;
+        }
+    }
+    std::optional<MessageChoice> messageChoice() const {
+        if (el(kMessages) == 'A' || el(kMessages) == 'Y') return MessageChoice::All;
+        if (el(kMessages) == '*') return MessageChoice::Starred;
+        return std::nullopt;
+    }
+
+    // Every line ends with the line end and the margin, so the next one
+    // starts with the margin written.
+    void lineEnd() {
+        out_.endLine();
+        out_.text(margin_);
+    }
+    // A line that writes its own margin first returns the head over the one
+    // the last line end wrote.
+    void ownMargin() {
+        if (!margin_.empty()) out_.text("\r");
+        out_.text(margin_);
+    }
+    void separation(Separation where);
+    // The screen's page prompt; Esc there ends the report.
+    void screenPause();
+    // The four lines of the personal message at a page end, when wanted.
+    void personalMessage();
+    void pageEnd();
+    void continuationHeading();
+    void newPageIfPast(int lines) {
+        if (lines_ > lines) {
+            pageEnd();
+            continuationHeading();
+        }
+    }
+    // Esc at a page prompt (or at a line end) ends the report: nothing more is printed.
+    bool stopped() const { return !out_.ok(); }
+    void heading();
+
+    void printName(const PersonRecord& person);
+    std::string numberPart(const PersonRecord& person) const {
+        return codeNumbers() ? "  " + std::string(1, static_cast<char>(st_.options.numberSign())) + person.number
+                             : "  ";
+    }
+    std::string eventLine(const EventText& e) const {
+        std::string line;
+        line.reserve(80);
+        line.append(e.label).append(" ").append(e.date).append(" in: ").append(e.place).append("  ");
+        if (checkFieldsOn()) line.append(e.check);
+        return line;
+    }
+    // An event line the user can rename or leave empty: left out when its
+    // label is blank or, with empty lines skipped, it has nothing to say.
+    void optionalEvent(const EventText& e, std::string_view prefix);
+    void bottomLine(const PersonRecord& person, std::string_view prefix);
+    MarriageText readMarriage(int m) const {
+        MarriageText text{st_.files.readMarriage(m), {}};
+        text.events = MarriageEvents(st_.files, st_.options, text.record);
+        return text;
+    }
+    void secondMarriageEvent(const MarriageText& marriage, std::string_view prefix);
+    void personBlock(const PersonRecord& person, const MarriageText* marriage);
+    void childBlock(int child, int slot);
+    void childMarriages(const PersonRecord& child);
+    void childMessages(const PersonRecord& child, bool married);
+    void messageLines(const PersonRecord& person, bool child);
+    void linkedFile(const std::string& name, bool child, bool compress);
+
+    KinwardState& st_;
+    const PrintParameters& p_;
+    ReportWriter& out_;
+    const BottomMessage& message_;
+    int linesPerPage_;
+    int page_;
+    int lines_ = 0;
+    std::string margin_;
+    int topMargin_ = 0;
+    bool topMarginDue_ = true;
+    std::string partnerIndent_;
+    std::string childIndent_;
+    std::string mainName_;
+};
+
+void SheetPrinter::separation(Separation where) {
+    const char kind = std::string_view("YNDGS").find(el(kSeparation)) == std::string_view::npos ? 'Y' : el(kSeparation);
+    std::string text;
+    bool printed = true;
+    switch (where) {
+        case Separation::First:
+            if (kind == 'Y' || kind == 'D') text.assign(kSeparationWidth, '=');
+            if (kind == 'G') text.assign(kSeparationWidth, static_cast<char>(205));
+            break;
+        case Separation::AfterName:
+            if (kind == 'Y') text.assign(kSeparationWidth, '-');
+            if (kind == 'D') text = std::string(13, '-') + "Date" + std::string(16, '-') + "Place" + std::string(38, '-');
+            if (kind == 'G') text.assign(kSeparationWidth, static_cast<char>(196));
+            printed = kind != 'S' && kind != 'N';
+            if (printed) ++lines_;
+            break;
+        case Separation::BetweenChildren:
+            if (kind == 'Y' || kind == 'D') text.assign(kSeparationWidth, '-');
+            if (kind == 'G') text.assign(kSeparationWidth, static_cast<char>(196));
+            printed = kind != 'N';
+            break;
+    }
+    if (!printed) return;
+    out_.text(text);
+    lineEnd();
+}
+
+void SheetPrinter::screenPause() {
+    const Page shown = st_.console.page();
+    st_.screen.at(kRows, 40, "Push Enter to continue or ESC to quit ", st_.colours().formText());
+    const Key k = st_.console.readKey();
+    st_.console.page() = shown;
+    if (k == keys::Esc) out_.interrupt();
+}
+
+void SheetPrinter::personalMessage() {
+    if (el(kPersonalMessage) != 'Y') return;
+    lineEnd();
+    for (const std::string& l : message_.lines) {
+        out_.text(FitField(l, BottomMessage::kWidth));
+        lineEnd();
+    }
+}
+
+void SheetPrinter::pageEnd() {
+    if (stopped()) return;
+    personalMessage();
+    lines_ = 0;
+    ++page_;
+    topMarginDue_ = true;
+    if (out_.toScreen()) {
+        screenPause();
+        return;
+    }
+    lineEnd();
+    out_.formFeed();
+    if (st_.output.kind() == DeviceKind::Printer && st_.options.pauseAfterPage() == 1 &&
+        !PauseForNextPage(st_))
+        out_.interrupt();
+}
+
+void SheetPrinter::continuationHeading() {
+    if (out_.toScreen() || stopped()) return;
+    if (topMarginDue_) {
+        for (int i = 0; i < topMargin_; ++i) lineEnd();
+        topMarginDue_ = false;
+    }
+    ownMargin();
+    out_.text("(Family of " + mainName_ + " - Continued)");
+    if (pageNumbers())
+        out_.text(std::string(static_cast<std::size_t>(std::max(0, 44 - static_cast<int>(mainName_.size()))), ' ') +
+                  "Page" + PrintedNumber(page_));
+    lineEnd();
+    lineEnd();
+    lines_ += 2;
+}
+
+void SheetPrinter::heading() {
+    ownMargin();
+    const bool top = lines_ < 4;
+    out_.text(el(kTodaysDate) != 'N' && top ? st_.todayHeading : std::string(11, ' '));
+    out_.text(std::string(15, ' ') + "   Family group sheet ");
+    if (pageNumbers() && top) out_.text(std::string(20, ' ') + "Page" + PrintedNumber(page_));
+    lineEnd();
+    separation(Separation::First);
+    lines_ += 2;
+}
+
+void SheetPrinter::printName(const PersonRecord& person) {
+    const std::string name = RightTrimmed(person.name);
+    const bool codes = out_.layout().sendCodes;
+    if (out_.hasStyle(PrintStyle::BoldOn)) {
+        out_.style(PrintStyle::BoldOn);
+        out_.text(name);
+        out_.style(PrintStyle::BoldOff);
+    } else if (codes && st_.options.canBackspace() == 1) {
+        out_.text(name + std::string(name.size(), '\b') + name);
+    } else {
+        out_.text(name);
+    }
+}
+
+void SheetPrinter::optionalEvent(const EventText& e, std::string_view prefix) {
+    if (IsBlank(e.label) || (skipEmpty() && e.blank())) return;
+    out_.text(std::string(prefix) + eventLine(e));
+    lineEnd();
+    ++lines_;
+}
+
+void SheetPrinter::bottomLine(const PersonRecord& person, std::string_view prefix) {
+    const Options& o = st_.options;
+    if (IsBlank(o.refLabel()) && IsBlank(o.occupationLabel())) return;
+    if (skipEmpty() && IsBlank(person.reference) && IsBlank(person.occupation)) return;
+    out_.text(std::string(prefix) + o.refLabel() + " " + person.reference + std::string(5, ' ') + o.occupationLabel() +
+              " " + person.occupation);
+    lineEnd();
+    ++lines_;
+}
+
+void SheetPrinter::secondMarriageEvent(const MarriageText& marriage, std::string_view prefix) {
+    if (marriage.other().blank()) return;
+    out_.text(std::string(prefix) + eventLine(marriage.other()));
+    lineEnd();
+    ++lines_;
+}
+
+// The main person's block, or a spouse's with the marriage's lines.
+void SheetPrinter::personBlock(const PersonRecord& person, const MarriageText* marriage) {
+    printName(person);
+    out_.text(numberPart(person));
+    lineEnd();
+    if (marriage) {
+        if (!marriage->notMarried()) {
+            out_.text(eventLine(marriage->married()));
+            lineEnd();
+            ++lines_;
+        }
+        secondMarriageEvent(*marriage, "");
+    }
+    lines_ += 6;
+    separation(Separation::AfterName);
+    const std::vector<EventText> events = PersonEvents(st_.files, st_.options, person);
+    out_.text(eventLine(events[PersonRecord::Born]));
+    lineEnd();
+    optionalEvent(events[PersonRecord::Baptized], "");
+    out_.text(eventLine(events[PersonRecord::Died]));
+    lineEnd();
+    optionalEvent(events[PersonRecord::Buried], "");
+    optionalEvent(events[PersonRecord::Other], "");
+    bottomLine(person, "");
+    const Parents parents = ParentsOf(st_.files, st_.next, person);
+    if (parents.marriage == 0) {
+        out_.text("  Father:");
+        lineEnd();
+        out_.text("  Mother:");
+        lineEnd();
+    } else {
+        for (const auto& [label, number] : {std::pair{"  Father: ", parents.father}, {"  Mother: ", parents.mother}}) {
+            const PersonRecord parent = st_.files.readPerson(number);
+            if (UpperAscii(parent.name.substr(0, 10)) == "*UNKNOWN  ") continue;
+            out_.text(label + RightTrimmed(parent.name) + numberPart(parent));
+            lineEnd();
+        }
+    }
+    if (messageChoice()) messageLines(person, false);
+}
+
+void SheetPrinter::childMarriages(const PersonRecord& child) {
+    for (const RecordRef& slot : child.spouses) {
+        if (slot.none()) continue;
+        newPageIfPast(linesPerPage_ - 2);
+        if (stopped()) return;
+        const MarriageRecord marriage = st_.files.readMarriage(slot.value());
+        const int spouseNumber = (child.sex == 'M' ? marriage.wife : marriage.husband).value();
+        if (spouseNumber < 1) continue;
+        const PersonRecord spouse = st_.files.readPerson(spouseNumber);
+        if (IsUnknownPerson(spouse)) continue;
+        const MarriageText text{marriage, MarriageEvents(st_.files, st_.options, marriage)};
+        out_.text((text.notMarried() ? std::string(12, ' ') : "    Spouse: ") + RightTrimmed(spouse.name) +
+                  numberPart(spouse));
+        lineEnd();
+        lines_ += 2;
+        if (!text.notMarried()) {
+            out_.text("  " + eventLine(text.married()));
+            lineEnd();
+        }
+        secondMarriageEvent(text, "  ");
+    }
+}
+
+void SheetPrinter::childBlock(int childNumber, int slot) {
+    const ChildData data = childData();
+    const bool long_ = data == ChildData::All || data == ChildData::Short;
+    const int allowance = (long_ ? 4 : 2) - (el(kSeparation) == 'N' ? 1 : 0);
+    if (lines_ >= linesPerPage_ - allowance) {
+        pageEnd();
+        continuationHeading();
+    }
+    if (stopped()) return;
+    const PersonRecord child = st_.files.readPerson(childNumber);
+    lines_ += allowance;
+    const bool married = !child.spouses[0].none();
+    if (data != ChildData::All) {
+        out_.text("  " + PrintedNumber(slot) + " ");
+    } else {
+        if (married && lines_ + 6 > linesPerPage_) {
+            pageEnd();
+            continuationHeading();
+            if (stopped()) return;
+        }
+        out_.text(" " + std::string(1, child.sex) + (slot <= 9 ? "  Child" : " Child") + PrintedNumber(slot));
+    }
+    printName(child);
+    out_.text(codeNumbers() ? "  " + std::string(1, static_cast<char>(st_.options.numberSign())) +
+                                  RightTrimmed(child.number) + "  "
+                            : "  ");
+    const std::string born = RightTrimmed(child.events[PersonRecord::Born].date);
+    const std::string died = RightTrimmed(child.events[PersonRecord::Died].date);
+    if (data == ChildData::Birth) out_.text(" Born: " + child.events[PersonRecord::Born].date);
+    if (data == ChildData::Death) {
+        if (!born.empty()) out_.text("b. " + born + "  ");
+        if (!died.empty()) out_.text("d. " + died);
+    }
+    lineEnd();
+    if (data == ChildData::Short) {
+        const EventText born = PersonEvent(st_.files, st_.options, child, PersonRecord::Born);
+        out_.text("   " + std::string(1, child.sex) + "  Born: " + born.date + " in: " + born.place + "  " +
+                  (checkFieldsOn() ? born.check : ""));
+        lineEnd();
+        out_.text("  " + eventLine(PersonEvent(st_.files, st_.options, child, PersonRecord::Died)));
+        lineEnd();
+    }
+    if (data == ChildData::All) {
+        const std::vector<EventText> events = PersonEvents(st_.files, st_.options, child);
+        out_.text("  " + eventLine(events[PersonRecord::Born]));
+        lineEnd();
+        optionalEvent(events[PersonRecord::Baptized], "  ");
+        out_.text("  " + eventLine(events[PersonRecord::Died]));
+        lineEnd();
+        optionalEvent(events[PersonRecord::Buried], "  ");
+        optionalEvent(events[PersonRecord::Other], "  ");
+        bottomLine(child, "  ");
+        childMarriages(child);
+    }
+    childMessages(child, married);
+}
+
+void SheetPrinter::childMessages(const PersonRecord& child, bool married) {
+    if (messageChoice() && (el(kChildMessages) == 'Y' || (el(kChildMessages) == '+' && !married)))
+        messageLines(child, true);
+}
+
+void SheetPrinter::linkedFile(const std::string& name, bool child, bool compress) {
+    const LinkedText file = ReadLinkedTextFile(st_.paths, name);
+    if (!file.status.ok()) {
+        st_.console.beep();
+        st_.screen.color(st_.colours().formText());
+        st_.screen.printLine();
+        st_.screen.print("Error trying to open textfile called: " + name);
+        st_.console.pause(3000);
+        return;
+    }
+    for (const std::string& l : file.lines) {
+        ++lines_;
+        newPageIfPast(linesPerPage_);
+        if (stopped()) return;
+        if (child) {
+            out_.text(margin_ + childIndent_ + l);
+        } else {
+            if (compress) out_.text(partnerIndent_);
+            out_.text(margin_ + RightTrimmed(l));
+        }
+        out_.endLine();
+    }
+}
+
+void SheetPrinter::messageLines(const PersonRecord& person, bool child) {
+    const MessageChoice choice = *messageChoice();
+    const bool compress = out_.layout().sendCodes && (child || el(kCompressMessages) == 'Y');
+    const std::string& indent = child ? childIndent_ : partnerIndent_;
+    if (!margin_.empty()) out_.text("\r");
+    if (compress) out_.style(PrintStyle::Compressed);
+    for (const MessageText& m : MessageLinesOf(st_.files, person, choice)) {
+        if (stopped()) return;
+        if (!m.linkedFile.empty()) {
+            linkedFile(m.linkedFile, child, compress);
+            continue;
+        }
+        out_.text(margin_ + indent + RightTrimmed(m.text));
+        out_.endLine();
+        ++lines_;
+        if (lines_ >= linesPerPage_) {
+            if (compress) out_.style(PrintStyle::Regular);
+            pageEnd();
+            continuationHeading();
+            if (!margin_.empty()) out_.text("\r");
+            if (compress) out_.style(PrintStyle::Compressed);
+        }
+    }
+    if (compress) out_.style(PrintStyle::Regular);
+    out_.text(margin_);
+}
+
+void SheetPrinter::familySheet(const PersonRecord& person) {
+    const int first = person.spouses[0].value();
+    if (first == 0 && el(kNoSpouseSheets) != 'Y') {
+        if (st_.output.kind() == DeviceKind::Printer)
+            st_.screen.timedMessage(21, 1, " No spouse or kids              ", st_.colours().formText(), 3000, false);
+        return;
+    }
+    mainName_ = RightTrimmed(person.name);
+    const bool female = person.sex == 'F';
+    // The spouse is the wife of a man and the husband of anyone else.
+    const auto spouseOf = [&](const MarriageRecord& m) { return person.sex == 'M' ? m.wife : m.husband; };
+    out_.style(PrintStyle::Regular);
+    if (lines_ > linesPerPage_ - 13)
+        pageEnd();
+    else
+        out_.text("\r");
+    if (topMarginDue_ && !out_.toScreen()) {
+        for (int i = 0; i < topMargin_; ++i) lineEnd();
+    }
+    topMarginDue_ = false;
+    heading();
+
+    MarriageText marriage = readMarriage(first);
+    PersonRecord spouse = st_.files.readPerson(spouseOf(marriage.record).value());
+    if (spouseOf(marriage.record).value() == 0) spouse.name = FitField("*UNKNOWN", 40);
+    const bool plainLabel = first == 0 || IsUnknownPerson(spouse) || marriage.notMarried();
+    out_.text(plainLabel ? std::string(10, ' ') : female ? "    Wife: " : " Husband: ");
+    personBlock(person, nullptr);
+    separation(Separation::First);
+
+    for (std::size_t k = 0; first != 0 && k < person.spouses.size() && !stopped(); ++k) {
+        if (k > 0) {
+            if (person.spouses[k].none()) break;
+            marriage = readMarriage(person.spouses[k].value());
+            const int spouseNumber = spouseOf(marriage.record).value();
+            if (spouseNumber < 1) continue;
+            spouse = st_.files.readPerson(spouseNumber);
+            if (el(kFormFeeds) == 'M' && lines_ > 1) lines_ = linesPerPage_;
+        }
+        newPageIfPast(linesPerPage_ - 12);
+        if (stopped()) return;
+        if (!IsUnknownPerson(spouse)) {
+            out_.text(marriage.notMarried() ? std::string(10, ' ') : female ? " Husband: " : "    Wife: ");
+            personBlock(spouse, &marriage);
+            separation(Separation::First);
+        }
+        int printed = 0;
+        const auto& children = marriage.record.children;
+        for (std::size_t c = 0; c < children.size() && !children[c].none() && !stopped(); ++c) {
+            if (printed > 0) separation(Separation::BetweenChildren);
+            childBlock(children[c].value(), static_cast<int>(c) + 1);
+            ++printed;
+        }
+        if (printed > 0) separation(Separation::First);
+    }
+
+    if (stopped()) return;
+    if (el(kFormFeeds) != 'N' || lines_ > linesPerPage_ - 11) {
+        pageEnd();
+        if (out_.toScreen() || st_.output.kind() == DeviceKind::DiskWithoutCodes) lineEnd();
+        return;
+    }
+    for (int i = 0; i < 3; ++i) lineEnd();
+    lines_ += 3;
+    if (out_.toScreen()) {
+        screenPause();
+        lines_ = 0;
+    }
+}
+
+void SheetPrinter::endOfBlock() {
+    if (el(kFormFeeds) != 'N' || lines_ <= 0) return;
+    if (out_.toScreen()) {
+        st_.screen.at(kRows, 65, "Push Enter ", st_.colours().formText());
+        st_.console.readKey();
+        st_.screen.clear();
+        return;
+    }
+    personalMessage();
+    lines_ = 0;
+    out_.formFeed();
+}
+
+// One choice of Group sheets: the questions of whom to print, and the runs.
+class GroupSheetRun {
+public:
+    GroupSheetRun(KinwardState& st, ReportWriter& out, SheetPrinter& sheets)
+        : st_(st), out_(out), sheets_(sheets), persons_(st.next.person - 1) {}
+    void run();
+
+private:
+    enum class Next { Ask, End };
+    Next onePerson(int n);
+    Next range();
+    Next descendants();
+    Next ancestors();
+    // Two empty lines and "INVALID NUMBER" on the screen, 2 seconds.
+    void invalidNumber();
+    // On paper, the person being printed on row 19.
+    void showProgress(int n);
+    bool valid(int n) const { return n >= 1 && n <= persons_; }
+    bool stopped() { return !out_.checkKeyboard(); }
+
+    KinwardState& st_;
+    ReportWriter& out_;
+    SheetPrinter& sheets_;
+    int persons_;
+};
+
+void GroupSheetRun::invalidNumber() {
+    st_.screen.color(st_.colours().formText());
+    st_.screen.printLine();
+    st_.screen.printLine();
+    st_.screen.at(st_.console.page().cursorRow, 35, "INVALID NUMBER", st_.colours().formText());
+    st_.console.pause(2000);
+}
+
+void GroupSheetRun::showProgress(int n) {
+    if (out_.toScreen()) return;
+    const std::uint8_t form = st_.colours().formText();
+    st_.screen.blankRow(kProgressRow, form);
+    st_.screen.at(kProgressRow, 9, NumberText(n) + " " + st_.files.readPerson(n).name, form);
+}
+
+GroupSheetRun::Next GroupSheetRun::onePerson(int n) {
+    const PersonRecord person = st_.files.readPerson(n);
+    if (out_.toScreen()) {
+        if (person.spouses[0].none() && st_.printParameters.element(kNoSpouseSheets) != 'Y') {
+            st_.screen.timedMessage(21, 1, " No spouse or kids ", st_.colours().formText(), 3000, false);
+            return Next::Ask;
+        }
+        st_.screen.locate(24, 1);
+        for (int i = 0; i < 4; ++i) out_.endLine();
+    }
+    sheets_.familySheet(n);
+    if (out_.toScreen()) st_.screen.clear();
+    return out_.ok() ? Next::Ask : Next::End;
+}
+
+GroupSheetRun::Next GroupSheetRun::range() {
+    const std::uint8_t form = st_.colours().formText();
+    st_.screen.at(20, 2, "Type 2 to print a group sheet for EACH person (each husband AND each wife)", form);
+    st_.screen.at(21, 1, " or type 1 if you want 1 group sheet per marriage.   Type 1 or 2 ", form);
+    std::string mode = "1";
+    st_.editor.edit(21, 70, mode);
+    const bool perMarriage = mode != "2";
+    st_.screen.at(23, 2, "Start with person number ", form);
+    st_.screen.at(24, 2, "Stop with person number ", form);
+    std::string startText = FitField(std::to_string(1), 5), stopText = FitField(std::to_string(persons_), 5);
+    st_.editor.edit(23, 27, startText);
+    st_.editor.edit(24, 27, stopText);
+    const int start = LenientNumber(startText), stop = LenientNumber(stopText);
+    if (!valid(start) || stop < start || stop > persons_) {
+        st_.console.beep();
+        return Next::End;
+    }
+    st_.screen.at(kRows, 5, "Push ESC to cancel printing", form);
+    if (out_.toScreen()) st_.screen.clear();
+    for (int p = start; p <= stop; ++p) {
+        if (stopped()) return Next::End;
+        const PersonRecord person = st_.files.readPerson(p);
+        if (IsUnknownPerson(person)) continue;
+        const int first = person.spouses[0].value();
+        if (perMarriage && first != 0) {
+            const MarriageRecord m = st_.files.readMarriage(first);
+            const int spouse = (person.sex == 'M' ? m.wife : m.husband).value();
+            // The couple's sheet was printed already from the spouse.
+            if (spouse < 1 || (spouse >= start && spouse < p)) continue;
+        }
+        if (first != 0 || st_.printParameters.element(kNoSpouseSheets) == 'Y') sheets_.familySheet(person);
+    }
+    sheets_.endOfBlock();
+    return Next::End;
+}
+
+GroupSheetRun::Next GroupSheetRun::descendants() {
+    st_.screen.at(20, 1, " Print group sheets for DESCENDANTS of     ", st_.colours().formText());
+    const PersonAnswer answer = AskPerson(st_, 20, 40, 40);
+    if (answer.kind == PersonAnswer::Kind::None) {
+        sheets_.endOfBlock();
+        return Next::End;
+    }
+    if (answer.kind == PersonAnswer::Kind::AskAgain) {
+        st_.screen.blankRow(20, st_.colours().formText());
+        return Next::Ask;
+    }
+    if (!valid(answer.number)) {
+        invalidNumber();
+        return Next::End;
+    }
+    if (st_.files.readPerson(answer.number).spouses[0].none()) {
+        st_.screen.print("This person has no spouse or children to print");
+        st_.console.pause(4000);
+        return Next::End;
+    }
+    if (!out_.toScreen()) st_.screen.at(24, 2, "Push ESC to cancel printing", st_.colours().formText());
+    // The person and 19 generations below.
+    DescendantWalk walk(st_.files, answer.number, 20);
+    while (walk.next()) {
+        if (stopped()) return Next::End;
+        showProgress(walk.person());
+        sheets_.familySheet(walk.person());
+    }
+    sheets_.endOfBlock();
+    return out_.ok() ? Next::Ask : Next::End;
+}
+
+GroupSheetRun::Next GroupSheetRun::ancestors() {
+    const std::uint8_t form = st_.colours().formText();
+    st_.screen.at(20, 1, " Print group sheets for ANCESTORS of     ", form);
+    PersonAnswer answer = AskPerson(st_, 20, 40, 40);
+    if (answer.kind != PersonAnswer::Kind::Number) return Next::End;
+    if (!valid(answer.number)) {
+        st_.console.beep();
+        return Next::End;
+    }
+    st_.screen.at(kProgressRow, 1, "Please wait - reading ancestors", form);
+    AncestorLimits limits;
+    limits.mostEntries = 2500;
+    limits.highestNumber = 0x7FFFFFFF;
+    std::vector<Ancestor> list = AncestorList(st_.files, answer.number, limits);
+    if (list.size() > limits.mostEntries) list.resize(limits.mostEntries);
+    st_.screen.blankRow(kProgressRow, form);
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (stopped()) return Next::End;
+        const PersonRecord person = st_.files.readPerson(list[i].person);
+        if (IsUnknownPerson(person) || person.sex == 'F') continue;
+        showProgress(list[i].person);
+        sheets_.familySheet(list[i].person);
+    }
+    sheets_.endOfBlock();
+    return out_.ok() ? Next::Ask : Next::End;
+}
+
+void GroupSheetRun::run() {
+    const std::uint8_t form = st_.colours().formText();
+    for (;;) {
+        st_.screen.blankRow(22, form);
+        st_.screen.blankRow(23, form);
+        st_.screen.at(22, 1, "Type R to print Range of numbers, type D for Descendants of someone,", form);
+        st_.screen.at(23, 1, " Type A to print Ancestors, or type a name or number to print one person.", form);
+        st_.screen.blankRow(20, form);
+        st_.screen.at(20, 3, std::string(st_.output.actionWord()) + " family group sheet for: ", form);
+        std::string typed(40, ' ');
+        st_.editor.edit(20, 36, typed);
+        const std::string answer = RightTrimmed(typed);
+        Next next = Next::Ask;
+        if (answer.empty()) {
+            sheets_.endOfBlock();
+            return;
+        }
+        if (answer == "R" || answer == "r") {
+            next = range();
+        } else if (answer == "D" || answer == "d") {
+            next = descendants();
+        } else if (answer == "A" || answer == "a") {
+            next = ancestors();
+        } else {
+            const PersonAnswer person = ReadPersonAnswer(st_, answer);
+            if (person.kind == PersonAnswer::Kind::AskAgain) continue;
+            if (!valid(person.number)) {
+                invalidNumber();
+                return;
+            }
+            next = onePerson(person.number);
+        }
+        if (next == Next::End) return;
+    }
+}
+
+}  // namespace
+
+void GroupSheets(KinwardState& st) {
+    ReportOutput output = OpenReportOutput(st, 60, 21);
+    if (!output.ok()) return;
+    const SheetFormResult form = EditSheetOptions(st);
+    SheetFormResult run = form;
+    BottomMessage message;
+    if (st.printParameters.element(kPersonalMessage) == 'Y') EditBottomMessage(st, message, run.linesPerPage);
+    for (int row = 19; row <= 24; ++row) st.screen.blankRow(row, st.colours().formText());
+    ReportWriter out(st, output);
+    // A person's record serves his own sheet, his parents' and his children's.
+    const RecordsKept kept(st.files);
+    SheetPrinter sheets(st, out, run, message);
+    GroupSheetRun(st, out, sheets).run();
+    if (out.interrupted()) WriteInterruption(st, out);
+    static_cast<void>(out.finish());  // a failure is told on the prompt line
+}
+
+}  // namespace kw

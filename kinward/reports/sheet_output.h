@@ -1,0 +1,46 @@
+#pragma once
+// What the ancestor charts and the group sheets share around their output:
+// the pause between sheets, the interruption lines, and the overprint return.
+#include <functional>
+#include <string>
+
+#include "common/reports/report_writer.h"
+#include "kinward/kinward_state.h"
+
+namespace kw {
+
+// The bytes that bring the print head back to the start of the line: a
+// carriage return when the printer can return without a line feed, else
+// 200 backspaces.
+std::string OverprintReturn(const Options& options);
+// The printer can print over a line it has printed.
+bool CanOverprint(const Options& options);
+
+// "Insert next page and push Enter (or Esc to quit)": waits for a key;
+// false when it was Esc.
+bool PauseForNextPage(KinwardState& st);
+
+// A person named at a chart's or a sheet's prompt.
+struct PersonAnswer {
+    enum class Kind {
+        None,      // the answer was empty: the run ends
+        AskAgain,  // a name the picker found nobody for
+        Number,    // a code number, typed or picked (not yet checked)
+    };
+    Kind kind = Kind::None;
+    int number = 0;
+};
+// Reads a typed answer (right-trimmed): empty is None; a number when it is
+// at most 2 characters long or its first 5 characters read as a number
+// other than 0; else a name for the person picker. beforePicker, when
+// given, runs before the picker searches.
+PersonAnswer ReadPersonAnswer(KinwardState& st, std::string_view answer,
+                              const std::function<void()>& beforePicker = {});
+// Edits a blank field of `width` at (row, col) and reads the answer.
+PersonAnswer AskPerson(KinwardState& st, int row, int col, int width, const std::function<void()>& beforePicker = {});
+
+// A chart or a run of sheets stopped by Esc: the printer gets an empty line,
+// " - Printout interrupted -" and a form feed.
+void WriteInterruption(KinwardState& st, ReportWriter& out);
+
+}  // namespace kw

@@ -1,0 +1,107 @@
+#include "kwreport/book_pages.h"
+
+#include "kwreport/report_text.h"
+
+namespace kw {
+
+namespace {
+constexpr char kCarriageReturn = '\r';
+constexpr int kNoFill = 999;  // pages this long or longer are not filled at the end
+}  // namespace
+
+void BookPages::line(std::string_view text) {
+    makeRoom();
+    lineKeepingPage(text);
+}
+
+void BookPages::lineKeepingPage(std::string_view text) {
+    lineUncounted(text);
+    ++used_;
+}
+
+void BookPages::lineUncounted(std::string_view text) {
+    if (!stopped()) out_.line(text);
+}
+
+void BookPages::makeRoom(int lines) {
+    if (!stopped() && used_ + lines > layout_.linesPerPage) endPage();
+}
+
+void BookPages::top() {
+    for (int i = 0; i < layout_.topMargin; ++i) lineKeepingPage(" ");
+    if (layout_.heading.empty()) return;
+    const int room = layout_.charsPerLine - static_cast<int>(layout_.margin.size()) -
+                     static_cast<int>(layout_.heading.size());
+    const int blanks = HalfRounded(room);
+    out_.text(layout_.margin + std::string(static_cast<std::size_t>(std::max(blanks, 0)), ' ') + layout_.heading);
+    out_.endLine();
+    out_.endLine();
+    out_.endLine();
+    used_ += 3;
+}
+
+void BookPages::endPage(bool withTop) {
+    if (stopped()) return;
+    used_ = 0;
+    if (layout_.pageNumbers) {
+        out_.endLine();
+        const std::string margin = layout_.marginOnPageNumber ? layout_.margin : std::string();
+        const int blanks = std::max(HalfRounded(layout_.charsPerLine) - 2, 0);
+        out_.text(margin + std::string(static_cast<std::size_t>(blanks), ' ') + "-" + std::to_string(page_) + "-" +
+                  kCarriageReturn);
+    }
+    ++page_;
+    if (out_.toScreen()) {
+        pauseOnScreen("Push Enter to continue or ESC to quit ", 40, 39, 40, true);
+        return;
+    }
+    out_.endLine();
+    out_.formFeed();
+    if (st_.output.kind() == OutputDevice::Kind::Printer && st_.options.pauseAfterPage() == 1) {
+        Screen& s = st_.screen;
+        s.blankRow(kRows, kGreyOnBlack);
+        s.locate(kRows, 1);
+        s.color(kGreyOnBlack);
+        s.print("Insert next page and push <enter> ");
+        s.readLine();
+        s.blankRow(kRows, kGreyOnBlack);
+    }
+    if (withTop) top();
+}
+
+void BookPages::pauseOnScreen(std::string_view prompt, int column, int blankFrom, int blankWidth, bool escStops) {
+    // Esc pressed while the page was written is the answer already.
+    if (escStops && out_.interrupted()) {
+        stopped_ = true;
+        return;
+    }
+    Page& page = st_.console.page();
+    const int row = page.cursorRow;
+    const int col = page.cursorCol;
+    const std::uint8_t colour = st_.colours().dataText();
+    st_.screen.at(kRows, column, prompt, colour);
+    const Key key = st_.console.readKey();
+    if (escStops && key == keys::Esc) {
+        stopped_ = true;
+        return;
+    }
+    page.fillRow(kRows, blankFrom, std::min(blankWidth, kColumns - blankFrom + 1), ' ', colour);
+    page.cursorRow = row;
+    page.cursorCol = col;
+}
+
+bool BookPages::finish() {
+    if (stopped()) return false;
+    if (out_.toScreen()) {
+        pauseOnScreen("Push Enter ", 65, 62, 15, false);
+    } else if (!out_.layout().tabs && layout_.linesPerPage < kNoFill && used_ > 0) {
+        while (used_ < layout_.linesPerPage && !stopped()) {
+            out_.endLine();
+            ++used_;
+        }
+        endPage(false);
+    }
+    return !stopped() && layout_.pageNumbers && page_ > 1;
+}
+
+}  // namespace kw

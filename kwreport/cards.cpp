@@ -1,0 +1,453 @@
+#include "kwreport/cards.h"
+
+#include "common/console/prompt_line.h"
+#include "common/names_dates/names.h"
+#include "common/program/person_selection.h"
+#include "common/reports/family_walk.h"
+#include "common/reports/report_writer.h"
+#include "common/settings/printer_codes.h"
+#include "kwreport/book_text.h"
+#include "kwreport/report_start.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kPromptRow = 20;
+constexpr int kFieldColumn = 36;
+constexpr int kNameWidth = 40;
+constexpr std::size_t kMostAncestors = 2500;
+constexpr int kCardGenerations = 20;
+constexpr char kBackspace = 8;
+
+// The statuses of a printer that may be printed on.
+bool CardPrinterReady(int status) {
+    return status == 0 || status == 16 || status == 80 || status == 88 || status == 144;
+}
+
+// A placeholder for somebody not known: "*UNKNOWN" and blanks to `width`.
+bool Unknown(std::string_view name, std::size_t width) {
+    return UpperAscii(FitField(name, width)) == FitField("*UNKNOWN", width);
+}
+
+// The surname-first name with the surname in capitals: everything up to and
+// including the first comma, when there is one and it is not the last character.
+std::string CardName(std::string_view name) {
+    std::string text = RightTrimmed(ReportSurnameFirst(name));
+    const std::size_t comma = text.find(',');
+    if (comma != std::string::npos && comma + 1 < text.size()) text = UpperAscii(text.substr(0, comma + 1)) + text.substr(comma + 1);
+    return text;
+}
+
+class Cards {
+public:
+    Cards(KwReportState& st, ReportWriter& out) : st_(st), out_(out), screen_(out.toScreen()) {
+        switch (st.output.kind()) {
+            case OutputDevice::Kind::Display: linesPerCard_ = 21; break;
+            case OutputDevice::Kind::DiskWithTabs: linesPerCard_ = 5000; break;
+            default: linesPerCard_ = 60; break;
+        }
+    }
+
+    void askSettings();
+    // The main prompt, until it is left empty or a batch or an error ends the module.
+    void run();
+
+private:
+    enum class Go { On, End };
+
+    Go onePerson(const std::string& typed);
+    Go range();
+    Go descendants();
+    Go ancestors();
+    // Rows 22 and 23 blanked, the prompt on row 20 and a name field at column 40.
+    std::string askBatchPerson(std::string_view prompt);
+    // The person a typed text names: a number, or a name searched. 0 when
+    // the search found nobody; -1 when the number is outside the file.
+    int chosen(const std::string& typed);
+    Go invalidNumber();
+    // Before each card of a batch: Esc ends the module (the printer is told).
+    bool interrupted();
+    void showOnPrompt(int number, const PersonRecord& p);
+
+    // What a walk has read of the person already: his parents and the
+    // record of his first marriage. Without it they are read here.
+    struct Known {
+        const Parents* parents = nullptr;
+        const MarriageRecord* firstMarriage = nullptr;
+    };
+    Go card(const PersonRecord& p, const Known& known);
+    void line(std::string_view text);
+    void emphasised(std::string_view text);
+    // The code number as stored (5 characters) and the reference in brackets, as asked for.
+    std::string codeAndReference(const PersonRecord& p) const;
+    void parents(const Parents& known, std::string_view lead);
+    void children(const PersonRecord& p, const MarriageRecord& m);
+    Go endCard(int lineEnds);
+
+    KwReportState& st_;
+    ReportWriter& out_;
+    bool screen_;
+    int linesPerCard_ = 60;
+    std::string margin_;
+    bool codeNumbers_ = false;
+    bool reference_ = false;
+    bool pausePerCard_ = false;
+    int used_ = 0;
+};
+
+void Cards::askSettings() {
+    Screen& s = st_.screen;
+    const std::uint8_t colour = st_.colours().formText();
+    s.clear(colour);
+    s.at(2, 34, " 3 by 5 Cards ", colour);
+    s.color(colour);
+    if (!screen_) {
+        s.newLine();
+        s.newLine();
+        s.print("How many spaces for left margin?  ");
+        margin_ = std::string(static_cast<std::size_t>(std::clamp(AnswerNumber(s.readLine()), 0, 200)), ' ');
+    }
+    Questions q(st_);
+    codeNumbers_ = Yes(q.ask(5, "Do you want each person's code number printed?", 50, "N"));
+    reference_ = Yes(q.ask(6, "Do you want the " + st_.options.refLabel() + " field printed?", 45, "N"));
+}
+
+void Cards::run() {
+    Screen& s = st_.screen;
+    const std::uint8_t colour = st_.colours().formText();
+    for (;;) {
+        for (int row = 19; row <= 24; ++row) s.blankRow(row, colour);
+        s.at(22, 1, "Type R to print Range of numbers, type D for Descendants of someone,", colour);
+        s.at(23, 1, " Type A to print Ancestors, or type a name or number to print one person.", colour);
+        s.at(kPromptRow, 3, std::string(st_.output.actionWord()) + " 3 by 5 cards for: ", colour);
+        std::string typed(kNameWidth, ' ');
+        st_.editor.edit(kPromptRow, kFieldColumn, typed);
+        const std::string answer = RightTrimmed(typed);
+        if (answer.empty()) return;
+        Go go = Go::On;
+        if (answer == "R" || answer == "r") go = range();
+        else if (answer == "D" || answer == "d") go = descendants();
+        else if (answer == "A" || answer == "a") go = ancestors();
+        else go = onePerson(answer);
+        if (go == Go::End) return;
+    }
+}
+
+int Cards::chosen(const std::string& typed) {
+    int n = AnswerNumber(typed);
+    if (n == 0 && Trimmed(typed).size() > 2) return PersonPicker(st_, PickerStyle::Report).pick(Trimmed(typed));
+    return n < 1 || n > st_.next.person - 1 ? -1 : n;
+}
+
+Cards::Go Cards::invalidNumber() {
+    st_.screen.at(kPromptRow + 2, 35, "INVALID NUMBER", st_.colours().formText());
+    st_.console.pause(2000);
+    return Go::End;
+}
+
+Cards::Go Cards::onePerson(const std::string& typed) {
+    const int n = chosen(typed);
+    if (n == 0) return Go::On;
+    if (n < 0) return invalidNumber();
+    if (screen_) {
+        for (int i = 0; i < 4; ++i) out_.endLine();
+    }
+    const Go go = card(st_.files.readPerson(n), Known{});
+    if (screen_) st_.screen.clear(st_.colours().formText());
+    return go;
+}
+
+Cards::Go Cards::range() {
+    Screen& s = st_.screen;
+    const std::uint8_t colour = st_.colours().formText();
+    s.blankRow(22, colour);
+    s.blankRow(23, colour);
+    Questions q(st_);
+    s.at(20, 1, "Type 2 to print a card for EACH person (each husband AND each wife)", colour);
+    const bool perCouple =
+        q.ask(21, " or type 1 if you want 1 card per marriage.   Type 1 or 2 ", 70, "1") != std::string("2");
+    const int persons = st_.next.person - 1;
+    const int start = AnswerNumber(q.ask(23, "Start with person number ", 27, FitField("1", 5)));
+    const int stop = AnswerNumber(q.ask(24, "Stop with person number ", 27, FitField(std::to_string(persons), 5)));
+    if (start < 1 || start > persons || stop < 1 || stop < start || stop > persons + 1) {
+        st_.console.beep();
+        return Go::End;
+    }
+    s.at(kRows, 5, "Push ESC to cancel printing", colour);
+    if (screen_) s.clear(colour);
+    pausePerCard_ = true;
+    for (int n = start; n <= stop; ++n) {
+        if (interrupted()) return Go::End;
+        const PersonRecord p = st_.files.readPerson(PersonInFile(st_.next, n));
+        if (Unknown(p.name, 12)) continue;
+        // One card a couple: at the lower number of the two within the range.
+        if (perCouple && !p.spouses[0].none()) {
+            const MarriageRecord m = st_.files.readMarriage(MarriageInFile(st_.next, p.spouses[0].value()));
+            const int spouse = (p.sex == 'M' ? m.wife : m.husband).value();
+            if (spouse < 1 || (spouse >= start && spouse < n)) continue;
+        }
+        if (card(p, Known{}) == Go::End) return Go::End;
+    }
+    return Go::On;
+}
+
+std::string Cards::askBatchPerson(std::string_view prompt) {
+    const std::uint8_t colour = st_.colours().formText();
+    st_.screen.blankRow(22, colour);
+    st_.screen.blankRow(23, colour);
+    st_.screen.at(kPromptRow, 1, prompt, colour);
+    std::string typed(kNameWidth, ' ');
+    st_.editor.edit(kPromptRow, 40, typed);
+    return typed;
+}
+
+Cards::Go Cards::descendants() {
+    Screen& s = st_.screen;
+    const std::uint8_t colour = st_.colours().formText();
+    const std::string typed = askBatchPerson(" Print cards for DESCENDANTS of     ");
+    if (IsBlank(typed)) return Go::End;
+    const int root = chosen(RightTrimmed(typed));
+    if (root == 0) return Go::On;
+    if (root < 0) return invalidNumber();
+    if (st_.files.readPerson(root).spouses[0].none()) {
+        s.at(kPromptRow + 1, 1, "This person has no spouse or children to print", colour);
+        st_.console.pause(4000);
+        return Go::End;
+    }
+    s.at(24, 2, "Push ESC to cancel printing", colour);
+    pausePerCard_ = true;
+    DescendantWalk walk(st_.files, root, kCardGenerations);
+    while (walk.next()) {
+        if (interrupted()) return Go::End;
+        showOnPrompt(walk.person(), walk.record());
+        const Parents parents = walk.parents();
+        const std::vector<LinkedMarriage>& marriages = walk.marriages();
+        const bool firstRead = !marriages.empty() && marriages.front().slot == 1;
+        if (card(walk.record(), {&parents, firstRead ? &marriages.front().record : nullptr}) == Go::End) return Go::End;
+    }
+    return Go::On;
+}
+
+Cards::Go Cards::ancestors() {
+    Screen& s = st_.screen;
+    const std::uint8_t colour = st_.colours().formText();
+    const std::string typed = askBatchPerson(" Print cards for ANCESTORS of" + std::string(40, ' '));
+    if (IsBlank(typed)) return Go::End;
+    int root = AnswerNumber(std::string_view(typed).substr(0, 5));
+    if (root == 0 && Trimmed(typed).size() > 2) {
+        root = PersonPicker(st_, PickerStyle::Report).pick(Trimmed(typed));
+        if (root == 0) return Go::End;
+    }
+    if (root < 1 || root > st_.next.person) {
+        st_.console.beep();
+        return Go::End;
+    }
+    s.at(19, 1, "Please wait - reading ancestors", colour);
+    st_.console.present();
+    pausePerCard_ = true;
+    // Numbers up to 2^31 - 1 keep 2n + 1 within 32 bits.
+    const std::vector<Ancestor> list = AncestorList(st_.files, root, {0x7FFFFFFFu, kMostAncestors});
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (interrupted()) return Go::End;
+        const int n = list[i].person;
+        const PersonRecord p = st_.files.readPerson(PersonInFile(st_.next, n));
+        if (n < 1 || Unknown(p.name, 12)) continue;
+        showOnPrompt(n, p);
+        if (card(p, Known{}) == Go::End) return Go::End;
+    }
+    return Go::On;
+}
+
+bool Cards::interrupted() {
+    if (!out_.interrupted() && out_.status().ok()) return false;
+    if (out_.interrupted() && st_.output.kind() == OutputDevice::Kind::Printer) {
+        out_.endLine();
+        out_.text(" - Printout interrupted -");
+        out_.formFeed();
+    }
+    return true;
+}
+
+void Cards::showOnPrompt(int number, const PersonRecord& p) {
+    if (screen_) return;
+    const std::uint8_t colour = st_.colours().formText();
+    st_.screen.blankRow(19, colour);
+    st_.screen.at(19, 9, NumberText(number) + " " + p.name, colour);
+}
+
+// --- One card ------------------------------------------------------------
+
+void Cards::line(std::string_view text) {
+    out_.text(margin_);
+    out_.line(text);
+    ++used_;
+}
+
+// A name that stands out: bold on paper, or struck twice where the printer
+// can back up; plain elsewhere.
+void Cards::emphasised(std::string_view text) {
+    if (!out_.layout().sendCodes) {
+        out_.text(text);
+    } else if (st_.options.codes(PrintStyle::BoldOn)[0] > 0) {
+        out_.style(PrintStyle::BoldOn);
+        out_.text(text);
+        out_.style(PrintStyle::BoldOff);
+    } else if (st_.options.canBackspace() != 0) {
+        out_.text(std::string(text) + std::string(text.size(), kBackspace) + std::string(text));
+    } else {
+        out_.text(text);
+    }
+}
+
+std::string Cards::codeAndReference(const PersonRecord& p) const {
+    std::string text;
+    if (codeNumbers_) text += std::string(1, static_cast<char>(st_.options.numberSign())) + p.number;
+    if (reference_ && !IsBlank(p.reference)) text += "[" + RightTrimmed(p.reference) + "]";
+    return text;
+}
+
+// The father on a line after the lead, the mother on the next, indented as
+// far; a parent not known is left blank.
+void Cards::parents(const Parents& known, std::string_view lead) {
+    if (known.marriage == 0) {
+        line(std::string(lead) + "pr. ");
+        line("");
+        return;
+    }
+    auto parentText = [&](int n) {
+        if (n == 0) return std::string();
+        // The whole record only when its number or reference is printed.
+        const bool whole = codeNumbers_ || reference_;
+        const PersonRecord parent = whole ? st_.files.readPerson(n) : PersonRecord{};
+        const std::string nameField = whole ? parent.name : st_.files.readPersonName(n);
+        const std::string name = Unknown(nameField, 10) ? std::string() : RightTrimmed(ReportSurnameFirst(nameField));
+        return name + "  " + (whole ? codeAndReference(parent) : std::string());
+    };
+    line(std::string(lead) + "pr. " + parentText(known.father));
+    line(std::string(lead.size() + 4, ' ') + parentText(known.mother));
+}
+
+Cards::Go Cards::card(const PersonRecord& p, const Known& known) {
+    // Step 1: the printer, then the regular print.
+    if (out_.layout().sendCodes && st_.options.codes(PrintStyle::Regular)[0] > 0) {
+        if (st_.output.kind() == OutputDevice::Kind::Printer) {
+            for (int status; !CardPrinterReady(status = OutputDevice::printerReady(st_.host, st_.options.printerPort()));) {
+                const std::uint8_t colour = st_.colours().formText();
+                st_.screen.blankRow(20, colour);
+                st_.screen.at(20, 1,
+                              "Error " + std::to_string(status) + " PRINTER IS NOT READY Check printer and push enter when ready ",
+                              colour);
+                while (st_.console.readKey() != keys::Enter) {
+                }
+                st_.screen.blankRow(20, colour);
+            }
+        }
+        out_.style(PrintStyle::Regular);
+    }
+    // Step 2: the name line.
+    out_.text(margin_ + "    ");
+    emphasised(CardName(p.name));
+    out_.line("  " + codeAndReference(p));
+    ++used_;
+    // Steps 3 and 4.
+    auto placeOf = [&](const RecordEvent& e) { return FitField(st_.files.readEventPlace(e.place).place, 40); };
+    line("b.  " + p.events[PersonRecord::Born].date);
+    line("pb. " + placeOf(p.events[PersonRecord::Born]));
+    line("d.  " + p.events[PersonRecord::Died].date);
+    line("pd. " + placeOf(p.events[PersonRecord::Died]));
+    parents(known.parents ? *known.parents : ParentsOf(st_.files, st_.next, p), "");
+    // Step 5: no marriage.
+    if (p.spouses[0].none()) {
+        for (int i = 0; i < 6; ++i) line("");
+        return endCard(5);
+    }
+    // Step 6: the first marriage's spouse is not known: its children instead.
+    const MarriageRecord m = known.firstMarriage
+                                 ? *known.firstMarriage
+                                 : st_.files.readMarriage(MarriageInFile(st_.next, p.spouses[0].value()));
+    const int spouseNumber = (p.sex == 'M' ? m.wife : m.husband).value();
+    const PersonRecord spouse = st_.files.readPerson(PersonInFile(st_.next, spouseNumber));
+    if (spouseNumber == 0 || Unknown(spouse.name, 10)) {
+        children(p, m);
+        return endCard(3);
+    }
+    // Steps 7 and 8: the spouse, the marriage, the spouse's parents.
+    line("");
+    line("M.  " + RightTrimmed(ReportSurnameFirst(spouse.name)) + "  " + codeAndReference(spouse));
+    line("m.  " + m.events[MarriageRecord::Married].date);
+    line("pm. " + placeOf(m.events[MarriageRecord::Married]));
+    parents(ParentsOf(st_.files, st_.next, spouse), "sp. ");
+    return endCard(5);
+}
+
+// The children of a marriage whose other partner is not known, four lines
+// each; a full card goes on to another, headed as a continuation.
+void Cards::children(const PersonRecord& p, const MarriageRecord& m) {
+    int count = 0;
+    for (const RecordRef& slot : m.children) {
+        if (slot.none()) break;
+        if (used_ > linesPerCard_ - 4) {
+            if (endCard(5) == Go::End) return;
+            if (!screen_) {
+                out_.text(margin_ + "(Family of " + RightTrimmed(p.name) + " - Continued)");
+                out_.endLine();
+                out_.endLine();
+            }
+        }
+        const PersonRecord child = st_.files.readPerson(PersonInFile(st_.next, slot.value()));
+        out_.text(margin_ + "  " + " " + std::to_string(++count) + " " + " ");
+        emphasised(RightTrimmed(child.name));
+        std::string tail = "  ";
+        if (codeNumbers_) tail += std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(child.number) + "  ";
+        if (reference_ && !IsBlank(child.reference)) tail += "[" + RightTrimmed(child.reference) + "]";
+        out_.line(tail);
+        out_.endLine();
+        used_ += 4;
+    }
+}
+
+// The end of a card: its line ends (blank lines and "Push Enter " on the
+// screen), and on the printer in a batch the pause for the next card.
+Cards::Go Cards::endCard(int lineEnds) {
+    used_ = 0;
+    Screen& s = st_.screen;
+    const std::uint8_t colour = st_.colours().formText();
+    if (screen_) {
+        for (int i = 0; i < 3; ++i) out_.endLine();
+        Page& page = st_.console.page();
+        const int row = page.cursorRow, col = page.cursorCol;
+        s.at(kRows, 65, "Push Enter ", colour);
+        const Key key = st_.console.readKey();
+        page.fillRow(kRows, 62, 15, ' ', colour);
+        page.cursorRow = row;
+        page.cursorCol = col;
+        return key == keys::Esc ? Go::End : Go::On;
+    }
+    for (int i = 0; i < lineEnds; ++i) out_.endLine();
+    if (pausePerCard_ && st_.output.kind() == OutputDevice::Kind::Printer) {
+        s.blankRow(23, colour);
+        s.blankRow(24, colour);
+        s.at(23, 22, "Insert next page and push Enter (or Esc to quit)", colour);
+        const Key key = st_.console.readKey();
+        s.blankRow(23, colour);
+        if (key == keys::Esc) return Go::End;
+    }
+    return out_.status().ok() ? Go::On : Go::End;
+}
+
+}  // namespace
+
+void ThreeByFiveCards(KwReportState& st) {
+    ReportOutput output = OpenKwReportOutput(st);
+    if (!output.ok()) return;
+    ReportWriter out(st, output);
+    // The report meets persons and marriages many times over; nothing is written to the files.
+    const RecordsKept kept(st.files);
+    Cards cards(st, out);
+    cards.askSettings();
+    cards.run();
+    static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
+}
+
+}  // namespace kw

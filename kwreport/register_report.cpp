@@ -1,0 +1,544 @@
+#include "kwreport/register_report.h"
+
+#include <array>
+
+#include "common/console/prompt_line.h"
+#include "common/names_dates/names.h"
+#include "common/reports/family_walk.h"
+#include "common/reports/person_lines.h"
+#include "common/reports/report_writer.h"
+#include "kwreport/book_pages.h"
+#include "kwreport/book_text.h"
+#include "kwreport/report_start.h"
+#include "kwreport/report_text.h"
+#include "kwreport/sorted_index.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kBufferSize = 11000;
+constexpr std::size_t kRowSlots = 30;
+constexpr int kMostGenerations = 20;
+// A generation list holds this many persons with children at least; it
+// grows to the number of persons in the file, which no true family exceeds.
+constexpr std::size_t kGenerationListSize = 2000;
+
+constexpr std::array<std::string_view, kRowSlots> kNumerals{
+    "i",   "ii",   "iii",   "iv",   "v",   "vi",   "vii",   "viii",   "ix",   "x",
+    "xi",  "xii",  "xiii",  "xiv",  "xv",  "xvi",  "xvii",  "xviii",  "xix",  "xx",
+    "xxi", "xxii", "xxiii", "xxiv", "xxv", "xxvi", "xxvii", "xxviii", "xxviv", "xxx"};
+constexpr std::array<std::string_view, kMostGenerations> kGenerationWords{
+    "First",      "Second",     "Third",       "Fourth",     "Fifth",      "Sixth",     "Seventh",
+    "Eighth",     "Ninth",      "Tenth",       "Eleventh",   "Twelfth",    "Thirteenth", "Fourteenth",
+    "Fifthteenth", "Sixteenth", "Seventeenth", "Eighteenth", "Nineteenth", "Twentieth"};
+
+enum class ChildNames { First, FirstAndMiddle, Whole };
+enum class MessageMode { None, All, Starred, Unformatted };
+enum class Shown { No, Yes, IfBirthUnknown };
+
+struct LabelledEvent {
+    Shown shown = Shown::No;
+    std::string word;
+};
+
+struct LabelledField {
+    bool shown = false;
+    std::string word;
+};
+
+struct Settings {
+    ChildNames childNames = ChildNames::FirstAndMiddle;
+    bool wholeWords = false;
+    std::string birthWord = "b.";
+    std::string deathWord = "d.";
+    std::string burialWord = "bur.";
+    int advance = 3;
+    MessageMode messages = MessageMode::None;
+    bool spouseMessages = false;
+    bool generationWords = true;
+    LabelledEvent baptism;  // the first labelled event
+    LabelledEvent burial;   // the second
+    LabelledEvent other;    // the third
+    LabelledField reference;
+    LabelledField occupation;
+    PageAnswers page;
+};
+
+// A spouse's name before his message lines: up to its first blank, the first
+// 7 characters when it begins with one.
+std::string SpouseFirstName(const PersonRecord& spouse) {
+    const std::size_t blank = spouse.name.find(' ');
+    return blank == 0 ? spouse.name.substr(0, 7) : spouse.name.substr(0, blank);
+}
+
+// --- The questions -------------------------------------------------------
+
+Settings AskSettings(KwReportState& st) {
+    Settings set;
+    Questions q(st);
+    const Options& o = st.options;
+    const bool screen = st.output.kind() == OutputDevice::Kind::Display;
+
+    switch (q.askLetter(4, "Children's names:  First, Whole, or first and Middle?  F W or M  ", 66, "M")) {
+        case 'W': set.childNames = ChildNames::Whole; break;
+        case 'M': set.childNames = ChildNames::FirstAndMiddle; break;
+        default: set.childNames = ChildNames::First; break;
+    }
+    set.wholeWords = q.askLetter(5, "Abbreviate to b. and d. or use Whole words born and died  A or W ", 68, "A") == 'W';
+    if (set.wholeWords) {
+        set.birthWord = "born";
+        set.deathWord = "died";
+        set.burialWord = "buried";
+        set.advance = 5;
+    }
+    switch (q.askLetter(6, "Include which message lines?  A=All  N=None  *=only *  U=Unformatted ", 72, "N")) {
+        case 'A': case 'Y': set.messages = MessageMode::All; break;
+        case '*': set.messages = MessageMode::Starred; break;
+        case 'U': set.messages = MessageMode::Unformatted; break;
+        default: set.messages = MessageMode::None; break;
+    }
+    if (set.messages != MessageMode::None)
+        set.spouseMessages = q.askLetter(7, "Print spouse messages also?   Y or N     ", 55, "N") == 'Y';
+    set.generationWords =
+        q.askLetter(8, "Label the generations, e.g. second, third, etc. or only say Next (L or N) ", 76, "L") != 'N';
+
+    set.page = AskPageQuestions(st, q, {43, "N"}, kBufferSize);
+
+    const std::string label1 = o.baptizedLabel();
+    const std::string answer1 =
+        UpperAscii(q.ask(16, "Show " + label1 + " date and location?  Yes  No  If birth unknown  Y/N/I", 72, "N"));
+    if (answer1 == "Y" || answer1 == "I") {
+        set.baptism.shown = answer1 == "Y" ? Shown::Yes : Shown::IfBirthUnknown;
+        set.baptism.word = q.askWord(16, "Use what word or abbreviation for " + label1 + "? ");
+    }
+    const std::string label2 = o.buriedLabel();
+    if (UpperAscii(Trimmed(label2)).starts_with("BUR")) {
+        set.burial = {Shown::Yes, set.burialWord};
+    } else if (UpperAscii(q.ask(17, "Show " + label2 + " date and location?  ", 50, "Y")) != "N") {
+        set.burial = {Shown::Yes, q.askWord(17, "Use what word or abbreviation for " + label2 + "? ")};
+    }
+    const std::string label3 = o.otherLabel();
+    if (!UpperAscii(Trimmed(label3)).starts_with("OTH") && Yes(q.ask(18, "Show " + label3 + " date and location?  ", 50, "N")))
+        set.other = {Shown::Yes, q.askWord(18, "Use what word or abbreviation for " + label3 + "? ")};
+    const std::string label4 = o.refLabel();
+    if (Yes(q.ask(19, "Show " + label4 + "? ", 22, "N")))
+        set.reference = {true, q.askWord(19, "Use what abbreviation for " + label4 + "? ")};
+    const std::string label5 = o.occupationLabel();
+    if (Yes(q.ask(20, "Show " + label5 + "? ", 22, "N")))
+        set.occupation = {true, q.askWord(20, "Use what abbreviation for " + label5 + "? ")};
+
+    if (!screen) {
+        st.screen.at(21, 1, "Type the heading (if any) for the top of each page", st.colours().formText());
+        std::string heading(78, ' ');
+        st.editor.edit(22, 2, heading);
+        set.page.layout.heading = Trimmed(heading);
+        set.page.layout.topMargin = std::max(AnswerNumber(q.ask(23, "How many blank lines for the top margin?  ", 42, "1 ")), 0);
+    }
+    return set;
+}
+
+// --- The report ----------------------------------------------------------
+
+class Register {
+public:
+    Register(KwReportState& st, BookPages& pages, const Settings& set)
+        : st_(st),
+          pages_(pages),
+          out_(pages.writer()),
+          set_(set),
+          text_(st, kBufferSize, BookText::Dates::Trimmed, {kBufferSize, true}),
+          buffer_(text_.buffer()),
+          tabs_(st.output.kind() == OutputDevice::Kind::DiskWithTabs),
+          indexed_(set.page.layout.pageNumbers && st.output.kind() != OutputDevice::Kind::Display),
+          listSize_(std::max<std::size_t>(kGenerationListSize, static_cast<std::size_t>(st.next.person))),
+          spouseParagraph_(static_cast<std::size_t>(st.next.person) + 1, 0) {}
+
+    // The walk of generations from the root. False when the user cancelled.
+    bool run(int root);
+    // Persons with children left out because a generation list was full.
+    int leftOut() const { return leftOut_; }
+
+private:
+    enum class TextEnd { Whole, SeeMarriage };
+
+    bool cancelled();
+    std::vector<int> childrenOf(const PersonRecord& person) const;
+    PersonRecord person(int n) const { return st_.files.readPerson(PersonInFile(st_.next, n)); }
+    bool usable(int n, const PersonRecord& p) const { return UsablePerson(st_.next, n, p); }
+
+    void heading(int generation);
+    // A person of a generation list: his record and his children, as found
+    // when he was listed.
+    struct Listed {
+        int number = 0;
+        PersonRecord record;
+        std::vector<int> children;
+    };
+    void paragraph(const Listed& p);
+    void childLine(std::size_t slot, Listed child);
+    void childInFull(std::size_t slot, const PersonRecord& c);
+
+    TextEnd assemble(const PersonRecord& p, int head);
+    void labelledEvent(const LabelledEvent& shown, const PersonRecord& p, PersonRecord::Event e);
+    bool marriages(const PersonRecord& p, int head);
+    void spouseParents(const PersonRecord& spouse, bool husband);
+    void messageLines(const PersonRecord& p);
+    void unformattedLines(const PersonRecord& p, const std::string& indent);
+    // The person (and the spouses written with him) in the page index.
+    void enterPages(int number, const PersonRecord& person, bool withSpouses);
+
+    KwReportState& st_;
+    BookPages& pages_;
+    ReportWriter& out_;
+    const Settings& set_;
+    BookText text_;
+    ParagraphBuffer& buffer_;
+    bool tabs_;
+    bool indexed_;
+    std::size_t listSize_;
+    std::vector<int> spouseParagraph_;  // by person: the paragraph he was written in as a spouse with children
+    std::vector<WrittenSpouse> written_;  // the spouses written for the person in hand
+    std::vector<Listed> nextGeneration_;
+    int nextRegister_ = 1;
+    int nextChild_ = 2;
+    int leftOut_ = 0;
+};
+
+// A person's children as the generation table takes them: his marriages in
+// slot order, each marriage's children up to its first empty slot, at most
+// 30. Whether he has children is the same question, so every child who is
+// announced with a number gets his paragraph.
+std::vector<int> Register::childrenOf(const PersonRecord& person) const {
+    std::vector<int> children;
+    for (const DescentChild& child : ChildrenInDescent(MarriagesInFile(st_.files, st_.next, person), st_.next, kRowSlots))
+        children.push_back(child.person);
+    return children;
+}
+
+bool Register::cancelled() {
+    if (pages_.stopped()) return true;
+    if (!out_.interrupted()) return false;
+    out_.endLine();
+    out_.text("PRINTOUT CANCELLED");
+    return true;
+}
+
+// Generation 1 is the chosen person. Each later generation is the list of
+// persons with children that the one before announced, in listing order:
+// for generation 2 that is the chosen person's children with children, in
+// slot order, as his children are walked for their paragraphs.
+bool Register::run(int root) {
+    if (cancelled()) return false;
+    Listed first{root, person(root), {}};
+    first.children = childrenOf(first.record);
+    paragraph(first);
+    for (int generation = 2;; ++generation) {
+        if (generation > kMostGenerations) {
+            st_.console.beep();
+            Screen& s = st_.screen;
+            s.color(st_.colours().formText());
+            s.newLine();
+            s.printLine("This version has a limit of 20 generations");
+            s.print("Push enter ");
+            while (st_.console.readKey() != keys::Enter) {
+            }
+            return true;
+        }
+        // Generation 2 is headed even when nobody in it has children.
+        if (generation > 2 && nextGeneration_.empty()) return true;
+        heading(generation);
+        const std::vector<Listed> current = std::exchange(nextGeneration_, {});
+        for (const Listed& p : current) {
+            if (cancelled()) return false;
+            paragraph(p);
+        }
+    }
+}
+
+void Register::heading(int generation) {
+    if (pages_.stopped()) return;
+    pages_.makeRoom(5);
+    const std::string label = std::string(set_.generationWords ? kGenerationWords[static_cast<std::size_t>(generation - 1)]
+                                                               : std::string_view("Next")) +
+                              " Generation";
+    const int blanks = std::max(HalfRounded(set_.page.layout.charsPerLine - 17), 0);
+    pages_.line(tabs_ ? label : set_.page.layout.margin + std::string(static_cast<std::size_t>(blanks), ' ') + label);
+    pages_.line("");
+}
+
+// A head paragraph: the text with its register number, then the list of
+// children (or, for one written already as a spouse, only the reference).
+void Register::paragraph(const Listed& head) {
+    const PersonRecord& p = head.record;
+    if (head.children.empty() || pages_.stopped()) return;
+    const TextEnd end = assemble(p, nextRegister_);
+    pages_.makeRoom();
+    enterPages(head.number, p, true);
+    for (const std::string& piece : WordWrap(buffer_.text(), set_.page.layout.charsPerLine))
+        pages_.line(set_.page.layout.margin + piece);
+    if (set_.messages == MessageMode::Unformatted) unformattedLines(p, "");
+    ++nextRegister_;
+    if (end == TextEnd::SeeMarriage) {
+        pages_.line("");
+        return;
+    }
+    pages_.line(tabs_ ? std::string("\t\t\t\tchildren") : set_.page.layout.margin + std::string(12, ' ') + "children");
+    written_.clear();
+    for (std::size_t slot = 0; slot < head.children.size() && !pages_.stopped(); ++slot) {
+        Listed child{head.children[slot], person(head.children[slot]), {}};
+        child.children = childrenOf(child.record);
+        if (child.children.empty())
+            childInFull(slot, child.record);
+        else
+            childLine(slot, std::move(child));
+    }
+    pages_.line("");
+}
+
+// A child with children of his own: his paragraph's number, his numeral, his
+// name, birth date and code number.
+void Register::childLine(std::size_t slot, Listed child) {
+    const std::string mark = std::to_string(nextChild_++) + ".";
+    const int number = child.number;
+    const PersonRecord& c = child.record;
+    std::string line;
+    if (tabs_) {
+        line = "\t\t" + mark + "\t" + std::string(kNumerals[slot]) + "\t";
+    } else {
+        line = set_.page.layout.margin + FitField(std::string(5 - std::min<std::size_t>(mark.size(), 5), ' ') + mark, 5) +
+               std::string(6 - kNumerals[slot].size(), ' ') + std::string(kNumerals[slot]) + " ";
+    }
+    pages_.makeRoom();
+    enterPages(number, c, false);
+
+    const std::string name = RightTrimmed(c.name);
+    switch (set_.childNames) {
+        case ChildNames::First:
+            line += FirstNameFrom(c.name, 4);
+            break;
+        case ChildNames::FirstAndMiddle: {
+            std::string shown = name;
+            if (name.size() >= 7) {
+                const std::string reordered = ReportSurnameFirst(c.name);
+                if (reordered.substr(0, 6) != FitField(c.name, 6)) {
+                    const std::string surname = reordered.substr(0, reordered.find(','));
+                    const std::size_t at = surname.empty() ? std::string::npos : name.find(surname, 1);
+                    if (at != std::string::npos) shown = RightTrimmed(name.substr(0, at));
+                }
+            }
+            line += shown;
+            break;
+        }
+        case ChildNames::Whole:
+            line += name;
+            break;
+    }
+    const RecordEvent& born = c.events[PersonRecord::Born];
+    if (!IsBlank(born.date)) line += " " + RightTrimmed(set_.birthWord) + " " + Trimmed(born.date);
+    if (set_.page.codeNumbers) line += " " + std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(c.number);
+    pages_.line(line + ".");
+    if (nextGeneration_.size() < listSize_)
+        nextGeneration_.push_back(std::move(child));
+    else
+        ++leftOut_;
+}
+
+// A child without children: written out in full in the list.
+void Register::childInFull(std::size_t slot, const PersonRecord& c) {
+    const std::string numeral(kNumerals[slot]);
+    const std::string lead = tabs_ ? "\t\t\t" + numeral + "\t"
+                                   : set_.page.layout.margin + std::string(5, ' ') + std::string(6 - numeral.size(), ' ') +
+                                         numeral + " ";
+    assemble(c, 0);
+    pages_.makeRoom();
+    enterPages(LenientNumber(c.number), c, true);
+    const std::vector<std::string> pieces = WordWrap(buffer_.text(), set_.page.layout.charsPerLine - 12);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        pages_.line(i == 0 ? lead + pieces[i] : std::string(12, ' ') + set_.page.layout.margin + pieces[i]);
+    if (set_.messages == MessageMode::Unformatted) unformattedLines(c, std::string(12, ' '));
+}
+
+void Register::enterPages(int number, const PersonRecord& person, bool withSpouses) {
+    if (indexed_) EnterPages(st_.pageIndex, pages_.page(), number, person, withSpouses ? written_ : std::vector<WrittenSpouse>{});
+}
+
+// --- One person's running text ---------------------------------------------
+
+Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
+    buffer_.clear();
+    written_.clear();
+    // Steps 1 to 3: number, name, code number.
+    if (head > 0) {
+        buffer_.write(std::to_string(head) + ".");
+        buffer_.oneBlank();
+    }
+    buffer_.write(RightTrimmed(p.name));
+    buffer_.oneBlank();
+    if (set_.page.codeNumbers) {
+        buffer_.write(std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(p.number));
+        buffer_.oneBlank();
+    }
+    // Step 4: written already as the spouse in a paragraph of its own.
+    const int n = LenientNumber(p.number);
+    if (n >= 1 && static_cast<std::size_t>(n) < spouseParagraph_.size() && spouseParagraph_[static_cast<std::size_t>(n)] > 0) {
+        buffer_.write(" (See marriage to number " + std::to_string(spouseParagraph_[static_cast<std::size_t>(n)]) + ".)");
+        return TextEnd::SeeMarriage;
+    }
+    // Steps 5 to 8: birth, the first labelled event, reference, occupation.
+    text_.event(set_.birthWord, set_.advance, p.events[PersonRecord::Born]);
+    labelledEvent(set_.baptism, p, PersonRecord::Baptized);
+    if (set_.reference.shown) text_.field(set_.reference.word, p.reference);
+    if (set_.occupation.shown) text_.field(set_.occupation.word, p.occupation);
+    // Step 9: the marriages.
+    const bool anySpouse = marriages(p, head);
+    // Steps 10 and 11: his death and burial, after his first name when spouses came between.
+    std::string deathWord = set_.deathWord;
+    int deathAdvance = set_.advance;
+    if (anySpouse && !(text_.blank(p.events[PersonRecord::Died]) && text_.blank(p.events[PersonRecord::Buried]))) {
+        if (buffer_.commaToPeriod()) buffer_.moveBy(1);
+        buffer_.write(FirstNameFrom(p.name, 4));
+        buffer_.oneBlank();
+        deathWord = "died";
+        deathAdvance = 5;
+    }
+    text_.event(deathWord, deathAdvance, p.events[PersonRecord::Died]);
+    labelledEvent(set_.burial, p, PersonRecord::Buried);
+    labelledEvent(set_.other, p, PersonRecord::Other);
+    // Step 12: message lines in the running text.
+    if (set_.messages == MessageMode::All || set_.messages == MessageMode::Starred) {
+        if (!buffer_.commaToPeriod()) buffer_.put(buffer_.position() - 1, '.');
+        buffer_.moveBy(1);
+        messageLines(p);
+    }
+    // Step 13; a child's text is closed even without a comma to turn.
+    if (!buffer_.commaToPeriod() && head == 0 &&
+        (set_.messages == MessageMode::None || set_.messages == MessageMode::Unformatted))
+        buffer_.put(buffer_.position() - 1, '.');
+    return TextEnd::Whole;
+}
+
+// The labelled events with the word the user chose: the first keeps the
+// word as typed and one position after it, the others are trimmed first.
+void Register::labelledEvent(const LabelledEvent& shown, const PersonRecord& p, PersonRecord::Event e) {
+    if (shown.shown == Shown::No) return;
+    if (shown.shown == Shown::IfBirthUnknown && !text_.blank(p.events[PersonRecord::Born])) return;
+    if (text_.blank(p.events[e])) return;
+    if (e == PersonRecord::Baptized) {
+        buffer_.writeWord(shown.word, static_cast<int>(shown.word.size()) + 1);
+    } else {
+        buffer_.write(RightTrimmed(shown.word));
+        buffer_.oneBlank();
+    }
+    text_.dateAndPlace(p.events[e]);
+}
+
+// Step 9: each marriage with a usable spouse, with the spouse's details and
+// parents. True when a spouse was written.
+bool Register::marriages(const PersonRecord& p, int head) {
+    const SpouseList list = UsableSpouses(st_, p);
+    for (const WrittenSpouse& w : list.spouses) {
+        const PersonRecord& spouse = w.person;
+        text_.married(set_.wholeWords, w, list.several);
+        const RecordEvent& married = w.marriage.events[MarriageRecord::Married];
+        buffer_.item(text_.date(married));
+        const std::string place = text_.placeOf(married);
+        if (!place.empty()) buffer_.item("in " + place);
+        buffer_.item(RightTrimmed(spouse.name));
+        if (set_.page.codeNumbers) {
+            buffer_.setPosition(buffer_.position() - 2);
+            text_.codeNumber(spouse.number);
+            buffer_.write(",");
+            buffer_.oneBlank();
+        }
+        if (head > 0 && !w.marriage.children[0].none() && static_cast<std::size_t>(w.number) < spouseParagraph_.size())
+            spouseParagraph_[static_cast<std::size_t>(w.number)] = head;
+        text_.event(set_.birthWord, set_.advance, spouse.events[PersonRecord::Born]);
+        labelledEvent(set_.baptism, spouse, PersonRecord::Baptized);
+        spouseParents(spouse, p.sex == 'M');
+        if (set_.reference.shown) text_.field(set_.reference.word, spouse.reference);
+        if (set_.occupation.shown) text_.field(set_.occupation.word, spouse.occupation);
+        text_.event(set_.deathWord, set_.advance, spouse.events[PersonRecord::Died]);
+        labelledEvent(set_.burial, spouse, PersonRecord::Buried);
+        labelledEvent(set_.other, spouse, PersonRecord::Other);
+    }
+    written_ = list.spouses;
+    return !written_.empty();
+}
+
+void Register::spouseParents(const PersonRecord& spouse, bool husband) {
+    const Parents parents = ParentsOf(st_.files, st_.next, spouse);
+    if (parents.marriage == 0) return;
+    const std::string opening = std::string("(") + (husband ? "daughter" : "son") + " of ";
+    bool written = false;
+    for (int parent : {parents.father, parents.mother}) {
+        const PersonRecord r = person(parent);
+        if (!usable(parent, r)) continue;
+        buffer_.write((written ? std::string(" and ") : opening) + RightTrimmed(r.name));
+        if (set_.page.codeNumbers) text_.codeNumber(r.number);
+        written = true;
+    }
+    if (!written) return;
+    buffer_.write(") ");
+    buffer_.oneBlank();
+}
+
+void Register::messageLines(const PersonRecord& p) {
+    const MessageChoice choice = set_.messages == MessageMode::Starred ? MessageChoice::Starred : MessageChoice::All;
+    text_.messages(p, choice);
+    if (!set_.spouseMessages) return;
+    for (const WrittenSpouse& w : written_) text_.messages(w.person, choice, SpouseFirstName(w.person));
+}
+
+// Mode Unformatted: each message line on a line of its own, a text file's
+// lines as they are.
+void Register::unformattedLines(const PersonRecord& p, const std::string& indent) {
+    const std::string lead = indent + set_.page.layout.margin;
+    auto linesOf = [&](const std::vector<MessageText>& lines) {
+        for (const MessageText& line : lines) {
+            if (!line.linkedFile.empty()) {
+                const LinkedText file = ReadLinkedTextFile(st_.paths, line.linkedFile);
+                if (!file.status.ok()) text_.textFileMissing(line.linkedFile);
+                for (const std::string& text : file.lines) pages_.line(lead + RightTrimmed(text));
+            } else {
+                pages_.line(lead + line.text);
+            }
+        }
+    };
+    linesOf(MessageLinesOf(st_.files, p, MessageChoice::Every));
+    if (!set_.spouseMessages) return;
+    for (const WrittenSpouse& w : written_) {
+        const std::vector<MessageText> lines = MessageLinesOf(st_.files, w.person, MessageChoice::Every);
+        if (lines.empty()) continue;
+        pages_.lineKeepingPage(lead + SpouseFirstName(w.person) + ":");
+        linesOf(lines);
+    }
+}
+
+}  // namespace
+
+void RegisterReport(KwReportState& st) {
+    StartingPerson start = AskDescendantsOf(st);
+    if (start.person == 0) return;
+    const Settings set = AskSettings(st);
+    ReportWriter out(st, start.output);
+    // The report meets persons and marriages many times over; nothing is written to the files.
+    const RecordsKept kept(st.files);
+    if (set.page.sendStyle) out.style(set.page.style);
+    BookPages pages(st, out, set.page.layout);
+    if (st.output.kind() != OutputDevice::Kind::Display) pages.top();
+    ShowEscToCancel(st);
+
+    Register report(st, pages, set);
+    const bool finished = report.run(start.person);
+    // Only links that go round in circles can fill a generation list.
+    if (report.leftOut() > 0)
+        PromptLine(st.screen, st.editor, st.colours().reversed())
+            .refuse(" " + std::to_string(report.leftOut()) +
+                        " persons not followed: a generation held more than all the persons ",
+                    4000);
+    if (finished && pages.finish()) PrintIndexAfterReport(st, out);
+    static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
+}
+
+}  // namespace kw

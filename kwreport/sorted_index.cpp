@@ -1,0 +1,191 @@
+#include "kwreport/sorted_index.h"
+
+#include "common/reports/sort_lines.h"
+#include "kwreport/index_lines.h"
+#include "kwreport/report_start.h"
+#include "kwreport/report_text.h"
+#include "platform/whole_file.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::string_view kUnsortedFile = "KWINDEX1.DTA";
+constexpr std::string_view kSortedFile = "KWINDEX2.DTA";
+// Far more than the largest person file gives (18,020 lines of 37 bytes).
+constexpr std::size_t kMostIndexBytes = 64u << 20;
+constexpr int kRecordsPerColumn = kIndexRowsPerPage;
+
+std::string SortCommand(const KwReportState& st) {
+    return "SORTF " + st.dataPath + std::string(kUnsortedFile) + " " + st.dataPath + std::string(kSortedFile) +
+           "  /C /+1,30";
+}
+
+// A question on a typed line of the screen; true for "Y" or "y".
+bool AskYes(KwReportState& st, std::string_view question) {
+    Screen& s = st.screen;
+    s.print(question);
+    const std::string answer = s.readLine(1);
+    s.newLine();
+    return answer == "Y" || answer == "y";
+}
+
+// Steps 1 and 2: one line per person with a page, in person order.
+Status WriteUnsortedFile(KwReportState& st) {
+    Screen& s = st.screen;
+    s.newLine();
+    s.printLine("Writing names to KWINDEX1.DTA");
+    s.newLine();
+    std::string bytes;
+    const int persons = RecordCount(st.files.personFile().size(), PersonRecord::kLength);
+    for (int n = 1; n <= persons; ++n) {
+        const PageIndex::Pages pages = st.pageIndex.pages(n);
+        if (pages.first == 0) continue;
+        const std::string& known = st.pageIndex.name(n);
+        const std::string line = IndexLine(known.empty() ? st.files.readPersonName(n) : known, pages.first, pages.second);
+        s.at(s.page().cursorRow, 1, line, s.currentAttr());
+        bytes += IndexRecord(line, st.lineEnd);
+    }
+    return ReplaceWholeFile(st.dataFile(kUnsortedFile), bytes, Durability::WorkFile);
+}
+
+// Steps 3 and 4: what the sort does, and the sort if the user wants it.
+// False when the user will sort later.
+bool Sort(KwReportState& st) {
+    Screen& s = st.screen;
+    const std::string command = SortCommand(st);
+    s.newLine();
+    s.newLine();
+    s.printLine("The file must be sorted before printing.  If you have DOS 3.0 or higher, and");
+    s.printLine("have enough RAM memory, and if SORTF.COM and COMMAND.COM are available, then");
+    s.printLine("you should be able to sort it now by pressing Enter.  If you are not able to");
+    s.printLine("sort from this screen, then stop this program, and type the following line:");
+    s.newLine();
+    s.printLine(command);
+    s.newLine();
+    s.print("                  Push Enter to sort or N to not sort.  ");
+    const std::string answer = s.readLine(1);
+    s.newLine();
+    if (answer == "N" || answer == "n") return false;
+    s.newLine();
+    s.printLine("Executing  " + command);
+    s.newLine();
+    const SortKey key{1, kIndexSortColumns};
+    const Status sorted = SortLineFile(st.dataFile(kUnsortedFile), st.dataFile(kSortedFile), kIndexRecordLength,
+                                       std::span<const SortKey>(&key, 1), SortCase::IgnoreCase);
+    s.newLine();
+    s.print(sorted.ok() ? std::string("If there were no errors, sorting is done.") : sorted.reason());
+    st.console.pause(3000);
+    s.newLine();
+    return true;
+}
+
+std::vector<std::string> ReadSortedLines(KwReportState& st) {
+    const std::string path = st.dataFile(kSortedFile);
+    WholeFile file = ReadWholeFile(path, kMostIndexBytes);
+    // A missing file is made, empty: the index then prints one page of blank rows.
+    if (!file.ok()) static_cast<void>(ReplaceWholeFile(path, "", Durability::WorkFile));
+    const int count = RecordCount(file.bytes.size(), kIndexRecordLength);
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i) * kIndexRecordLength;
+        lines.push_back(at < file.bytes.size() ? file.bytes.substr(at, kIndexLineWidth) : std::string());
+    }
+    return lines;
+}
+
+// Printing: the sorted lines, 55 rows a page in two or three columns.
+void PrintColumns(KwReportState& st, ReportWriter& out) {
+    const std::vector<std::string> lines = ReadSortedLines(st);
+    Screen& s = st.screen;
+    const std::uint8_t colour = st.colours().formText();
+    s.color(colour);
+    s.newLine();
+    s.newLine();
+    while (st.console.pollKey()) {
+    }
+    s.at(21, 1, "Print index Regular (2 columns) or Compressed (3 columns)   R/C ", colour);
+    std::string answer = "R";
+    st.editor.edit(21, 70, answer);
+    s.locate(21, 1);
+    s.newLine();
+    s.newLine();
+    int columns = 0;
+    switch (answer[0]) {
+        case 'R': case 'r': case '2':
+            out.style(PrintStyle::Regular);
+            columns = 2;
+            break;
+        case 'C': case 'c': case '3':
+            out.style(PrintStyle::Compressed);
+            columns = 3;
+            break;
+        default:
+            st.console.beep();
+            st.console.pause(2000);
+            return;
+    }
+    s.print("Printing");
+    const int perPage = columns * kRecordsPerColumn;
+    const int count = static_cast<int>(lines.size());
+    for (int first = 1; first == 1 || first <= count; first += perPage) {
+        out.endLine();
+        out.endLine();
+        for (int row = 0; row < kIndexRowsPerPage; ++row) {
+            if (out.interrupted() || !out.status().ok()) {
+                if (out.interrupted()) {
+                    s.newLine();
+                    s.print("-CANCELLED-");
+                    st.console.pause(2000);
+                }
+                return;
+            }
+            out.line(IndexRow(lines, first, row, columns));
+        }
+        if (!out.toScreen()) {
+            out.formFeed();
+            if (st.output.kind() == OutputDevice::Kind::Printer && st.options.pauseAfterPage() == 1) {
+                s.at(24, 40, "Load next page and push enter ", colour);
+                s.readLine();
+            }
+        } else {
+            s.newLine();
+            s.print("Push Enter ");
+            s.readLine();
+        }
+    }
+}
+
+}  // namespace
+
+void PrintIndexAfterReport(KwReportState& st, ReportWriter& out) {
+    out.style(PrintStyle::Regular);
+    Screen& s = st.screen;
+    s.color(st.colours().formText());
+    if (!AskYes(st, "Do you want to print an alphabetical index now?  Y or N ")) return;
+    if (const Status written = WriteUnsortedFile(st); !written.ok()) {
+        s.newLine();
+        s.print(written.reason());
+        st.console.pause(3000);
+        return;
+    }
+    if (!Sort(st)) return;
+    PrintColumns(st, out);
+}
+
+void SortedIndexFromMenu(KwReportState& st) {
+    Screen& s = st.screen;
+    const std::uint8_t colour = st.colours().formText();
+    s.clear(colour);
+    s.color(colour);
+    s.newLine();
+    s.printLine("This routine allows you to print an index which you have just sorted.");
+    if (!AskYes(st, "Have you sorted the index, and do you want to print it now?  Y or N ")) return;
+    ReportOutput output = OpenReportOutput(st, PageLengths{});
+    if (!output.ok()) return;
+    ReportWriter out(st, output);
+    PrintColumns(st, out);
+    static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
+}
+
+}  // namespace kw

@@ -1,0 +1,127 @@
+#include "kwreport/startup.h"
+
+#include "common/settings/options_screens.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::uint8_t kBlinkingWhiteOnBlack = attr(7 + 16, 0);
+constexpr int kNoticeRow = 24;
+constexpr int kNoticeColumn = 59;
+
+// Steps 1 to 3: the title and the first prompt.
+void ShowTitle(KwReportState& st) {
+    Page& page = st.console.page();
+    st.colours() = Colours{7, 0, 7};
+    page.clear();
+    page.cursorRow = 1;
+    page.cursorCol = 1;
+    page.cursorShape = CursorShape::Normal;
+    st.display.useProgramPalette(false);
+    st.display.drawOffscreen(false);
+    st.display.drawImage(ImageId::ReportTitle);
+    st.screen.at(11, 33, " More reports ", kGreyOnBlack);
+    std::string answer = " ";
+    if (st.paths.fileExists(kOptionsFileName) != dos_code::kExists) {
+        st.screen.at(24, 1, "If you have only 1 disk drive, insert data disk now, then push enter to start", kGreyOnBlack);
+        st.editor.edit(24, 78, answer);
+    } else {
+        st.screen.at(24, 30, "Push enter to start", kGreyOnBlack);
+        st.editor.edit(24, 50, answer);
+        page.fillRow(24, 2, kColumns - 1, ' ', kGreyOnBlack);
+    }
+}
+
+void RunOptionsScreens(KwReportState& st) {
+    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
+}
+
+// Step 5: a data path that does not hold the person file sends the user to
+// the options screens. False when it did.
+bool DataPathHoldsFiles(KwReportState& st) {
+    if (st.dataPath.empty()) return true;
+    Screen& s = st.screen;
+    s.at(24, 2, "path=" + st.dataPath, kGreyOnBlack);
+    if (st.paths.fileExists(st.dataPath + std::string(kPersonFileName)) == dos_code::kExists) return true;
+    s.color(kGreyOnBlack);
+    s.newLine();
+    s.printLine("Directory or path does not exist or does not contain data files.");
+    s.printLine("Please correct PATH line on option screen 1.");
+    s.print("  Push enter ");
+    s.readLine();
+    RunOptionsScreens(st);
+    return false;
+}
+
+// Step 9: the name index, with its count shown first.
+void LoadIndex(KwReportState& st) {
+    const int entries = st.files.alphaRecordCount();
+    if (entries >= 1) {
+        st.screen.at(kNoticeRow, kNoticeColumn, std::to_string(entries) + " NAMES       ", kGreyOnBlack);
+        st.console.pause(1000);
+        st.screen.at(kNoticeRow, kNoticeColumn, "Reading alpha index ", kBlinkingWhiteOnBlack);
+        st.console.pause(1000);
+    }
+    st.index = {};
+    // Every key is read: the index holds as many persons as the file can.
+    st.index.load(st.files.alphaFile(), entries);
+}
+
+// Files that cannot be opened leave nothing to report on: the reason, a key,
+// and the program ends.
+[[noreturn]] void CannotGoOn(KwReportState& st, std::string_view reason) {
+    st.console.beep();
+    st.screen.blankRow(kRows, kGreyOnBlack);
+    st.screen.at(kRows, 1, std::string(reason.substr(0, kColumns)), kGreyOnBlack);
+    st.console.readKey();
+    throw ProgramEnd{1};
+}
+
+}  // namespace
+
+void LoadAndOpen(KwReportState& st) {
+    // Steps 4 and 5, until the options name a path that holds the data.
+    for (;;) {
+        EnsureOptionsFile(st);
+        auto loaded = LoadOptions(st.programFile(kOptionsFileName));
+        if (!loaded) throw ProgramEnd{1};
+        st.options = *loaded;
+        // The default output file name is built once, at the start; the name
+        // typed last stays the default after the options change.
+        const std::string outputName = st.defaultOutputName;
+        st.applyOptions();  // step 6 among them: Caps Lock
+        st.defaultOutputName = outputName.empty() ? ReportOutputFileName(st.host.today()) : outputName;
+        st.lineEnd = ReportLineEnd(st.options.lineEnd());
+        st.dataPath = ReportDataPath(st.options.dataPath());
+        if (DataPathHoldsFiles(st)) break;
+    }
+    // Step 7.
+    st.output = OutputDevice::atStart(st.options.outputBegins(), kKwreportDevices);
+    st.display.setMonochrome(st.console.monochrome());
+    st.display.installProgramPalette(st.options.formColour(), st.options.backgroundColour(), st.options.dataColour());
+    st.display.useProgramPalette(true);
+    // Step 8.
+    if (const Status opened = st.reopenFiles(); !opened) CannotGoOn(st, opened.reason());
+    // Step 9.
+    LoadIndex(st);
+    // Step 10.
+    st.screen.at(kNoticeRow, kNoticeColumn, "Reading alt key file", kGreyOnBlack);
+    if (const Status loaded = st.altKeys.load(st.dataFile("ALTKEYS.DT4")); !loaded) CannotGoOn(st, loaded.reason());
+    // Step 11.
+    st.next = st.files.nextNumbers();
+    if (st.next.person != st.files.alphaRecordCount() + 1) {
+        st.screen.color(kGreyOnBlack);
+        st.screen.newLine();
+        st.screen.newLine();
+        st.screen.print("You should run the KINWARD program and reconstruct the alpha index");
+        st.console.pause(6000);
+    }
+}
+
+void StartUp(KwReportState& st) {
+    ShowTitle(st);
+    LoadAndOpen(st);
+}
+
+}  // namespace kw

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kwreport/indented_report.h"
+#include "kwreport/kwreport_fixture.h"
+
+using namespace kw;
+using kwtest::KwReportFixture;
+using kwtest::SmithFamily;
+
+namespace {
+
+// Henry with eight marriages: one child from each of the first seven, 24
+// from the eighth, so his row of children is full at 30 and one is left out.
+struct HenryFamily {
+    int henry;
+    explicit HenryFamily(KwReportFixture& fx) {
+        kwtest::FamilyTree& t = fx.tree;
+        henry = t.person("Henry Tudor", 'M', "1491");
+        t.edit(henry, [](PersonRecord& p) { p.reference = FitField("K-8", 15); });
+        for (int w = 1; w <= 8; ++w) {
+            const int wife = t.person("Wife" + std::to_string(w) + " Tudor", 'F');
+            std::vector<int> children;
+            const int count = w < 8 ? 1 : 24;
+            for (int c = 1; c <= count; ++c)
+                children.push_back(t.person("Kid" + std::to_string(w) + "x" + std::to_string(c) + " Tudor", c % 2 ? 'M' : 'F'));
+            const int m = t.marry(henry, wife);
+            t.editMarriage(m, [&](MarriageRecord& rec) {
+                for (std::size_t i = 0; i < children.size(); ++i) rec.children[i] = RecordRef::to(children[i]);
+            });
+            fx.married(m, std::to_string(1508 + w), "");
+        }
+        fx.reload();
+    }
+};
+
+}  // namespace
+
+TEST(IndentedReport, SmithFamilyOnEachDeviceAndLineEnd) {
+    struct Case {
+        DeviceKind device;
+        int lineEnd;
+        const char* golden;
+        const char* file;  // where the output lands
+    };
+    const Case cases[] = {
+        {DeviceKind::DiskWithCodes, 0, "indented_crlf.txt", "10DEC26.TXT"},
+        {DeviceKind::DiskWithCodes, 1, "indented_lfcr.txt", "10DEC26.TXT"},
+        {DeviceKind::DiskWithCodes, 2, "indented_cr.txt", "10DEC26.TXT"},
+        {DeviceKind::DiskWithCodes, 3, "indented_lf.txt", "10DEC26.TXT"},
+        {DeviceKind::DiskWithTabs, 0, "indented_tabs.txt", "10DEC26.TXT"},
+        {DeviceKind::Printer, 0, "indented_printer.txt", "LPT1.PRN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        KwReportFixture fx([&](Options& o) { o.setNumber(Setting::LineEnd, c.lineEnd); });
+        SmithFamily family(fx);
+        fx.st.output.select(c.device);
+        fx.host.environment["KINWARD_LPT1"] = fx.programFile("LPT1.PRN");
+        KeyScript& keys = fx.console.script();
+        if (c.device != DeviceKind::Printer) keys.press(keys::Enter);  // the file's name
+        keys.line("1");
+        keys.press(keys::Enter);          // abbreviations
+        keys.type("A");                   // every message line
+        keys.type("R");                   // regular print
+        keys.line("2");                   // margin 2
+        keys.line("60");                  // 60 characters a line
+        keys.line("30");                  // 30 lines a page
+        keys.press(keys::Enter);          // page numbers (and the index)
+        keys.press(keys::Enter);          // from page 1
+        keys.type("Y");                   // code numbers
+        keys.type("Y");                   // the reference
+        keys.type("Y");                   // the occupation
+        keys.press(keys::Enter);          // nine generations
+        // The index, sorted, in two columns: not for a file with tabs, whose
+        // one endless page never ends.
+        if (c.device != DeviceKind::DiskWithTabs) keys.line("Y").press(keys::Enter).type("R");
+        IndentedReport(fx.st);
+        EXPECT_EQ(fx.console.keysLeft(), 0u);
+        KwReportFixture::expectGolden(c.golden, kwtest::readFile(fx.programFile(c.file)));
+    }
+}
+
+TEST(IndentedReport, EightMarriagesAndAFullRowOfChildren) {
+    KwReportFixture fx;
+    HenryFamily family(fx);
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    KeyScript& keys = fx.console.script();
+    keys.press(keys::Enter).line("1");
+    keys.press(keys::Enter, 6);           // abbreviations, messages, size, margin, width, length
+    keys.press(keys::Enter);              // page numbers: yes, even in a file with tabs
+    keys.press(keys::Enter);              // from page 1
+    keys.press(keys::Enter);              // no code numbers
+    keys.type("Y").press(keys::Enter);    // the reference; no occupation
+    keys.line("1");                       // one generation is too few: nine, so the children are there
+    IndentedReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    KwReportFixture::expectGolden("indented_henry.txt", kwtest::readFile(fx.programFile("10DEC26.TXT")));
+}
+
+TEST(IndentedReport, OnTheScreenAndCancelledBetweenEntries) {
+    {
+        KwReportFixture fx;
+        SmithFamily family(fx);
+        fx.st.output.select(DeviceKind::Display);
+        // Person 1, every question on the screen answered by default, the last pause.
+        fx.console.script().line("1").press(keys::Enter, 10).press(keys::Enter);
+        IndentedReport(fx.st);
+        EXPECT_EQ(fx.console.keysLeft(), 0u);
+        EXPECT_TRUE(fx.everShownAnywhere("I.   William Henry Smith b. 1826, m. Jane Doe, b. 1828."));
+        EXPECT_TRUE(fx.everShownAnywhere("          1.   Alice Smith b. 1881."));
+        EXPECT_TRUE(fx.console.everShown(25, 65, "Push Enter "));
+    }
+    {
+        KwReportFixture fx;
+        SmithFamily family(fx);
+        fx.st.output.select(DeviceKind::DiskWithTabs);
+        fx.console.script().press(keys::Enter).line("1").press(keys::Enter, 12).interrupt(keys::Esc);
+        IndentedReport(fx.st);
+        const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+        EXPECT_TRUE(text.starts_with("John Smith b. 04-MAY-1801, Boston, m. (1) Mary Jones,"));
+        EXPECT_TRUE(text.ends_with("\r\n\r\nPRINTOUT CANCELLED"));
+        EXPECT_EQ(text.find("William"), std::string::npos);
+    }
+}

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kwreport/kwreport_fixture.h"
+#include "kwreport/register_report.h"
+
+using namespace kw;
+using kwtest::KwReportFixture;
+using kwtest::SmithFamily;
+
+namespace {
+
+// The answers of a paged register report to a disk file with codes: the
+// default file name, person 1, then the questions one by one.
+void RegisterAnswers(KeyScript& keys) {
+    keys.press(keys::Enter);         // the output file's default name
+    keys.line("1");                  // Descendants of: 1
+    keys.press(keys::Enter);         // children's names: first and middle
+    keys.press(keys::Enter);         // abbreviations
+    keys.type("A");                  // every message line
+    keys.type("Y");                  // spouse messages too
+    keys.press(keys::Enter);         // generation words
+    keys.type("R");                  // regular print
+    keys.line("2");                  // margin 2: the width offered becomes 78
+    keys.line("60");                 // 60 characters a line
+    keys.line("30");                 // 30 lines a page
+    keys.press(keys::Enter);         // page numbers
+    keys.press(keys::Enter);         // from page 1
+    keys.type("Y");                  // code numbers
+    keys.press(keys::Enter);         // no baptism
+    keys.type("Y").line("Ref.");     // the reference, after "Ref."
+    keys.type("Y").line("occ.");     // the occupation, after "occ."
+    keys.line("THE SMITH FAMILY");   // the heading
+    keys.press(keys::Enter);         // one blank line of top margin
+}
+
+// The index after the report: yes, sort, two columns.
+void IndexAnswers(KeyScript& keys, char columns) {
+    keys.line("Y");
+    keys.press(keys::Enter);
+    keys.type(std::string(1, columns));
+}
+
+}  // namespace
+
+TEST(RegisterReport, FourGenerationsToDiskWithEachLineEnd) {
+    const char* goldens[] = {"register_crlf.txt", "register_lfcr.txt", "register_cr.txt", "register_lf.txt"};
+    for (int setting = 0; setting < 4; ++setting) {
+        SCOPED_TRACE(setting);
+        KwReportFixture fx([&](Options& o) { o.setNumber(Setting::LineEnd, setting); });
+        SmithFamily family(fx);
+        fx.st.output.select(DeviceKind::DiskWithCodes);
+        RegisterAnswers(fx.console.script());
+        IndexAnswers(fx.console.script(), 'R');
+        RegisterReport(fx.st);
+        EXPECT_EQ(fx.console.keysLeft(), 0u);
+        KwReportFixture::expectGolden(goldens[setting], kwtest::readFile(fx.programFile("10DEC26.TXT")));
+    }
+}
+
+TEST(RegisterReport, TabsForDesktopPublishingWithUnformattedLines) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    KeyScript& keys = fx.console.script();
+    keys.press(keys::Enter).line("1");
+    keys.press(keys::Enter);         // first and middle names
+    keys.type("W");                  // born, died, buried
+    keys.type("U").type("Y");        // unformatted message lines, spouses' too
+    keys.type("N");                  // only "Next"
+    keys.press(keys::Enter);         // unchanged print
+    keys.press(keys::Enter);         // no margin
+    keys.press(keys::Enter);         // 9999 characters a line
+    keys.press(keys::Enter);         // 9999 lines a page
+    keys.press(keys::Enter);         // no page numbers
+    keys.press(keys::Enter);         // no code numbers
+    keys.type("I").line("bapt.");    // baptism when the birth is not known
+    keys.press(keys::Enter);         // no reference
+    keys.press(keys::Enter);         // no occupation
+    keys.press(keys::Enter);         // no heading
+    keys.press(keys::Enter);         // one line of top margin
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    KwReportFixture::expectGolden("register_tabs.txt", kwtest::readFile(fx.programFile("10DEC26.TXT")));
+}
+
+TEST(RegisterReport, RefusesAPersonItCannotStartFrom) {
+    struct Case {
+        const char* typed;
+        int row, column;
+        const char* shown;  // empty: nothing is said
+    };
+    const Case cases[] = {
+        {"99", 4, 35, "INVALID NUMBER"},
+        {"0", 4, 35, "INVALID NUMBER"},
+        // The first marriage slot is empty, though the second holds a family.
+        {"2", 3, 1, "This person has no spouse or children to print"},
+        // Nobody: the report ends.
+        {"", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        KwReportFixture fx;
+        const int father = fx.tree.person("Adam Stone", 'M');
+        const int son = fx.tree.person("Cain Stone", 'M');
+        const int wife = fx.tree.person("Eve Stone", 'F');
+        fx.tree.marry(father, wife, {son});
+        fx.tree.marry(son, 0, {fx.tree.person("Enoch Stone", 'M')});
+        fx.tree.edit(son, [](PersonRecord& p) { std::swap(p.spouses[0], p.spouses[1]); });
+        fx.reload();
+        fx.st.output.select(DeviceKind::Display);
+        fx.console.script().line(c.typed);
+        RegisterReport(fx.st);
+        EXPECT_EQ(fx.console.keysLeft(), 0u);
+        if (*c.shown) {
+            EXPECT_TRUE(fx.console.everShown(c.row, c.column, c.shown));
+        }
+        EXPECT_FALSE(fx.everShownAnywhere("Children's names"));
+    }
+}
+
+TEST(RegisterReport, FindsTheStartingPersonByName) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    fx.st.output.select(DeviceKind::Display);
+    KeyScript& keys = fx.console.script();
+    // Nobody by that name: the report starts again and is left with nothing typed.
+    keys.line("Nobody Here").press(keys::Enter);
+    RegisterReport(fx.st);
+    EXPECT_TRUE(fx.console.everShown(22, 1, "No match found          "));
+    EXPECT_FALSE(fx.everShownAnywhere("Children's names"));
+
+    // A leading "." is dropped; the match shows number, name and birth date.
+    keys.line(".Emma Smith").press(keys::F1);
+    fx.acceptRegisterQuestions();
+    keys.press(keys::Enter);  // the screen's last pause
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_TRUE(fx.console.everShown(22, 1, "12    Emma Smith" + std::string(30, ' ') + " 1852"));
+    EXPECT_TRUE(fx.console.everShown(24, 1, "Push F1 if this is the correct person or TAB to continue searching. F7=abort"));
+    EXPECT_TRUE(fx.everShownAnywhere("1. Emma Smith b. 1852, m. Albert Smith, b. 1855, (son of Thomas"));
+    EXPECT_TRUE(fx.console.everShown(25, 65, "Push Enter "));
+}
+
+TEST(RegisterReport, EscAtAScreenPageLeavesAtOnce) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    fx.st.output.select(DeviceKind::Display);
+    fx.console.script().line("1");
+    fx.acceptRegisterQuestions();
+    fx.console.script().press(keys::Esc);
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_TRUE(fx.console.everShown(25, 40, "Push Enter to continue or ESC to quit "));
+    EXPECT_TRUE(fx.everShownAnywhere("Second Generation"));
+    EXPECT_FALSE(fx.everShownAnywhere("Third Generation"));
+    EXPECT_FALSE(fx.console.everShown(25, 65, "Push Enter "));
+}
+
+TEST(RegisterReport, EscBetweenPersonsCancelsThePrintout) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line("1");
+    fx.acceptRegisterQuestions();
+    // Pressed while the report runs: seen at the first line end.
+    fx.console.script().interrupt(keys::Esc);
+    RegisterReport(fx.st);
+    EXPECT_EQ(kwtest::readFile(fx.programFile("10DEC26.TXT")), " \r\n\r\nPRINTOUT CANCELLED");
+}
+
+TEST(RegisterReport, GenerationWordsUpToTheLimitOfTwenty) {
+    KwReportFixture fx;
+    // A line of 22 generations, each one child.
+    int parent = fx.tree.person("Gen1 Long", 'M');
+    for (int g = 2; g <= 22; ++g) {
+        const int child = fx.tree.person("Gen" + std::to_string(g) + " Long", 'M');
+        fx.tree.marry(parent, 0, {child});
+        parent = child;
+    }
+    fx.reload();
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line("1");
+    fx.acceptRegisterQuestions();
+    fx.console.script().press(keys::Enter);  // after the limit's message
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_TRUE(fx.everShownAnywhere("This version has a limit of 20 generations"));
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    EXPECT_NE(text.find("\r\nFifthteenth Generation\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nTwentieth Generation\r\n\r\n20. Gen20 Long\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\t21.\ti\tGen21.\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("Gen22"), std::string::npos);
+}
+
+TEST(RegisterReport, ListsThirtyChildrenAtMost) {
+    KwReportFixture fx;
+    const int father = fx.tree.person("Jacob Many", 'M');
+    std::vector<int> children;
+    for (int i = 1; i <= 31; ++i) children.push_back(fx.tree.person("Child" + std::to_string(i) + " Many", 'F'));
+    const int first = fx.tree.marry(father, fx.tree.person("Leah Many", 'F'));
+    const int second = fx.tree.marry(father, fx.tree.person("Rachel Many", 'F'));
+    for (int i = 0; i < 31; ++i) {
+        const int m = i < 24 ? first : second;
+        const std::size_t slot = static_cast<std::size_t>(i < 24 ? i : i - 24);
+        fx.tree.editMarriage(m, [&](MarriageRecord& rec) { rec.children[slot] = RecordRef::to(children[static_cast<std::size_t>(i)]); });
+    }
+    fx.reload();
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line("1");
+    fx.acceptRegisterQuestions();
+    RegisterReport(fx.st);
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    EXPECT_NE(text.find("\t\t\txxviv\tChild29 Many.\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\t\txxx\tChild30 Many.\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("Child31"), std::string::npos);
+}
+
+TEST(RegisterReport, AMissingTextFileIsToldAndTheParagraphStillPrinted) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    std::filesystem::remove(fx.programFile("JOHN.TXT"));
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    KeyScript& keys = fx.console.script();
+    keys.press(keys::Enter).line("1").press(keys::Enter, 2).type("A").press(keys::Enter, 13);
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_TRUE(fx.everShownAnywhere("Error trying to open textfile called: JOHN.TXT"));
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    EXPECT_NE(text.find("Sailed to America in 1820. Deacon of the First Church.\r\n"), std::string::npos);
+}
+
+TEST(RegisterReport, APersonIsIndexedOnThePageHisParagraphIsPrintedOn) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    fx.st.output.select(DeviceKind::DiskWithCodes);
+    KeyScript& keys = fx.console.script();
+    RegisterAnswers(keys);
+    // The same answers as the golden report, but 24 lines a page: the page
+    // is full just when Thomas's paragraph is to start.
+    auto& entries = keys.entries();
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+        if (entries[i].key == keys::Char('3') && entries[i + 1].key == keys::Char('0')) entries[i].key = keys::Char('2'), entries[i + 1].key = keys::Char('4');
+    keys.line("Y").line("N");  // write the index, but do not sort it
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    const std::string unsorted = fx.dataFile("KWINDEX1.DTA");
+    ASSERT_EQ(unsorted.size() % 37, 0u);
+    auto lineOf = [&](std::string_view name) {
+        for (std::size_t at = 0; at < unsorted.size(); at += 37)
+            if (unsorted.compare(at, name.size(), name) == 0) return unsorted.substr(at, 37);
+        return std::string();
+    };
+    EXPECT_EQ(lineOf("Smith, Thomas"), "Smith, Thomas . . . . . . . .  1, 2\r\n");
+    EXPECT_EQ(lineOf("Green, Kate"), "Green, Kate . . . . . . . . . . . 2\r\n");
+    // Person order in the unsorted file.
+    EXPECT_EQ(unsorted.substr(0, 11), "Smith, John");
+}
+
+TEST(RegisterReport, APersonWhoIsHisOwnChildEndsAtTheGenerationLimit) {
+    KwReportFixture fx;
+    const int adam = fx.tree.person("Adam Loop", 'M');
+    const int eve = fx.tree.person("Eve Loop", 'F');
+    // Damaged links: the marriage names the husband as its child.
+    fx.tree.marry(adam, eve, {adam});
+    fx.reload();
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line("1");
+    fx.acceptRegisterQuestions();
+    fx.console.script().press(keys::Enter);  // after the limit's message
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_TRUE(fx.everShownAnywhere("This version has a limit of 20 generations"));
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    EXPECT_NE(text.find("\r\nTwentieth Generation\r\n\r\n20. Adam Loop m. Eve Loop.\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("21. Adam"), std::string::npos);
+}
+
+TEST(RegisterReport, AskedToMakeThePrinterReadyFirst) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    // A port set to nothing has no printer: not ready.
+    fx.host.environment["KINWARD_LPT1"] = "";
+    fx.console.script().press(keys::Enter);
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_TRUE(fx.console.everShown(20, 24, "Be sure printer is ready - push Enter "));
+    // The port still has no printer: the report does not start.
+    EXPECT_FALSE(fx.everShownAnywhere("Descendants of:"));
+}
