@@ -1,14 +1,14 @@
 // Every report on real families and on families up to the limit of 18,020
-// persons, each run as a user would script it: the built kinward started
-// with --keys (the scripts are in benchmarks/keys), its report written to a
-// disk file without printer codes.
+// persons, each run as a user would script it: the built kinward or kwreport
+// started with --keys (the scripts are in benchmarks/keys), its report
+// written to a disk file without printer codes (kwreport's disk with tabs).
 //
 // The families: each GEDCOM file of the test data imported with kwgedcom,
 // and families of 4,505, 9,010 and 18,020 persons made from copies of those
 // files with their records renamed (the same every time).
 //
-// A report's time is the run with the report less the run that only starts
-// and shows the menu, best of a few runs each; its ratio is to one read of
+// A report's time is the run with the report less the run of the same
+// program that only starts and shows the menu, best of a few runs each; its ratio is to one read of
 // every record of the five data files, measured in the same run. Peak memory
 // is the whole process's. Run from the repository root:
 //   build-bench/bench_reports [--keep] [FIXTURE-DIR]
@@ -116,6 +116,7 @@ ProcessRun Run(const fs::path& program, const std::vector<std::string>& argument
 
 struct Tools {
     fs::path kinward;
+    fs::path kwreport;
     fs::path kwgedcom;
     fs::path keys;      // benchmarks/keys
     fs::path fixtures;  // the GEDCOM files
@@ -332,17 +333,31 @@ Time ReadEveryRecord(const Family& family) {
     return best;
 }
 
-// A report as the benchmark runs it: its keys and how to count the persons
-// its output prints.
+// A report as the benchmark runs it: the program, its keys and how to count
+// the persons its output prints.
+enum class Program { Kinward, KwReport };
 enum class Root { None, Descendants, Ancestors };
+
+// Counts the persons a report printed, from its output and the family's
+// directory.
+using PersonCount = std::function<int(const std::string& output, const fs::path& dir)>;
 
 struct Report {
     std::string name;
+    Program program;
     std::string keys;    // file name in benchmarks/keys
     std::string output;  // the disk file the keys name
-    std::function<int(const std::string&)> persons;
+    PersonCount persons;
     Root root = Root::None;  // the person typed where the keys say @ROOT@
 };
+
+// The files a paged report of the report program leaves for its index:
+// removed before each run, so an index that was not made is never counted.
+constexpr const char* kIndexWorkFiles[] = {"KWINDEX1.DTA", "KWINDEX2.DTA"};
+
+const fs::path& ProgramPath(const Tools& tools, Program program) {
+    return program == Program::Kinward ? tools.kinward : tools.kwreport;
+}
 
 struct Measured {
     Time time;
@@ -351,11 +366,12 @@ struct Measured {
     std::size_t bytes = 0;
 };
 
-// The best of a few scripted runs of kinward in the family's directory, on
-// the keys of benchmarks/keys with @ROOT@ given the person's number. The
-// keys end at the menu, so a run that worked ran out of keys there.
-Measured RunKeys(const Tools& tools, const Family& family, const std::string& keys, const std::string& output,
-                 int root = 0) {
+// The best of a few scripted runs of the program in the family's directory,
+// on the keys of benchmarks/keys with @ROOT@ given the person's number. The
+// keys end at the menu (both programs show the count of names there), so a
+// run that worked ran out of keys there.
+Measured RunKeys(const Tools& tools, Program program, const Family& family, const std::string& keys,
+                 const std::string& output, int root = 0) {
     std::string script = ReadAll(tools.keys / keys);
     for (std::size_t at; (at = script.find("@ROOT@")) != std::string::npos;) script.replace(at, 6, std::to_string(root));
     const fs::path scriptFile = tools.work / keys;
@@ -363,9 +379,10 @@ Measured RunKeys(const Tools& tools, const Family& family, const std::string& ke
     Measured best;
     for (int round = 0; round < kRounds; ++round) {
         if (!output.empty()) fs::remove(family.dir / output);
+        for (const char* file : kIndexWorkFiles) fs::remove(family.dir / file);
         const fs::path screen = tools.work / "screen.txt";
-        const ProcessRun run =
-            Run(tools.kinward, {"--keys", scriptFile.string(), "--screen"}, family.dir, screen, tools.work / "run.err");
+        const ProcessRun run = Run(ProgramPath(tools, program), {"--keys", scriptFile.string(), "--screen"}, family.dir,
+                                   screen, tools.work / "run.err");
         const std::string shown = ReadAll(screen);
         if (run.status != 3 || shown.find("names in file") == std::string::npos)
             Fail(keys + " on " + family.name + " did not end at the menu (status " + std::to_string(run.status) +
@@ -378,8 +395,8 @@ Measured RunKeys(const Tools& tools, const Family& family, const std::string& ke
 }
 
 // Counts the lines of a report that print a person: those the pattern matches.
-std::function<int(const std::string&)> LinesLike(const char* pattern) {
-    return [line = std::regex(pattern)](const std::string& text) {
+PersonCount LinesLike(const char* pattern) {
+    return [line = std::regex(pattern)](const std::string& text, const fs::path&) {
         int count = 0;
         for (std::size_t at = 0; at < text.size();) {
             std::size_t end = text.find('\n', at);
@@ -394,7 +411,7 @@ std::function<int(const std::string&)> LinesLike(const char* pattern) {
 }
 
 // Counts the persons a report names by "#number", each once.
-int NumbersAfterHash(const std::string& text) {
+int NumbersAfterHash(const std::string& text, const fs::path&) {
     static const std::regex number(R"(#(\d+))");
     std::set<std::string> seen;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
@@ -402,17 +419,35 @@ int NumbersAfterHash(const std::string& text) {
     return static_cast<int>(seen.size());
 }
 
+// Counts the persons a paged report of the report program printed: the
+// lines of the sorted index that follows it, one per person who appeared.
+int IndexedPersons(const std::string&, const fs::path& dir) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(dir / "KWINDEX2.DTA", ec);
+    if (ec || bytes == 0) Fail("no index was made in " + dir.string());
+    return static_cast<int>(bytes / 37);
+}
+
 // The reports, as the keys in benchmarks/keys run them.
 const std::vector<Report>& Reports() {
     static const std::vector<Report> reports = {
-        {"names, number order (N 1)", "names_number.keys", "NUMBERS.TXT", LinesLike(R"(^ {5}\d+ )")},
-        {"names, alphabetical (N 3 4)", "names_alphabetical.keys", "ALPHA.TXT", LinesLike(R"(^ {5}.{41}\d)")},
-        {"birthday list (N 6 7)", "birthdays.keys", "BIRTHDAY.TXT", LinesLike(R"(^ {5}..  \S)")},
-        {"custom report (N 2)", "custom_report.keys", "CUSTOM.TXT", LinesLike(R"(^\d+ )")},
-        {"ahnentafel (L)", "ahnentafel.keys", "AHNENTAFEL.TXT", LinesLike(R"(^ {5}\d+ )"), Root::Ancestors},
-        {"word search (W)", "word_search.keys", "WORDS.TXT", LinesLike(R"(^\d+ )")},
-        {"descendants (D)", "descendants.keys", "DESCEND.TXT", NumbersAfterHash, Root::Descendants},
-        {"tree of descendants (T)", "tree.keys", "TREE.TXT", NumbersAfterHash, Root::Descendants},
+        {"names, number order (N 1)", Program::Kinward, "names_number.keys", "NUMBERS.TXT",
+         LinesLike(R"(^ {5}\d+ )")},
+        {"names, alphabetical (N 3 4)", Program::Kinward, "names_alphabetical.keys", "ALPHA.TXT",
+         LinesLike(R"(^ {5}.{41}\d)")},
+        {"birthday list (N 6 7)", Program::Kinward, "birthdays.keys", "BIRTHDAY.TXT", LinesLike(R"(^ {5}..  \S)")},
+        {"custom report (N 2)", Program::Kinward, "custom_report.keys", "CUSTOM.TXT", LinesLike(R"(^\d+ )")},
+        {"ahnentafel (L)", Program::Kinward, "ahnentafel.keys", "AHNENTAFEL.TXT", LinesLike(R"(^ {5}\d+ )"),
+         Root::Ancestors},
+        {"word search (W)", Program::Kinward, "word_search.keys", "WORDS.TXT", LinesLike(R"(^\d+ )")},
+        {"descendants (D)", Program::Kinward, "descendants.keys", "DESCEND.TXT", NumbersAfterHash, Root::Descendants},
+        {"tree of descendants (T)", Program::Kinward, "tree.keys", "TREE.TXT", NumbersAfterHash, Root::Descendants},
+        {"register + index (kwr R)", Program::KwReport, "register.keys", "REGISTER.TXT", IndexedPersons,
+         Root::Descendants},
+        {"indented + index (kwr I)", Program::KwReport, "indented.keys", "INDENTED.TXT", IndexedPersons,
+         Root::Descendants},
+        // Each card prints its person's birth place once, on a line of its own.
+        {"3 by 5 cards, all (kwr 3)", Program::KwReport, "cards.keys", "CARDS.TXT", LinesLike(R"(^pb\. )")},
     };
     return reports;
 }
@@ -426,8 +461,12 @@ struct Row {
 
 struct FamilyTimes {
     Time baseline;
-    Measured startUp;
+    std::map<Program, Measured> startUp;  // each program's start-up to its menu
 };
+
+const char* StartUpName(Program program) {
+    return program == Program::Kinward ? "(kinward start-up to menu)" : "(kwreport start-up to menu)";
+}
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
@@ -445,8 +484,9 @@ void PrintTable(const std::vector<Row>& rows, const std::vector<Family>& familie
         const FamilyTimes& t = times.at(f.name);
         std::printf("%-28s %-13s %7d %9s %9.2f %9.2f %7s %7s %7s\n", "(read every record once)", f.name.c_str(),
                     f.persons, "", t.baseline.ms, t.baseline.cpuMs, "", "1.00", "1.00");
-        std::printf("%-28s %-13s %7s %9s %9.2f %9.2f %7.1f\n", "(start-up to the menu)", f.name.c_str(), "", "",
-                    t.startUp.time.ms, t.startUp.time.cpuMs, t.startUp.peakKb / 1024.0);
+        for (const auto& [program, startUp] : t.startUp)
+            std::printf("%-28s %-13s %7s %9s %9.2f %9.2f %7.1f\n", StartUpName(program), f.name.c_str(), "", "",
+                        startUp.time.ms, startUp.time.cpuMs, startUp.peakKb / 1024.0);
     }
 }
 
@@ -512,10 +552,11 @@ int Bench(const std::vector<std::string>& arguments) {
     Tools tools;
     const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
     tools.kinward = here / "kinward";
+    tools.kwreport = here / "kwreport";
     tools.kwgedcom = here / "kwgedcom";
     tools.fixtures = fs::absolute(fixtures.empty() ? FixtureDir() : fixtures);
     tools.keys = fs::absolute("benchmarks/keys");
-    for (const fs::path& needed : {tools.kinward, tools.kwgedcom, tools.keys, tools.fixtures})
+    for (const fs::path& needed : {tools.kinward, tools.kwreport, tools.kwgedcom, tools.keys, tools.fixtures})
         if (!fs::exists(needed)) Fail(needed.string() + " not found (run from the repository root after a build)");
     const WorkDirectory work(keep);
     tools.work = work.path();
@@ -545,20 +586,23 @@ int Bench(const std::vector<std::string>& arguments) {
     for (const Family& family : families) {
         FamilyTimes& t = times[family.name];
         t.baseline = ReadEveryRecord(family);
-        t.startUp = RunKeys(tools, family, "start.keys", "");
+        for (const Program program : {Program::Kinward, Program::KwReport})
+            t.startUp[program] = RunKeys(tools, program, family, "start.keys", "");
         for (const Report& report : Reports()) {
             const int root = report.root == Root::Descendants ? family.descendantsRoot
                              : report.root == Root::Ancestors ? family.ancestorsRoot
                                                               : 0;
-            Row row{&report, &family, RunKeys(tools, family, report.keys, report.output, root), {}};
-            row.measured.persons = report.persons(ReadAll(family.dir / report.output));
-            row.net.ms = std::max(0.0, row.measured.time.ms - t.startUp.time.ms);
-            row.net.cpuMs = std::max(0.0, row.measured.time.cpuMs - t.startUp.time.cpuMs);
+            Row row{&report, &family, RunKeys(tools, report.program, family, report.keys, report.output, root), {}};
+            row.measured.persons = report.persons(ReadAll(family.dir / report.output), family.dir);
+            const Time& startUp = t.startUp.at(report.program).time;
+            row.net.ms = std::max(0.0, row.measured.time.ms - startUp.ms);
+            row.net.cpuMs = std::max(0.0, row.measured.time.cpuMs - startUp.cpuMs);
             rows.push_back(row);
         }
     }
-    std::printf("Reports through kinward --keys to a disk file without codes, best of %d runs. Times are the\n"
-                "run less start-up to the menu; ratios are to one read of every record of the five data files.\n",
+    std::printf("Reports through kinward or kwreport (kwr) --keys to a disk file without codes, best of %d runs.\n"
+                "Times are the run less that program's start-up to its menu; ratios are to one read of every\n"
+                "record of the five data files. Start-up includes no timed pause (the clock is virtual).\n",
                 kRounds);
     for (const Family& f : families)
         std::printf("  %-13s %6d persons; the most descendants: #%d, the most ancestors: #%d\n", f.name.c_str(),

@@ -1,29 +1,15 @@
 // KWREPORT: the extra reports of the family database.
-#include <cstdio>
-#include <exception>
 #include <filesystem>
+#include <memory>
 
-#include "kwreport/report_menu.h"
-#include "kwreport/startup.h"
-#include "platform/real_host.h"
+#include "common/program/program_run.h"
+#include "kwreport/kwreport_program.h"
 #include "platform/terminal/terminal_console.h"
 
-int main() {
-    int status = 0;
-    try {
-        kw::RealHost host;
-        kw::TerminalConsole console;
-        kw::KwReportState state(console, host, std::filesystem::current_path().string());
-        try {
-            kw::StartUp(state);
-            kw::ReportMenu(state);
-        } catch (const kw::ProgramEnd& end) {
-            status = end.status;
-        }
-        console.present();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "kwreport: %s\n", e.what());
-        return 1;
-    }
-    return status;
+int main(int argc, char** argv) {
+    return kw::ProgramMain(
+        "kwreport", argc, argv, [] { return std::make_unique<kw::TerminalConsole>(); },
+        [](kw::Console& console, kw::Host& host) {
+            kw::RunKwReport(console, host, std::filesystem::current_path().string());
+        });
 }

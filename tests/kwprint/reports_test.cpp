@@ -1,6 +1,6 @@
 // What the programs print today, printed once through kwprint: the printer
 // test of options screen 2, the codes of the print-strings menu, and every
-// report of the main menu on the sample family.
+// report of both programs' menus on the sample family.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -17,6 +17,7 @@
 #include "kinward/utility_rig.h"
 #include "kwprint/poppler.h"
 #include "kwprint/printout.h"
+#include "kwreport/kwreport_program.h"
 
 using namespace kw::printer;
 
@@ -95,11 +96,19 @@ TEST(PrintedThroughKwprint, EveryPrintStringsCommandIsUnderstoodByBothPrinters) 
 
 namespace {
 
+kw::ProgramBody Kinward(const std::string& directory) {
+    return [directory](kw::Console& console, kw::Host& host) { kw::RunKinward(console, host, directory); };
+}
+kw::ProgramBody KwReport(const std::string& directory) {
+    return [directory](kw::Console& console, kw::Host& host) { kw::RunKwReport(console, host, directory); };
+}
+
 struct ReportPrintout {
     const char* report;
     const char* keys;  // from the title's prompt back to the main menu
-    // Lines each page shows, one list per page.
+    // Lines each page shows, one list per page, as the text printout has them.
     std::vector<std::vector<std::string>> pages;
+    kw::ProgramBody (*program)(const std::string& directory) = Kinward;
 };
 
 // What the printer port receives when the keys run a report of the sample
@@ -112,27 +121,34 @@ std::string Printed(const ReportPrintout& r) {
     host.environment["KINWARD_LPT1"] = dir.file("printer.out");
     const kw::KeyNotation keys = kw::ReadKeyNotation(r.keys);
     EXPECT_TRUE(keys.ok()) << keys.error;
-    const kw::ScriptedRun run = kw::RunScripted(keys.keys, host, [&](kw::Console& console, kw::Host& h) {
-        kw::RunKinward(console, h, dir.str());
-    });
-    // The report ended and the menu waits again.
+    const kw::ScriptedRun run = kw::RunScripted(keys.keys, host, r.program(dir.str()));
+    // The report ended and the menu waits again (both menus show the count of names there).
     EXPECT_TRUE(run.keysRanOut);
-    EXPECT_EQ(run.lastPage.text(21, 6, 13), "names in file") << kw::PageText(run.lastPage);
+    EXPECT_NE(run.lastPage.text(21).find("21 names in file"), std::string::npos) << kw::PageText(run.lastPage);
     return kwtest::readFile(dir.file("printer.out"));
+}
+
+// The text with each run of blanks made one: pdftotext lays a page out by
+// the glyphs' positions, so the blanks it puts between words vary.
+std::string OneBlankApart(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    return out;
 }
 
 const ReportPrintout kReports[] = {
     {"names in number order", "{Enter}n1{Enter}n{Enter}{Enter}",
      {{"Number        Name", "1      Josiah Ezra Hollister                     14-Mar-1841",
-       "21     Caroline Hollister"}}},
+       "20     Josiah Hollister Jr."}}},
     {"custom report in number order",
-     "{Enter}n2{Enter}1{Enter}6{Enter}2{Enter}25{Enter}5{Enter}{Enter}{F1}n{Enter}Everyone{Enter}{Enter}n{Enter}",
+     "{Enter}n2{Enter}1{Enter}6{Enter}2{Enter}25{Enter}5{Enter}{Enter}{F1}R{Enter}n{Enter}Everyone{Enter}n{Enter}",
      {{"Everyone", "Num    Name                      Birth date", "2      Abigail Ruth Denning       3-Jun-1845"}}},
     {"alphabetical list", "{Enter}n3{Enter}{Enter}{Enter}4n{Enter}{Enter}",
      {{"Denning, Abigail Ruth                    2     3-Jun-1845", "Whitcomb, Clara May"}}},
     {"birthday list", "{Enter}n6y{Enter}y{Enter}{Enter}{Enter}{Enter}7n{Enter}y{Enter}t{Enter}{Enter}",
      {{"(Ages as of today)", "February", "8  Susan Clara Hollister  age 76"}}},
-    {"ahnentafel", "{Enter}l17{Enter}y{Enter}2{Enter}25{Enter}5{Enter}{Enter}{F1}n{Enter}Ancestors{Enter}{Enter}n{Enter}",
+    {"ahnentafel", "{Enter}l17{Enter}y{Enter}2{Enter}25{Enter}5{Enter}{Enter}{F1}R{Enter}n{Enter}Ancestors{Enter}n{Enter}",
      {{"Ancestors", "1      Walter Sayre Hollister", "Parents", "Grand Parents", "3-Jun-1845"}}},
     {"word search", "{Enter}w1ohio{Enter}{Enter}", {{"Entries which match \"ohio\"", "17     Walter Sayre Hollister"}}},
     // Twelve lines to a page: the outline takes two.
@@ -142,9 +158,31 @@ const ReportPrintout kReports[] = {
       {"PAGE 2"}}},
     {"tree of descendants", "{Enter}t1{Enter}{Enter 3}Y{Enter 2}RN",
      {{"Josiah Ezra Hollister #1", "Samuel Josiah Hollister #3", "Susan Clara Hollister #18"}}},
+    // The report program's, each to the printer with its answers as offered:
+    // page numbers, so the index follows on a page of its own.
+    {"register report", "{Enter}r1{Enter}{Enter 16}Y{Enter}{Enter}{Enter}",
+     {{"1. Josiah Ezra Hollister b. 14-Mar-1841, Millbrook, Ohio, m. 10-Sep-1865, in Harlow, Pennsylvania",
+       "children", "2.     i Samuel Josiah b. 22-Aug-1866.", "Second Generation",
+       "ii Susan Clara Hollister b. 8-Feb-1950, Columbus, Ohio.", "-1-"},
+      {"Denning, Abigail Ruth . . . . . . 1", "Whitcomb, Clara May . . . . . . . 1"}},
+     KwReport},
+    {"indented report", "{Enter}i1{Enter}{Enter 12}Y{Enter}{Enter}{Enter}",
+     {{"Josiah Ezra Hollister b. 14-Mar-1841, Millbrook, Ohio, m. Abigail Ruth Denning",
+       "I.   Samuel Josiah Hollister b. 22-Aug-1866", "a.   Walter Sayre Hollister b. 15-Sep-1947",
+       "IV.  Edward Lyle Hollister b. 18-Oct-1872", "-1-"},
+      {"Hollister, Edward Lyle  . . . . . 1", "Voss, Harold Clement  . . . . . . 1"}},
+     KwReport},
+    // Cards of persons 1 to 4, a pause after each; on continuous paper the
+    // fourth runs over the first page.
+    {"3 by 5 cards", "{Enter}3{Enter 3}R{Enter}2{Enter}{Esc}4{Enter}{Enter 4}{Enter}",
+     {{"HOLLISTER, Josiah Ezra", "pb. Millbrook, Ohio", "M.  Denning, Abigail Ruth", "DENNING, Abigail Ruth",
+       "HOLLISTER, Samuel Josiah", "pr. Hollister, Josiah Ezra", "WHITCOMB, Clara May",
+       "sp. pr. Hollister, Josiah Ezra"},
+      {"Denning, Abigail Ruth"}},
+     KwReport},
 };
 
-TEST(PrintedThroughKwprint, EveryReportOfTheMainMenuHasItsPagesAndItsText) {
+TEST(PrintedThroughKwprint, EveryReportOfBothProgramsHasItsPagesAndItsText) {
     for (const ReportPrintout& r : kReports) {
         SCOPED_TRACE(r.report);
         const std::string printed = Printed(r);
@@ -157,9 +195,12 @@ TEST(PrintedThroughKwprint, EveryReportOfTheMainMenuHasItsPagesAndItsText) {
         ASSERT_EQ(file.pages(), static_cast<int>(r.pages.size())) << text.bytes;
         EXPECT_EQ(pdf.pages, file.pages());
         for (std::size_t page = 0; page < r.pages.size(); ++page) {
-            const std::string read = file.text(static_cast<int>(page) + 1);
-            for (const std::string& line : r.pages[page])
-                EXPECT_NE(read.find(line), std::string::npos) << "page " << page + 1 << ": " << line << " in\n" << read;
+            const std::string read = OneBlankApart(file.text(static_cast<int>(page) + 1));
+            for (const std::string& line : r.pages[page]) {
+                EXPECT_NE(text.bytes.find(line), std::string::npos) << line << " in\n" << text.bytes;
+                EXPECT_NE(read.find(OneBlankApart(line)), std::string::npos)
+                    << "page " << page + 1 << ": " << line << " in\n" << read;
+            }
         }
     }
 }

@@ -163,19 +163,34 @@ TEST(ScriptedRun, ThePageAsTextHasTwentyFiveLinesInUtf8WithoutTrailingBlanks) {
     EXPECT_EQ(PageText(page), "  \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n" + std::string(23, '\n') + "end\n");
 }
 
-// --- The built program ---
+// --- The built programs ---
 
-TEST(BuiltKinward, ATinyScriptedRunStartsStopsAndPrintsTheLastScreen) {
-    SampleDirectory sample;
-    writeFile(sample.dir.file("stop.keys"), "{Enter}\ns\n");
-    const ProgramResult run = RunBuiltProgram(sample.dir.str(), "kinward", "--keys stop.keys --screen");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("\xE2\x94\x82    Thank you for using Kinward.    \xE2\x94\x82"), std::string::npos) << run.out;
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 25);
+// Both programs take the same arguments through the same code; each is
+// started as built. stopped is a line of the screen each shows after Stop.
+struct BuiltProgramCase {
+    const char* name;
+    const char* stopped;
+};
+
+const BuiltProgramCase kBuiltPrograms[] = {
+    {"kinward", "\xE2\x94\x82    Thank you for using Kinward.    \xE2\x94\x82"},
+    {"kwreport", "\xE2\x94\x82 Thank you for using the Kinward reports."},
+};
+
+TEST(BuiltPrograms, ATinyScriptedRunStartsStopsAndPrintsTheLastScreen) {
+    for (const BuiltProgramCase& program : kBuiltPrograms) {
+        SCOPED_TRACE(program.name);
+        SampleDirectory sample;
+        writeFile(sample.dir.file("stop.keys"), "{Enter}\ns\n");
+        const ProgramResult run = RunBuiltProgram(sample.dir.str(), program.name, "--keys stop.keys --screen");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find(program.stopped), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 25);
+    }
 }
 
-TEST(BuiltKinward, KeysFromStandardInputThatRunOutGiveStatusThreeAndSayWhere) {
+TEST(BuiltPrograms, KeysFromStandardInputThatRunOutGiveStatusThreeAndSayWhere) {
     SampleDirectory sample;
     const ProgramResult run = RunBuiltProgram(sample.dir.str(), "kinward", "--keys -", "{Enter}\n{F9}\n");
     EXPECT_EQ(run.status, 3);
@@ -184,32 +199,51 @@ TEST(BuiltKinward, KeysFromStandardInputThatRunOutGiveStatusThreeAndSayWhere) {
                            "kinward: the cursor is hidden; it was last at row "),
               std::string::npos)
         << run.err;
+
+    // The report program waits on its menu's choice field, at row 15, column 50.
+    const ProgramResult report = RunBuiltProgram(sample.dir.str(), "kwreport", "--keys - --screen", "{Enter}\n{F9}\n");
+    EXPECT_EQ(report.status, 3);
+    EXPECT_EQ(report.err,
+              "kwreport: the keys ran out after line 2 of standard input while the program waited for a key\n"
+              "kwreport: the cursor stands at row 15, column 50, which reads \"\"\n");
+    // F9 moved the output on to the screen.
+    EXPECT_NE(report.out.find("\n   21 names in file\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("  SCREEN\n"), std::string::npos) << report.out;
 }
 
-TEST(BuiltKinward, AScriptThatDoesNotReadRunsNothingAndWritesNothing) {
-    TempDir empty;
-    writeFile(empty.file("bad.keys"), "{Enter}\nC\n{Entr}\n");
-    const ProgramResult run = RunBuiltProgram(empty.str(), "kinward", "--keys bad.keys --screen");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "kinward: bad.keys, line 3: {Entr} is no key of the PC keyboard; nothing was run\n");
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(empty.path()))
-        files.push_back(entry.path().filename().string());
-    EXPECT_EQ(files, std::vector<std::string>{"bad.keys"});
+TEST(BuiltPrograms, AScriptThatDoesNotReadRunsNothingAndWritesNothing) {
+    for (const BuiltProgramCase& program : kBuiltPrograms) {
+        SCOPED_TRACE(program.name);
+        TempDir empty;
+        writeFile(empty.file("bad.keys"), "{Enter}\nC\n{Entr}\n");
+        const ProgramResult run = RunBuiltProgram(empty.str(), program.name, "--keys bad.keys --screen");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  std::string(program.name) + ": bad.keys, line 3: {Entr} is no key of the PC keyboard; nothing was run\n");
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(empty.path()))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{"bad.keys"});
+    }
 }
 
-TEST(BuiltKinward, ArgumentsItDoesNotTakeAreRefusedWithTheUsage) {
-    TempDir empty;
-    for (const char* arguments : {"--screen", "FAMILY", "--keys", "--keys missing.keys"}) {
-        const ProgramResult run = RunBuiltProgram(empty.str(), "kinward", arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_EQ(run.out, "") << arguments;
-        EXPECT_TRUE(std::filesystem::is_empty(empty.path())) << arguments;
-        if (std::string(arguments) == "--keys missing.keys")
-            EXPECT_NE(run.err.find("kinward: cannot read the keys from missing.keys: "), std::string::npos) << run.err;
-        else
-            EXPECT_NE(run.err.find("\nusage: kinward "), std::string::npos) << run.err;
+TEST(BuiltPrograms, ArgumentsTheyDoNotTakeAreRefusedWithTheUsage) {
+    for (const BuiltProgramCase& program : kBuiltPrograms) {
+        TempDir empty;
+        for (const char* arguments : {"--screen", "FAMILY", "--keys", "--keys missing.keys"}) {
+            SCOPED_TRACE(std::string(program.name) + " " + arguments);
+            const ProgramResult run = RunBuiltProgram(empty.str(), program.name, arguments);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+            if (std::string(arguments) == "--keys missing.keys")
+                EXPECT_NE(run.err.find(std::string(program.name) + ": cannot read the keys from missing.keys: "),
+                          std::string::npos)
+                    << run.err;
+            else
+                EXPECT_NE(run.err.find("\nusage: " + std::string(program.name) + " "), std::string::npos) << run.err;
+        }
     }
 }
 
