@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 
 #include "common/database/family_links.h"
 #include "common/names_dates/names.h"
@@ -72,26 +73,32 @@ std::vector<Record> ParseAll(const std::string& bytes, int count) {
     return records;
 }
 
-// Every link field of a person and of a marriage, as sites.
-std::vector<LinkSite> PersonSites(int n) {
-    std::vector<LinkSite> sites;
-    for (int e = 0; e < PersonRecord::kEvents; ++e) sites.push_back({DataFile::Persons, n, LinkKind::Place, e});
-    sites.push_back({DataFile::Persons, n, LinkKind::Parents, 0});
-    sites.push_back({DataFile::Persons, n, LinkKind::SecondParents, 0});
+// Every link field of a person and of a marriage, as sites. Fixed arrays:
+// start-up looks at every site of the largest family twice.
+constexpr std::size_t kPersonSites = PersonRecord::kEvents + 2 + PersonRecord::kSpouseSlots + PersonRecord::kMessageSlots;
+constexpr std::size_t kMarriageSites = 2 + MarriageRecord::kEvents + MarriageRecord::kChildSlots;
+
+std::array<LinkSite, kPersonSites> PersonSites(int n) {
+    std::array<LinkSite, kPersonSites> sites;
+    std::size_t at = 0;
+    for (int e = 0; e < PersonRecord::kEvents; ++e) sites[at++] = {DataFile::Persons, n, LinkKind::Place, e};
+    sites[at++] = {DataFile::Persons, n, LinkKind::Parents, 0};
+    sites[at++] = {DataFile::Persons, n, LinkKind::SecondParents, 0};
     for (int i = 0; i < static_cast<int>(PersonRecord::kSpouseSlots); ++i)
-        sites.push_back({DataFile::Persons, n, LinkKind::Spouse, i});
+        sites[at++] = {DataFile::Persons, n, LinkKind::Spouse, i};
     for (int i = 0; i < static_cast<int>(PersonRecord::kMessageSlots); ++i)
-        sites.push_back({DataFile::Persons, n, LinkKind::Message, i});
+        sites[at++] = {DataFile::Persons, n, LinkKind::Message, i};
     return sites;
 }
 
-std::vector<LinkSite> MarriageSites(int n) {
-    std::vector<LinkSite> sites;
-    sites.push_back({DataFile::Marriages, n, LinkKind::Husband, 0});
-    sites.push_back({DataFile::Marriages, n, LinkKind::Wife, 0});
-    for (int e = 0; e < MarriageRecord::kEvents; ++e) sites.push_back({DataFile::Marriages, n, LinkKind::Place, e});
+std::array<LinkSite, kMarriageSites> MarriageSites(int n) {
+    std::array<LinkSite, kMarriageSites> sites;
+    std::size_t at = 0;
+    sites[at++] = {DataFile::Marriages, n, LinkKind::Husband, 0};
+    sites[at++] = {DataFile::Marriages, n, LinkKind::Wife, 0};
+    for (int e = 0; e < MarriageRecord::kEvents; ++e) sites[at++] = {DataFile::Marriages, n, LinkKind::Place, e};
     for (int i = 0; i < static_cast<int>(MarriageRecord::kChildSlots); ++i)
-        sites.push_back({DataFile::Marriages, n, LinkKind::Child, i});
+        sites[at++] = {DataFile::Marriages, n, LinkKind::Child, i};
     return sites;
 }
 
@@ -328,23 +335,33 @@ private:
     // Every place and message line is linked from its owner, and from no one
     // else: a record two links share changes for both when either is saved.
     void owners(DataFile file) {
-        std::vector<std::vector<LinkSite>> linkers(static_cast<std::size_t>(whole(file)));
+        // The sites linking to each record, in the order of the files: all in
+        // one array, those of record n from first[n - 1] to first[n].
+        std::vector<std::pair<int, LinkSite>> links;
         const auto collect = [&](const LinkSite& site) {
             if (LinkTarget(site) != file) return;
             const int value = linkOf(site).value();
-            if (value >= 1 && value <= whole(file)) linkers[static_cast<std::size_t>(value - 1)].push_back(site);
+            if (value >= 1 && value <= whole(file)) links.push_back({value, site});
         };
         for (int n = 1; n <= whole(DataFile::Persons); ++n)
             for (const LinkSite& site : PersonSites(n)) collect(site);
         for (int n = 1; n <= whole(DataFile::Marriages); ++n)
             for (const LinkSite& site : MarriageSites(n)) collect(site);
+        std::vector<std::size_t> first(static_cast<std::size_t>(whole(file)) + 1, 0);
+        for (const auto& link : links) ++first[static_cast<std::size_t>(link.first)];
+        for (std::size_t n = 1; n < first.size(); ++n) first[n] += first[n - 1];
+        std::vector<LinkSite> linkers(links.size());
+        std::vector<std::size_t> next(first.begin(), first.end() - 1);
+        for (const auto& [value, site] : links) linkers[next[static_cast<std::size_t>(value - 1)]++] = site;
 
         for (int n = 1; n <= whole(file); ++n) {
-            const std::vector<LinkSite>& sites = linkers[static_cast<std::size_t>(n - 1)];
+            const std::span<const LinkSite> sites(linkers.data() + first[static_cast<std::size_t>(n - 1)],
+                                                  linkers.data() + first[static_cast<std::size_t>(n)]);
             const LinkSite owner = ownerSite(file, n);
-            const std::string what = Capitalised(Numbered(file, n)) + " (owner: " + ownerWords(owner) + ")";
+            // Words only for a finding: most records have none.
+            const auto what = [&] { return Capitalised(Numbered(file, n)) + " (owner: " + ownerWords(owner) + ")"; };
             if (sites.empty()) {
-                add(Severity::Note, file, n, what + " is linked from nowhere.");
+                add(Severity::Note, file, n, what() + " is linked from nowhere.");
                 continue;
             }
             // The owner keeps the record; without the owner among them, the first linker does.
@@ -353,12 +370,12 @@ private:
             for (auto it = sites.begin(); it != sites.end(); ++it) {
                 if (it == keeper) continue;
                 add(Severity::Damage, it->holder, it->record,
-                    what + " is linked from " + DescribeSite(*keeper) + " and from " + DescribeSite(*it) +
+                    what() + " is linked from " + DescribeSite(*keeper) + " and from " + DescribeSite(*it) +
                         ": a change to either would change both.",
                     Remedy::OwnCopy, *it);
             }
             if (sites.size() == 1 && !owns(owner, *keeper))
-                add(Severity::Note, file, n, what + " is linked from " + DescribeSite(*keeper) + ".");
+                add(Severity::Note, file, n, what() + " is linked from " + DescribeSite(*keeper) + ".");
         }
     }
 
