@@ -2,7 +2,9 @@
 # The built report program in a real 80 x 25 terminal: started from kinward's
 # Jump menu and from a shell in a program directory; its menu, the register
 # and indented reports and 3 by 5 cards to the screen and to a disk file,
-# Stop, and the shell working again afterwards. Usage: run_e2e_kwreport.sh KINWARD KWREPORT MAKE_SAMPLE
+# Stop, and the shell working again afterwards; the register report typed
+# here and the same keys given to kwreport --keys write the same bytes.
+# Usage: run_e2e_kwreport.sh KINWARD KWREPORT MAKE_SAMPLE
 set -u
 kinward=$(realpath "$1")
 kwreport=$(realpath "$2")
@@ -88,6 +90,7 @@ check "register: back at the menu after the file" on_screen "This program contai
 report=$(ls "$work/sample"/*.TXT 2>/dev/null | grep -v WALTER | head -1)
 check "register: file written" test -s "$report"
 check "register: tabs in the file" grep -qP '^\t\t2\.\ti\tSamuel Josiah b\. 22-Aug-1866\.\r$' "$report"
+cp "$report" "$work/register_typed.txt"
 
 # Until the menu is back: Enter at each page or card pause.
 back_to_menu() {
@@ -177,6 +180,16 @@ kw_tmux_type "s"
 check "shell: prompt after Stop" prompt_again
 kw_tmux_type "echo restored-\$((2+3)) status-\$?"; kw_tmux_keys Enter
 check "shell: terminal given back" on_screen "restored-5 status-0" 10
+
+# The register report to the disk with tabs, as typed above, from a script
+# of keys in a new copy of the sample: the same bytes in the same file.
+mkdir "$work/scripted"
+"$make_sample" "$work/scripted" || { echo "FAILED: make_sample"; exit 1; }
+cd "$work/scripted"
+printf '%s\n' '# the title, the disk with tabs, R for person 1, every answer as offered, Stop' \
+    '{Enter}' '{F9 3}' 'r{Enter}' '1{Enter}' '{Enter 15}' 's' > register.keys
+check "scripted register: ended" "$kwreport" --keys register.keys
+check "scripted register: the bytes typed at the terminal" cmp "$work/register_typed.txt" "$(basename "$report")"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
