@@ -46,6 +46,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 3;
+// Start-up is short and every report's time is reckoned less it: more runs,
+// so that one run slowed by other work on the machine weighs less.
+constexpr int kStartUpRounds = 9;
 // The sizes the growth of each report is followed over: a quarter, a half
 // and the whole of the limit.
 constexpr int kGrowthSizes[] = {kw::kMaxPersons / 4, kw::kMaxPersons / 2, kw::kMaxPersons};
@@ -371,13 +374,13 @@ struct Measured {
 // keys end at the menu (both programs show the count of names there), so a
 // run that worked ran out of keys there.
 Measured RunKeys(const Tools& tools, Program program, const Family& family, const std::string& keys,
-                 const std::string& output, int root = 0) {
+                 const std::string& output, int root = 0, int rounds = kRounds) {
     std::string script = ReadAll(tools.keys / keys);
     for (std::size_t at; (at = script.find("@ROOT@")) != std::string::npos;) script.replace(at, 6, std::to_string(root));
     const fs::path scriptFile = tools.work / keys;
     WriteAll(scriptFile, script);
     Measured best;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         if (!output.empty()) fs::remove(family.dir / output);
         for (const char* file : kIndexWorkFiles) fs::remove(family.dir / file);
         const fs::path screen = tools.work / "screen.txt";
@@ -587,7 +590,7 @@ int Bench(const std::vector<std::string>& arguments) {
         FamilyTimes& t = times[family.name];
         t.baseline = ReadEveryRecord(family);
         for (const Program program : {Program::Kinward, Program::KwReport})
-            t.startUp[program] = RunKeys(tools, program, family, "start.keys", "");
+            t.startUp[program] = RunKeys(tools, program, family, "start.keys", "", 0, kStartUpRounds);
         for (const Report& report : Reports()) {
             const int root = report.root == Root::Descendants ? family.descendantsRoot
                              : report.root == Root::Ancestors ? family.ancestorsRoot
@@ -601,9 +604,10 @@ int Bench(const std::vector<std::string>& arguments) {
         }
     }
     std::printf("Reports through kinward or kwreport (kwr) --keys to a disk file without codes, best of %d runs.\n"
-                "Times are the run less that program's start-up to its menu; ratios are to one read of every\n"
-                "record of the five data files. Start-up includes no timed pause (the clock is virtual).\n",
-                kRounds);
+                "Times are the run less that program's start-up to its menu (best of %d); ratios are to one\n"
+                "read of every record of the five data files. Start-up includes no timed pause (the clock is\n"
+                "virtual).\n",
+                kRounds, kStartUpRounds);
     for (const Family& f : families)
         std::printf("  %-13s %6d persons; the most descendants: #%d, the most ancestors: #%d\n", f.name.c_str(),
                     f.persons, f.descendantsRoot, f.ancestorsRoot);
