@@ -164,8 +164,10 @@ std::optional<std::string> ReadLine(std::string_view line, int number, std::vect
             if (*c == '\t') return std::string("a tab character (the Tab key is written {Tab})");
             return "a control character (code " + std::to_string(static_cast<int>(*c)) + ")";
         }
+        // A character the code page lacks would reach the program as a key it refuses.
         const std::optional<Key> key = TypedCharacterKey(*c);
-        if (!key) return "\"" + std::string(line.substr(at, i - at)) + "\" is not in the PC character set";
+        if (!key || *key == keys::Unmappable)
+            return "\"" + std::string(line.substr(at, i - at)) + "\" is not in the PC character set";
         keys.push_back({*key, number});
     }
     return std::nullopt;

@@ -339,7 +339,10 @@ check "typed report: create asked" on_screen "Push enter to create the file"
 kw_tmux_keys Enter
 check "typed report: sort asked" on_screen "Push enter to sort, or N to not sort."
 kw_tmux_keys Enter
-check "typed report: back on the list menu" on_screen "you may print now using number 7"
+check "typed report: sorted" on_screen "you may print now using number 7"
+# The message stands for 8 seconds; a key typed then would end it and be
+# spent, where a script's keys wait for the menu. So wait, as the script does.
+check "typed report: back on the list menu" on_screen "Choose a number (or just push enter)" 15
 kw_tmux_type "7"
 check "typed report: file name asked" on_screen "Output will go to file:"
 kw_tmux_escape; kw_tmux_type "BIRTHDAYS.TXT"; kw_tmux_keys Enter
