@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/scratch_path.h"
 #include "common/names_dates/names.h"
 #include "kinward/kinward_state.h"
 #include "kinward/reports/descendant_report.h"
@@ -158,7 +159,7 @@ Timing RunReport(KinwardState& st, HeadlessConsole& console, const std::filesyst
 
 int main() {
     try {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kw_bench_descendants";
+        const std::filesystem::path dir = kwbench::ScratchPath("kw_bench_descendants");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const Family family = Generate();

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "benchmarks/scratch_path.h"
 #include "common/database/file_check.h"
 #include "common/names_dates/names.h"
 #include "platform/dos_paths.h"
@@ -77,7 +78,7 @@ double bestMilliseconds(F&& f) {
 }  // namespace
 
 int main() {
-    const std::string dir = (std::filesystem::temp_directory_path() / "kw_bench_file_check").string();
+    const std::string dir = kwbench::ScratchPath("kw_bench_file_check").string();
     std::filesystem::create_directories(dir);
     writeLargestFamily(dir);
     HeadlessHost host;

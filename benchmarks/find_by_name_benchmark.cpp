@@ -2,9 +2,11 @@
 // person file may hold. Run: build/bench_find_by_name
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "benchmarks/scratch_path.h"
 #include "common/database/alpha_index.h"
 #include "common/names_dates/names.h"
 #include "platform/record_file.h"
@@ -26,13 +28,16 @@ AlphaIndex& fullIndex() {
     static AlphaIndex index = [] {
         AlphaIndex idx;
         RecordFile file;
-        const std::string path = "/tmp/kw_bench_alphfile.dt4";
+        const std::string path = kwbench::ScratchPath("kw_bench_alphfile.dt4").string();
         if (!file.open(path) || !file.truncate(0)) throw std::runtime_error("cannot write " + path);
         idx.load(file, 0);
         for (int n = 1; n <= AlphaIndex::kCapacity; ++n) {
             std::string name = "Mary " + surnameOf(n);
             if (idx.put(n, NameKey(name), file) != AlphaIndex::PutResult::Stored) throw std::runtime_error("cannot write " + path);
         }
+        // The searches read the index in memory only.
+        file.close();
+        std::filesystem::remove(path);
         return idx;
     }();
     return index;

@@ -5,7 +5,6 @@
 // The import's time is also given as processor time: the rest is waiting,
 // mostly for the disk to take the files before they are put in place.
 // Run: build-bench/bench_gedcom_import [FIXTURE-DIR]
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/scratch_path.h"
 #include "kwgedcom/character_sets.h"
 #include "kwgedcom/gedcom_import.h"
 #include "kwgedcom/gedcom_lines.h"
@@ -112,7 +112,7 @@ void Measure(const std::string& name, const fs::path& file, const fs::path& work
 
 int main(int argc, char** argv) {
     const fs::path fixtures = FixtureDir(argc, argv);
-    const fs::path work = fs::temp_directory_path() / ("kw_bench_gedcom." + std::to_string(::getpid()));
+    const fs::path work = kwbench::ScratchPath("kw_bench_gedcom");
     fs::create_directories(work);
     std::printf("GEDCOM import, best of %d runs each, into an empty data directory\n", kRounds);
     for (const char* name : {"royal92.ged", "pres2020.ged"}) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/scratch_path.h"
 #include "common/names_dates/names.h"
 #include "common/settings/options.h"
 #include "kwreport/kwreport_state.h"
@@ -118,10 +119,10 @@ inline double Median(std::vector<double> values) {
 }
 
 // A report program state over the large family in a fresh directory under
-// the system's temporary one, output going to a disk file with codes.
+// the system's temporary one (scratch_path.h), output going to a disk file
+// with codes.
 struct LargeFamily {
-    explicit LargeFamily(const std::string& name)
-        : dir(std::filesystem::temp_directory_path() / name), st(console, host, Fresh(dir)) {
+    explicit LargeFamily(const std::string& name) : dir(ScratchPath(name)), st(console, host, Fresh(dir)) {
         st.options = NewOptions(true, "");
         Must(SaveOptions(st.options, (dir / "FOPTIONS.DT4").string()));
         st.applyOptions();

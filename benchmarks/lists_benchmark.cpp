@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "benchmarks/scratch_path.h"
 #include "common/database/alpha_index.h"
 #include "common/names_dates/names.h"
 #include "kinward/kinward_state.h"
@@ -158,7 +159,7 @@ double wordSearch(const std::string& dir) {
 }  // namespace
 
 int main() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kw_bench_lists";
+    const std::filesystem::path dir = kwbench::ScratchPath("kw_bench_lists");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     writeFamily(dir.string());

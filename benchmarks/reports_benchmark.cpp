@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/scratch_path.h"
 #include "common/database/data_file_set.h"
 #include "common/database/family_links.h"
 #include "common/settings/options.h"
@@ -521,7 +522,7 @@ void PrintGrowth(const std::vector<Row>& rows) {
 class WorkDirectory {
 public:
     explicit WorkDirectory(bool keep)
-        : path_(fs::temp_directory_path() / ("kw_bench_reports." + std::to_string(::getpid()))), keep_(keep) {
+        : path_(kwbench::ScratchPath("kw_bench_reports")), keep_(keep) {
         fs::create_directories(path_);
     }
     ~WorkDirectory() {
