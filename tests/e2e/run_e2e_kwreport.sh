@@ -2,7 +2,8 @@
 # The built report program in a real 80 x 25 terminal: started from kinward's
 # Jump menu and from a shell in a program directory; its menu, the register
 # and indented reports and 3 by 5 cards to the screen and to a disk file,
-# Stop, and the shell working again afterwards. Usage: run_e2e_kwreport.sh KINWARD KWREPORT MAKE_SAMPLE
+# Stop, and the shell working again afterwards; and from the shell of
+# kinward's Jump 99 while kinward waits. Usage: run_e2e_kwreport.sh KINWARD KWREPORT MAKE_SAMPLE
 set -u
 kinward=$(realpath "$1")
 kwreport=$(realpath "$2")
@@ -26,6 +27,14 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 on_screen() { kw_tmux_wait_for "$1" "${2:-10}"; }
+off_screen() {  # waits until TEXT has left the screen
+    local tries=100
+    while ((tries-- > 0)); do
+        kw_tmux_screen | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
 exit_status_is() {
     local tries=150
     while ((tries-- > 0)); do
@@ -48,6 +57,22 @@ kw_tmux_start sh -c '"$0"; echo $? > "$1"' "$kinward" "$work/status"
 check "kinward: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
 check "kinward: menu" on_screen "21 names in file" 15
+
+# Jump 99: kinward lets go of the data while its shell runs, so the report
+# program started there is let in; kinward takes the data back after.
+kw_tmux_type "j"
+check "jump menu for the shell" on_screen "Pick the number for the program you wish to start"
+kw_tmux_type "99"; kw_tmux_keys Enter
+check "kinward's shell" on_screen "Type EXIT to return to KW"
+kw_tmux_type "'$kwreport'"; kw_tmux_keys Enter
+check "kwreport in kinward's shell: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "kwreport in kinward's shell: menu, not turned away" on_screen "This program contains extra reports for Kinward" 15
+kw_tmux_type "s"
+check "kwreport in kinward's shell: stopped" off_screen "This program contains extra reports for Kinward"
+kw_tmux_type "exit"; kw_tmux_keys Enter
+check "kinward: menu again after the shell" on_screen "Print routines" 15
+
 kw_tmux_type "j"
 check "jump menu" on_screen "Pick the number for the program you wish to start"
 kw_tmux_type "3"; kw_tmux_keys Enter
