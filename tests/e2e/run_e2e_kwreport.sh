@@ -27,14 +27,6 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 on_screen() { kw_tmux_wait_for "$1" "${2:-10}"; }
-off_screen() {  # waits until TEXT has left the screen
-    local tries=100
-    while ((tries-- > 0)); do
-        kw_tmux_screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    return 1
-}
 exit_status_is() {
     local tries=150
     while ((tries-- > 0)); do
@@ -64,12 +56,12 @@ kw_tmux_type "j"
 check "jump menu for the shell" on_screen "Pick the number for the program you wish to start"
 kw_tmux_type "99"; kw_tmux_keys Enter
 check "kinward's shell" on_screen "Type EXIT to return to KW"
-kw_tmux_type "'$kwreport'"; kw_tmux_keys Enter
+kw_tmux_type "'$kwreport'; echo kwreport-ended-\$?"; kw_tmux_keys Enter
 check "kwreport in kinward's shell: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
 check "kwreport in kinward's shell: menu, not turned away" on_screen "This program contains extra reports for Kinward" 15
 kw_tmux_type "s"
-check "kwreport in kinward's shell: stopped" off_screen "This program contains extra reports for Kinward"
+check "kwreport in kinward's shell: stopped" on_screen "kwreport-ended-0" 10
 kw_tmux_type "exit"; kw_tmux_keys Enter
 check "kinward: menu again after the shell" on_screen "Print routines" 15
 
@@ -198,6 +190,17 @@ kw_tmux_type "cd '$work/sample' && '$kwreport'"; kw_tmux_keys Enter
 check "shell: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
 check "shell: menu" on_screen "This program contains extra reports for Kinward" 15
+kw_tmux_keys F9
+check "shell: screen output" on_screen "SCREEN"
+kw_tmux_type "r"
+check "shell: register person asked" on_screen "DISPLAY Descendants of:"
+kw_tmux_type "1"; kw_tmux_keys Enter
+check "shell: register questions" on_screen "Children's names:  First, Whole, or first and Middle?"
+press_enter 11
+check "shell: register on the screen" on_screen "1. Josiah Ezra Hollister b. 14-Mar-1841, Millbrook, Ohio, m. 10-Sep-1865, in"
+check "shell: register page pause" on_screen "Push Enter to continue or ESC to quit"
+kw_tmux_escape
+check "shell: menu after the report" on_screen "This program contains extra reports for Kinward" 10
 kw_tmux_type "s"
 check "shell: prompt after Stop" prompt_again
 kw_tmux_type "echo restored-\$((2+3)) status-\$?"; kw_tmux_keys Enter
