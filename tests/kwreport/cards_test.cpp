@@ -36,7 +36,8 @@ std::vector<std::string> CardNames(const std::string& text, std::size_t margin) 
     return names;
 }
 
-// A person whose first marriage has an unknown wife and 24 children.
+// A person whose first marriage has an unknown wife and 24 children, and a
+// later marriage with its date and place.
 struct UnknownWife {
     explicit UnknownWife(KwReportFixture& fx) {
         kwtest::FamilyTree& t = fx.tree;
@@ -48,7 +49,8 @@ struct UnknownWife {
         t.editMarriage(m, [&](MarriageRecord& rec) {
             for (std::size_t i = 0; i < children.size(); ++i) rec.children[i] = RecordRef::to(children[i]);
         });
-        t.marry(father, t.person("Beth Later", 'F'));
+        const int later = t.marry(father, t.person("Beth Later", 'F'));
+        fx.married(later, "1840", "Dover");
         fx.reload();
     }
 };
@@ -123,6 +125,10 @@ TEST(Cards, AncestorsButNotThePersonHimself) {
     EXPECT_EQ(CardNames(kwtest::readFile(fx.programFile("10DEC26.TXT")), 0), expected);
 }
 
+// Every child is listed, the full card going on to a continued one; the
+// card ends after the children, as a card shows the first marriage only:
+// nothing of the later marriage (its date, place or spouse's parents) is
+// printed under them.
 TEST(Cards, ChildrenOfAnUnknownWifeGoOnToAContinuedCard) {
     KwReportFixture fx;
     UnknownWife family(fx);
@@ -130,7 +136,9 @@ TEST(Cards, ChildrenOfAnUnknownWifeGoOnToAContinuedCard) {
     fx.console.script().press(keys::Enter).line("").type("Y").press(keys::Enter).line("1").press(keys::Enter);
     ThreeByFiveCards(fx.st);
     EXPECT_EQ(fx.console.keysLeft(), 0u);
-    KwReportFixture::expectGolden("cards_unknown_wife.txt", kwtest::readFile(fx.programFile("10DEC26.TXT")));
+    const std::string cards = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    for (const char* later : {"Beth", "1840", "Dover", "m.  ", "sp. "}) EXPECT_EQ(cards.find(later), std::string::npos) << later;
+    KwReportFixture::expectGolden("cards_unknown_wife.txt", cards);
 }
 
 TEST(Cards, DescendantsOfAManWithEightMarriages) {
