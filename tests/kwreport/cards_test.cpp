@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,26 @@ TEST(Cards, OneCardACoupleOrEachPerson) {
                                      : std::vector<std::string>{"SMITH, John", "JONES, Mary", "JONES, Peter"};
         EXPECT_EQ(CardNames(kwtest::readFile(fx.programFile("10DEC26.TXT")), 0), expected);
     }
+}
+
+// The range may stop one past the last person; no card is printed for a
+// record the file does not hold.
+TEST(Cards, ARangeStoppingPastTheFileGivesNoBlankCard) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    KeyScript& keys = fx.console.script();
+    keys.press(keys::Enter).line("").press(keys::Enter, 2);
+    const int persons = fx.st.next.person - 1;
+    keys.line("R").type("2").press(keys::Esc).line(std::to_string(persons)).press(keys::Esc).line(std::to_string(persons + 1));
+    keys.press(keys::Enter);
+    ThreeByFiveCards(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_EQ(fx.console.beeps(), 0);
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    // Alice alone, the last person: one card of 18 lines.
+    EXPECT_EQ(CardNames(text, 0), std::vector<std::string>{"SMITH, Alice"});
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
 }
 
 TEST(Cards, AncestorsButNotThePersonHimself) {
