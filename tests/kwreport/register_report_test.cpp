@@ -37,46 +37,6 @@ void RegisterAnswers(KeyScript& keys) {
     keys.press(keys::Enter);         // one blank line of top margin
 }
 
-// A family too large for the fixture's verbs, built in memory and written
-// straight into the files: persons and marriages in number order, linked as
-// Add family links them.
-struct BulkFamily {
-    std::vector<PersonRecord> persons;
-    std::vector<MarriageRecord> marriages;
-
-    int person(const std::string& name, char sex = 'M') {
-        PersonRecord p;
-        const int n = static_cast<int>(persons.size()) + 1;
-        p.number = NumberText(n);
-        p.name = FitField(name, 40);
-        p.sex = sex;
-        persons.push_back(p);
-        return n;
-    }
-    int marry(int husband, int wife, const std::vector<int>& children) {
-        MarriageRecord m;
-        const int number = static_cast<int>(marriages.size()) + 1;
-        m.number = NumberText(number);
-        m.husband = RecordRef::to(husband);
-        m.wife = RecordRef::to(wife);
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            m.children[i] = RecordRef::to(children[i]);
-            at(children[i]).parents = RecordRef::to(number);
-        }
-        for (int spouse : {husband, wife}) {
-            if (spouse == 0) continue;
-            for (RecordRef& slot : at(spouse).spouses)
-                if (slot.none()) {
-                    slot = RecordRef::to(number);
-                    break;
-                }
-        }
-        marriages.push_back(m);
-        return number;
-    }
-    PersonRecord& at(int n) { return persons[static_cast<std::size_t>(n - 1)]; }
-};
-
 // How often text occurs in a report.
 std::size_t Occurrences(const std::string& text, std::string_view what) {
     std::size_t n = 0;
@@ -343,24 +303,24 @@ TEST(RegisterReport, AskedToMakeThePrinterReadyFirst) {
 // the original size takes: every one of them is announced, gets his own
 // paragraph and has his children listed.
 TEST(RegisterReport, AGenerationOfMoreThan2000PersonsWithChildrenIsFollowedWhole) {
-    BulkFamily f;
+    KwReportFixture fx;
+    kwtest::FamilyTree& f = fx.tree;
     // Ten children, a hundred grandchildren, 2100 great-grandchildren with a
     // child each: generation 4 holds 2100 persons with children.
-    std::vector<int> generation{f.person("Root Wide")};
+    std::vector<int> generation{f.person("Root Wide", 'M')};
     const int sizes[] = {10, 10, 21, 1};
     for (int g = 0; g < 4; ++g) {
         std::vector<int> next;
         for (int parent : generation) {
             std::vector<int> children;
             for (int c = 0; c < sizes[g]; ++c)
-                children.push_back(f.person("G" + std::to_string(g + 2) + "x" + std::to_string(next.size() + children.size() + 1) + " Wide"));
+                children.push_back(f.person("G" + std::to_string(g + 2) + "x" + std::to_string(next.size() + children.size() + 1) + " Wide", 'M'));
             f.marry(parent, 0, children);
             next.insert(next.end(), children.begin(), children.end());
         }
         generation = next;
     }
-    KwReportFixture fx;
-    fx.writeFamilies(f.persons, f.marriages);
+    fx.reload();
     fx.st.output.select(DeviceKind::DiskWithTabs);
     fx.console.script().press(keys::Enter).line("1");
     fx.acceptRegisterQuestions();
@@ -379,20 +339,20 @@ TEST(RegisterReport, AGenerationOfMoreThan2000PersonsWithChildrenIsFollowedWhole
 // in her cousin's paragraph, her own paragraph refers to it, and her child
 // is listed once.
 TEST(RegisterReport, ASpouseNumberedAbove10000IsReferredToItsMarriage) {
-    BulkFamily f;
-    for (int i = 1; i <= 10000; ++i) f.person("Filler" + std::to_string(i) + " Else");
-    const int root = f.person("Abel High");
-    const int son = f.person("Brian High");
+    KwReportFixture fx;
+    kwtest::FamilyTree& f = fx.tree;
+    for (int i = 1; i <= 10000; ++i) f.person("Filler" + std::to_string(i) + " Else", 'M');
+    const int root = f.person("Abel High", 'M');
+    const int son = f.person("Brian High", 'M');
     const int daughter = f.person("Clara High", 'F');
     f.marry(root, 0, {son, daughter});
-    const int grandson = f.person("David High");
+    const int grandson = f.person("David High", 'M');
     const int granddaughter = f.person("Erin Low", 'F');
     f.marry(son, 0, {grandson});
     f.marry(0, daughter, {granddaughter});
-    const int child = f.person("Frank High");
+    const int child = f.person("Frank High", 'M');
     f.marry(grandson, granddaughter, {child});
-    KwReportFixture fx;
-    fx.writeFamilies(f.persons, f.marriages);
+    fx.reload();
     fx.st.output.select(DeviceKind::DiskWithTabs);
     fx.console.script().press(keys::Enter).line(std::to_string(root));
     fx.acceptRegisterQuestions();
@@ -410,11 +370,11 @@ TEST(RegisterReport, ASpouseNumberedAbove10000IsReferredToItsMarriage) {
 // its 24 children) make generations larger than the whole file: what no
 // list can hold is left out and counted on the screen, nothing else is hurt.
 TEST(RegisterReport, AGenerationLargerThanTheFileIsCutAndTold) {
-    BulkFamily f;
-    const int adam = f.person("Adam Loop");
-    f.marry(adam, f.person("Eve Loop", 'F'), std::vector<int>(24, adam));
     KwReportFixture fx;
-    fx.writeFamilies(f.persons, f.marriages);
+    const int adam = fx.tree.person("Adam Loop", 'M');
+    const int m = fx.tree.marry(adam, fx.tree.person("Eve Loop", 'F'));
+    fx.tree.editMarriage(m, [&](MarriageRecord& rec) { rec.children.fill(RecordRef::to(adam)); });
+    fx.reload();
     fx.st.output.select(DeviceKind::DiskWithTabs);
     fx.console.script().press(keys::Enter).line("1");
     fx.acceptRegisterQuestions();
