@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "common/console/output_channel.h"
-#include "common/console/prompt_line.h"
 #include "common/settings/options_screens.h"
 #include "kinward/backup.h"
 #include "kinward/help_screen.h"
@@ -184,8 +183,7 @@ void AddFromMenu(KinwardState& st) { RunFamilyEntry(st, FamilyHandover{FamilyHan
 void ModifyFromMenu(KinwardState& st) { RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Modify}); }
 void EditTextFileFromMenu(KinwardState& st) { EditTextFile(st, std::string(35, ' ')); }
 
-// One choice of the main menu: its letter, its routine (none yet: the
-// choice is not available in this version), whether it prints (the printer
+// One choice of the main menu: its letter, its routine, whether it prints (the printer
 // is tested first when output goes to it), and whether the data files are
 // opened afresh after it.
 struct MenuChoice {
@@ -243,11 +241,7 @@ void MainMenu(KinwardState& st) {
         // The menu gives only letters it shows.
         const MenuChoice& choice = ChoiceOf(ReadChoice(st));
         if (choice.prints && st.output.kind() == OutputDevice::Kind::Printer) CheckPrinter(st);
-        if (choice.run)
-            choice.run(st);
-        else
-            PromptLine(st.screen, st.editor, st.colours().reversed())
-                .refuse(" That choice is not available in this version.  ", 2000);
+        choice.run(st);
         reopen = choice.reopensFiles;
     }
 }
