@@ -189,6 +189,22 @@ TEST(Cards, DescendantsOfAManWithEightMarriages) {
     KwReportFixture::expectGolden("cards_henry.txt", kwtest::readFile(fx.programFile("10DEC26.TXT")));
 }
 
+// Every child of the chosen person's marriage gets his card: all 24, not
+// only the first 20.
+TEST(Cards, DescendantsOfAMarriageWithTwentyFourChildren) {
+    KwReportFixture fx;
+    UnknownWife family(fx);
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line("").press(keys::Enter, 2).line("D").line("1").press(keys::Enter);
+    ThreeByFiveCards(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    const std::vector<std::string> names = CardNames(kwtest::readFile(fx.programFile("10DEC26.TXT")), 0);
+    ASSERT_EQ(names.size(), 25u);
+    EXPECT_EQ(names.front(), "MANY, Abel");
+    EXPECT_EQ(names[21], "MANY, Child21");
+    EXPECT_EQ(names.back(), "MANY, Child24");
+}
+
 TEST(Cards, OnTheScreenEachCardWaitsAndEscLeaves) {
     KwReportFixture fx;
     SmithFamily family(fx);
