@@ -10,6 +10,9 @@ namespace kw {
 struct KinwardState : ProgramState {
     using ProgramState::ProgramState;
 
+    // The name other programs see for this one (the data lock).
+    static constexpr std::string_view kName = "kinward";
+
     // The group sheet settings of PARAMETR.DTA, read at start.
     PrintParameters printParameters = PrintParameters::defaults();
     // 1 A:, 2 B:, 3 C:, 4 D:, 5 E: to K: or Z:, 0 anything else.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/database/record_ref.h"
+#include "common/program/data_lock_wait.h"
 
 namespace kw {
 
@@ -41,13 +42,27 @@ void ShowMenu(KinwardState& st) {
     s.at(17, 1, " If the program does not start, then start the program from the A> or C> prompt", form);
 }
 
+// The other program, or what is run from the shell, may need the data
+// files (the report program reads them, the utilities repair them): this
+// program lets go of its lock on them while it is away.
+void LetGoOfData(KinwardState& st) { st.dataLock.release(); }
+
+// Back at the terminal: the lock again before anything is written, waiting
+// while a program started meanwhile still has the data.
+void TakeDataBack(KinwardState& st) {
+    const DataLock::Result locked = LockDataOrWait(st, DataLock::Access::Write, KinwardState::kName);
+    if (!locked.taken) st.cannotGoOn("The data files cannot be locked: " + locked.problem);
+}
+
 void StartProgram(KinwardState& st, std::string_view program) {
     st.screen.at(19, 1, program, st.colours().formText());
     st.console.present();
     st.console.suspend({});
+    LetGoOfData(st);
     const std::string problem = st.host.replaceWithProgram(ExecutableName(program));
     // Still here: the program did not start.
     st.console.resume();
+    TakeDataBack(st);
     st.console.beep();
     st.screen.at(21, 1, problem, st.colours().formText());
     st.console.pause(5000);
@@ -59,8 +74,10 @@ void RunCommandShell(KinwardState& st) {
     // The shell gets the terminal's own screen, where the page is not seen:
     // the notice goes at the top of it, and what is typed meanwhile is the shell's.
     st.console.suspend(kHowToReturn);
+    LetGoOfData(st);
     st.host.runShell();
     st.console.resume();
+    TakeDataBack(st);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/database/file_check.h"
+#include "common/program/data_lock_wait.h"
 #include "common/settings/options_screens.h"
 
 namespace kw {
@@ -80,27 +81,6 @@ void PathErrorScreen(KinwardState& st, int code, const std::string& reason = {})
     const std::string answer = s.readLine();
     if (answer == "S" || answer == "s") throw ProgramEnd{1};
     OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
-}
-
-// Another program writes the data files: this one waits for it or stops,
-// and writes nothing meanwhile. Returns the lock taken, or why none could be.
-DataLock::Result LockData(KinwardState& st) {
-    for (;;) {
-        const DataLock::Result locked = st.lockData(DataLock::Access::Write, "kinward");
-        if (locked.taken || !locked.problem.empty()) return locked;
-        Screen& s = st.screen;
-        s.clear();
-        s.color(kGreyOnBlack);
-        s.newLine();
-        s.printLine(" The data files in " + (st.dataPath.empty() ? std::string("the program directory") : st.dataPath));
-        s.printLine(" are in use by " + locked.holder + ".");
-        s.printLine(" Only one program may change them at a time, so this one has not opened them.");
-        s.newLine();
-        s.printLine(" Push enter to try again once that program has stopped, or type S and push enter to stop.");
-        st.console.beep();
-        const std::string answer = s.readLine();
-        if (answer == "S" || answer == "s") throw ProgramEnd{1};
-    }
 }
 
 // Damage found at start-up: what and where, before anything is written.
@@ -193,7 +173,7 @@ bool Initialise(KinwardState& st) {
     st.printParameters = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
 
     // Step 14: the data files, the counters and the name index.
-    if (const DataLock::Result locked = LockData(st); !locked.taken) {
+    if (const DataLock::Result locked = LockDataOrWait(st, DataLock::Access::Write, KinwardState::kName); !locked.taken) {
         PathErrorScreen(st, dos_code::kPathNotFound, "cannot write there: " + locked.problem);
         return false;
     }

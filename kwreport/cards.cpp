@@ -179,7 +179,9 @@ Cards::Go Cards::range() {
     pausePerCard_ = true;
     for (int n = start; n <= stop; ++n) {
         if (interrupted()) return Go::End;
-        const PersonRecord p = st_.files.readPerson(PersonInFile(st_.next, n));
+        // The stop may be one past the last person: no card for a record that is not there.
+        if (PersonInFile(st_.next, n) == 0) continue;
+        const PersonRecord p = st_.files.readPerson(n);
         if (Unknown(p.name, 12)) continue;
         // One card a couple: at the lower number of the two within the range.
         if (perCouple && !p.spouses[0].none()) {

@@ -11,6 +11,9 @@ namespace kw {
 struct KwReportState : ProgramState {
     using ProgramState::ProgramState;
 
+    // The name other programs see for this one (the data lock).
+    static constexpr std::string_view kName = "kwreport";
+
     // The pages each person appeared on in the last paged report.
     PageIndex pageIndex;
 };

@@ -1,5 +1,6 @@
 #include "kwreport/startup.h"
 
+#include "common/program/data_lock_wait.h"
 #include "common/settings/options_screens.h"
 
 namespace kw {
@@ -68,16 +69,6 @@ void LoadIndex(KwReportState& st) {
     st.index.load(st.files.alphaFile(), entries);
 }
 
-// Files that cannot be opened leave nothing to report on: the reason, a key,
-// and the program ends.
-[[noreturn]] void CannotGoOn(KwReportState& st, std::string_view reason) {
-    st.console.beep();
-    st.screen.blankRow(kRows, kGreyOnBlack);
-    st.screen.at(kRows, 1, std::string(reason.substr(0, kColumns)), kGreyOnBlack);
-    st.console.readKey();
-    throw ProgramEnd{1};
-}
-
 }  // namespace
 
 void LoadAndOpen(KwReportState& st) {
@@ -101,13 +92,16 @@ void LoadAndOpen(KwReportState& st) {
     st.display.setMonochrome(st.console.monochrome());
     st.display.installProgramPalette(st.options.formColour(), st.options.backgroundColour(), st.options.dataColour());
     st.display.useProgramPalette(true);
-    // Step 8.
-    if (const Status opened = st.reopenFiles(); !opened) CannotGoOn(st, opened.reason());
+    // Step 8, once no program that writes has the files: they are read as
+    // they stand, never while they change.
+    if (const DataLock::Result locked = LockDataOrWait(st, DataLock::Access::Read, KwReportState::kName); !locked.taken)
+        st.cannotGoOn("The data files cannot be locked: " + locked.problem);
+    if (const Status opened = st.reopenFiles(); !opened) st.cannotGoOn(opened.reason());
     // Step 9.
     LoadIndex(st);
     // Step 10.
     st.screen.at(kNoticeRow, kNoticeColumn, "Reading alt key file", kGreyOnBlack);
-    if (const Status loaded = st.altKeys.load(st.dataFile("ALTKEYS.DT4")); !loaded) CannotGoOn(st, loaded.reason());
+    if (const Status loaded = st.altKeys.load(st.dataFile("ALTKEYS.DT4")); !loaded) st.cannotGoOn(loaded.reason());
     // Step 11.
     st.next = st.files.nextNumbers();
     if (st.next.person != st.files.alphaRecordCount() + 1) {

@@ -13,13 +13,17 @@ namespace kw {
 namespace {
 
 // The holder's words from the lock file: "name pid" written by a writer.
-std::string HolderOf(int fd) {
+// Without them the holder is readers, when a writer was turned away, or a
+// writer that has not yet left its words, when a reader was.
+std::string HolderOf(int fd, DataLock::Access turnedAway) {
     char buffer[128] = {};
     const ssize_t got = ::pread(fd, buffer, sizeof buffer - 1, 0);
     std::string text(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     const auto blank = text.rfind(' ');
-    if (text.empty() || blank == std::string::npos) return "another program that reads them";
+    if (text.empty() || blank == std::string::npos)
+        return turnedAway == DataLock::Access::Write ? "another program that reads them"
+                                                     : "another program that changes them";
     return text.substr(0, blank) + " (process " + text.substr(blank + 1) + ")";
 }
 
@@ -49,7 +53,7 @@ DataLock::Result DataLock::acquire(const std::string& hostDir, Access access, st
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         const int err = errno;
-        if (err == EWOULDBLOCK) result.holder = HolderOf(fd);
+        if (err == EWOULDBLOCK) result.holder = HolderOf(fd, access);
         else result.problem = std::string(kLockFileName) + ": " + std::strerror(err);
         ::close(fd);
         return result;

@@ -58,6 +58,15 @@ void ProgramState::invalidDataStop() {
     throw ProgramEnd{1};
 }
 
+void ProgramState::cannotGoOn(std::string_view reason) {
+    console.beep();
+    screen.blankRow(kRows, kGreyOnBlack);
+    screen.at(kRows, 1, std::string(reason.substr(0, kColumns)), kGreyOnBlack);
+    console.readKey();
+    files.close();
+    throw ProgramEnd{1};
+}
+
 void EnsureOptionsFile(ProgramState& st) {
     for (;;) {
         RecordFile file;

@@ -84,6 +84,9 @@ struct ProgramState {
 
     // Beep, the damaged-file message, wait for Enter, close everything, end.
     [[noreturn]] void invalidDataStop();
+    // Nothing can be done without the data files: beep, the reason on row
+    // 25, a key, close everything, end (status 1).
+    [[noreturn]] void cannotGoOn(std::string_view reason);
 };
 
 // The options file, in the program directory.

@@ -2,8 +2,9 @@
 # The built report program in a real 80 x 25 terminal: started from kinward's
 # Jump menu and from a shell in a program directory; its menu, the register
 # and indented reports and 3 by 5 cards to the screen and to a disk file,
-# Stop, and the shell working again afterwards; the register report typed
-# here and the same keys given to kwreport --keys write the same bytes.
+# Stop, and the shell working again afterwards; from the shell of kinward's
+# Jump 99 while kinward waits; and the register report typed here and the
+# same keys given to kwreport --keys write the same bytes.
 # Usage: run_e2e_kwreport.sh KINWARD KWREPORT MAKE_SAMPLE
 set -u
 kinward=$(realpath "$1")
@@ -50,6 +51,22 @@ kw_tmux_start sh -c '"$0"; echo $? > "$1"' "$kinward" "$work/status"
 check "kinward: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
 check "kinward: menu" on_screen "21 names in file" 15
+
+# Jump 99: kinward lets go of the data while its shell runs, so the report
+# program started there is let in; kinward takes the data back after.
+kw_tmux_type "j"
+check "jump menu for the shell" on_screen "Pick the number for the program you wish to start"
+kw_tmux_type "99"; kw_tmux_keys Enter
+check "kinward's shell" on_screen "Type EXIT to return to KW"
+kw_tmux_type "'$kwreport'; echo kwreport-ended-\$?"; kw_tmux_keys Enter
+check "kwreport in kinward's shell: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "kwreport in kinward's shell: menu, not turned away" on_screen "This program contains extra reports for Kinward" 15
+kw_tmux_type "s"
+check "kwreport in kinward's shell: stopped" on_screen "kwreport-ended-0" 10
+kw_tmux_type "exit"; kw_tmux_keys Enter
+check "kinward: menu again after the shell" on_screen "Print routines" 15
+
 kw_tmux_type "j"
 check "jump menu" on_screen "Pick the number for the program you wish to start"
 kw_tmux_type "3"; kw_tmux_keys Enter
@@ -176,6 +193,17 @@ kw_tmux_type "cd '$work/sample' && '$kwreport'"; kw_tmux_keys Enter
 check "shell: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
 check "shell: menu" on_screen "This program contains extra reports for Kinward" 15
+kw_tmux_keys F9
+check "shell: screen output" on_screen "SCREEN"
+kw_tmux_type "r"
+check "shell: register person asked" on_screen "DISPLAY Descendants of:"
+kw_tmux_type "1"; kw_tmux_keys Enter
+check "shell: register questions" on_screen "Children's names:  First, Whole, or first and Middle?"
+press_enter 11
+check "shell: register on the screen" on_screen "1. Josiah Ezra Hollister b. 14-Mar-1841, Millbrook, Ohio, m. 10-Sep-1865, in"
+check "shell: register page pause" on_screen "Push Enter to continue or ESC to quit"
+kw_tmux_escape
+check "shell: menu after the report" on_screen "This program contains extra reports for Kinward" 10
 kw_tmux_type "s"
 check "shell: prompt after Stop" prompt_again
 kw_tmux_type "echo restored-\$((2+3)) status-\$?"; kw_tmux_keys Enter

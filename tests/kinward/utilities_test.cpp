@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "kinward/disk_space_check.h"
 #include "kinward/help_screen.h"
@@ -156,6 +158,67 @@ TEST(Jump, TheTerminalIsHandedOverToTheOtherProgramAndTakenBackAfter) {
         Jump(rig.start(KeyScript().line(typed)));
         EXPECT_EQ(rig.host.terminalHandedOver, std::vector<bool>{true}) << typed;
         EXPECT_FALSE(rig.console.suspended) << typed;
+    }
+}
+
+// While the other program or the shell has the terminal, kinward holds no
+// lock on the data: the report program may read them, a utility change
+// them. Back again (the headless host starts nothing), kinward holds the
+// writer's lock and keeps the others out.
+TEST(Jump, TheDataAreLetGoWhileAwayAndTakenBackAfter) {
+    for (const char* typed : {"3", "99"}) {
+        SCOPED_TRACE(typed);
+        UtilityRig rig;
+        KinwardState& st = rig.start(KeyScript().line(typed));
+        ASSERT_TRUE(st.lockData(DataLock::Access::Write, KinwardState::kName).taken);
+        const std::string data = rig.dir.file("data");
+        bool readerLetIn = false;
+        bool writerLetIn = false;
+        rig.host.whileAway = [&] {
+            DataLock report;
+            readerLetIn = report.acquire(data, DataLock::Access::Read, "kwreport").taken;
+            report.release();
+            DataLock utility;
+            writerLetIn = utility.acquire(data, DataLock::Access::Write, "dadodoru").taken;
+        };
+        Jump(st);
+        EXPECT_TRUE(readerLetIn);
+        EXPECT_TRUE(writerLetIn);
+        ASSERT_TRUE(st.dataLock.held());
+        EXPECT_EQ(st.dataLock.access(), DataLock::Access::Write);
+        DataLock report;
+        EXPECT_EQ(report.acquire(data, DataLock::Access::Read, "kwreport").holder,
+                  "kinward (process " + std::to_string(::getpid()) + ")");
+        EXPECT_EQ(rig.rowWith("are in use by"), 0);
+    }
+}
+
+// A program run from the shell still has the data when the shell ends:
+// kinward says who, then waits for it (Enter tries again) or stops (S).
+TEST(Jump, BackFromTheShellWhileAnotherWriterHasTheData) {
+    for (const bool stops : {false, true}) {
+        SCOPED_TRACE(stops);
+        UtilityRig rig;
+        KinwardState& st = rig.start(KeyScript().line("99").line(stops ? "s" : ""));
+        ASSERT_TRUE(st.lockData(DataLock::Access::Write, KinwardState::kName).taken);
+        std::optional<DataLock> other;
+        rig.host.whileAway = [&] {
+            other.emplace();
+            ASSERT_TRUE(other->acquire(rig.dir.file("data"), DataLock::Access::Write, "dadodoru").taken);
+        };
+        // The other program ends while the notice waits for the user.
+        if (!stops) rig.console.meanwhile = [&](const Page&) { other.reset(); };
+        if (stops) {
+            EXPECT_THROW(Jump(st), ProgramEnd);
+            EXPECT_FALSE(st.dataLock.held());
+            EXPECT_TRUE(other->held());
+        } else {
+            Jump(st);
+            EXPECT_TRUE(st.dataLock.held());
+        }
+        EXPECT_EQ(rig.console.keysLeft(), 0u);
+        EXPECT_TRUE(rig.console.showed(2, 1, " The data files in C:"));
+        EXPECT_TRUE(rig.console.showed(3, 1, " are in use by dadodoru (process " + std::to_string(::getpid()) + ")."));
     }
 }
 

@@ -55,19 +55,23 @@ public:
 
 // The free space a drive reports: the queued answers first (a disk changed
 // between two looks), then the fixed figure. Notes, for each program or
-// shell started, whether the console had handed the terminal over.
+// shell started, whether the console had handed the terminal over, and
+// does what the started program does meanwhile.
 struct RigHost : kw::HeadlessHost {
     explicit RigHost(const PhotoConsole& console) : console(console) {}
     std::string replaceWithProgram(const std::string& name) override {
         terminalHandedOver.push_back(console.suspended);
+        if (whileAway) whileAway();
         return HeadlessHost::replaceWithProgram(name);
     }
     int runShell() override {
         terminalHandedOver.push_back(console.suspended);
+        if (whileAway) whileAway();
         return HeadlessHost::runShell();
     }
     const PhotoConsole& console;
     std::vector<bool> terminalHandedOver;
+    std::function<void()> whileAway;
 
     std::optional<std::uint64_t> freeBytes(const std::string& hostDir) const override {
         if (freeAnswers.empty()) return HeadlessHost::freeBytes(hostDir);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ std::vector<std::string> CardNames(const std::string& text, std::size_t margin) 
     return names;
 }
 
-// A person whose first marriage has an unknown wife and 24 children.
+// A person whose first marriage has an unknown wife and 24 children, and a
+// later marriage with its date and place.
 struct UnknownWife {
     explicit UnknownWife(KwReportFixture& fx) {
         kwtest::FamilyTree& t = fx.tree;
@@ -48,7 +50,8 @@ struct UnknownWife {
         t.editMarriage(m, [&](MarriageRecord& rec) {
             for (std::size_t i = 0; i < children.size(); ++i) rec.children[i] = RecordRef::to(children[i]);
         });
-        t.marry(father, t.person("Beth Later", 'F'));
+        const int later = t.marry(father, t.person("Beth Later", 'F'));
+        fx.married(later, "1840", "Dover");
         fx.reload();
     }
 };
@@ -106,6 +109,26 @@ TEST(Cards, OneCardACoupleOrEachPerson) {
     }
 }
 
+// The range may stop one past the last person; no card is printed for a
+// record the file does not hold.
+TEST(Cards, ARangeStoppingPastTheFileGivesNoBlankCard) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    KeyScript& keys = fx.console.script();
+    keys.press(keys::Enter).line("").press(keys::Enter, 2);
+    const int persons = fx.st.next.person - 1;
+    keys.line("R").type("2").press(keys::Esc).line(std::to_string(persons)).press(keys::Esc).line(std::to_string(persons + 1));
+    keys.press(keys::Enter);
+    ThreeByFiveCards(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_EQ(fx.console.beeps(), 0);
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    // Alice alone, the last person: one card of 18 lines.
+    EXPECT_EQ(CardNames(text, 0), std::vector<std::string>{"SMITH, Alice"});
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
+}
+
 TEST(Cards, AncestorsButNotThePersonHimself) {
     KwReportFixture fx;
     SmithFamily family(fx);
@@ -123,6 +146,10 @@ TEST(Cards, AncestorsButNotThePersonHimself) {
     EXPECT_EQ(CardNames(kwtest::readFile(fx.programFile("10DEC26.TXT")), 0), expected);
 }
 
+// Every child is listed, the full card going on to a continued one; the
+// card ends after the children, as a card shows the first marriage only:
+// nothing of the later marriage (its date, place or spouse's parents) is
+// printed under them.
 TEST(Cards, ChildrenOfAnUnknownWifeGoOnToAContinuedCard) {
     KwReportFixture fx;
     UnknownWife family(fx);
@@ -130,7 +157,9 @@ TEST(Cards, ChildrenOfAnUnknownWifeGoOnToAContinuedCard) {
     fx.console.script().press(keys::Enter).line("").type("Y").press(keys::Enter).line("1").press(keys::Enter);
     ThreeByFiveCards(fx.st);
     EXPECT_EQ(fx.console.keysLeft(), 0u);
-    KwReportFixture::expectGolden("cards_unknown_wife.txt", kwtest::readFile(fx.programFile("10DEC26.TXT")));
+    const std::string cards = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    for (const char* later : {"Beth", "1840", "Dover", "m.  ", "sp. "}) EXPECT_EQ(cards.find(later), std::string::npos) << later;
+    KwReportFixture::expectGolden("cards_unknown_wife.txt", cards);
 }
 
 TEST(Cards, DescendantsOfAManWithEightMarriages) {
@@ -158,6 +187,22 @@ TEST(Cards, DescendantsOfAManWithEightMarriages) {
     EXPECT_EQ(names[8], "TUDOR, Kid8x1");
     EXPECT_EQ(names[30], "TUDOR, Kid8x23");
     KwReportFixture::expectGolden("cards_henry.txt", kwtest::readFile(fx.programFile("10DEC26.TXT")));
+}
+
+// Every child of the chosen person's marriage gets his card: all 24, not
+// only the first 20.
+TEST(Cards, DescendantsOfAMarriageWithTwentyFourChildren) {
+    KwReportFixture fx;
+    UnknownWife family(fx);
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line("").press(keys::Enter, 2).line("D").line("1").press(keys::Enter);
+    ThreeByFiveCards(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    const std::vector<std::string> names = CardNames(kwtest::readFile(fx.programFile("10DEC26.TXT")), 0);
+    ASSERT_EQ(names.size(), 25u);
+    EXPECT_EQ(names.front(), "MANY, Abel");
+    EXPECT_EQ(names[21], "MANY, Child21");
+    EXPECT_EQ(names.back(), "MANY, Child24");
 }
 
 TEST(Cards, OnTheScreenEachCardWaitsAndEscLeaves) {

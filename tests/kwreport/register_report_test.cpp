@@ -37,6 +37,13 @@ void RegisterAnswers(KeyScript& keys) {
     keys.press(keys::Enter);         // one blank line of top margin
 }
 
+// How often text occurs in a report.
+std::size_t Occurrences(const std::string& text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 // The index after the report: yes, sort, two columns.
 void IndexAnswers(KeyScript& keys, char columns) {
     keys.line("Y");
@@ -290,4 +297,94 @@ TEST(RegisterReport, AskedToMakeThePrinterReadyFirst) {
     EXPECT_TRUE(fx.console.everShown(20, 24, "Be sure printer is ready - push Enter "));
     // The port still has no printer: the report does not start.
     EXPECT_FALSE(fx.everShownAnywhere("Descendants of:"));
+}
+
+// A generation may hold more persons with children than the 2000 a list of
+// the original size takes: every one of them is announced, gets his own
+// paragraph and has his children listed.
+TEST(RegisterReport, AGenerationOfMoreThan2000PersonsWithChildrenIsFollowedWhole) {
+    KwReportFixture fx;
+    kwtest::FamilyTree& f = fx.tree;
+    // Ten children, a hundred grandchildren, 2100 great-grandchildren with a
+    // child each: generation 4 holds 2100 persons with children.
+    std::vector<int> generation{f.person("Root Wide", 'M')};
+    const int sizes[] = {10, 10, 21, 1};
+    for (int g = 0; g < 4; ++g) {
+        std::vector<int> next;
+        for (int parent : generation) {
+            std::vector<int> children;
+            for (int c = 0; c < sizes[g]; ++c)
+                children.push_back(f.person("G" + std::to_string(g + 2) + "x" + std::to_string(next.size() + children.size() + 1) + " Wide", 'M'));
+            f.marry(parent, 0, children);
+            next.insert(next.end(), children.begin(), children.end());
+        }
+        generation = next;
+    }
+    fx.reload();
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line("1");
+    fx.acceptRegisterQuestions();
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_FALSE(fx.everShownAnywhere("persons not followed"));
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    // Paragraphs 1, 2 to 11, 12 to 111, and 112 to 2211 for generation 4.
+    EXPECT_NE(text.find("\t\t2211.\txxi\tG4x2100.\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n2211. G4x2100 Wide\r\n\t\t\t\tchildren\r\n\t\t\ti\tG5x2100 Wide.\r\n"), std::string::npos);
+    EXPECT_EQ(Occurrences(text, "\t\t\ti\tG5x"), 2100u);
+    EXPECT_EQ(text.find("2212."), std::string::npos);
+}
+
+// A person numbered above 10000 who married a cousin: written as the spouse
+// in her cousin's paragraph, her own paragraph refers to it, and her child
+// is listed once.
+TEST(RegisterReport, ASpouseNumberedAbove10000IsReferredToItsMarriage) {
+    KwReportFixture fx;
+    kwtest::FamilyTree& f = fx.tree;
+    for (int i = 1; i <= 10000; ++i) f.person("Filler" + std::to_string(i) + " Else", 'M');
+    const int root = f.person("Abel High", 'M');
+    const int son = f.person("Brian High", 'M');
+    const int daughter = f.person("Clara High", 'F');
+    f.marry(root, 0, {son, daughter});
+    const int grandson = f.person("David High", 'M');
+    const int granddaughter = f.person("Erin Low", 'F');
+    f.marry(son, 0, {grandson});
+    f.marry(0, daughter, {granddaughter});
+    const int child = f.person("Frank High", 'M');
+    f.marry(grandson, granddaughter, {child});
+    fx.reload();
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line(std::to_string(root));
+    fx.acceptRegisterQuestions();
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    ASSERT_GT(granddaughter, 10000);
+    EXPECT_NE(text.find("\r\n4. David High m. Erin Low, (daughter of Clara High)\r\n\t\t\t\tchildren\r\n\t\t\ti\tFrank High.\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\r\n5. Erin Low  (See marriage to number 4.)\r\n"), std::string::npos);
+    EXPECT_EQ(Occurrences(text, "Frank High"), 1u);
+}
+
+// Links that go round in circles (a marriage naming its husband as each of
+// its 24 children) make generations larger than the whole file: what no
+// list can hold is left out and counted on the screen, nothing else is hurt.
+TEST(RegisterReport, AGenerationLargerThanTheFileIsCutAndTold) {
+    KwReportFixture fx;
+    const int adam = fx.tree.person("Adam Loop", 'M');
+    const int m = fx.tree.marry(adam, fx.tree.person("Eve Loop", 'F'));
+    fx.tree.editMarriage(m, [&](MarriageRecord& rec) { rec.children.fill(RecordRef::to(adam)); });
+    fx.reload();
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line("1");
+    fx.acceptRegisterQuestions();
+    // Generation 3 (576 paragraphs of 24 children, some 16,000 lines with
+    // those before) fills the list of generation 4 to 2000 of its 13824; the
+    // report is stopped early in generation 4.
+    fx.console.escAtPoll = 18000;
+    RegisterReport(fx.st);
+    EXPECT_TRUE(fx.everShownAnywhere(" 11824 persons not followed: a generation held more than all the persons"));
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    EXPECT_TRUE(text.ends_with("\r\nPRINTOUT CANCELLED"));
+    EXPECT_NE(text.find("\r\nFourth Generation\r\n\r\n602. Adam Loop"), std::string::npos);
 }

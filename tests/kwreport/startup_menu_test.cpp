@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/settings/options.h"
@@ -130,6 +132,41 @@ TEST(ReportStartUp, AnIndexShorterThanThePersonFileIsReported) {
     EXPECT_TRUE(run.console.everShown(21, 3, " 3 names in file"));
     // The blinking notice, then the warning's six seconds.
     EXPECT_GE(run.console.clockMs(), 8000);
+}
+
+// The report program reads the data only while no program changes them:
+// it says who has them, then waits for him (Enter tries again) or stops
+// (S). Other programs that only read share the data with it.
+TEST(ReportStartUp, WaitsWhileAProgramThatWritesHasTheData) {
+    const std::string self = "(process " + std::to_string(::getpid()) + ")";
+    for (const bool stops : {false, true}) {
+        SCOPED_TRACE(stops);
+        ReportRun run;
+        run.options([](Options&) {});
+        std::optional<DataLock> kinward(std::in_place);
+        ASSERT_TRUE(kinward->acquire(run.dir.str(), DataLock::Access::Write, "kinward").taken);
+        // Title prompt, then at the notice: once more in vain, then stop; or
+        // kinward stops while the notice waits, and Enter goes on.
+        run.console.script().press(keys::Enter).line("");
+        if (stops) run.console.script().line("s");
+        else run.console.beforeKey = [&](const Page& page) {
+            if (page.rowText(3).find("are in use by") != std::string::npos) kinward.reset();
+        };
+        EXPECT_EQ(run.play(), stops ? 1 : -1);
+        EXPECT_EQ(run.console.keysLeft(), 0u);
+        EXPECT_TRUE(run.shown(" are in use by kinward " + self + "."));
+        EXPECT_TRUE(run.shown(" This program only reads them, and not while another program changes them."));
+        EXPECT_EQ(run.shown("names in file"), !stops);
+        EXPECT_EQ(run.st.files.isOpen(), !stops);
+        ASSERT_EQ(run.st.dataLock.held(), !stops);
+        if (stops) continue;
+        EXPECT_EQ(run.st.dataLock.access(), DataLock::Access::Read);
+        DataLock otherReader;
+        EXPECT_TRUE(otherReader.acquire(run.dir.str(), DataLock::Access::Read, "kwgedcom").taken);
+        DataLock writer;
+        EXPECT_EQ(writer.acquire(run.dir.str(), DataLock::Access::Write, "kinward").holder,
+                  "another program that reads them");
+    }
 }
 
 TEST(ReportMenu, F9CyclesThroughTheFourDevices) {

@@ -59,6 +59,16 @@ TEST(DataLock, TheLockGoesWithItsHolderAndSoDoItsWords) {
     EXPECT_EQ(writer.acquire(dir.str(), DataLock::Access::Write, "kinward").holder, "another program that reads them");
 }
 
+// A writer that has the lock but has not yet left its words: a reader turned
+// away is told a program changes the data, not that one reads them.
+TEST(DataLock, AWriterWithoutWordsIsStillAWriter) {
+    kwtest::TempDir dir;
+    DataLock writer, reader;
+    ASSERT_TRUE(writer.acquire(dir.str(), DataLock::Access::Write, "kinward").taken);
+    std::filesystem::resize_file(dir.file("KINWARD.LCK"), 0);
+    EXPECT_EQ(reader.acquire(dir.str(), DataLock::Access::Read, "kwreport").holder, "another program that changes them");
+}
+
 TEST(DataLock, ADirectoryThatIsNotThereIsAProblemNotAHolder) {
     kwtest::TempDir dir;
     DataLock lock;

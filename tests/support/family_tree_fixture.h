@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/database/data_file_set.h"
 #include "platform/dos_paths.h"
@@ -39,7 +40,7 @@ public:
 
     // Appends a marriage, puts it in the first empty spouse slot of both
     // partners (0: no partner) and links the children to it.
-    int marry(int husband, int wife, std::initializer_list<int> children = {}) {
+    int marry(int husband, int wife, const std::vector<int>& children = {}) {
         const int m = files.nextNumbers().marriage;
         kw::MarriageRecord rec;
         rec.number = kw::NumberText(m);
