@@ -174,7 +174,7 @@ struct BuiltProgramCase {
 
 const BuiltProgramCase kBuiltPrograms[] = {
     {"kinward", "\xE2\x94\x82    Thank you for using Kinward.    \xE2\x94\x82"},
-    {"kwreport", "\xE2\x94\x82 Thank you for using the Kinward reports."},
+    {"kwreport", "\xE2\x94\x82 Thank you for using the Kinward reports. \xE2\x94\x82"},
 };
 
 TEST(BuiltPrograms, ATinyScriptedRunStartsStopsAndPrintsTheLastScreen) {
