@@ -50,7 +50,8 @@ struct SeparationLine {
 std::array<SeparationLine, 3> SeparationLines(char kind) {
     if (std::string_view("YNDGS").find(kind) == std::string_view::npos) kind = 'Y';
     const std::string equals(kSeparationWidth, '='), dashes(kSeparationWidth, '-');
-    const std::string doubleRule(kSeparationWidth, static_cast<char>(205)), singleRule(kSeparationWidth, static_cast<char>(196));
+    const std::string doubleRule(kSeparationWidth, static_cast<char>(205));
+    const std::string singleRule(kSeparationWidth, static_cast<char>(196));
     const std::string ruler = std::string(13, '-') + "Date" + std::string(16, '-') + "Place" + std::string(38, '-');
     switch (kind) {
         case 'D': return {{{true, equals}, {true, ruler}, {true, dashes}}};
@@ -159,7 +160,8 @@ private:
     // An event's line, after the prefix: label, date, place and, when
     // wanted, the check field.
     void eventLine(std::string_view prefix, const EventText& e) {
-        out_.text({prefix, e.label, " ", e.date, " in: ", e.place, "  ", checkFieldsOn() ? std::string_view(e.check) : ""});
+        const std::string_view check = checkFieldsOn() ? std::string_view(e.check) : "";
+        out_.text({prefix, e.label, " ", e.date, " in: ", e.place, "  ", check});
         lineEnd();
     }
     // An event line the user can rename or leave empty: left out when its
@@ -258,9 +260,9 @@ void SheetPrinter::continuationHeading() {
 void SheetPrinter::heading() {
     ownMargin();
     const bool top = lines_ < 4;
-    const std::string_view noDate(kBlanks.data(), 11);
-    out_.text({el(kTodaysDate) != 'N' && top ? std::string_view(st_.todayHeading) : noDate, kBlanks.substr(0, 15),
-               "   Family group sheet "});
+    const bool dated = el(kTodaysDate) != 'N' && top;
+    const std::string_view date = dated ? std::string_view(st_.todayHeading) : kBlanks.substr(0, 11);
+    out_.text({date, kBlanks.substr(0, 15), "   Family group sheet "});
     if (pageNumbers() && top) out_.text({kBlanks.substr(0, 20), "Page", PrintedNumber(page_)});
     lineEnd();
     separation(Separation::First);
