@@ -7,10 +7,11 @@
 
 namespace kw {
 
-Status OutputChannel::write(std::string_view bytes) {
-    if (closed_ && !failed()) return Status::failure("output closed");
-    if (failed()) return status_;
-    send(bytes);
+const Status& OutputChannel::write(std::string_view bytes) {
+    if (closed_)
+        fail("output closed");
+    else if (!failed())
+        send(bytes);
     return status_;
 }
 

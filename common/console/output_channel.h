@@ -22,8 +22,9 @@ public:
     OutputChannel(const OutputChannel&) = delete;
     OutputChannel& operator=(const OutputChannel&) = delete;
 
-    // Sends the bytes as they are; fails once the channel has failed.
-    Status write(std::string_view bytes);
+    // Sends the bytes as they are; fails once the channel has failed. A
+    // write after close fails the channel ("output closed").
+    [[nodiscard]] const Status& write(std::string_view bytes);
     // Sends on whatever is gathered, so a page is out before the printer
     // stops for paper.
     virtual Status flush() { return status_; }

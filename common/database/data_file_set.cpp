@@ -152,12 +152,17 @@ Record DataFileSet::read(const RecordFile& file, const HeldFile& held, int n) co
 }
 
 PersonRecord DataFileSet::readPerson(int n) const { return read<PersonRecord>(persons_, heldPersons_, n); }
+std::string DataFileSet::readPersonField(int n, std::size_t offset, std::size_t width) const {
+    if (n < 1) return std::string(width, ' ');
+    const auto at = static_cast<std::size_t>(n - 1) * PersonRecord::kLength + offset;
+    if (heldPersons_.held && at + width <= heldPersons_.bytes.size()) return heldPersons_.bytes.substr(at, width);
+    return persons_.read(at, width);
+}
 std::string DataFileSet::readPersonName(int n) const {
-    if (n < 1) return std::string(PersonRecord::kNameWidth, ' ');
-    const auto offset = static_cast<std::size_t>(n - 1) * PersonRecord::kLength + PersonRecord::kNameOffset;
-    if (heldPersons_.held && offset + PersonRecord::kNameWidth <= heldPersons_.bytes.size())
-        return heldPersons_.bytes.substr(offset, PersonRecord::kNameWidth);
-    return persons_.read(offset, PersonRecord::kNameWidth);
+    return readPersonField(n, PersonRecord::kNameOffset, PersonRecord::kNameWidth);
+}
+std::string DataFileSet::readPersonNumber(int n) const {
+    return readPersonField(n, PersonRecord::kNumberOffset, PersonRecord::kNumberWidth);
 }
 MarriageRecord DataFileSet::readMarriage(int n) const { return read<MarriageRecord>(marriages_, heldMarriages_, n); }
 MessageRecord DataFileSet::readMessage(int n) const { return read<MessageRecord>(messages_, heldMessages_, n); }
@@ -229,7 +234,7 @@ EventPlace DataFileSet::readEventPlace(const RecordRef& placeField) const {
     int n = placeField.value();
     if (n == 0) return {std::string(LocationRecord::kPlaceWidth, ' '), std::string(LocationRecord::kCheckWidth, ' ')};
     LocationRecord record = readLocation(n);
-    return {record.place, record.check};
+    return {std::move(record.place), std::move(record.check)};
 }
 
 FileResult DataFileSet::saveMessageLines(PersonRecord& person,

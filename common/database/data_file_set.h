@@ -100,6 +100,8 @@ public:
     PersonRecord readPerson(int n) const;
     // Only the 40-character name of person n (blank as readPerson gives it).
     std::string readPersonName(int n) const;
+    // Only the 5-character own-number text of person n (blank likewise).
+    std::string readPersonNumber(int n) const;
     MarriageRecord readMarriage(int n) const;
     MessageRecord readMessage(int n) const;
     LocationRecord readLocation(int n) const;
@@ -170,6 +172,8 @@ private:
     };
     template <class Record>
     Record read(const RecordFile& file, const HeldFile& held, int n) const;
+    // One text field of person n, as readPerson would give it.
+    std::string readPersonField(int n, std::size_t offset, std::size_t width) const;
 
     RecordFile persons_;
     RecordFile marriages_;

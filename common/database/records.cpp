@@ -8,16 +8,17 @@ namespace {
 
 constexpr std::string_view kTerminator = "*\r\n";
 
-// Takes fields one after another from a record's bytes; bytes missing from a
-// short record read as spaces.
+// Takes fields one after another from a record's bytes into a record's
+// fields; bytes missing from a short record read as spaces. A field is
+// filled where it stands, so a record read costs no string of its own.
 class FieldReader {
 public:
     explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
-    std::string text(std::size_t width) {
-        std::string out(width, ' ');
-        if (pos_ < bytes_.size()) bytes_.copy(out.data(), std::min(width, bytes_.size() - pos_), pos_);
+    void text(std::string& field, std::size_t width) {
+        const std::size_t present = pos_ < bytes_.size() ? std::min(width, bytes_.size() - pos_) : 0;
+        field.assign(bytes_.data() + (present ? pos_ : 0), present);
+        field.resize(width, ' ');
         pos_ += width;
-        return out;
     }
     char byte() {
         const char c = pos_ < bytes_.size() ? bytes_[pos_] : ' ';
@@ -29,11 +30,9 @@ public:
         const char field[2]{byte(), byte()};
         return RecordRef::fromField(std::string_view(field, 2));
     }
-    RecordEvent event() {
-        RecordEvent e;
-        e.date = text(15);
+    void event(RecordEvent& e) {
+        text(e.date, 15);
         e.place = ref();
-        return e;
     }
 
 private:
@@ -66,21 +65,21 @@ private:
 PersonRecord PersonRecord::parse(std::string_view bytes) {
     FieldReader in(bytes);
     PersonRecord p;
-    p.number = in.text(5);
-    p.name = in.text(40);
-    for (auto& e : p.events) e = in.event();
-    p.reference = in.text(15);
-    p.occupation = in.text(25);
+    in.text(p.number, 5);
+    in.text(p.name, 40);
+    for (auto& e : p.events) in.event(e);
+    in.text(p.reference, 15);
+    in.text(p.occupation, 25);
     p.sex = in.byte();
     p.parents = in.ref();
     for (auto& s : p.spouses) s = in.ref();
     for (auto& m : p.messages) m = in.ref();
-    p.reservedText = in.text(12);
-    p.reserved215 = in.text(6);
+    in.text(p.reservedText, 12);
+    in.text(p.reserved215, 6);
     p.secondParents = in.ref();
     p.adopted = in.byte();
     p.secondAdopted = in.byte();
-    p.reserved225 = in.text(2);
+    in.text(p.reserved225, 2);
     return p;
 }
 
@@ -107,12 +106,12 @@ std::string PersonRecord::toBytes() const {
 MarriageRecord MarriageRecord::parse(std::string_view bytes) {
     FieldReader in(bytes);
     MarriageRecord m;
-    m.number = in.text(5);
+    in.text(m.number, 5);
     m.husband = in.ref();
     m.wife = in.ref();
-    for (auto& e : m.events) e = in.event();
-    m.reserved43 = in.text(2);
-    m.reserved45 = in.text(2);
+    for (auto& e : m.events) in.event(e);
+    in.text(m.reserved43, 2);
+    in.text(m.reserved45, 2);
     for (auto& c : m.children) c = in.ref();
     return m;
 }
@@ -132,9 +131,9 @@ std::string MarriageRecord::toBytes() const {
 MessageRecord MessageRecord::parse(std::string_view bytes) {
     FieldReader in(bytes);
     MessageRecord m;
-    m.number = in.text(5);
-    m.owner = in.text(5);
-    m.text = in.text(kTextWidth);
+    in.text(m.number, 5);
+    in.text(m.owner, 5);
+    in.text(m.text, kTextWidth);
     return m;
 }
 
@@ -149,10 +148,10 @@ std::string MessageRecord::toBytes() const {
 LocationRecord LocationRecord::parse(std::string_view bytes) {
     FieldReader in(bytes);
     LocationRecord l;
-    l.number = in.text(5);
-    l.owner = in.text(5);
-    l.place = in.text(kPlaceWidth);
-    l.check = in.text(kCheckWidth);
+    in.text(l.number, 5);
+    in.text(l.owner, 5);
+    in.text(l.place, kPlaceWidth);
+    in.text(l.check, kCheckWidth);
     l.eventSlot = in.byte();
     l.spare = in.byte();
     return l;

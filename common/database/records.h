@@ -45,7 +45,10 @@ struct PersonRecord {
     std::string reserved225 = std::string(2, ' ');
 
     static PersonRecord parse(std::string_view bytes);
-    // Where the name stands in the record, for a reader that needs only the name.
+    // Where the number and the name stand in the record, for a reader that
+    // needs only those.
+    static constexpr std::size_t kNumberOffset = 0;
+    static constexpr std::size_t kNumberWidth = 5;
     static constexpr std::size_t kNameOffset = 5;
     static constexpr std::size_t kNameWidth = 40;
     std::string toBytes() const;

@@ -34,6 +34,8 @@ inline std::size_t TrimmedLength(std::string_view text) {
 
 // The text without its trailing blanks.
 inline std::string RightTrimmed(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
+// The same, without a copy.
+inline std::string_view RightTrimmedView(std::string_view text) { return text.substr(0, TrimmedLength(text)); }
 
 // The part of the text between leading and trailing blanks, without a copy.
 inline std::string_view TrimmedView(std::string_view text) {

@@ -17,6 +17,7 @@ ReportLayout LayoutFor(const OutputDevice& device, const PageLengths& pages, con
     layout.sendCodes = facts.printerCodes;
     layout.tabs = facts.tabs;
     layout.screen = facts.kind == DeviceKind::Display;
+    layout.paper = facts.kind == DeviceKind::Printer;
     layout.lineEnd = layout.screen ? "\r" : paperLineEnd;
     layout.linesPerPage = layout.screen ? pages.screen : facts.pageBreaks ? pages.printer : pages.endless;
     if (facts.kind == DeviceKind::DiskWithCodes && pages.codesFile > 0) layout.linesPerPage = pages.codesFile;

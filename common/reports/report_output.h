@@ -33,6 +33,7 @@ struct ReportLayout {
     std::string lineEnd = "\r\n";   // a carriage return alone on the screen
     bool tabs = false;              // columns separated by tabs (KWREPORT's desktop-publishing file)
     bool screen = false;            // the display: pages wait for the user, colours show
+    bool paper = false;             // the printer: each page is sent on at its form feed
 };
 
 // The layout of a device: paperLineEnd is the program's line end on paper

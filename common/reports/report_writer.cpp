@@ -24,15 +24,19 @@ void ReportWriter::text(std::string_view bytes) {
     static_cast<void>(channel_.write(bytes));
 }
 
+void ReportWriter::text(std::initializer_list<std::string_view> pieces) {
+    gathered_.clear();
+    for (std::string_view piece : pieces) gathered_.append(piece);
+    text(gathered_);
+}
+
 void ReportWriter::endLine() {
     text(layout_.lineEnd);
     lineEnded();
 }
 
 void ReportWriter::line(std::string_view bytes) {
-    std::string whole(bytes);
-    whole += layout_.lineEnd;
-    text(whole);
+    text({bytes, layout_.lineEnd});
     lineEnded();
 }
 
@@ -48,7 +52,7 @@ bool ReportWriter::checkKeyboard() {
 
 void ReportWriter::formFeed() {
     text("\f");
-    static_cast<void>(channel_.flush());  // a failure stays in the channel's status
+    if (layout_.paper) static_cast<void>(channel_.flush());  // a failure stays in the channel's status
 }
 
 void ReportWriter::style(PrintStyle style) {

@@ -46,18 +46,17 @@ public:
 
     // Text as it is, no line end.
     void text(std::string_view bytes);
-    // Pieces of text one after another, no line end.
-    void text(std::initializer_list<std::string_view> pieces) {
-        for (std::string_view piece : pieces) text(piece);
-    }
+    // Pieces of text one after another, no line end, sent together.
+    void text(std::initializer_list<std::string_view> pieces);
     // The device's line end; the line counter goes up one, and the keyboard
     // is looked at once: Esc marks the report interrupted.
     void endLine();
     // Text and the line end, sent together.
     void line(std::string_view bytes);
     // The form feed byte (12), as it is: the report adds a line end if it
-    // wants one. The page is then sent on, so the printer has it all before
-    // the report pauses for the next sheet.
+    // wants one. On the printer the page is then sent on, so the printer has
+    // it all before the report pauses for the next sheet; a disk file takes
+    // its pages a block at a time.
     void formFeed();
     // A tab on a device whose columns are tab-separated; otherwise the blanks given.
     void tabOr(std::string_view blanks) { text(layout_.tabs ? std::string_view("\t") : blanks); }
@@ -108,6 +107,8 @@ private:
     ReportLayout layout_;
     // The bytes of each print style (regular, compressed, bold on, bold off).
     std::array<std::string, 4> styleBytes_;
+    // Pieces gathered to go out together; kept, so a line costs no new string.
+    std::string gathered_;
     int lines_ = 0;
     int page_ = 1;
     bool interrupted_ = false;

@@ -14,6 +14,8 @@ namespace kw {
 namespace {
 
 constexpr int kSeparationWidth = 76;
+// Blanks for the fixed gaps of the lines.
+constexpr std::string_view kBlanks = "                    ";
 constexpr int kProgressRow = 19;
 
 // The elements of the print parameters, by what they decide.
@@ -37,6 +39,29 @@ enum Element : int {
 enum class ChildData { All, Short, Birth, Name, Death };
 enum class Separation { First, AfterName, BetweenChildren };
 
+// One separation line of the run: its text, or none at all.
+struct SeparationLine {
+    bool printed = true;
+    std::string text;
+};
+
+// The three separation lines of a kind (element 11), in Separation order;
+// an unknown kind prints as "Y".
+std::array<SeparationLine, 3> SeparationLines(char kind) {
+    if (std::string_view("YNDGS").find(kind) == std::string_view::npos) kind = 'Y';
+    const std::string equals(kSeparationWidth, '='), dashes(kSeparationWidth, '-');
+    const std::string doubleRule(kSeparationWidth, static_cast<char>(205));
+    const std::string singleRule(kSeparationWidth, static_cast<char>(196));
+    const std::string ruler = std::string(13, '-') + "Date" + std::string(16, '-') + "Place" + std::string(38, '-');
+    switch (kind) {
+        case 'D': return {{{true, equals}, {true, ruler}, {true, dashes}}};
+        case 'G': return {{{true, doubleRule}, {true, singleRule}, {true, singleRule}}};
+        case 'S': return {{{true, ""}, {false, ""}, {true, ""}}};
+        case 'N': return {{{true, ""}, {false, ""}, {false, ""}}};
+        default: return {{{true, equals}, {true, dashes}, {true, dashes}}};
+    }
+}
+
 bool beginsNot(const std::string& check) { return UpperAscii(check).starts_with("*NOT "); }
 
 // A marriage with its two events' text, read once for everything a sheet
@@ -55,7 +80,8 @@ class SheetPrinter {
 public:
     SheetPrinter(KinwardState& st, ReportWriter& out, const SheetFormResult& form, const BottomMessage& message)
         : st_(st), p_(st.printParameters), out_(out), message_(message), linesPerPage_(form.linesPerPage),
-          page_(form.firstPage) {
+          page_(form.firstPage), separations_(SeparationLines(el(kSeparation))),
+          numberSign_(1, static_cast<char>(st.options.numberSign())) {
         const bool screen = out.toScreen();
         margin_ = std::string(static_cast<std::size_t>(std::max(0, LenientNumber(std::string(1, el(kLeftMargin))))), ' ');
         topMargin_ = std::max(0, LenientNumber(std::string(1, el(kTopMargin))));
@@ -97,7 +123,7 @@ private:
     // starts with the margin written.
     void lineEnd() {
         out_.endLine();
-        out_.text(margin_);
+        if (!margin_.empty()) out_.text(margin_);
     }
     // A line that writes its own margin first returns the head over the one
     // the last line end wrote.
@@ -123,16 +149,20 @@ private:
     void heading();
 
     void printName(const PersonRecord& person);
-    std::string numberPart(const PersonRecord& person) const {
-        return codeNumbers() ? "  " + std::string(1, static_cast<char>(st_.options.numberSign())) + person.number
-                             : "  ";
+    // After a name: two blanks, then the number sign and the own-number text
+    // when code numbers are printed.
+    void numberPart(std::string_view number) {
+        if (codeNumbers())
+            out_.text({"  ", numberSign_, number});
+        else
+            out_.text("  ");
     }
-    std::string eventLine(const EventText& e) const {
-        std::string line;
-        line.reserve(80);
-        line.append(e.label).append(" ").append(e.date).append(" in: ").append(e.place).append("  ");
-        if (checkFieldsOn()) line.append(e.check);
-        return line;
+    // An event's line, after the prefix: label, date, place and, when
+    // wanted, the check field.
+    void eventLine(std::string_view prefix, const EventText& e) {
+        const std::string_view check = checkFieldsOn() ? std::string_view(e.check) : "";
+        out_.text({prefix, e.label, " ", e.date, " in: ", e.place, "  ", check});
+        lineEnd();
     }
     // An event line the user can rename or leave empty: left out when its
     // label is blank or, with empty lines skipped, it has nothing to say.
@@ -164,32 +194,16 @@ private:
     std::string partnerIndent_;
     std::string childIndent_;
     std::string mainName_;
+    std::array<SeparationLine, 3> separations_;
+    std::string numberSign_;
 };
 
 void SheetPrinter::separation(Separation where) {
-    const char kind = std::string_view("YNDGS").find(el(kSeparation)) == std::string_view::npos ? 'Y' : el(kSeparation);
-    std::string text;
-    bool printed = true;
-    switch (where) {
-        case Separation::First:
-            if (kind == 'Y' || kind == 'D') text.assign(kSeparationWidth, '=');
-            if (kind == 'G') text.assign(kSeparationWidth, static_cast<char>(205));
-            break;
-        case Separation::AfterName:
-            if (kind == 'Y') text.assign(kSeparationWidth, '-');
-            if (kind == 'D') text = std::string(13, '-') + "Date" + std::string(16, '-') + "Place" + std::string(38, '-');
-            if (kind == 'G') text.assign(kSeparationWidth, static_cast<char>(196));
-            printed = kind != 'S' && kind != 'N';
-            if (printed) ++lines_;
-            break;
-        case Separation::BetweenChildren:
-            if (kind == 'Y' || kind == 'D') text.assign(kSeparationWidth, '-');
-            if (kind == 'G') text.assign(kSeparationWidth, static_cast<char>(196));
-            printed = kind != 'N';
-            break;
-    }
-    if (!printed) return;
-    out_.text(text);
+    const SeparationLine& line = separations_[static_cast<std::size_t>(where)];
+    if (!line.printed) return;
+    // Only the line after the names is counted.
+    if (where == Separation::AfterName) ++lines_;
+    out_.text(line.text);
     lineEnd();
 }
 
@@ -246,23 +260,24 @@ void SheetPrinter::continuationHeading() {
 void SheetPrinter::heading() {
     ownMargin();
     const bool top = lines_ < 4;
-    out_.text(el(kTodaysDate) != 'N' && top ? st_.todayHeading : std::string(11, ' '));
-    out_.text(std::string(15, ' ') + "   Family group sheet ");
-    if (pageNumbers() && top) out_.text(std::string(20, ' ') + "Page" + PrintedNumber(page_));
+    const bool dated = el(kTodaysDate) != 'N' && top;
+    const std::string_view date = dated ? std::string_view(st_.todayHeading) : kBlanks.substr(0, 11);
+    out_.text({date, kBlanks.substr(0, 15), "   Family group sheet "});
+    if (pageNumbers() && top) out_.text({kBlanks.substr(0, 20), "Page", PrintedNumber(page_)});
     lineEnd();
     separation(Separation::First);
     lines_ += 2;
 }
 
 void SheetPrinter::printName(const PersonRecord& person) {
-    const std::string name = RightTrimmed(person.name);
+    const std::string_view name = RightTrimmedView(person.name);
     const bool codes = out_.layout().sendCodes;
     if (out_.hasStyle(PrintStyle::BoldOn)) {
         out_.style(PrintStyle::BoldOn);
         out_.text(name);
         out_.style(PrintStyle::BoldOff);
     } else if (codes && st_.options.canBackspace() == 1) {
-        out_.text(name + std::string(name.size(), '\b') + name);
+        out_.text({name, std::string(name.size(), '\b'), name});
     } else {
         out_.text(name);
     }
@@ -270,8 +285,7 @@ void SheetPrinter::printName(const PersonRecord& person) {
 
 void SheetPrinter::optionalEvent(const EventText& e, std::string_view prefix) {
     if (IsBlank(e.label) || (skipEmpty() && e.blank())) return;
-    out_.text(std::string(prefix) + eventLine(e));
-    lineEnd();
+    eventLine(prefix, e);
     ++lines_;
 }
 
@@ -279,28 +293,26 @@ void SheetPrinter::bottomLine(const PersonRecord& person, std::string_view prefi
     const Options& o = st_.options;
     if (IsBlank(o.refLabel()) && IsBlank(o.occupationLabel())) return;
     if (skipEmpty() && IsBlank(person.reference) && IsBlank(person.occupation)) return;
-    out_.text(std::string(prefix) + o.refLabel() + " " + person.reference + std::string(5, ' ') + o.occupationLabel() +
-              " " + person.occupation);
+    out_.text({prefix, o.refLabel(), " ", person.reference, kBlanks.substr(0, 5), o.occupationLabel(), " ",
+               person.occupation});
     lineEnd();
     ++lines_;
 }
 
 void SheetPrinter::secondMarriageEvent(const MarriageText& marriage, std::string_view prefix) {
     if (marriage.other().blank()) return;
-    out_.text(std::string(prefix) + eventLine(marriage.other()));
-    lineEnd();
+    eventLine(prefix, marriage.other());
     ++lines_;
 }
 
 // The main person's block, or a spouse's with the marriage's lines.
 void SheetPrinter::personBlock(const PersonRecord& person, const MarriageText* marriage) {
     printName(person);
-    out_.text(numberPart(person));
+    numberPart(person.number);
     lineEnd();
     if (marriage) {
         if (!marriage->notMarried()) {
-            out_.text(eventLine(marriage->married()));
-            lineEnd();
+            eventLine("", marriage->married());
             ++lines_;
         }
         secondMarriageEvent(*marriage, "");
@@ -308,11 +320,9 @@ void SheetPrinter::personBlock(const PersonRecord& person, const MarriageText* m
     lines_ += 6;
     separation(Separation::AfterName);
     const std::vector<EventText> events = PersonEvents(st_.files, st_.options, person);
-    out_.text(eventLine(events[PersonRecord::Born]));
-    lineEnd();
+    eventLine("", events[PersonRecord::Born]);
     optionalEvent(events[PersonRecord::Baptized], "");
-    out_.text(eventLine(events[PersonRecord::Died]));
-    lineEnd();
+    eventLine("", events[PersonRecord::Died]);
     optionalEvent(events[PersonRecord::Buried], "");
     optionalEvent(events[PersonRecord::Other], "");
     bottomLine(person, "");
@@ -323,10 +333,12 @@ void SheetPrinter::personBlock(const PersonRecord& person, const MarriageText* m
         out_.text("  Mother:");
         lineEnd();
     } else {
+        // Only the parent's name and number are printed, so only those are read.
         for (const auto& [label, number] : {std::pair{"  Father: ", parents.father}, {"  Mother: ", parents.mother}}) {
-            const PersonRecord parent = st_.files.readPerson(number);
-            if (UpperAscii(parent.name.substr(0, 10)) == "*UNKNOWN  ") continue;
-            out_.text(label + RightTrimmed(parent.name) + numberPart(parent));
+            const std::string name = st_.files.readPersonName(number);
+            if (UpperAscii(std::string_view(name).substr(0, 10)) == "*UNKNOWN  ") continue;
+            out_.text({label, RightTrimmedView(name)});
+            numberPart(st_.files.readPersonNumber(number));
             lineEnd();
         }
     }
@@ -344,14 +356,11 @@ void SheetPrinter::childMarriages(const PersonRecord& child) {
         const PersonRecord spouse = st_.files.readPerson(spouseNumber);
         if (IsUnknownPerson(spouse)) continue;
         const MarriageText text{marriage, MarriageEvents(st_.files, st_.options, marriage)};
-        out_.text((text.notMarried() ? std::string(12, ' ') : "    Spouse: ") + RightTrimmed(spouse.name) +
-                  numberPart(spouse));
+        out_.text({text.notMarried() ? kBlanks.substr(0, 12) : "    Spouse: ", RightTrimmedView(spouse.name)});
+        numberPart(spouse.number);
         lineEnd();
         lines_ += 2;
-        if (!text.notMarried()) {
-            out_.text("  " + eventLine(text.married()));
-            lineEnd();
-        }
+        if (!text.notMarried()) eventLine("  ", text.married());
         secondMarriageEvent(text, "  ");
     }
 }
@@ -368,43 +377,42 @@ void SheetPrinter::childBlock(int childNumber, int slot) {
     const PersonRecord child = st_.files.readPerson(childNumber);
     lines_ += allowance;
     const bool married = !child.spouses[0].none();
+    const std::string_view sex(&child.sex, 1);
     if (data != ChildData::All) {
-        out_.text("  " + PrintedNumber(slot) + " ");
+        out_.text({"  ", PrintedNumber(slot), " "});
     } else {
         if (married && lines_ + 6 > linesPerPage_) {
             pageEnd();
             continuationHeading();
             if (stopped()) return;
         }
-        out_.text(" " + std::string(1, child.sex) + (slot <= 9 ? "  Child" : " Child") + PrintedNumber(slot));
+        out_.text({" ", sex, slot <= 9 ? "  Child" : " Child", PrintedNumber(slot)});
     }
     printName(child);
-    out_.text(codeNumbers() ? "  " + std::string(1, static_cast<char>(st_.options.numberSign())) +
-                                  RightTrimmed(child.number) + "  "
-                            : "  ");
-    const std::string born = RightTrimmed(child.events[PersonRecord::Born].date);
-    const std::string died = RightTrimmed(child.events[PersonRecord::Died].date);
-    if (data == ChildData::Birth) out_.text(" Born: " + child.events[PersonRecord::Born].date);
+    if (codeNumbers())
+        out_.text({"  ", numberSign_, RightTrimmedView(child.number), "  "});
+    else
+        out_.text("  ");
+    const std::string_view born = RightTrimmedView(child.events[PersonRecord::Born].date);
+    const std::string_view died = RightTrimmedView(child.events[PersonRecord::Died].date);
+    if (data == ChildData::Birth) out_.text({" Born: ", child.events[PersonRecord::Born].date});
     if (data == ChildData::Death) {
-        if (!born.empty()) out_.text("b. " + born + "  ");
-        if (!died.empty()) out_.text("d. " + died);
+        if (!born.empty()) out_.text({"b. ", born, "  "});
+        if (!died.empty()) out_.text({"d. ", died});
     }
     lineEnd();
     if (data == ChildData::Short) {
         const EventText born = PersonEvent(st_.files, st_.options, child, PersonRecord::Born);
-        out_.text("   " + std::string(1, child.sex) + "  Born: " + born.date + " in: " + born.place + "  " +
-                  (checkFieldsOn() ? born.check : ""));
+        out_.text({"   ", sex, "  Born: ", born.date, " in: ", born.place, "  ",
+                   checkFieldsOn() ? std::string_view(born.check) : ""});
         lineEnd();
-        out_.text("  " + eventLine(PersonEvent(st_.files, st_.options, child, PersonRecord::Died)));
-        lineEnd();
+        eventLine("  ", PersonEvent(st_.files, st_.options, child, PersonRecord::Died));
     }
     if (data == ChildData::All) {
         const std::vector<EventText> events = PersonEvents(st_.files, st_.options, child);
-        out_.text("  " + eventLine(events[PersonRecord::Born]));
-        lineEnd();
+        eventLine("  ", events[PersonRecord::Born]);
         optionalEvent(events[PersonRecord::Baptized], "  ");
-        out_.text("  " + eventLine(events[PersonRecord::Died]));
-        lineEnd();
+        eventLine("  ", events[PersonRecord::Died]);
         optionalEvent(events[PersonRecord::Buried], "  ");
         optionalEvent(events[PersonRecord::Other], "  ");
         bottomLine(child, "  ");
@@ -433,10 +441,10 @@ void SheetPrinter::linkedFile(const std::string& name, bool child, bool compress
         newPageIfPast(linesPerPage_);
         if (stopped()) return;
         if (child) {
-            out_.text(margin_ + childIndent_ + l);
+            out_.text({margin_, childIndent_, l});
         } else {
             if (compress) out_.text(partnerIndent_);
-            out_.text(margin_ + RightTrimmed(l));
+            out_.text({margin_, RightTrimmedView(l)});
         }
         out_.endLine();
     }
@@ -454,7 +462,7 @@ void SheetPrinter::messageLines(const PersonRecord& person, bool child) {
             linkedFile(m.linkedFile, child, compress);
             continue;
         }
-        out_.text(margin_ + indent + RightTrimmed(m.text));
+        out_.text({margin_, indent, RightTrimmedView(m.text)});
         out_.endLine();
         ++lines_;
         if (lines_ >= linesPerPage_) {
@@ -495,7 +503,7 @@ void SheetPrinter::familySheet(const PersonRecord& person) {
     PersonRecord spouse = st_.files.readPerson(spouseOf(marriage.record).value());
     if (spouseOf(marriage.record).value() == 0) spouse.name = FitField("*UNKNOWN", 40);
     const bool plainLabel = first == 0 || IsUnknownPerson(spouse) || marriage.notMarried();
-    out_.text(plainLabel ? std::string(10, ' ') : female ? "    Wife: " : " Husband: ");
+    out_.text(plainLabel ? kBlanks.substr(0, 10) : female ? "    Wife: " : " Husband: ");
     personBlock(person, nullptr);
     separation(Separation::First);
 
@@ -511,7 +519,7 @@ void SheetPrinter::familySheet(const PersonRecord& person) {
         newPageIfPast(linesPerPage_ - 12);
         if (stopped()) return;
         if (!IsUnknownPerson(spouse)) {
-            out_.text(marriage.notMarried() ? std::string(10, ' ') : female ? " Husband: " : "    Wife: ");
+            out_.text(marriage.notMarried() ? kBlanks.substr(0, 10) : female ? " Husband: " : "    Wife: ");
             personBlock(spouse, &marriage);
             separation(Separation::First);
         }

@@ -164,6 +164,11 @@ TEST(FileChannel, BytesGoOutInBlocksAtAFlushAndAtTheClose) {
     EXPECT_TRUE(channel.write("end"));
     EXPECT_TRUE(channel.close());
     EXPECT_EQ(kwtest::readFile(path), "page one\r\n\f" + block + "end");
+    // Nothing is taken after the close, and the channel keeps saying so.
+    EXPECT_FALSE(channel.write("late"));
+    EXPECT_EQ(channel.error(), "output closed");
+    EXPECT_FALSE(channel.close());
+    EXPECT_EQ(kwtest::readFile(path), "page one\r\n\f" + block + "end");
 }
 
 TEST(FileChannel, AnOpenThatFailsIsReportedAndNothingIsWritten) {
