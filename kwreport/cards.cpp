@@ -373,17 +373,12 @@ void Cards::parents(const Parents& known, std::string_view lead) {
 void Cards::appendParent(int n) {
     if (n == 0) return;
     // The whole record only when its number or reference is printed.
-    if (codeNumbers_ || reference_) {
-        const PersonRecord parent = st_.files.readPerson(n);
-        const ShownName& name = shownName(n, &parent);
-        if (!name.unknown) text_.append(name.surnameFirst);
-        text_.append("  ");
-        appendCodeAndReference(parent);
-        return;
-    }
-    const ShownName& name = shownName(n, nullptr);
+    const bool whole = codeNumbers_ || reference_;
+    const PersonRecord parent = whole ? st_.files.readPerson(n) : PersonRecord{};
+    const ShownName& name = shownName(n, whole ? &parent : nullptr);
     if (!name.unknown) text_.append(name.surnameFirst);
     text_.append("  ");
+    if (whole) appendCodeAndReference(parent);
 }
 
 Cards::Go Cards::card(int number, const PersonRecord& p, const Known& known) {
