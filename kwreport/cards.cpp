@@ -1,5 +1,9 @@
 #include "kwreport/cards.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "common/console/prompt_line.h"
 #include "common/names_dates/names.h"
 #include "common/program/person_selection.h"
@@ -25,23 +29,27 @@ bool CardPrinterReady(int status) {
     return status == 0 || status == 16 || status == 80 || status == 88 || status == 144;
 }
 
-// A placeholder for somebody not known: "*UNKNOWN" and blanks to `width`.
+// A placeholder for somebody not known: "*UNKNOWN" and blanks to `width`,
+// in any case.
 bool Unknown(std::string_view name, std::size_t width) {
-    return UpperAscii(FitField(name, width)) == FitField("*UNKNOWN", width);
+    constexpr std::string_view kUnknown = "*UNKNOWN";
+    for (std::size_t i = 0; i < width; ++i) {
+        const char c = i < name.size() ? UpperAsciiChar(name[i]) : ' ';
+        if (c != (i < kUnknown.size() ? kUnknown[i] : ' ')) return false;
+    }
+    return true;
 }
 
-// The surname-first name with the surname in capitals: everything up to and
-// including the first comma, when there is one and it is not the last character.
-std::string CardName(std::string_view name) {
-    std::string text = RightTrimmed(ReportSurnameFirst(name));
-    const std::size_t comma = text.find(',');
-    if (comma != std::string::npos && comma + 1 < text.size()) text = UpperAscii(text.substr(0, comma + 1)) + text.substr(comma + 1);
-    return text;
+// The text cut or blank-filled to exactly width characters, after the rest of a line.
+void AppendField(std::string& line, std::string_view text, std::size_t width) {
+    text = text.substr(0, width);
+    line.append(text).append(width - text.size(), ' ');
 }
 
 class Cards {
 public:
-    Cards(KwReportState& st, ReportWriter& out) : st_(st), out_(out), screen_(out.toScreen()) {
+    Cards(KwReportState& st, ReportWriter& out)
+        : st_(st), out_(out), screen_(out.toScreen()), names_(static_cast<std::size_t>(std::max(st.next.person, 0))) {
         switch (st.output.kind()) {
             case OutputDevice::Kind::Display: linesPerCard_ = 21; break;
             case OutputDevice::Kind::DiskWithTabs: linesPerCard_ = 5000; break;
@@ -76,12 +84,39 @@ private:
         const Parents* parents = nullptr;
         const MarriageRecord* firstMarriage = nullptr;
     };
-    Go card(const PersonRecord& p, const Known& known);
-    void line(std::string_view text);
-    void emphasised(std::string_view text);
+    // The card of person `number` (0 for a record outside the file).
+    Go card(int number, const PersonRecord& p, const Known& known);
+
+    // A person's name as the cards show it, worked out once a run: a parent
+    // is on the card of each child, a spouse on the partner's.
+    struct ShownName {
+        bool unknown = false;       // "*UNKNOWN" in the first 10 characters
+        std::string surnameFirst;   // without trailing blanks
+    };
+    // The name of person `number`, from his record when it has been read, else
+    // from the file; a number outside the file is not kept.
+    const ShownName& shownName(int number, const PersonRecord* record);
+
+    // A line is built in one buffer, from the margin on, and sent whole.
+    std::string& newLine() { return text_.assign(margin_); }
+    void sendLine() {
+        out_.text(text_);
+        out_.endLine();
+    }
+    // Sends the line built, counted on the card.
+    void cardLine() {
+        sendLine();
+        ++used_;
+    }
+    void line(std::string_view text) {
+        newLine().append(text);
+        cardLine();
+    }
+    void appendEmphasised(std::string_view text);
     // The code number as stored (5 characters) and the reference in brackets, as asked for.
-    std::string codeAndReference(const PersonRecord& p) const;
+    void appendCodeAndReference(const PersonRecord& p);
     void parents(const Parents& known, std::string_view lead);
+    void appendParent(int n);
     void children(const PersonRecord& p, const MarriageRecord& m);
     Go endCard(int lineEnds);
 
@@ -94,6 +129,10 @@ private:
     bool reference_ = false;
     bool pausePerCard_ = false;
     int used_ = 0;
+    std::vector<std::optional<ShownName>> names_;  // by person number
+    ShownName outside_;                            // a person outside the file
+    std::string text_;                             // the line being built
+    std::string cardName_;
 };
 
 void Cards::askSettings() {
@@ -153,7 +192,7 @@ Cards::Go Cards::onePerson(const std::string& typed) {
     if (screen_) {
         for (int i = 0; i < 4; ++i) out_.endLine();
     }
-    const Go go = card(st_.files.readPerson(n), Known{});
+    const Go go = card(n, st_.files.readPerson(n), Known{});
     if (screen_) st_.screen.clear(st_.colours().formText());
     return go;
 }
@@ -189,7 +228,7 @@ Cards::Go Cards::range() {
             const int spouse = (p.sex == 'M' ? m.wife : m.husband).value();
             if (spouse < 1 || (spouse >= start && spouse < n)) continue;
         }
-        if (card(p, Known{}) == Go::End) return Go::End;
+        if (card(n, p, Known{}) == Go::End) return Go::End;
     }
     return Go::On;
 }
@@ -226,7 +265,8 @@ Cards::Go Cards::descendants() {
         const Parents parents = walk.parents();
         const std::vector<LinkedMarriage>& marriages = walk.marriages();
         const bool firstRead = !marriages.empty() && marriages.front().slot == 1;
-        if (card(walk.record(), {&parents, firstRead ? &marriages.front().record : nullptr}) == Go::End) return Go::End;
+        const Known known{&parents, firstRead ? &marriages.front().record : nullptr};
+        if (card(walk.person(), walk.record(), known) == Go::End) return Go::End;
     }
     return Go::On;
 }
@@ -253,10 +293,11 @@ Cards::Go Cards::ancestors() {
     for (std::size_t i = 1; i < list.size(); ++i) {
         if (interrupted()) return Go::End;
         const int n = list[i].person;
-        const PersonRecord p = st_.files.readPerson(PersonInFile(st_.next, n));
+        const int inFile = PersonInFile(st_.next, n);
+        const PersonRecord p = st_.files.readPerson(inFile);
         if (n < 1 || Unknown(p.name, 12)) continue;
         showOnPrompt(n, p);
-        if (card(p, Known{}) == Go::End) return Go::End;
+        if (card(inFile, p, Known{}) == Go::End) return Go::End;
     }
     return Go::On;
 }
@@ -280,57 +321,67 @@ void Cards::showOnPrompt(int number, const PersonRecord& p) {
 
 // --- One card ------------------------------------------------------------
 
-void Cards::line(std::string_view text) {
-    out_.text(margin_);
-    out_.line(text);
-    ++used_;
+const Cards::ShownName& Cards::shownName(int number, const PersonRecord* record) {
+    const bool kept = number >= 1 && static_cast<std::size_t>(number) < names_.size();
+    if (kept && names_[static_cast<std::size_t>(number)]) return *names_[static_cast<std::size_t>(number)];
+    const std::string name = record ? record->name : st_.files.readPersonName(number);
+    ShownName shown{Unknown(name, 10), RightTrimmed(ReportSurnameFirst(name))};
+    if (!kept) return outside_ = std::move(shown);
+    return names_[static_cast<std::size_t>(number)].emplace(std::move(shown));
 }
 
 // A name that stands out: bold on paper, or struck twice where the printer
 // can back up; plain elsewhere.
-void Cards::emphasised(std::string_view text) {
+void Cards::appendEmphasised(std::string_view text) {
     if (!out_.layout().sendCodes) {
-        out_.text(text);
+        text_.append(text);
     } else if (st_.options.codes(PrintStyle::BoldOn)[0] > 0) {
+        out_.text(text_);
+        text_.clear();
         out_.style(PrintStyle::BoldOn);
         out_.text(text);
         out_.style(PrintStyle::BoldOff);
     } else if (st_.options.canBackspace() != 0) {
-        out_.text(std::string(text) + std::string(text.size(), kBackspace) + std::string(text));
+        text_.append(text).append(text.size(), kBackspace).append(text);
     } else {
-        out_.text(text);
+        text_.append(text);
     }
 }
 
-std::string Cards::codeAndReference(const PersonRecord& p) const {
-    std::string text;
-    if (codeNumbers_) text += std::string(1, static_cast<char>(st_.options.numberSign())) + p.number;
-    if (reference_ && !IsBlank(p.reference)) text += "[" + RightTrimmed(p.reference) + "]";
-    return text;
+void Cards::appendCodeAndReference(const PersonRecord& p) {
+    if (codeNumbers_) text_.append(1, static_cast<char>(st_.options.numberSign())).append(p.number);
+    if (reference_ && !IsBlank(p.reference)) text_.append("[").append(RightTrimmedView(p.reference)).append("]");
 }
 
 // The father on a line after the lead, the mother on the next, indented as
 // far; a parent not known is left blank.
 void Cards::parents(const Parents& known, std::string_view lead) {
     if (known.marriage == 0) {
-        line(std::string(lead) + "pr. ");
+        newLine().append(lead).append("pr. ");
+        cardLine();
         line("");
         return;
     }
-    auto parentText = [&](int n) {
-        if (n == 0) return std::string();
-        // The whole record only when its number or reference is printed.
-        const bool whole = codeNumbers_ || reference_;
-        const PersonRecord parent = whole ? st_.files.readPerson(n) : PersonRecord{};
-        const std::string nameField = whole ? parent.name : st_.files.readPersonName(n);
-        const std::string name = Unknown(nameField, 10) ? std::string() : RightTrimmed(ReportSurnameFirst(nameField));
-        return name + "  " + (whole ? codeAndReference(parent) : std::string());
-    };
-    line(std::string(lead) + "pr. " + parentText(known.father));
-    line(std::string(lead.size() + 4, ' ') + parentText(known.mother));
+    newLine().append(lead).append("pr. ");
+    appendParent(known.father);
+    cardLine();
+    newLine().append(lead.size() + 4, ' ');
+    appendParent(known.mother);
+    cardLine();
 }
 
-Cards::Go Cards::card(const PersonRecord& p, const Known& known) {
+void Cards::appendParent(int n) {
+    if (n == 0) return;
+    // The whole record only when its number or reference is printed.
+    const bool whole = codeNumbers_ || reference_;
+    const PersonRecord parent = whole ? st_.files.readPerson(n) : PersonRecord{};
+    const ShownName& name = shownName(n, whole ? &parent : nullptr);
+    if (!name.unknown) text_.append(name.surnameFirst);
+    text_.append("  ");
+    if (whole) appendCodeAndReference(parent);
+}
+
+Cards::Go Cards::card(int number, const PersonRecord& p, const Known& known) {
     // Step 1: the printer, then the regular print.
     if (out_.layout().sendCodes && st_.options.codes(PrintStyle::Regular)[0] > 0) {
         if (st_.output.kind() == OutputDevice::Kind::Printer) {
@@ -347,17 +398,27 @@ Cards::Go Cards::card(const PersonRecord& p, const Known& known) {
         }
         out_.style(PrintStyle::Regular);
     }
-    // Step 2: the name line.
-    out_.text(margin_ + "    ");
-    emphasised(CardName(p.name));
-    out_.line("  " + codeAndReference(p));
-    ++used_;
+    // Step 2: the name line, surname first with the surname in capitals:
+    // everything up to and including the first comma, when there is one and
+    // it is not the last character.
+    cardName_ = shownName(number, &p).surnameFirst;
+    if (const std::size_t comma = cardName_.find(','); comma != std::string::npos && comma + 1 < cardName_.size())
+        for (std::size_t i = 0; i <= comma; ++i) cardName_[i] = UpperAsciiChar(cardName_[i]);
+    newLine().append("    ");
+    appendEmphasised(cardName_);
+    text_.append("  ");
+    appendCodeAndReference(p);
+    cardLine();
     // Steps 3 and 4.
-    auto placeOf = [&](const RecordEvent& e) { return FitField(st_.files.readEventPlace(e.place).place, 40); };
-    line("b.  " + p.events[PersonRecord::Born].date);
-    line("pb. " + placeOf(p.events[PersonRecord::Born]));
-    line("d.  " + p.events[PersonRecord::Died].date);
-    line("pd. " + placeOf(p.events[PersonRecord::Died]));
+    auto eventLines = [&](std::string_view dateLead, std::string_view placeLead, const RecordEvent& e) {
+        newLine().append(dateLead).append(e.date);
+        cardLine();
+        newLine().append(placeLead);
+        AppendField(text_, st_.files.readEventPlace(e.place).place, 40);
+        cardLine();
+    };
+    eventLines("b.  ", "pb. ", p.events[PersonRecord::Born]);
+    eventLines("d.  ", "pd. ", p.events[PersonRecord::Died]);
     parents(known.parents ? *known.parents : ParentsOf(st_.files, st_.next, p), "");
     // Step 5: no marriage.
     if (p.spouses[0].none()) {
@@ -369,16 +430,19 @@ Cards::Go Cards::card(const PersonRecord& p, const Known& known) {
                                  ? *known.firstMarriage
                                  : st_.files.readMarriage(MarriageInFile(st_.next, p.spouses[0].value()));
     const int spouseNumber = (p.sex == 'M' ? m.wife : m.husband).value();
-    const PersonRecord spouse = st_.files.readPerson(PersonInFile(st_.next, spouseNumber));
-    if (spouseNumber == 0 || Unknown(spouse.name, 10)) {
+    const int spouseInFile = PersonInFile(st_.next, spouseNumber);
+    const PersonRecord spouse = st_.files.readPerson(spouseInFile);
+    const ShownName& spouseName = shownName(spouseInFile, &spouse);
+    if (spouseNumber == 0 || spouseName.unknown) {
         children(p, m);
         return endCard(3);
     }
     // Steps 7 and 8: the spouse, the marriage, the spouse's parents.
     line("");
-    line("M.  " + RightTrimmed(ReportSurnameFirst(spouse.name)) + "  " + codeAndReference(spouse));
-    line("m.  " + m.events[MarriageRecord::Married].date);
-    line("pm. " + placeOf(m.events[MarriageRecord::Married]));
+    newLine().append("M.  ").append(spouseName.surnameFirst).append("  ");
+    appendCodeAndReference(spouse);
+    cardLine();
+    eventLines("m.  ", "pm. ", m.events[MarriageRecord::Married]);
     parents(ParentsOf(st_.files, st_.next, spouse), "sp. ");
     return endCard(5);
 }
@@ -398,12 +462,12 @@ void Cards::children(const PersonRecord& p, const MarriageRecord& m) {
             }
         }
         const PersonRecord child = st_.files.readPerson(PersonInFile(st_.next, slot.value()));
-        out_.text(margin_ + "  " + " " + std::to_string(++count) + " " + " ");
-        emphasised(RightTrimmed(child.name));
-        std::string tail = "  ";
-        if (codeNumbers_) tail += std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(child.number) + "  ";
-        if (reference_ && !IsBlank(child.reference)) tail += "[" + RightTrimmed(child.reference) + "]";
-        out_.line(tail);
+        newLine().append("   ").append(std::to_string(++count)).append("  ");
+        appendEmphasised(RightTrimmedView(child.name));
+        text_.append("  ");
+        if (codeNumbers_) text_.append(1, static_cast<char>(st_.options.numberSign())).append(TrimmedView(child.number)).append("  ");
+        if (reference_ && !IsBlank(child.reference)) text_.append("[").append(RightTrimmedView(child.reference)).append("]");
+        sendLine();
         out_.endLine();
         used_ += 4;
     }

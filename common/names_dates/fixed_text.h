@@ -18,10 +18,11 @@ inline bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') 
 
 // Capitals of the plain ASCII letters only: accented CP437 letters keep
 // their case, as they always have in the keys and comparisons.
+inline char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 inline std::string UpperAscii(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : out) c = UpperAsciiChar(c);
     return out;
 }
 
@@ -32,10 +33,11 @@ inline std::size_t TrimmedLength(std::string_view text) {
     return n;
 }
 
-// The text without its trailing blanks.
-inline std::string RightTrimmed(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
-// The same, without a copy.
+// The text without its trailing blanks, without a copy.
 inline std::string_view RightTrimmedView(std::string_view text) { return text.substr(0, TrimmedLength(text)); }
+
+// The text without its trailing blanks.
+inline std::string RightTrimmed(std::string_view text) { return std::string(RightTrimmedView(text)); }
 
 // The part of the text between leading and trailing blanks, without a copy.
 inline std::string_view TrimmedView(std::string_view text) {

@@ -52,31 +52,54 @@ constexpr std::array<VariantRules, 5> kVariants{{
     {kExactSuffixes, kReportPrefixes, 3, false, true},
 }};
 
-bool IsSuffixWindow(const std::string& name, int blank, const VariantRules& rules) {
-    // Past the end of the name the window reads blanks.
-    const std::string window = FitField(std::string_view(name).substr(static_cast<std::size_t>(blank)), 3);
-    const std::string capitals = UpperAscii(window);
+// The 40-character name field over a typed text, read without a copy:
+// positions 1 to 40, blanks past the end of the text.
+class NameField {
+public:
+    explicit NameField(std::string_view typed) : text_(typed.substr(0, kNameLength)) {}
+    char at(int pos) const {
+        const auto i = static_cast<std::size_t>(pos - 1);
+        return i < text_.size() ? text_[i] : ' ';
+    }
+
+private:
+    std::string_view text_;
+};
+
+bool IsSuffixWindow(const NameField& name, int blank, const VariantRules& rules) {
+    // The three characters after the blank; past the end of the name the window reads blanks.
     return std::ranges::any_of(rules.suffixWindows, [&](const SuffixWindow& w) {
-        return (w.inCapitals ? capitals : window) == w.text;
+        for (int k = 0; k < 3; ++k) {
+            const char c = name.at(blank + 1 + k);
+            if ((w.inCapitals ? UpperAsciiChar(c) : c) != w.text[static_cast<std::size_t>(k)]) return false;
+        }
+        return true;
     });
+}
+
+// The word at positions from to to (inclusive) is `word`, compared in capitals.
+bool WordIs(const NameField& name, int from, int to, std::string_view word) {
+    if (static_cast<std::size_t>(to - from + 1) != word.size()) return false;
+    for (int pos = from; pos <= to; ++pos)
+        if (UpperAsciiChar(name.at(pos)) != word[static_cast<std::size_t>(pos - from)]) return false;
+    return true;
 }
 
 // The blank before the surname once a prefix word before its last word
 // (VAN, MC, ...) is joined to it; `blank` is the blank before that last word.
-int PrefixedStart(const std::string& name, int blank, const VariantRules& rules) {
-    auto at = [&name](int pos) { return name[static_cast<std::size_t>(pos - 1)]; };
+int PrefixedStart(const NameField& name, int blank, const VariantRules& rules) {
     if (rules.prefixWords.empty()) return blank;
     int k = blank;
     for (;;) {
-        while (k > 2 && at(k) == ' ') --k;
+        while (k > 2 && name.at(k) == ' ') --k;
         if (k < 3) return blank;
         int m = k;
-        while (m > 1 && at(m) != ' ') --m;
+        while (m > 1 && name.at(m) != ' ') --m;
         if (m < 2) return blank;
-        const std::string word = UpperAscii(std::string_view(name).substr(
-            static_cast<std::size_t>(m), static_cast<std::size_t>(k - m)));
-        if (std::ranges::find(rules.prefixWords, word) != rules.prefixWords.end()) return m;
-        if (!(rules.lookThroughDer && word == "DER")) return blank;
+        // The word before runs from m + 1 to k.
+        const auto isWord = [&](std::string_view w) { return WordIs(name, m + 1, k, w); };
+        if (std::ranges::any_of(rules.prefixWords, isWord)) return m;
+        if (!(rules.lookThroughDer && isWord("DER"))) return blank;
         k = m;
     }
 }
@@ -107,8 +130,8 @@ int SoundexDigit(char c) {
 
 SurnameSpan FindSurname(std::string_view typed, SurnameVariant variant) {
     const VariantRules& rules = kVariants[static_cast<std::size_t>(variant)];
-    const std::string name = FitField(typed, kNameLength);
-    auto at = [&name](int pos) { return name[static_cast<std::size_t>(pos - 1)]; };
+    const NameField name(typed);
+    auto at = [&name](int pos) { return name.at(pos); };
 
     int i = kNameLength;
     int end = i;
@@ -144,12 +167,17 @@ std::string PickerSearchKey(std::string_view typedText) {
 namespace {
 
 std::string SurnameFirst(std::string_view typed, SurnameVariant variant) {
-    const std::string name = FitField(typed, kNameLength);
+    std::string name = FitField(typed, kNameLength);
     const SurnameSpan span = FindSurname(name, variant);
     if (span.start <= 1) return name;
     const auto start = static_cast<std::size_t>(span.start);
     const auto end = static_cast<std::size_t>(span.end);
-    return name.substr(start, end - start) + ", " + name.substr(0, start - 1) + name.substr(end);
+    const std::string_view field(name);
+    std::string reordered;
+    reordered.reserve(kNameLength + 1);
+    reordered.append(field.substr(start, end - start)).append(", ");
+    reordered.append(field.substr(0, start - 1)).append(field.substr(end));
+    return reordered;
 }
 
 std::string Fitted(std::string_view typed, int width, SurnameVariant variant) {
