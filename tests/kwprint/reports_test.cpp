@@ -156,6 +156,13 @@ const ReportPrintout kReports[] = {
      {{"DESCENDANTS OF: Josiah Ezra Hollister                     10-Dec-2026   PAGE 1",
        "* Josiah Ezra Hollister #1"},
       {"PAGE 2"}}},
+    // Format A of person 17: five generations on one sheet, the names of
+    // the parents' line underlined.
+    {"ancestor chart", "{Enter}cA{Enter 3}17{Enter}",
+     {{"Walter Sayre Hollister", "Born 15-Sep-1947       17", "_Robert_Walter_Hollister_______|", "Abigail_Ruth_Denning"}}},
+    // The sheet of Walter Samuel Hollister, his wife and their children.
+    {"group sheet", "{Enter}g{F1}8{Enter}{Enter}",
+     {{"Walter Samuel Hollister", "Edith Louise Pruitt", "Robert Walter Hollister"}}},
     {"tree of descendants", "{Enter}t1{Enter}{Enter 3}Y{Enter 2}RN",
      {{"Josiah Ezra Hollister #1", "Samuel Josiah Hollister #3", "Susan Clara Hollister #18"}}},
     // The report program's, each to the printer with its answers as offered:
