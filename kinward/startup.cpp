@@ -16,14 +16,7 @@ constexpr std::uint8_t kBlinkingWhiteOnBlack = attr(7 + 16, 0);
 
 // Steps 1 to 5: the title screen and the first prompt.
 void ShowTitle(KinwardState& st) {
-    Page& page = st.console.page();
-    page.clear();
-    page.cursorRow = 1;
-    page.cursorCol = 1;
-    page.cursorShape = CursorShape::Normal;
-    st.display.useProgramPalette(false);
-    st.display.drawOffscreen(false);
-    st.display.drawImage(ImageId::Title);
+    st.showTitleImage(ImageId::Title);
     if (st.paths.fileExists(kOptionsFileName) != 0)
         st.screen.at(24, 7, "If you have only 1 disk drive, insert data disk now, then push enter", kGreyOnBlack);
     else

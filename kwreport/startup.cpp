@@ -13,15 +13,8 @@ constexpr int kNoticeColumn = 59;
 
 // Steps 1 to 3: the title and the first prompt.
 void ShowTitle(KwReportState& st) {
-    Page& page = st.console.page();
     st.colours() = Colours{7, 0, 7};
-    page.clear();
-    page.cursorRow = 1;
-    page.cursorCol = 1;
-    page.cursorShape = CursorShape::Normal;
-    st.display.useProgramPalette(false);
-    st.display.drawOffscreen(false);
-    st.display.drawImage(ImageId::ReportTitle);
+    st.showTitleImage(ImageId::ReportTitle);
     st.screen.at(11, 33, " More reports ", kGreyOnBlack);
     std::string answer = " ";
     if (st.paths.fileExists(kOptionsFileName) != dos_code::kExists) {
@@ -30,7 +23,7 @@ void ShowTitle(KwReportState& st) {
     } else {
         st.screen.at(24, 30, "Push enter to start", kGreyOnBlack);
         st.editor.edit(24, 50, answer);
-        page.fillRow(24, 2, kColumns - 1, ' ', kGreyOnBlack);
+        st.console.page().fillRow(24, 2, kColumns - 1, ' ', kGreyOnBlack);
     }
 }
 

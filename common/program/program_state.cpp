@@ -58,6 +58,17 @@ void ProgramState::invalidDataStop() {
     throw ProgramEnd{1};
 }
 
+void ProgramState::showTitleImage(ImageId image) {
+    Page& page = console.page();
+    page.clear();
+    page.cursorRow = 1;
+    page.cursorCol = 1;
+    page.cursorShape = CursorShape::Normal;
+    display.useProgramPalette(false);
+    display.drawOffscreen(false);
+    display.drawImage(image);
+}
+
 void ProgramState::cannotGoOn(std::string_view reason) {
     console.beep();
     screen.blankRow(kRows, kGreyOnBlack);

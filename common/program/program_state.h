@@ -82,6 +82,10 @@ struct ProgramState {
     // Stores the name key of person n in memory and ALPHFILE.DT4.
     Status storeNameKey(int n, std::string_view name40);
 
+    // A program's title screen: a clean page with the cursor at the top left
+    // and the image drawn at once in the standard palette.
+    void showTitleImage(ImageId image);
+
     // Beep, the damaged-file message, wait for Enter, close everything, end.
     [[noreturn]] void invalidDataStop();
     // Nothing can be done without the data files: beep, the reason on row
