@@ -10,33 +10,8 @@ source "$here/tmux_lib.sh"
 trap 'kw_tmux_kill; rm -rf "$work"' EXIT
 work=$(mktemp -d)
 
-passed=0
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-    if "${@:2}"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $1"
-        kw_tmux_screen | grep -v '^ *$' | sed 's/^/  | /'
-        # After a failure the rest of the run would only repeat it.
-        echo "$passed passed, $failed failed"
-        exit 1
-    fi
-}
-on_screen() { kw_tmux_wait_for "$1" "${2:-10}"; }
-# not_on_screen TEXT: after a moment for the program to react, TEXT is not shown.
-not_on_screen() { sleep 0.5; ! kw_tmux_screen | grep -qF -- "$1"; }
-# The program runs under a small shell that notes its exit status in a file.
-start_kinward() { rm -f "$work/status"; kw_tmux_start sh -c '"$0"; echo $? > "$1"' "$kinward" "$work/status"; }
-exit_status_is() {
-    local tries=150
-    while ((tries-- > 0)); do
-        [ -s "$work/status" ] && break
-        sleep 0.1
-    done
-    [ "$(cat "$work/status" 2>/dev/null)" = "$1" ]
-}
+source "$here/e2e_checks.sh"
+start_kinward() { start_noting_status "$kinward"; }
 file_size_is() { [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ]; }
 
 # --- First run in an empty directory ---

@@ -15,28 +15,7 @@ source "$here/tmux_lib.sh"
 trap 'kw_tmux_kill; rm -rf "$work"' EXIT
 work=$(mktemp -d)
 
-passed=0
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-    if "${@:2}"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $1"
-        kw_tmux_screen | grep -v '^ *$' | sed 's/^/  | /'
-        echo "$passed passed, $failed failed"
-        exit 1
-    fi
-}
-on_screen() { kw_tmux_wait_for "$1" "${2:-10}"; }
-exit_status_is() {
-    local tries=150
-    while ((tries-- > 0)); do
-        [ -s "$work/status" ] && break
-        sleep 0.1
-    done
-    [ "$(cat "$work/status" 2>/dev/null)" = "$1" ]
-}
+source "$here/e2e_checks.sh"
 press_enter() {  # press_enter TIMES
     for _ in $(seq "$1"); do kw_tmux_keys Enter; sleep 0.05; done
 }
@@ -46,8 +25,7 @@ mkdir "$work/sample"
 cd "$work/sample"
 
 # --- From kinward's Jump menu: kwreport replaces kinward ---
-rm -f "$work/status"
-kw_tmux_start sh -c '"$0"; echo $? > "$1"' "$kinward" "$work/status"
+start_noting_status "$kinward"
 check "kinward: start prompt" on_screen "Push enter to start"
 kw_tmux_keys Enter
 check "kinward: menu" on_screen "21 names in file" 15
