@@ -110,6 +110,16 @@ std::string BookText::date(const RecordEvent& e) const {
     return dates_ == Dates::Trimmed ? Trimmed(e.date) : RightTrimmed(e.date);
 }
 
+BookText::DeathWord BookText::deathAfterSpouses(const PersonRecord& p, bool anySpouse, std::string_view word,
+                                                int advance) {
+    if (!anySpouse || (blank(p.events[PersonRecord::Died]) && blank(p.events[PersonRecord::Buried])))
+        return {std::string(word), advance};
+    if (buffer_.commaToPeriod()) buffer_.moveBy(1);
+    buffer_.write(FirstNameFrom(p.name, 4));
+    buffer_.oneBlank();
+    return {"died", 5};
+}
+
 void BookText::event(std::string_view word, int advance, const RecordEvent& e) {
     const std::string place = placeOf(e);
     if (IsBlank(e.date) && place.empty()) return;

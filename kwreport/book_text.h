@@ -108,6 +108,13 @@ public:
     void dateAndPlace(const RecordEvent& e);
     // "word value," and one blank; an empty word leaves one blank before the value.
     void field(std::string_view word, std::string_view value);
+    // The word and advance of a death. After spouses, a person's death or
+    // burial opens a sentence of its own with his first name and "died".
+    struct DeathWord {
+        std::string word;
+        int advance;
+    };
+    DeathWord deathAfterSpouses(const PersonRecord& p, bool anySpouse, std::string_view word, int advance);
     // "m." (or "married") and, when the person has several marriages, "(n)".
     void married(bool wholeWords, const WrittenSpouse& spouse, bool several);
     // " #12": a blank, the options' code-number character and the number.

@@ -192,17 +192,9 @@ void Indented::assemble(const PersonRecord& p) {
     if (set_.occupation) text_.field(set_.occupationWord, p.occupation);
     // Step 6: the marriages; step 7: his first name before his death.
     const bool anySpouse = marriages(p);
-    std::string deathWord = set_.deathWord;
-    int advance = set_.advance;
-    if (anySpouse && !(text_.blank(p.events[PersonRecord::Died]) && text_.blank(p.events[PersonRecord::Buried]))) {
-        if (buffer_.commaToPeriod()) buffer_.moveBy(1);
-        buffer_.write(FirstNameFrom(p.name, 4));
-        buffer_.oneBlank();
-        deathWord = "died";
-        advance = 5;
-    }
+    const BookText::DeathWord died = text_.deathAfterSpouses(p, anySpouse, set_.deathWord, set_.advance);
     // Step 8.
-    death(p, deathWord, advance);
+    death(p, died.word, died.advance);
     // Step 9: his message lines.
     if (set_.messages != MessageMode::None) {
         if (buffer_.commaToPeriod()) buffer_.moveBy(1);

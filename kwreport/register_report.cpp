@@ -393,16 +393,8 @@ Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
     // Step 9: the marriages.
     const bool anySpouse = marriages(p, head);
     // Steps 10 and 11: his death and burial, after his first name when spouses came between.
-    std::string deathWord = set_.deathWord;
-    int deathAdvance = set_.advance;
-    if (anySpouse && !(text_.blank(p.events[PersonRecord::Died]) && text_.blank(p.events[PersonRecord::Buried]))) {
-        if (buffer_.commaToPeriod()) buffer_.moveBy(1);
-        buffer_.write(FirstNameFrom(p.name, 4));
-        buffer_.oneBlank();
-        deathWord = "died";
-        deathAdvance = 5;
-    }
-    text_.event(deathWord, deathAdvance, p.events[PersonRecord::Died]);
+    const BookText::DeathWord died = text_.deathAfterSpouses(p, anySpouse, set_.deathWord, set_.advance);
+    text_.event(died.word, died.advance, p.events[PersonRecord::Died]);
     labelledEvent(set_.burial, p, PersonRecord::Buried);
     labelledEvent(set_.other, p, PersonRecord::Other);
     // Step 12: message lines in the running text.

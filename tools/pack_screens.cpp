@@ -2,7 +2,6 @@
 // form and writes them out as C++ (see screens/README.md for the format).
 //
 //   pack_screens OUTPUT.cpp IMAGE.screen...
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -13,6 +12,7 @@
 
 #include "common/console/screen_image.h"
 #include "platform/cp437.h"
+#include "tools/generated_source.h"
 
 namespace {
 
@@ -195,18 +195,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const std::string tmp = std::string(argv[1]) + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary);
-        out << Generate(sources);
-        if (!out) {
-            std::cerr << argv[1] << ": cannot write\n";
-            return 1;
-        }
-    }
-    if (std::rename(tmp.c_str(), argv[1]) != 0) {
-        std::cerr << argv[1] << ": cannot replace\n";
-        return 1;
-    }
-    return 0;
+    return kw::WriteGeneratedSource(argv[1], Generate(sources));
 }

@@ -4,7 +4,6 @@
 //
 //   pack_sideways OUTPUT.cpp GLYPHS
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -15,6 +14,7 @@
 
 #include "kinward/reports/sideways_patterns.h"
 #include "platform/cp437.h"
+#include "tools/generated_source.h"
 
 namespace {
 
@@ -100,18 +100,5 @@ int main(int argc, char** argv) {
         std::cerr << argv[2] << ": " << e.what() << "\n";
         return 1;
     }
-    const std::string tmp = std::string(argv[1]) + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary);
-        out << generate(packed);
-        if (!out) {
-            std::cerr << argv[1] << ": cannot write\n";
-            return 1;
-        }
-    }
-    if (std::rename(tmp.c_str(), argv[1]) != 0) {
-        std::cerr << argv[1] << ": cannot replace\n";
-        return 1;
-    }
-    return 0;
+    return kw::WriteGeneratedSource(argv[1], generate(packed));
 }
