@@ -8,7 +8,7 @@
 
 #include "common/console/output_channel.h"
 #include "common/console/prompt_line.h"
-#include "common/database/record_ref.h"
+#include "common/names_dates/fixed_text.h"
 
 namespace kw {
 

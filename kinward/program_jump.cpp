@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/database/record_ref.h"
+#include "common/names_dates/fixed_text.h"
 #include "common/program/data_lock_wait.h"
 
 namespace kw {

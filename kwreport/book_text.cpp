@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/reports/family_walk.h"
+#include "common/database/family_links.h"
 
 namespace kw {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/console/prompt_line.h"
+#include "common/database/family_links.h"
 #include "common/names_dates/names.h"
 #include "common/program/person_selection.h"
 #include "common/reports/family_walk.h"

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "common/console/prompt_line.h"
+#include "common/database/family_links.h"
+#include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
 #include "common/reports/family_walk.h"
 #include "common/reports/person_lines.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "common/database/record_ref.h"
+#include "common/names_dates/fixed_text.h"
 
 namespace kw {
 

@@ -64,6 +64,28 @@ PersonRecord::Event BirthOrFallback(const PersonRecord& person) {
     return PersonRecord::Died;
 }
 
+int PersonInFile(const NextNumbers& next, int n) { return n >= 1 && n < next.person ? n : 0; }
+
+int MarriageInFile(const NextNumbers& next, int n) { return n >= 1 && n < next.marriage ? n : 0; }
+
+Parents ParentsIn(const NextNumbers& next, int number, const MarriageRecord& marriage) {
+    return {number, PersonInFile(next, marriage.husband.value()), PersonInFile(next, marriage.wife.value())};
+}
+
+Parents ParentsOf(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person) {
+    const int marriage = MarriageInFile(next, person.parents.value());
+    return marriage == 0 ? Parents{} : ParentsIn(next, marriage, files.readMarriage(marriage));
+}
+
+std::vector<LinkedMarriage> MarriagesInFile(const DataFileSet& files, const NextNumbers& next,
+                                            const PersonRecord& person) {
+    std::vector<LinkedMarriage> marriages;
+    for (std::size_t slot = 0; slot < person.spouses.size(); ++slot)
+        if (const int m = MarriageInFile(next, person.spouses[slot].value()); m != 0)
+            marriages.push_back({static_cast<int>(slot) + 1, m, files.readMarriage(m)});
+    return marriages;
+}
+
 FamilyContext ReadFamilyContext(const DataFileSet& files, int personNumber, const PersonRecord& person) {
     FamilyContext context;
     if (!person.parents.none()) {

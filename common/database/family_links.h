@@ -1,14 +1,19 @@
 #pragma once
-// Family navigation, for every routine of both programs that goes from a
-// person to his marriages, children, parents and siblings: the links in
-// slot order, free slots, a marriage two persons already share, the role
-// (husband or wife) a person plays in his marriages, the check made on every
-// walk from a person to a marriage (it must name him back), whose adoption
-// flag a child carries, and the date that stands for a person's birth.
+// Family links: the one step from a person or a marriage to the records its
+// links name, for every routine of both programs. The links in slot order,
+// free slots, a marriage two persons already share, the role (husband or
+// wife) a person plays in his marriages, the check made on every step from a
+// person to a marriage (it must name him back), whose adoption flag a child
+// carries, the date that stands for a person's birth, a person's parents and
+// marriages through checked links, and the relatives around one person.
 //
-// The record-level helpers take records as read; ReadFamilyContext reads
-// what it needs from the data files. A link to no record (blank, 0, or past
-// the end of its file) reads as a blank record (see DataFileSet).
+// Walks that follow these links over generations (descendants, ancestors)
+// are the reports' and live in common/reports/family_walk.h.
+//
+// The record-level helpers take records as read; the others read what they
+// need from the data files. A link to no record (blank, 0, or past the end of
+// its file) reads as a blank record (see DataFileSet); the checked forms
+// (PersonInFile and those after it) tell such a link from a link to a record.
 #include <optional>
 #include <vector>
 
@@ -51,6 +56,31 @@ bool AdoptedInto(const PersonRecord& child, int marriageNumber);
 // The event whose date stands for the person's birth: Born when its date is
 // not blank, else Baptized when that is not blank, else Died.
 PersonRecord::Event BirthOrFallback(const PersonRecord& person);
+
+// The person number when it names a record of the person file, else 0.
+int PersonInFile(const NextNumbers& next, int n);
+// The marriage number when it names a record of the marriage file, else 0.
+int MarriageInFile(const NextNumbers& next, int n);
+
+// A person's parents through a checked parents link; 0 for each one unknown.
+struct Parents {
+    int marriage = 0;
+    int father = 0;
+    int mother = 0;
+};
+Parents ParentsOf(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person);
+// The same from the parents' marriage already read (marriage number `number`).
+Parents ParentsIn(const NextNumbers& next, int number, const MarriageRecord& marriage);
+
+// One of a person's marriages, read through a checked link.
+struct LinkedMarriage {
+    int slot = 0;    // the spouse slot, 1 to 8
+    int number = 0;  // the marriage record's number
+    MarriageRecord record;
+};
+// A person's marriages in slot order; links to no record are left out.
+std::vector<LinkedMarriage> MarriagesInFile(const DataFileSet& files, const NextNumbers& next,
+                                            const PersonRecord& person);
 
 // The relatives around one person, read from the files.
 struct FamilyContext {

@@ -36,24 +36,4 @@ std::string NumberText(int n) {
     return text;
 }
 
-int LenientNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Unsigned arithmetic wraps modulo 2^32, which keeps the low 16 bits exact.
-    std::uint32_t value = 0;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == ' ') continue;
-        if (c < '0' || c > '9') break;
-        value = value * 10u + static_cast<std::uint32_t>(c - '0');
-    }
-    if (negative) value = 0u - value;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
-}
-
 }  // namespace kw

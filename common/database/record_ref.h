@@ -1,7 +1,7 @@
 #pragma once
 // The two ways a record stores a record number: links between records as a
 // 2-character base-222 code (RecordRef), and a record's own number as
-// 5-character decimal text (NumberText), read back with the lenient reader.
+// 5-character decimal text (NumberText).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -43,12 +43,8 @@ private:
     std::array<char, 2> bytes_{' ', ' '};
 };
 
-// A record's own number: the decimal digits left-justified in 5 characters.
+// A record's own number: the decimal digits left-justified in 5 characters,
+// read back with LenientNumber (common/names_dates/fixed_text.h).
 std::string NumberText(int n);
-
-// Reads a number the way every stored or typed number text is read: leading
-// spaces skipped, one optional sign, digits with spaces between them skipped,
-// stopping at the first other character; the low 16 bits as a signed value.
-int LenientNumber(std::string_view text);
 
 }  // namespace kw

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for the fixed-width, blank-padded text fields of the records
 // and forms, shared by every layer.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,5 +70,28 @@ inline std::vector<std::string_view> Words(std::string_view text) {
 }
 // The text without leading and trailing blanks.
 inline std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
+
+// Reads a number the way every stored or typed number text is read: leading
+// spaces skipped, one optional sign, digits with spaces between them skipped,
+// stopping at the first other character; the low 16 bits as a signed value.
+inline int LenientNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Unsigned arithmetic wraps modulo 2^32, which keeps the low 16 bits exact.
+    std::uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ') continue;
+        if (c < '0' || c > '9') break;
+        value = value * 10u + static_cast<std::uint32_t>(c - '0');
+    }
+    if (negative) value = 0u - value;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
+}
 
 }  // namespace kw

@@ -1,5 +1,7 @@
 #pragma once
-// The walks of the reports over the family links.
+// The walks of the reports over the family links: they follow the links of
+// common/database/family_links.h over generations. The one step from a
+// record to the records it names is there; here is only what walks.
 //
 // DescendantWalk: a person and his descendants in outline order, as the
 // descendant, register and indented reports and the tree chart print them.
@@ -23,22 +25,10 @@
 #include <vector>
 
 #include "common/database/data_file_set.h"
+#include "common/database/family_links.h"
 #include "common/database/records.h"
 
 namespace kw {
-
-// The person number when it names a record of the person file, else 0.
-int PersonInFile(const NextNumbers& next, int n);
-// The marriage number when it names a record of the marriage file, else 0.
-int MarriageInFile(const NextNumbers& next, int n);
-
-// A person's parents through a checked parents link; 0 for each one unknown.
-struct Parents {
-    int marriage = 0;
-    int father = 0;
-    int mother = 0;
-};
-Parents ParentsOf(const DataFileSet& files, const NextNumbers& next, const PersonRecord& person);
 
 // One child as the descent table takes it, with the spouse slot (1 to 8) of
 // the parent's marriage it came from.
@@ -47,16 +37,6 @@ struct DescentChild {
     int marriageSlot = 0;
     friend bool operator==(const DescentChild&, const DescentChild&) = default;
 };
-
-// One of a person's marriages, read through a checked link.
-struct LinkedMarriage {
-    int slot = 0;    // the spouse slot, 1 to 8
-    int number = 0;  // the marriage record's number
-    MarriageRecord record;
-};
-// A person's marriages in slot order; links to no record are left out.
-std::vector<LinkedMarriage> MarriagesInFile(const DataFileSet& files, const NextNumbers& next,
-                                            const PersonRecord& person);
 
 // The children of a person's marriages as the descent table takes them:
 // marriages in slot order, children in slot order, at most `most`, checked

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/database/record_ref.h"
+#include "common/names_dates/fixed_text.h"
 #include "platform/console.h"
 #include "platform/record_file.h"
 

@@ -4,7 +4,7 @@
 #include "common/console/output_channel.h"
 #include "common/console/screen.h"
 #include "common/console/display.h"
-#include "common/database/record_ref.h"
+#include "common/names_dates/fixed_text.h"
 #include "common/settings/printer_codes.h"
 #include "platform/console.h"
 #include "platform/host.h"

@@ -1,9 +1,9 @@
 #include "kinward/reports/chart_layout.h"
 
+#include "common/database/family_links.h"
 #include "common/names_dates/dates.h"
 #include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
-#include "common/reports/family_walk.h"
 #include "common/reports/person_lines.h"
 
 namespace kw {

@@ -1,5 +1,6 @@
 #include "kinward/reports/comparison_line.h"
 
+#include "common/database/family_links.h"
 #include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
 #include "common/program/person_selection.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "common/console/prompt_line.h"
-#include "common/database/record_ref.h"
+#include "common/names_dates/fixed_text.h"
 #include "common/reports/person_lines.h"
 
 namespace kw {

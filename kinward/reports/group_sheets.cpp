@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/database/family_links.h"
 #include "common/names_dates/fixed_text.h"
 #include "common/reports/family_walk.h"
 #include "common/reports/person_lines.h"

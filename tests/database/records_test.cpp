@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/database/records.h"
+#include "common/names_dates/fixed_text.h"
 
 using namespace kw;
 
