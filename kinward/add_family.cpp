@@ -246,7 +246,7 @@ Step FamilyEntry::husbandName() {
                 break;
         }
         form_.husband = {};
-        form_.husband.record.name = FitField(text, 40);
+        form_.husband.record.name = FitField(text, PersonRecord::kNameWidth);
         form_.husband.record.sex = 'M';
         ShowPerson(st_, form_.husband, kHusbandRow);
         ShowPersonNumber(st_, kHusbandRow, st_.next.person);
@@ -362,7 +362,7 @@ Step FamilyEntry::wifeName() {
         // A new husband not yet written will take the next number first.
         const int number = st_.next.person + (form_.husband.number == 0 ? 1 : 0);
         form_.wife = {};
-        form_.wife.record.name = FitField(text, 40);
+        form_.wife.record.name = FitField(text, PersonRecord::kNameWidth);
         form_.wife.record.sex = 'F';
         ShowPerson(st_, form_.wife, kWifeRow);
         ShowPersonNumber(st_, kWifeRow, number);
@@ -603,7 +603,7 @@ Step FamilyEntry::childName() {
                 break;
         }
         form_.child = typed;
-        form_.child.record.name = FitField(text, 40);
+        form_.child.record.name = FitField(text, PersonRecord::kNameWidth);
         childExisting_ = false;
         childInFamily_ = false;
         showChosen(FormArea::Child, kChildRow);

@@ -162,7 +162,7 @@ std::string DataFileSet::readPersonName(int n) const {
     return readPersonField(n, PersonRecord::kNameOffset, PersonRecord::kNameWidth);
 }
 std::string DataFileSet::readPersonNumber(int n) const {
-    return readPersonField(n, PersonRecord::kNumberOffset, PersonRecord::kNumberWidth);
+    return readPersonField(n, PersonRecord::kNumberOffset, kNumberTextWidth);
 }
 MarriageRecord DataFileSet::readMarriage(int n) const { return read<MarriageRecord>(marriages_, heldMarriages_, n); }
 MessageRecord DataFileSet::readMessage(int n) const { return read<MessageRecord>(messages_, heldMessages_, n); }
@@ -216,7 +216,7 @@ FileResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& 
     int n = linked ? placeField.value() : next.location;
     if (!linked && !Linkable(n)) return FileResult::failed(std::string(kLocationFileName) + " is full");
     record.number = NumberText(n);
-    record.owner = FitField(ownerNumber, 5);
+    record.owner = FitField(ownerNumber, kNumberTextWidth);
     record.eventSlot = static_cast<char>('0' + eventSlot);
     if (Status written = writeLocation(n, record); !written) return {written};
 

@@ -32,7 +32,7 @@ int RecordRef::decode(std::string_view field) {
 
 std::string NumberText(int n) {
     std::string text = std::to_string(n);
-    text.resize(5, ' ');
+    text.resize(kNumberTextWidth, ' ');
     return text;
 }
 

@@ -3,6 +3,7 @@
 // 2-character base-222 code (RecordRef), and a record's own number as
 // 5-character decimal text (NumberText).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,8 +44,10 @@ private:
     std::array<char, 2> bytes_{' ', ' '};
 };
 
-// A record's own number: the decimal digits left-justified in 5 characters,
-// read back with LenientNumber (common/names_dates/fixed_text.h).
+// A record's own number: the decimal digits left-justified in
+// kNumberTextWidth characters, read back with LenientNumber
+// (common/names_dates/fixed_text.h).
+inline constexpr std::size_t kNumberTextWidth = 5;
 std::string NumberText(int n);
 
 }  // namespace kw

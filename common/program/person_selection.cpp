@@ -163,9 +163,9 @@ void PersonPicker::showMatch(int n) {
     const PersonRecord person = st_.files.readPerson(n);
     const std::uint8_t form = st_.colours().formText();
     st_.screen.blankRow(22, form);
-    st_.screen.at(22, 1, NumberText(n) + " " + FitField(person.name, 40), form);
+    st_.screen.at(22, 1, NumberText(n) + " " + FitField(person.name, PersonRecord::kNameWidth), form);
     if (style_ == PickerStyle::Report) {
-        st_.screen.at(22, 47, " " + FitField(person.events[PersonRecord::Born].date, 15), form);
+        st_.screen.at(22, 47, " " + FitField(person.events[PersonRecord::Born].date, RecordEvent::kDateWidth), form);
         return;
     }
     const PersonRecord::Event shown = BirthOrFallback(person);

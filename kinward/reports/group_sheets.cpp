@@ -531,7 +531,7 @@ void SheetPrinter::familySheet(const PersonRecord& person) {
 
     MarriageText marriage = readMarriage(first);
     PersonRecord spouse = st_.files.readPerson(spouseOf(marriage.record).value());
-    if (spouseOf(marriage.record).value() == 0) spouse.name = FitField("*UNKNOWN", 40);
+    if (spouseOf(marriage.record).value() == 0) spouse.name = FitField("*UNKNOWN", PersonRecord::kNameWidth);
     const bool plainLabel = first == 0 || IsUnknownPerson(spouse) || marriage.notMarried();
     put(plainLabel ? kBlanks.substr(0, 10) : female ? "    Wife: " : " Husband: ");
     personBlock(person, nullptr);

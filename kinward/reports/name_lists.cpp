@@ -648,7 +648,7 @@ void birthdayList(KinwardState& st) {
 }  // namespace
 
 bool NotListed(const PersonRecord& person) {
-    return IsBlank(person.name) || UpperAscii(person.name) == FitField("NOT USED", 40) || IsUnknownPerson(person);
+    return IsBlank(person.name) || UpperAscii(person.name) == FitField("NOT USED", PersonRecord::kNameWidth) || IsUnknownPerson(person);
 }
 
 std::string AlphaWorkLine(const PersonRecord& person) {
