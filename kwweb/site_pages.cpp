@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 
 #include "common/database/family_links.h"
 #include "common/names_dates/fixed_text.h"
@@ -27,6 +28,9 @@ constexpr std::string_view kSurnameRoot = "../";
 // Characters of a name that fit in a chart box.
 constexpr int kChartNameWidth = 22;
 constexpr std::string_view kOtherLetter = "Other";
+
+// Puts a value into an object without copying it.
+void Put(Data& object, const std::string& key, Data value) { object[key] = std::move(value); }
 
 std::string Utf8(std::string_view cp437) { return cp437::ToUtf8(RightTrimmed(cp437)); }
 
@@ -91,6 +95,30 @@ private:
     std::map<std::string, bool> taken_;
 };
 
+// A page template with its partials ({{>header}}, {{>link}} ...) put in
+// their place, so that each is parsed once for all the pages, not at each
+// use. Partials within partials are put in too, a few levels deep.
+std::string WithPartials(const std::string& text, const SiteTemplates& templates) {
+    constexpr int kDepth = 4;
+    const std::pair<std::string_view, const std::string*> partials[] = {
+        {"header", &templates.header}, {"footer", &templates.footer}, {"link", &templates.link}, {"chart", &templates.chart}};
+    static const std::regex tag(R"re(\{\{>\s*(\w+)\s*\}\})re");
+    std::string result = text;
+    for (int depth = 0; depth < kDepth && std::regex_search(result, tag); ++depth) {
+        std::string next;
+        auto last = result.cbegin();
+        for (auto it = std::sregex_iterator(result.begin(), result.end(), tag); it != std::sregex_iterator(); ++it) {
+            next.append(last, (*it)[0].first);
+            for (const auto& [name, partial] : partials)
+                if ((*it)[1].str() == name) next += *partial;
+            last = (*it)[0].second;
+        }
+        next.append(last, result.cend());
+        result = std::move(next);
+    }
+    return result;
+}
+
 // One event that happened at a place, as the place index lists it.
 struct PlaceEvent {
     std::string label;
@@ -121,10 +149,10 @@ public:
           templates_(templates),
           settings_(settings),
           sink_(sink),
-          index_(templates.index),
-          person_(templates.person),
-          surname_(templates.surname),
-          places_(templates.places) {}
+          index_(WithPartials(templates.index, templates)),
+          person_(WithPartials(templates.person, templates)),
+          surname_(WithPartials(templates.surname, templates)),
+          places_(WithPartials(templates.places, templates)) {}
 
     SitePagesResult write();
 
@@ -170,39 +198,34 @@ Status SiteWriter::render(Mustache& page, std::string_view path, const Data& dat
 
 Data SiteWriter::page(std::string_view root, const std::string& title, bool search) const {
     Data d;
-    d.set("root", std::string(root));
-    d.set("pageTitle", title);
-    d.set("siteTitle", settings_.title);
-    d.set("written", settings_.written);
-    d.set("search", search);
-    d.set("privateNote", settings_.living == LivingRule::Private && family_.living() > 0);
-    const SiteTemplates& t = templates_;
-    d.set("header", kainjow::mustache::partial([&t] { return t.header; }));
-    d.set("footer", kainjow::mustache::partial([&t] { return t.footer; }));
-    d.set("link", kainjow::mustache::partial([&t] { return t.link; }));
-    d.set("chart", kainjow::mustache::partial([&t] { return t.chart; }));
+    Put(d, "root", std::string(root));
+    Put(d, "pageTitle", title);
+    Put(d, "siteTitle", settings_.title);
+    Put(d, "written", settings_.written);
+    Put(d, "search", search);
+    Put(d, "privateNote", settings_.living == LivingRule::Private && family_.living() > 0);
     return d;
 }
 
 Data SiteWriter::link(int n, std::string_view root) const {
     const SitePerson& p = family_.person(n);
     Data d;
-    d.set("name", p.name);
-    d.set("href", std::string(root) + SiteFamily::pagePath(n));
-    d.set("years", Years(p));
+    Put(d, "name", p.name);
+    Put(d, "href", std::string(root) + SiteFamily::pagePath(n));
+    Put(d, "years", Years(p));
     return d;
 }
 
 Data SiteWriter::eventData(const EventText& event, std::string_view root) const {
     Data d;
-    d.set("label", LabelWord(event.label));
-    d.set("date", TrimmedUtf8(event.date));
+    Put(d, "label", LabelWord(event.label));
+    Put(d, "date", TrimmedUtf8(event.date));
     const bool hasPlace = !IsBlank(event.place);
-    d.set("hasPlace", hasPlace);
+    Put(d, "hasPlace", hasPlace);
     if (hasPlace) {
-        d.set("place", TrimmedUtf8(event.place));
+        Put(d, "place", TrimmedUtf8(event.place));
         const auto found = places_by_key_.find(placeKey(event.place));
-        d.set("placeHref", std::string(root) + "places.html#" + (found == places_by_key_.end() ? "" : found->second.anchor));
+        Put(d, "placeHref", std::string(root) + "places.html#" + (found == places_by_key_.end() ? "" : found->second.anchor));
     }
     return d;
 }
@@ -210,13 +233,13 @@ Data SiteWriter::eventData(const EventText& event, std::string_view root) const 
 Data SiteWriter::chartData(const Chart& chart, const std::string& kind, const std::string& caption, int self,
                            std::string_view root) const {
     Data d;
-    d.set("kind", kind);
-    d.set("caption", caption);
-    d.set("width", std::to_string(chart.width));
-    d.set("height", std::to_string(chart.height));
+    Put(d, "kind", kind);
+    Put(d, "caption", caption);
+    Put(d, "width", std::to_string(chart.width));
+    Put(d, "height", std::to_string(chart.height));
     List lines;
     for (const std::string& line : chart.lines) lines.push_back(Data("d", line));
-    d.set("lines", lines);
+    Put(d, "lines", lines);
     List boxes;
     for (const ChartBox& box : chart.boxes) {
         const SitePerson& p = family_.person(box.person);
@@ -224,20 +247,20 @@ Data SiteWriter::chartData(const Chart& chart, const std::string& kind, const st
         const std::string shortName =
             p.shown == Shown::Private ? "Living " + SplitName(r.name).surname : std::string(r.name);
         Data b;
-        b.set("href", std::string(root) + SiteFamily::pagePath(box.person));
-        b.set("sexClass", SexClass(p.shown == Shown::Public ? p.sex : ' ') + (box.person == self ? " self" : ""));
-        b.set("x", std::to_string(box.x));
-        b.set("y", std::to_string(box.y));
-        b.set("w", std::to_string(kChartBoxWidth));
-        b.set("h", std::to_string(kChartBoxHeight));
-        b.set("tx", std::to_string(box.x + 8));
-        b.set("nameY", std::to_string(box.y + 17));
-        b.set("yearsY", std::to_string(box.y + 33));
-        b.set("name", Utf8(FitName(shortName, kChartNameWidth)));
-        b.set("years", Years(p));
+        Put(b, "href", std::string(root) + SiteFamily::pagePath(box.person));
+        Put(b, "sexClass", SexClass(p.shown == Shown::Public ? p.sex : ' ') + (box.person == self ? " self" : ""));
+        Put(b, "x", std::to_string(box.x));
+        Put(b, "y", std::to_string(box.y));
+        Put(b, "w", std::to_string(kChartBoxWidth));
+        Put(b, "h", std::to_string(kChartBoxHeight));
+        Put(b, "tx", std::to_string(box.x + 8));
+        Put(b, "nameY", std::to_string(box.y + 17));
+        Put(b, "yearsY", std::to_string(box.y + 33));
+        Put(b, "name", Utf8(FitName(shortName, kChartNameWidth)));
+        Put(b, "years", Years(p));
         boxes.push_back(b);
     }
-    d.set("boxes", boxes);
+    Put(d, "boxes", boxes);
     return d;
 }
 
@@ -248,72 +271,72 @@ Data SiteWriter::personData(int n) const {
     const NextNumbers next = files.nextNumbers();
     const bool full = p.shown == Shown::Public;
     Data d = page(kPersonRoot, p.name, false);
-    d.set("name", p.name);
-    d.set("sexClass", SexClass(full ? p.sex : ' '));
-    d.set("private", p.shown == Shown::Private);
+    Put(d, "name", p.name);
+    Put(d, "sexClass", SexClass(full ? p.sex : ' '));
+    Put(d, "private", p.shown == Shown::Private);
 
     List facts;
     List events;
     if (full) {
         facts.push_back(Data("label", "Sex"));
-        facts.back().set("value", SexWord(p.sex));
+        Put(facts.back(), "value", SexWord(p.sex));
         const std::pair<const std::string&, const std::string&> fields[] = {
             {family_.options().refLabel(), r.reference}, {family_.options().occupationLabel(), r.occupation}};
         for (const auto& [label, value] : fields) {
             if (IsBlank(value)) continue;
             facts.push_back(Data("label", LabelWord(label)));
-            facts.back().set("value", TrimmedUtf8(value));
+            Put(facts.back(), "value", TrimmedUtf8(value));
         }
         for (const EventText& e : PersonEvents(files, family_.options(), r))
             if (!e.blank()) events.push_back(eventData(e, kPersonRoot));
     }
-    d.set("hasFacts", !facts.empty());
-    d.set("facts", facts);
-    d.set("hasEvents", !events.empty());
-    d.set("events", events);
+    Put(d, "hasFacts", !facts.empty());
+    Put(d, "facts", facts);
+    Put(d, "hasEvents", !events.empty());
+    Put(d, "events", events);
 
     const Parents parents = ParentsOf(files, next, r);
     const bool father = family_.person(parents.father).shownAsLink();
     const bool mother = family_.person(parents.mother).shownAsLink();
-    if (father) d.set("father", link(parents.father, kPersonRoot));
-    if (mother) d.set("mother", link(parents.mother, kPersonRoot));
-    d.set("adopted", full && parents.marriage != 0 && AdoptedInto(r, parents.marriage));
-    d.set("hasParents", father || mother);
+    if (father) Put(d, "father", link(parents.father, kPersonRoot));
+    if (mother) Put(d, "mother", link(parents.mother, kPersonRoot));
+    Put(d, "adopted", full && parents.marriage != 0 && AdoptedInto(r, parents.marriage));
+    Put(d, "hasParents", father || mother);
 
     List marriages;
     for (const LinkedMarriage& m : MarriagesInFile(files, next, r)) {
         Data md;
         const int spouse = OtherSpouse(m.record, RoleOf(r)).value();
-        if (spouse != n && family_.person(spouse).shownAsLink()) md.set("spouse", link(spouse, kPersonRoot));
+        if (spouse != n && family_.person(spouse).shownAsLink()) Put(md, "spouse", link(spouse, kPersonRoot));
         List marriageEvents;
         if (full && family_.marriageEventsShown(m.number))
             for (const EventText& e : MarriageEvents(files, family_.options(), m.record))
                 if (!e.blank()) marriageEvents.push_back(eventData(e, kPersonRoot));
-        md.set("hasEvents", !marriageEvents.empty());
-        md.set("events", marriageEvents);
+        Put(md, "hasEvents", !marriageEvents.empty());
+        Put(md, "events", marriageEvents);
         List children;
         for (const int child : ChildrenOf(m.record))
             if (PersonInFile(next, child) && family_.person(child).shownAsLink())
                 children.push_back(link(child, kPersonRoot));
-        md.set("hasChildren", !children.empty());
-        md.set("children", children);
+        Put(md, "hasChildren", !children.empty());
+        Put(md, "children", children);
         marriages.push_back(md);
     }
-    d.set("hasFamily", father || mother || !marriages.empty());
-    d.set("marriages", marriages);
+    Put(d, "hasFamily", father || mother || !marriages.empty());
+    Put(d, "marriages", marriages);
 
     List notes;
     if (full)
         for (const MessageText& line : MessageLinesOf(files, r, MessageChoice::All))
             if (line.linkedFile.empty()) notes.push_back(Data("line", TrimmedUtf8(line.text)));
-    d.set("hasNotes", !notes.empty());
-    d.set("notes", notes);
-    d.set("textFiles", List{});
+    Put(d, "hasNotes", !notes.empty());
+    Put(d, "notes", notes);
+    Put(d, "textFiles", List{});
 
     List charts;
     charts.push_back(chartData(AncestorChart(family_, n), "ancestors", "Ancestors", n, kPersonRoot));
     charts.push_back(chartData(DescendantChart(family_, n), "descendants", "Descendants", n, kPersonRoot));
-    d.set("charts", charts);
+    Put(d, "charts", charts);
     return d;
 }
 
@@ -327,11 +350,11 @@ List Letters(const std::map<std::string, Entry>& byKey, const std::string& listN
     List letters;
     auto add = [&](const std::string& letter) {
         Data l;
-        l.set("letter", letter);
-        l.set("id", Slug(letter));
+        Put(l, "letter", letter);
+        Put(l, "id", Slug(letter));
         const auto found = items.find(letter);
-        l.set(flagName, found != items.end());
-        l.set(listName, found != items.end() ? found->second : List{});
+        Put(l, flagName, found != items.end());
+        Put(l, listName, found != items.end() ? found->second : List{});
         letters.push_back(l);
     };
     for (char c = 'A'; c <= 'Z'; ++c) add(std::string(1, c));
@@ -341,15 +364,15 @@ List Letters(const std::map<std::string, Entry>& byKey, const std::string& listN
 
 Data SiteWriter::indexData() const {
     Data d = page("", settings_.title, true);
-    d.set("persons", std::to_string(counts_.persons));
-    d.set("marriages", std::to_string(counts_.marriages));
-    d.set("surnameCount", std::to_string(counts_.surnames));
-    d.set("placeCount", std::to_string(counts_.places));
-    d.set("letters", Letters(surnames_by_key_, "surnames", "hasSurnames", [](const Surname& s) {
+    Put(d, "persons", std::to_string(counts_.persons));
+    Put(d, "marriages", std::to_string(counts_.marriages));
+    Put(d, "surnameCount", std::to_string(counts_.surnames));
+    Put(d, "placeCount", std::to_string(counts_.places));
+    Put(d, "letters", Letters(surnames_by_key_, "surnames", "hasSurnames", [](const Surname& s) {
               Data item;
-              item.set("surname", s.name);
-              item.set("href", s.page);
-              item.set("count", std::to_string(s.persons.size()));
+              Put(item, "surname", s.name);
+              Put(item, "href", s.page);
+              Put(item, "count", std::to_string(s.persons.size()));
               return item;
           }));
     return d;
@@ -357,27 +380,27 @@ Data SiteWriter::indexData() const {
 
 Data SiteWriter::placesData() const {
     Data d = page("", "Places", false);
-    d.set("placeCount", std::to_string(counts_.places));
-    d.set("letters", Letters(places_by_key_, "places", "hasPlaces", [this](const Place& place) {
+    Put(d, "placeCount", std::to_string(counts_.places));
+    Put(d, "letters", Letters(places_by_key_, "places", "hasPlaces", [this](const Place& place) {
               Data item;
-              item.set("place", place.name);
-              item.set("id", place.anchor);
+              Put(item, "place", place.name);
+              Put(item, "id", place.anchor);
               List events;
               for (const PlaceEvent& e : place.events) {
                   Data ed;
-                  ed.set("label", e.label);
-                  ed.set("hasDate", !e.date.empty());
-                  ed.set("date", e.date);
+                  Put(ed, "label", e.label);
+                  Put(ed, "hasDate", !e.date.empty());
+                  Put(ed, "date", e.date);
                   List persons;
                   for (const int n : e.persons) {
                       Data who = link(n, "");
-                      who.set("and", !persons.empty());
+                      Put(who, "and", !persons.empty());
                       persons.push_back(who);
                   }
-                  ed.set("persons", persons);
+                  Put(ed, "persons", persons);
                   events.push_back(ed);
               }
-              item.set("events", events);
+              Put(item, "events", events);
               return item;
           }));
     return d;
@@ -476,11 +499,11 @@ SitePagesResult SiteWriter::write() {
     for (auto it = surnames_by_key_.begin(); s && it != surnames_by_key_.end(); ++it) {
         const Surname& surname = it->second;
         Data d = page(kSurnameRoot, surname.name, false);
-        d.set("surname", surname.name);
-        d.set("count", std::to_string(surname.persons.size()));
+        Put(d, "surname", surname.name);
+        Put(d, "count", std::to_string(surname.persons.size()));
         List persons;
         for (const int n : surname.persons) persons.push_back(link(n, kSurnameRoot));
-        d.set("persons", persons);
+        Put(d, "persons", persons);
         s = render(surname_, surname.page, d);
     }
     if (s) s = render(places_, "places.html", placesData());
