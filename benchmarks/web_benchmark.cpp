@@ -87,7 +87,10 @@ int Bench(const std::vector<std::string>& arguments) {
     WriteAll(largeGedcom, MadeFamily(sources, {PersonsIn(royal), PersonsIn(presidents)}, kLargest));
     const fs::path large = Import(kwgedcom, largeGedcom, work / "large", work);
 
-    std::printf("kwweb: the whole website, best of %d runs\n", kRounds);
+    // Wall-clock time is what the limits speak of; on a machine busy with
+    // other work it grows well past the processor time, hence the load.
+    std::printf("kwweb: the whole website, best of %d runs (load average %s)\n", kRounds,
+                ReadAll("/proc/loadavg").substr(0, 14).c_str());
     std::printf("%-34s %7s %10s %10s\n", "family", "persons", "wall ms", "cpu ms");
     const Best royalSite = Measure(kwweb, {royal.string(), (work / "royal92-site").string()}, royal, work);
     Row("royal92", PersonsIn(royal), royalSite, 1000);

@@ -74,8 +74,8 @@ public:
     const PersonRecord& record(int n) const;
     const SitePerson& person(int n) const;
     const MarriageRecord& marriage(int m) const;
-    // The events of marriage m may be shown: both partners there are are
-    // shown in full.
+    // The date and place of marriage m may be shown: neither partner is a
+    // person the site keeps private or leaves out.
     bool marriageEventsShown(int m) const;
     // The site path of a person's page ("person/12.html"), for a person
     // shown as a link.

@@ -212,7 +212,8 @@ Data SiteWriter::link(int n, std::string_view root) const {
     Data d;
     Put(d, "name", p.name);
     Put(d, "href", std::string(root) + SiteFamily::pagePath(n));
-    Put(d, "years", Years(p));
+    // Left out when empty: the template engine takes any string as true.
+    if (std::string years = Years(p); !years.empty()) Put(d, "years", std::move(years));
     return d;
 }
 

@@ -130,7 +130,8 @@ TEST_F(WebSite, TheLivingShowOnlyTheirSurnameByDefault) {
     // A parent with no dates of his own is living by his son's birth.
     EXPECT_TRUE(Holds(personPage(oldGrey), "<h1>Living Grey</h1>"));
     // The living leave no event in the place index and no years or places in the search.
-    for (const auto& entry : site.searchIndex()["persons"]) {
+    const nlohmann::json index = site.searchIndex();
+    for (const auto& entry : index["persons"]) {
         if (entry["u"] != "person/4.html") continue;
         EXPECT_EQ(entry["n"], "Living Smith");
         EXPECT_FALSE(entry.contains("b"));
@@ -154,7 +155,8 @@ TEST_F(WebSite, TheLivingCanBeShownOrLeftOut) {
     const std::string tomPage = personPage(tom);
     EXPECT_FALSE(Holds(tomPage, "person/4.html")) << tomPage;
     EXPECT_FALSE(Holds(tomPage, "person/5.html")) << tomPage;
-    for (const auto& entry : site.searchIndex()["persons"]) EXPECT_NE(entry["u"], "person/4.html");
+    const nlohmann::json index = site.searchIndex();
+    for (const auto& entry : index["persons"]) EXPECT_NE(entry["u"], "person/4.html");
     EXPECT_TRUE(BrokenLinks(site).empty());
 }
 
@@ -171,7 +173,8 @@ TEST_F(WebSite, TextIsEscapedAndCodePage437BecomesUtf8) {
         EXPECT_TRUE(Holds(site.page(p), "content=\"default-src 'none'; script-src 'self'; style-src 'self';")) << p;
     EXPECT_TRUE(Holds(personPage(zoe), "<h1>Zoë Müller</h1>"));
     bool found = false;
-    for (const auto& entry : site.searchIndex()["persons"]) found |= entry["n"] == "Zoë Müller";
+    const nlohmann::json index = site.searchIndex();
+    for (const auto& entry : index["persons"]) found |= entry["n"] == "Zoë Müller";
     EXPECT_TRUE(found);
 }
 
