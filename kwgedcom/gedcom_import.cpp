@@ -147,7 +147,8 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
         std::uint64_t size = 0;
         if (where.found) {
             RecordFile existing;
-            if (Status opened = existing.open(where.hostPath, RecordFile::Mode::ReadOnly); !opened) return fail(opened);
+            if (Status opened = existing.open(where.hostPath, RecordFile::Mode::ReadOnly); !opened)
+                return failWith("cannot open " + std::string(f.name) + ": " + opened.reason());
             size = existing.size();
         }
         const int next = NextRecordNumber(size, f.recordLength);
@@ -177,6 +178,7 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
 
     // Write everything beside the data files, then put it in place.
     StagedFiles stage;
+    stage.setStopPoints(request.commitStopPoints);
     Status staged = stage.open(request.dataDir);
     for (const PlannedFile& text : plan.files)
         if (staged) staged = stage.stageNew(text.name, text.bytes, paths.resolve(text.name).hostPath);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -50,9 +51,19 @@ public:
     int fileExists(std::string_view dosName) const;
     int directoryExists(std::string_view dosName) const;
 
+    // The host directories the drive letters are mapped to, as set (a
+    // relative one taken from the program directory).
+    std::vector<std::string> driveDirectories() const;
+
 private:
+    std::string mappedDirectory(const std::string& mapped) const;
+
     std::string programDirectory_;
     std::array<std::optional<std::string>, 26> drives_;  // A to Z
 };
+
+// True when the existing file hostPath, every link and ".." on its way
+// followed, lies inside one of the directories (or below them).
+bool LiesInside(const std::string& hostPath, const std::vector<std::string>& directories);
 
 }  // namespace kw

@@ -30,8 +30,20 @@ const Status kNotOpen = Status::failure("file not open");
 Status RecordFile::open(const std::string& hostPath, Mode mode) {
     close();
     int flags = mode == Mode::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
-    fd_ = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0644);
-    if (fd_ < 0) return errno == EISDIR ? Status::failure("it is a directory, not a file") : SystemFailure();
+    // Not blocking: opening a pipe that has no writer would wait for one.
+    const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return errno == EISDIR ? Status::failure("it is a directory, not a file") : SystemFailure();
+    // Records are read and written by position, which only a regular file
+    // has: a pipe, a device or a directory in its place is refused at once.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool directory = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return Status::failure(directory ? "it is a directory, not a file"
+                                         : "it is not a regular file (a pipe or a device)");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
     path_ = hostPath;
     return {};
 }

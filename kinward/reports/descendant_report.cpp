@@ -413,7 +413,7 @@ private:
     }
 
     void textFile(const std::string& name, const std::string& indent) {
-        const LinkedText file = ReadLinkedTextFile(st_.paths, name);
+        const LinkedText file = ReadLinkedTextFile(st_.paths, st_.dataPath, name);
         if (!file.status) {
             st_.screen.timedMessage(kRows, 1, "Error trying to open textfile called: " + name,
                                     st_.colours().reversed(), 3000);
