@@ -68,7 +68,7 @@ DosPaths DosPaths::forCurrentDirectory(const Host& host) {
     return DosPaths(host, ec ? std::string(".") : here.string());
 }
 
-ResolvedPath DosPaths::resolve(std::string_view dosName) const {
+ResolvedPath DosPaths::resolve(std::string_view dosName, LastName last) const {
     fs::path base;
     bool onDrive = dosName.size() >= 2 && dosName[1] == ':' && UpperAsciiChar(dosName[0]) >= 'A' &&
                    UpperAsciiChar(dosName[0]) <= 'Z';
@@ -108,6 +108,11 @@ ResolvedPath DosPaths::resolve(std::string_view dosName) const {
     }
     if (parts.empty()) return {dos_code::kExists, dir.string(), IsDirectory(dir)};
     if (!IsDirectory(dir)) return {dos_code::kPathNotFound, {}, false};
+    if (last == LastName::AsTyped) {
+        std::error_code ec;
+        const fs::path exact = dir / parts.back();
+        return {dos_code::kExists, exact.string(), fs::exists(exact, ec)};
+    }
     auto entry = FindEntry(dir, parts.back(), false);
     return {dos_code::kExists, (dir / (entry ? *entry : parts.back())).string(), entry.has_value()};
 }

@@ -42,9 +42,14 @@ public:
 
     const std::string& programDirectory() const { return programDirectory_; }
 
+    // How the last component of a name is matched: as DOS would, without
+    // regard to case (files that came from DOS), or exactly as typed (a new
+    // file the user names, which must not land in another of a similar name).
+    enum class LastName { CaseBlind, AsTyped };
+
     // The host path of a DOS name. Every directory on the way must exist;
     // the last component need not.
-    ResolvedPath resolve(std::string_view dosName) const;
+    ResolvedPath resolve(std::string_view dosName, LastName last = LastName::CaseBlind) const;
 
     // The existence tests: 0 when the name is an existing file (or directory),
     // otherwise kFileNotFound, kPathNotFound or kDriveNotReady.

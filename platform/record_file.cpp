@@ -27,16 +27,18 @@ Status SystemFailure() { return Status::failure(std::strerror(errno)); }
 const Status kNotOpen = Status::failure("file not open");
 }  // namespace
 
-Status RecordFile::open(const std::string& hostPath, Mode mode) {
+Status RecordFile::open(const std::string& hostPath, Mode mode, Kind kind) {
     close();
     int flags = mode == Mode::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
     // Not blocking: opening a pipe that has no writer would wait for one.
     const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return errno == EISDIR ? Status::failure("it is a directory, not a file") : SystemFailure();
-    // Records are read and written by position, which only a regular file
-    // has: a pipe, a device or a directory in its place is refused at once.
+    // Records are read and written by position, which a regular file has: a
+    // pipe, a directory, or a device where none is wanted is refused at once.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    const bool device = S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
+    if (!known || !(S_ISREG(st.st_mode) || (kind == Kind::DeviceToo && device))) {
         const bool directory = S_ISDIR(st.st_mode);
         ::close(fd);
         return Status::failure(directory ? "it is a directory, not a file"

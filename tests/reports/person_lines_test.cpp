@@ -32,12 +32,12 @@ TEST(PersonLines, NamesAndThePlaceholderPerson) {
 TEST(PersonLines, EventsWithTheUsersLabelsAndTheirPlaces) {
     kwtest::FamilyTree t;
     PersonRecord p;
-    NextNumbers next = t.files.nextNumbers();
+    t.files.setNext(t.files.nextNumbers());
     p.events[PersonRecord::Baptized].date = FitField("1 May 1850", 15);
     std::array<EventPlace, PersonRecord::kEvents> places{};
     for (auto& place : places) place = {"", ""};
     places[PersonRecord::Baptized] = {"Salem", "ok"};
-    ASSERT_TRUE(t.files.savePerson(0, p, places, next).ok());
+    ASSERT_TRUE(t.files.savePerson(0, p, places).ok());
     Options options;
     options.setText(TextSetting::BaptizedLabel, "Christened");
     const std::vector<EventText> events = PersonEvents(t.files, options, t.files.readPerson(1));
@@ -58,8 +58,8 @@ TEST(PersonLines, MessageLinesAllOrStarredAndTheLinkedTextFile) {
     DataFileSet files;
     ASSERT_TRUE(files.open(paths, ""));
     PersonRecord p;
-    NextNumbers next = files.nextNumbers();
-    ASSERT_TRUE(files.saveMessageLines(p, {"plain note", "", "*starred note", "$$NOTES.TXT", "", "", ""}, next).ok());
+    files.setNext(files.nextNumbers());
+    ASSERT_TRUE(files.saveMessageLines(p, {"plain note", "", "*starred note", "$$NOTES.TXT", "", "", ""}).ok());
     struct Case {
         MessageChoice choice;
         std::vector<std::string> texts;
