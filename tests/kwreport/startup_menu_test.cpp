@@ -65,6 +65,13 @@ TEST(ReportStartUp, FirstRunMakesTheOptionsAndTheFilesAndStops) {
     EXPECT_EQ(run.play(), 0);
     EXPECT_TRUE(run.console.everShown(11, 33, " More reports "));
     EXPECT_TRUE(run.console.everShown(24, 1, "If you have only 1 disk drive, insert data disk now, then push enter to start"));
+    // The colour question stands alone on the row the first prompt used.
+    EXPECT_TRUE(run.shown("If you have a color monitor"));
+    for (const Page& p : run.console.shots) {
+        if (p.rowText(24).find("If you have a color monitor") != std::string::npos) {
+            EXPECT_EQ(p.text(24, 1, 4), "    ");
+        }
+    }
     EXPECT_TRUE(run.console.everShown(21, 3, " 0 names in file"));
     EXPECT_TRUE(run.console.everShown(24, 3, " 0 locations"));
     EXPECT_TRUE(run.console.everShown(3, 13, "This program contains extra reports for Kinward"));
@@ -166,6 +173,31 @@ TEST(ReportStartUp, WaitsWhileAProgramThatWritesHasTheData) {
         DataLock writer;
         EXPECT_EQ(writer.acquire(run.dir.str(), DataLock::Access::Write, "kinward").holder,
                   "another program that reads them");
+    }
+}
+
+// What the program cannot go on without stops it: the reason on the last
+// row with a beep, a key, and the run ends with status 1, the files closed.
+TEST(ReportStartUp, WhatItCannotGoOnWithoutStopsItAfterAKey) {
+    const struct {
+        const char* directory;  // a directory where the program needs a file
+        const char* said;
+    } cases[] = {
+        {"KINWARD.LCK", "The data files cannot be locked: KINWARD.LCK: Is a directory"},
+        {"ALTKEYS.DT4", "it is a directory, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        ReportRun run;
+        run.options([](Options&) {});
+        std::filesystem::create_directory(run.dir.file(c.directory));
+        run.console.script().press(keys::Enter).press(keys::Enter);  // the title, then the stop
+        EXPECT_EQ(run.play(), 1);
+        EXPECT_EQ(run.console.keysLeft(), 0u);
+        EXPECT_NE(run.console.page().rowText(kRows).find(c.said), std::string::npos) << run.console.page().rowText(kRows);
+        EXPECT_GE(run.console.beeps(), 1);
+        EXPECT_FALSE(run.st.files.isOpen());
+        EXPECT_FALSE(run.shown("names in file"));
     }
 }
 
