@@ -121,7 +121,7 @@ void WriteFamilies(DataFileSet& files) {
 
 // One read of every record of the four record files.
 double ReadEverything(const DataFileSet& files) {
-    const files.setNext(files.nextNumbers());
+    const NextNumbers next = files.nextNumbers();
     const auto start = Clock::now();
     std::size_t bytes = 0;
     for (int n = 1; n < next.person; ++n) bytes += files.readPerson(n).name.size();

@@ -360,7 +360,11 @@ TEST(ImportFiles, AKillAtAnyPointOfTheCommitLeavesTheOldFilesOrTheNew) {
     const auto before = Snapshot(oldDir);
     ASSERT_TRUE(import(newDir, {}));
     const auto after = Snapshot(newDir);
-    ASSERT_NE(after.count("KW00001.TXT"), 0u) << "the note's text file is among the files put in place";
+    std::vector<std::string> made;
+    for (const auto& [name, bytes] : after)
+        if (before.count(name) == 0) made.push_back(name);
+    ASSERT_EQ(made.size(), 1u) << "the note's text file is among the files put in place";
+    EXPECT_TRUE(made[0].ends_with(".TXT")) << made[0];
 
     constexpr int kFinished = 3;
     int point = 0;

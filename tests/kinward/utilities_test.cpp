@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/database/file_check.h"
+#include "common/names_dates/names.h"
 #include "kinward/disk_space_check.h"
 #include "kinward/family_entry.h"
 #include "kinward/help_screen.h"
@@ -250,8 +251,8 @@ TEST(Jump, BackFromTheShellTheNextFamilyIsNumberedAfterWhatAnotherProgramAdded) 
 
     rig.host.whileAway = [&] {
         // A second kinward, started from the shell on the same data.
-        PhotoConsole console;
-        RigHost host{console};
+        kwtest::PhotoConsole console;
+        kwtest::RigHost host{console};
         host.environment = rig.host.environment;
         KinwardState other(console, host, rig.dir.str());
         other.options = NewOptions(true, "C:");

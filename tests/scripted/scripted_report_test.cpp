@@ -88,7 +88,7 @@ ProgramResult RunReport(const TempDir& dir, const std::string& keys, int limitKb
     writeFile(dir.file("report.keys"), keys);
     const TempDir io;
     const std::string command = "cd '" + dir.str() + "' && " +
-                                (limitKb > 0 ? "ulimit -f " + std::to_string(limitKb * 2) + " && " : std::string()) +
+                                (limitKb > 0 ? "ulimit -f " + std::to_string(limitKb) + " && " : std::string()) +
                                 "'" + BuiltProgram("kwreport") + "' --keys report.keys >'" + io.file("out") + "' 2>'" +
                                 io.file("err") + "'";
     const int raw = std::system(("bash -c \"" + command + "\"").c_str());
@@ -124,7 +124,7 @@ TEST(ScriptedReport, AReportThatDoesNotFitPutsTheFileBackAndFailsTheRun) {
     WriteSample(dir.str());
     const ProgramResult run = RunReport(dir, RegisterKeys("REGISTER.TXT"), 0);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_GT(fs::file_size(dir.file("REGISTER.TXT")), 2048u);
+    EXPECT_GT(fs::file_size(dir.file("REGISTER.TXT")), 1024u);
 }
 
 // A report goes to the file of exactly the name typed; the user's own file

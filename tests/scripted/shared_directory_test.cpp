@@ -88,6 +88,7 @@ TEST(SharedDirectory, EveryProgramFinishesAKilledImportBeforeItReads) {
         {"kinward", "--keys -", "{Enter}\ns\n"},
         {"kwreport", "--keys -", "{Enter}\ns\n"},
         {"kwgedcom", "export . out.ged", ""},
+        {"dadodoru", "--keys -", "Q{Enter}S"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
