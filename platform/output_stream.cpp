@@ -46,6 +46,8 @@ AppendFile::~AppendFile() { static_cast<void>(close()); }
 Status AppendFile::open(const std::string& hostPath) {
     if (fd_ >= 0) ::close(fd_);
     path_ = hostPath;
+    written_ = false;
+    regular_ = false;
     // Whether it was there decides what a failure puts back.
     fd_ = ::open(hostPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
     created_ = fd_ < 0 && errno == ENOENT;
@@ -74,6 +76,7 @@ void AppendFile::putBack() {
 Status AppendFile::write(std::string_view bytes) {
     int err = 0;
     if (fd_ < 0) return Status::failure(error_);
+    if (!bytes.empty()) written_ = true;
     if (regular_) {
         if (WriteAll(fd_, bytes)) return {};
         err = errno;
@@ -90,6 +93,13 @@ Status AppendFile::close() {
     fd_ = -1;
     if (rc != 0) error_ = Reason(errno);
     return rc == 0 ? Status() : Status::failure(error_);
+}
+
+Status AppendFile::closeRemovingIfUnused() {
+    const bool unused = fd_ >= 0 && regular_ && created_ && !written_;
+    Status closed = close();
+    if (unused && closed) ::unlink(path_.c_str());
+    return closed;
 }
 
 // Nothing is left to tell anybody how the command ended.

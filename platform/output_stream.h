@@ -26,12 +26,17 @@ public:
     // removed, one it added to is cut back to its old length (regular files
     // only; a pipe or a device cannot take back what it was given).
     void putBack();
+    // Closes; a file that open() created and nothing was written to is
+    // taken away again, so an output given up before its first byte leaves
+    // nothing behind.
+    Status closeRemovingIfUnused();
 
 private:
     int fd_ = -1;
     bool regular_ = false;  // a regular file: no reader can go away
     bool created_ = false;  // open made it
-    std::uint64_t oldLength_ = 0;
+    bool written_ = false;  // bytes have gone into it
+    std::uint64_t oldLength_ = 0;  // its length when opened
     std::string path_;
     std::string error_;
 };
