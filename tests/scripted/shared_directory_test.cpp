@@ -38,11 +38,12 @@ void WriteSample(const TempDir& dir) {
     writeFile(dir.file("family.ged"), kGedcom);
 }
 
-// The data files and the note's text file.
+// The data files and the text files an import makes for long notes.
 std::map<std::string, std::string> DataOf(const TempDir& dir) {
     std::map<std::string, std::string> files;
     for (const char* name : kDataFiles) files[name] = readFile(dir.file(name));
-    files["KW00001.TXT"] = fs::exists(dir.file("KW00001.TXT")) ? readFile(dir.file("KW00001.TXT")) : "<none>";
+    for (const std::string& name : directoryEntries(dir.path()))
+        if (name.starts_with("KW") && name.ends_with(".TXT")) files[name] = readFile(dir.file(name));
     return files;
 }
 
@@ -77,7 +78,7 @@ TEST(SharedDirectory, EveryProgramFinishesAKilledImportBeforeItReads) {
     WriteSample(whole);
     ASSERT_EQ(RunBuiltProgram(whole.str(), "kwgedcom", "import family.ged .").status, 0);
     const auto imported = DataOf(whole);
-    ASSERT_NE(imported.at("KW00001.TXT"), "<none>");
+    ASSERT_EQ(imported.size(), std::size(kDataFiles) + 1) << "the note's text file is among the files";
 
     struct Case {
         const char* program;
