@@ -48,9 +48,8 @@ class SiteFamilyRig : public FamilyTree {
 public:
     void place(int n, kw::PersonRecord::Event event, std::string_view where) {
         kw::PersonRecord p = files.readPerson(n);
-        kw::NextNumbers next = files.nextNumbers();
         const kw::FileResult saved = files.saveEventPlace(p.events[event].place, {std::string(where), "     "},
-                                                          p.number, static_cast<int>(event) + 1, next);
+                                                          p.number, static_cast<int>(event) + 1);
         if (!saved.ok()) throw std::runtime_error(saved.problem());
         edit(n, [&](kw::PersonRecord& r) { r.events[event].place = p.events[event].place; });
     }
@@ -62,18 +61,15 @@ public:
         std::array<std::string, kw::PersonRecord::kMessageSlots> all;
         for (std::size_t i = 0; i < lines.size(); ++i) all[i] = kw::FitField(lines[i], 78);
         for (std::size_t i = lines.size(); i < all.size(); ++i) all[i] = std::string(78, ' ');
-        kw::NextNumbers next = files.nextNumbers();
-        const kw::FileResult saved = files.saveMessageLines(p, all, next);
+        const kw::FileResult saved = files.saveMessageLines(p, all);
         if (!saved.ok()) throw std::runtime_error(saved.problem());
         edit(n, [&](kw::PersonRecord& r) { r.messages = p.messages; });
     }
     void marriageDate(int m, std::string_view when, std::string_view where) {
         kw::MarriageRecord rec = files.readMarriage(m);
         rec.events[kw::MarriageRecord::Married].date = kw::FitField(when, 15);
-        kw::NextNumbers next = files.nextNumbers();
-        const kw::FileResult saved =
-            files.saveEventPlace(rec.events[kw::MarriageRecord::Married].place, {std::string(where), "     "},
-                                 rec.number, 6, next);
+        const kw::FileResult saved = files.saveEventPlace(rec.events[kw::MarriageRecord::Married].place,
+                                                          {std::string(where), "     "}, rec.number, 6);
         if (!saved.ok()) throw std::runtime_error(saved.problem());
         editMarriage(m, [&](kw::MarriageRecord& r) { r.events = rec.events; });
     }
