@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "common/database/records.h"
 #include "common/names_dates/fixed_text.h"
 
@@ -228,4 +230,37 @@ TEST(LocationRecord, FieldsSitAtTheirOffsetsAndBytesRoundTrip) {
 TEST(Records, ADamagedTerminatorIsWrittenBackSound) {
     std::string b = padded("1    2    text", 88) + "XYZ";
     EXPECT_EQ(MessageRecord::parse(b).toBytes(), padded("1    2    text", 88) + "*\r\n");
+}
+
+// The offsets named for readers of raw bytes, against where the files hold
+// the fields (the fixtures above put them there).
+TEST(Records, NamedOffsetsAreWhereTheFilesHoldTheFields) {
+    struct Case {
+        const char* field;
+        std::size_t offset;
+        std::size_t want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"person number", PersonRecord::kNumberOffset, 0},
+             {"person name", PersonRecord::kNameOffset, 5},
+             {"person events", PersonRecord::kEventsOffset, 45},
+             {"person sex", PersonRecord::kSexOffset, 170},
+             {"person parents", PersonRecord::kParentsOffset, 171},
+             {"person spouses", PersonRecord::kSpousesOffset, 173},
+             {"person messages", PersonRecord::kMessagesOffset, 189},
+             {"person second parents", PersonRecord::kSecondParentsOffset, 221},
+             {"marriage husband", MarriageRecord::kHusbandOffset, 5},
+             {"marriage wife", MarriageRecord::kWifeOffset, 7},
+             {"marriage events", MarriageRecord::kEventsOffset, 9},
+             {"marriage children", MarriageRecord::kChildrenOffset, 47},
+             {"message owner", MessageRecord::kOwnerOffset, 5},
+             {"location owner", LocationRecord::kOwnerOffset, 5},
+             {"location event slot", LocationRecord::kEventSlotOffset, 55},
+             {"event place", RecordEvent::kPlaceOffset, 15},
+             {"event length", RecordEvent::kLength, 17},
+             {"person length", PersonRecord::kLength, 230},
+             {"marriage length", MarriageRecord::kLength, 98},
+             {"message length", MessageRecord::kLength, 91},
+             {"location length", LocationRecord::kLength, 60}})
+        EXPECT_EQ(c.offset, c.want) << c.field;
 }
