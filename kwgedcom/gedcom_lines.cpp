@@ -70,6 +70,37 @@ ParsedLine ParseLine(std::string_view s) {
     return p;
 }
 
+// The lines of a text one after another, each without its terminator.
+class LineReader {
+public:
+    explicit LineReader(std::string_view all) : all_(all) {}
+    // False at the end of the text.
+    bool next(std::string_view& raw) {
+        if (pos_ >= all_.size()) return false;
+        start_ = pos_;
+        std::size_t end = all_.find_first_of("\r\n", pos_);
+        if (end == std::string_view::npos) end = all_.size();
+        raw = all_.substr(pos_, end - pos_);
+        ++number_;
+        pos_ = end;
+        if (pos_ < all_.size()) {
+            // CR LF and LF CR end one line each.
+            const bool pair = pos_ + 1 < all_.size() && all_[pos_] != all_[pos_ + 1] &&
+                              (all_[pos_ + 1] == '\r' || all_[pos_ + 1] == '\n');
+            pos_ += pair ? 2 : 1;
+        }
+        return true;
+    }
+    int number() const { return number_; }
+    std::size_t start() const { return start_; }
+
+private:
+    std::string_view all_;
+    std::size_t pos_ = 0;
+    std::size_t start_ = 0;
+    int number_ = 0;
+};
+
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 bool ContinuesUtf8(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -113,21 +144,11 @@ GedcomTree GedcomTree::parse(std::string text) {
         skipBelow = -1;
     };
 
-    std::size_t pos = 0;
-    int lineNumber = 0;
-    while (pos < all.size()) {
-        std::size_t end = all.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = all.size();
-        const std::string_view raw = all.substr(pos, end - pos);
-        ++lineNumber;
-        tree.lineStarts_.push_back(pos);
-        pos = end;
-        if (pos < all.size()) {
-            // CR LF and LF CR end one line each.
-            const bool pair = pos + 1 < all.size() && all[pos] != all[pos + 1] &&
-                              (all[pos + 1] == '\r' || all[pos + 1] == '\n');
-            pos += pair ? 2 : 1;
-        }
+    LineReader reader(all);
+    std::string_view raw;
+    while (reader.next(raw)) {
+        const int lineNumber = reader.number();
+        tree.lineStarts_.push_back(reader.start());
 
         if (SkipDelimiters(raw).empty()) continue;
         if (trailer) {
@@ -189,12 +210,51 @@ GedcomTree GedcomTree::parse(std::string text) {
         open.push_back(index);
     }
     endSkippedRun();
+    const int lineNumber = reader.number();
     tree.lineCount_ = lineNumber;
     if (afterTrailer > 0)
         tree.problems_.push_back({lineNumber, std::to_string(afterTrailer) + " lines after TRLR ignored"});
     if (!trailer)
         tree.problems_.push_back({lineNumber, "the file ends without TRLR: it may have been cut short"});
     return tree;
+}
+
+GedcomOutline OutlineGedcom(std::string_view text) {
+    GedcomOutline outline;
+    LineReader reader(text);
+    std::string_view raw;
+    bool inFamily = false, husband = false, wife = false, child = false;
+    auto endFamily = [&] {
+        if (inFamily && (husband || wife || child)) outline.missingSpouses += (husband ? 0 : 1) + (wife ? 0 : 1);
+        inFamily = husband = wife = child = false;
+    };
+    bool first = true;
+    while (reader.next(raw)) {
+        if (outline.trailerLine > 0 || raw.size() > GedcomTree::kLongestLine) continue;
+        const std::string_view start = SkipDelimiters(raw);
+        if (start.empty() || (start.front() != '0' && start.front() != '1')) continue;
+        const ParsedLine p = ParseLine(raw);
+        if (!p.problem.empty()) continue;
+        if (p.level == 1) {
+            husband = husband || p.tag == "HUSB";
+            wife = wife || p.tag == "WIFE";
+            child = child || p.tag == "CHIL";
+            continue;
+        }
+        if (p.level != 0) continue;
+        endFamily();
+        if (first) outline.startsWithHead = p.tag == "HEAD";
+        first = false;
+        if (p.tag == "INDI") ++outline.persons;
+        if (p.tag == "FAM") {
+            ++outline.families;
+            inFamily = true;
+        }
+        if (p.tag == "TRLR") outline.trailerLine = reader.number();
+    }
+    endFamily();
+    outline.lines = reader.number();
+    return outline;
 }
 
 int GedcomTree::lineAt(std::size_t offset) const {

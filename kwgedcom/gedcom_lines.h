@@ -71,6 +71,21 @@ private:
     int lineCount_ = 0;
 };
 
+// What one pass over the lines tells without building the tree: enough to
+// refuse a file that is not GEDCOM, that was cut short or that holds too
+// many persons before memory goes to it.
+struct GedcomOutline {
+    bool startsWithHead = false;  // the first record is a HEAD
+    int trailerLine = 0;          // the line of the TRLR; 0 when there is none
+    int lines = 0;
+    int persons = 0;   // INDI records
+    int families = 0;  // FAM records
+    // Spouses the families do not name, counted as the import adds them: a
+    // family with a spouse or a child and no HUSB, or no WIFE, needs one each.
+    int missingSpouses = 0;
+};
+GedcomOutline OutlineGedcom(std::string_view text);
+
 // A value that is a pointer: "@I1@" gives "I1"; anything else gives empty.
 std::string_view PointerName(std::string_view value);
 

@@ -87,6 +87,17 @@ SlotTag TagForSlot(Slot slot, const Options& options) {
     return {IsEventSlot(slot) ? "EVEN" : "FACT", label.empty() ? "Other" : label};
 }
 
+std::string OtherSlotMark(std::string_view tag) { return "*" + std::string(tag); }
+
+std::string OtherSlotKind(std::string_view check, bool person) {
+    const std::string text = RightTrimmed(check);
+    if (text.size() < 2 || text.front() != '*') return {};
+    const std::string tag = text.substr(1);
+    if (tag == "EVEN") return {};
+    const bool known = person ? IsPersonEventTag(tag) || Holds(kDatedAttributes, tag) : IsFamilyEventTag(tag);
+    return known ? tag : std::string();
+}
+
 bool IsPersonEventTag(std::string_view tag) { return Holds(kPersonEvents, tag); }
 bool IsFamilyEventTag(std::string_view tag) { return Holds(kFamilyEvents, tag); }
 

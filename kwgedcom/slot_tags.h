@@ -37,6 +37,13 @@ struct SlotTag {
 std::string SlotLabel(Slot slot, const Options& options);
 SlotTag TagForSlot(Slot slot, const Options& options);
 
+// The check field of an Other slot that holds an event its label does not
+// name: "*" and the event's tag ("*DIV"). OtherSlotKind gives the tag back
+// from a check field, empty when it holds no such mark; person says whose
+// Other slot it is (a person's, else a marriage's).
+std::string OtherSlotMark(std::string_view tag);
+std::string OtherSlotKind(std::string_view check, bool person);
+
 // Tags of the events of a person and of a family, as GEDCOM defines them.
 bool IsPersonEventTag(std::string_view tag);
 bool IsFamilyEventTag(std::string_view tag);
