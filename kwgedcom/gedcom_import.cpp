@@ -109,6 +109,15 @@ Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const 
     return {};
 }
 
+// The tree of the file's lines, and the plan made of it; the tree, which
+// the plan needs no more, is let go before the records are written.
+ImportPlan ReadAndPlan(DecodedText decoded, const CharacterSetChoice& set, const ImportSettings& settings,
+                       GedcomLog& readLog, GedcomLog& planLog) {
+    const GedcomTree tree = GedcomTree::parse(std::move(decoded.utf8));
+    LogReading(set, decoded.guessed, tree, readLog);
+    return PlanImport(tree, settings, planLog);
+}
+
 // The same words whichever count finds the limit passed: the persons of the
 // file and the *UNKNOWN placeholders its families need, each named.
 std::string LimitProblem(int held, int persons, int placeholders) {
@@ -176,9 +185,6 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     if (first.person - 1 + outline.persons > kMaxPersons)
         return failWith(LimitProblem(first.person - 1, outline.persons, outline.missingSpouses));
 
-    const GedcomTree tree = GedcomTree::parse(std::move(decoded.utf8));
-    LogReading(out.characterSet, decoded.guessed, tree, log);
-
     // Plan every record.
     ImportSettings settings;
     settings.dates = request.dates;
@@ -190,7 +196,7 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     // What the plan and the writing log is kept apart, and goes to the log
     // only when the import is done: a refused import added nothing.
     GedcomLog planLog;
-    const ImportPlan plan = PlanImport(tree, settings, planLog);
+    const ImportPlan plan = ReadAndPlan(std::move(decoded), out.characterSet, settings, log, planLog);
     if (first.person - 1 + static_cast<int>(plan.persons.size()) > kMaxPersons)
         return failWith(LimitProblem(first.person - 1, plan.filePersons, plan.addedSpouses));
     if (first.marriage - 1 + static_cast<int>(plan.marriages.size()) > RecordRef::kMax)

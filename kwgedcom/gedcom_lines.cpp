@@ -125,10 +125,17 @@ GedcomTree GedcomTree::parse(std::string text) {
     GedcomTree tree;
     tree.text_ = std::move(text);
     const std::string_view all = tree.text_;
-    tree.nodes_.reserve(all.size() / 24);
+    // As many as there are lines, counted first: a vector grown by doubling
+    // would hold up to twice the room for a moment.
+    std::size_t lines = 0;
+    LineReader counter(all);
+    for (std::string_view line; counter.next(line);) ++lines;
+    tree.nodes_.reserve(lines);
+    tree.lineStarts_.reserve(lines);
 
     std::vector<int> open;       // the open structure at each level
     std::vector<int> lastChild;  // per node: its last child so far
+    lastChild.reserve(lines);
     int skipBelow = -1;          // lines deeper than this belong to a skipped line
     int skippedRunLine = 0;      // first line of the run of lines skipped under it
     int skippedRun = 0;
@@ -148,7 +155,7 @@ GedcomTree GedcomTree::parse(std::string text) {
     std::string_view raw;
     while (reader.next(raw)) {
         const int lineNumber = reader.number();
-        tree.lineStarts_.push_back(reader.start());
+        tree.lineStarts_.push_back(static_cast<std::uint32_t>(reader.start()));
 
         if (SkipDelimiters(raw).empty()) continue;
         if (trailer) {
@@ -188,12 +195,18 @@ GedcomTree GedcomTree::parse(std::string text) {
         }
 
         const int index = static_cast<int>(tree.nodes_.size());
-        GedcomNode node;
-        node.level = p.level;
+        const auto offset = [&](std::string_view part) {
+            return static_cast<std::uint16_t>(part.empty() ? 0 : part.data() - raw.data());
+        };
+        StoredNode node;
+        node.level = static_cast<std::uint8_t>(p.level);
         node.line = lineNumber;
-        node.xref = p.xref;
-        node.tag = p.tag;
-        node.value = p.value;
+        node.xrefOffset = offset(p.xref);
+        node.xrefLength = static_cast<std::uint16_t>(p.xref.size());
+        node.tagOffset = offset(p.tag);
+        node.tagLength = static_cast<std::uint16_t>(p.tag.size());
+        node.valueOffset = offset(p.value);
+        node.valueLength = static_cast<std::uint16_t>(p.value.size());
         tree.nodes_.push_back(node);
         lastChild.push_back(-1);
         open.resize(static_cast<std::size_t>(p.level));
@@ -255,6 +268,20 @@ GedcomOutline OutlineGedcom(std::string_view text) {
     endFamily();
     outline.lines = reader.number();
     return outline;
+}
+
+GedcomNode GedcomTree::node(int i) const {
+    const StoredNode& stored = nodes_[static_cast<std::size_t>(i)];
+    const std::string_view line = std::string_view(text_).substr(lineStarts_[static_cast<std::size_t>(stored.line - 1)]);
+    GedcomNode n;
+    n.level = stored.level;
+    n.line = stored.line;
+    n.xref = line.substr(stored.xrefOffset, stored.xrefLength);
+    n.tag = line.substr(stored.tagOffset, stored.tagLength);
+    n.value = line.substr(stored.valueOffset, stored.valueLength);
+    n.firstChild = stored.firstChild;
+    n.nextSibling = stored.nextSibling;
+    return n;
 }
 
 int GedcomTree::lineAt(std::size_t offset) const {

@@ -16,12 +16,14 @@
 // skipped together with the lines below it, with a problem naming its line,
 // and everything else is kept.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kw {
 
+// One line of the tree, as node() gives it: views into the tree's text.
 struct GedcomNode {
     int level = 0;
     int line = 0;               // line number in the file, from 1
@@ -40,13 +42,13 @@ struct GedcomProblem {
 class GedcomTree {
 public:
     // Lines longer than this are not GEDCOM (which allows 255 characters).
-    static constexpr std::size_t kLongestLine = 1 << 16;
+    static constexpr std::size_t kLongestLine = 65535;
 
     // Parses UTF-8 text; the tree keeps its own copy.
     static GedcomTree parse(std::string text);
 
-    const std::vector<GedcomNode>& nodes() const { return nodes_; }
-    const GedcomNode& node(int i) const { return nodes_[static_cast<std::size_t>(i)]; }
+    int size() const { return static_cast<int>(nodes_.size()); }
+    GedcomNode node(int i) const;
     // The level-0 records, in file order.
     const std::vector<int>& records() const { return records_; }
     const std::vector<GedcomProblem>& problems() const { return problems_; }
@@ -63,11 +65,24 @@ public:
     std::string text(int i) const;
 
 private:
+    // A line as the tree keeps it: where its parts stand from the start of
+    // the line (a line is at most kLongestLine long), in a third of the room
+    // views would take, which counts for files of many short lines.
+    struct StoredNode {
+        std::int32_t line = 0;
+        std::int32_t firstChild = -1;
+        std::int32_t nextSibling = -1;
+        std::uint16_t xrefOffset = 0, xrefLength = 0;
+        std::uint16_t tagOffset = 0, tagLength = 0;
+        std::uint16_t valueOffset = 0, valueLength = 0;
+        std::uint8_t level = 0;
+    };
+
     std::string text_;
-    std::vector<GedcomNode> nodes_;
+    std::vector<StoredNode> nodes_;
     std::vector<int> records_;
     std::vector<GedcomProblem> problems_;
-    std::vector<std::size_t> lineStarts_;  // offset of each line's first byte
+    std::vector<std::uint32_t> lineStarts_;  // offset of each line's first byte
     int lineCount_ = 0;
 };
 

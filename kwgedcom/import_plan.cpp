@@ -100,10 +100,12 @@ struct ChildLink {
     bool adopted = false;
 };
 
+// What the planner knows of a person beside his planned record, which is
+// kept apart (Planner::planned_) so that the records are built where the
+// plan hands them over, and not copied there.
 struct PersonDraft {
     int node = -1;
     std::string label;  // "@I1@", or "the person of line 12"
-    PlannedPerson out;
     char sex = '?';
     std::vector<std::pair<int, int>> fams;  // family, line
     std::vector<ChildLink> famc;
@@ -181,6 +183,7 @@ private:
     std::string typeOf(int node);
     bool isSpouse(const FamilyDraft& f, int p) const { return f.husband == p || f.wife == p; }
     bool isOwnSubmitter(int record) const;
+    PlannedPerson& outOf(const PersonDraft& d) { return planned_[static_cast<std::size_t>(&d - persons_.data())]; }
 
     const GedcomTree& tree_;
     const ImportSettings& settings_;
@@ -193,7 +196,9 @@ private:
     std::set<int> usedNotes_;
     std::set<std::string> plannedFiles_;
     std::vector<PlannedFile> files_;
-    std::vector<PlannedPerson> unknowns_;
+    // The planned persons: those of the file in file order, then the
+    // *UNKNOWN persons added; put in the order of their numbers at the end.
+    std::vector<PlannedPerson> planned_;
     std::vector<int> unknownNumbers_;
     bool numberByName_ = false;
 };
@@ -352,6 +357,14 @@ void Planner::collectRecords() {
     const RecordCounts counts = CountRecords(tree_);
     persons_.reserve(static_cast<std::size_t>(counts.persons));
     families_.reserve(static_cast<std::size_t>(counts.families));
+    // Room for the *UNKNOWN persons as well, as far as the families' lines tell.
+    std::size_t unknowns = 0;
+    for (int r : tree_.records()) {
+        if (tree_.node(r).tag != "FAM") continue;
+        const bool husband = tree_.child(r, "HUSB") >= 0, wife = tree_.child(r, "WIFE") >= 0;
+        if (husband || wife || tree_.child(r, "CHIL") >= 0) unknowns += (husband ? 0 : 1) + (wife ? 0 : 1);
+    }
+    planned_.reserve(static_cast<std::size_t>(counts.persons) + unknowns);
     for (int r : tree_.records()) {
         const GedcomNode& n = tree_.node(r);
         // The header describes the transmission, not the family; what it
@@ -379,7 +392,7 @@ void Planner::collectRecords() {
                 PersonDraft d;
                 d.node = r;
                 d.label = label;
-                d.out.line = n.line;
+                planned_.emplace_back().line = n.line;
                 d.named = XrefNumber(n.xref);
                 if (!n.xref.empty()) byXref[n.xref] = static_cast<int>(persons_.size());
                 persons_.push_back(std::move(d));
@@ -428,8 +441,8 @@ void Planner::readName(PersonDraft& d, int node) {
         log_.add(line, LogKind::Cut,
                  "the name " + Quoted(Utf8(typed.text())) + " is longer than 40 characters: stored as " +
                      Quoted(Utf8(fitted.name.substr(0, TrimmedLength(fitted.name)))));
-    d.out.record.name = fitted.name;
-    if (typed.surname.empty()) d.out.record.reserved215 = NoSurnameMark(fitted.name);
+    outOf(d).record.name = fitted.name;
+    if (typed.surname.empty()) outOf(d).record.reserved215 = NoSurnameMark(fitted.name);
 }
 
 void Planner::fillEvent(int node, RecordEvent& event, EventPlace& place, std::string_view type) {
@@ -522,14 +535,14 @@ void Planner::fillPersonSlots(PersonDraft& d, const std::vector<int>& facts, std
         else drop(facts[i], "no field of the record is free for it");
     }
 
-    PersonRecord& r = d.out.record;
+    PersonRecord& r = outOf(d).record;
     for (std::size_t e = 0; e < PersonRecord::kEvents; ++e) {
         const Slot s = kPersonEventSlots[e];
         const int node = slotNode[static_cast<std::size_t>(SlotIndex(s))];
         if (node < 0) continue;
         const SlotTag tag = TagForSlot(s, settings_.options);
-        fillEvent(node, r.events[e], d.out.places[e], tag.type);
-        if (s == Slot::Other) keepKind(node, tag, d.out.places[e]);
+        fillEvent(node, r.events[e], outOf(d).places[e], tag.type);
+        if (s == Slot::Other) keepKind(node, tag, outOf(d).places[e]);
     }
     if (const int node = slotNode[static_cast<std::size_t>(SlotIndex(Slot::Ref))]; node >= 0)
         r.reference = attributeText(node, r.reference.size(), "the Ref", TagForSlot(Slot::Ref, settings_.options).type);
@@ -634,7 +647,7 @@ void Planner::planMessageLines(PersonDraft& d, const std::vector<int>& titles, c
         if (!block.lines.empty()) blocks.push_back(std::move(block));
     }
     for (std::size_t i = 0; i < madeFiles.size(); ++i)
-        if (!named[i]) blocks.push_back({d.out.line, {reference(madeFiles[i].second, d.out.line)}});
+        if (!named[i]) blocks.push_back({outOf(d).line, {reference(madeFiles[i].second, outOf(d).line)}});
 
     std::size_t total = 0;
     for (const Block& b : blocks) total += b.lines.size();
@@ -661,7 +674,7 @@ void Planner::planMessageLines(PersonDraft& d, const std::vector<int>& titles, c
         log_.add(blocks[b].line, LogKind::Adjusted,
                  std::to_string(moved) + " lines of notes do not fit the 7 message lines: they are written to " + name);
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) d.out.lines[i] = FitField(lines[i], kLineWidth);
+    for (std::size_t i = 0; i < lines.size(); ++i) outOf(d).lines[i] = FitField(lines[i], kLineWidth);
 }
 
 void Planner::readPerson(PersonDraft& d) {
@@ -700,8 +713,8 @@ void Planner::readPerson(PersonDraft& d) {
         }
     }
     if (!named) {
-        log_.add(d.out.line, LogKind::Adjusted, d.label + " has no NAME: stored as *UNKNOWN");
-        d.out.record.name = FitField(kUnknown, kNameLength);
+        log_.add(outOf(d).line, LogKind::Adjusted, d.label + " has no NAME: stored as *UNKNOWN");
+        outOf(d).record.name = FitField(kUnknown, kNameLength);
     }
     fillPersonSlots(d, facts, titles);
     planMessageLines(d, titles, notes);
@@ -827,7 +840,7 @@ void Planner::settleSexes() {
         if (asHusband && asWife) wanted = d.sex == 'M' || d.sex == 'F' ? d.sex : (roles[p].front().second ? 'M' : 'F');
         if (d.sex != wanted) {
             const FamilyDraft& f = families_[static_cast<std::size_t>(roles[p].front().first)];
-            log_.add(d.out.line, LogKind::Adjusted,
+            log_.add(outOf(d).line, LogKind::Adjusted,
                      d.label + (d.sex == '?' ? " has no SEX" : std::string(" has SEX ") + d.sex) + ": stored as " +
                          wanted + ", the " + (wanted == 'M' ? "husband" : "wife") + " in " + f.label);
             d.sex = wanted;
@@ -1033,7 +1046,7 @@ bool Planner::numberFamilies() {
             while (taken[free]) ++free;
             taken[free] = true;
             number = settings_.firstPerson + static_cast<int>(free);
-            unknowns_.push_back(std::move(unknown));
+            planned_.push_back(std::move(unknown));
             unknownNumbers_.push_back(number);
             log_.add(f.line, LogKind::Added,
                      f.label + " has no " + (husband ? "husband" : "wife") + ": *UNKNOWN (person " +
@@ -1044,12 +1057,10 @@ bool Planner::numberFamilies() {
 }
 
 void Planner::buildRecords(ImportPlan& plan) {
-    plan.persons.resize(persons_.size() + unknowns_.size());
-    auto at = [&](int number) -> PlannedPerson& {
-        return plan.persons[static_cast<std::size_t>(number - settings_.firstPerson)];
-    };
+    std::vector<std::size_t> target;  // where each planned person goes: his number's place
+    target.reserve(planned_.size());
     for (PersonDraft& d : persons_) {
-        PersonRecord& r = d.out.record;
+        PersonRecord& r = outOf(d).record;
         r.sex = d.sex;
         if (d.parents >= 0) {
             r.parents = Link(families_[static_cast<std::size_t>(d.parents)].number);
@@ -1057,11 +1068,20 @@ void Planner::buildRecords(ImportPlan& plan) {
         }
         for (std::size_t k = 0; k < d.marriages.size(); ++k)
             r.spouses[k] = Link(families_[static_cast<std::size_t>(d.marriages[k])].number);
-        at(d.number) = std::move(d.out);
+        target.push_back(static_cast<std::size_t>(d.number - settings_.firstPerson));
     }
+    for (int number : unknownNumbers_) target.push_back(static_cast<std::size_t>(number - settings_.firstPerson));
+    // Each in his place, by swaps along the cycles of the permutation.
+    for (std::size_t i = 0; i < planned_.size(); ++i) {
+        while (target[i] != i) {
+            const std::size_t t = target[i];
+            std::swap(planned_[i], planned_[t]);
+            std::swap(target[i], target[t]);
+        }
+    }
+    plan.persons = std::move(planned_);
     plan.filePersons = static_cast<int>(persons_.size());
-    plan.addedSpouses = static_cast<int>(unknowns_.size());
-    for (std::size_t u = 0; u < unknowns_.size(); ++u) at(unknownNumbers_[u]) = std::move(unknowns_[u]);
+    plan.addedSpouses = static_cast<int>(unknownNumbers_.size());
     for (FamilyDraft& f : families_) {
         if (f.number == 0) continue;
         MarriageRecord& r = f.out.record;
@@ -1081,8 +1101,8 @@ std::optional<ImportPlan> Planner::run() {
     collectRecords();
     numberPersons();
     for (PersonDraft& d : persons_) {
-        d.out.places = BlankPlaces<PersonRecord::kEvents>();
-        d.out.lines.fill(std::string(kLineWidth, ' '));
+        outOf(d).places = BlankPlaces<PersonRecord::kEvents>();
+        outOf(d).lines.fill(std::string(kLineWidth, ' '));
         readPerson(d);
     }
     for (FamilyDraft& f : families_) readFamily(f);
