@@ -340,7 +340,7 @@ std::string PersonsGedcom(int n) {
 TEST(ImportFiles, AKillAtAnyPointOfTheCommitLeavesTheOldFilesOrTheNew) {
     std::string note = "1 NOTE A long note\n";
     for (int i = 0; i < 9; ++i) note += "2 CONT line " + std::to_string(i) + "\n";
-    const std::string gedcom = "0 @I1@ INDI\n1 NAME Eve /New/\n1 SEX F\n1 BIRT\n2 PLAC Here\n" + note +
+    const std::string gedcom = "0 HEAD\n0 @I1@ INDI\n1 NAME Eve /New/\n1 SEX F\n1 BIRT\n2 PLAC Here\n" + note +
                                "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Adam /New/\n1 FAMS @F1@\n"
                                "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n0 @I3@ INDI\n1 NAME Cain /New/\n"
                                "1 FAMC @F1@\n0 TRLR\n";
