@@ -587,11 +587,10 @@ struct ExportCase {
 
 void OtherEvent(kwtest::FamilyTree& tree, int m, std::string_view date, std::string_view check) {
     tree.editMarriage(m, [&](MarriageRecord& r) {
-        NextNumbers next = tree.files.nextNumbers();
         r.events[MarriageRecord::Other].date = FitField(date, 15);
         ASSERT_TRUE(tree.files
                         .saveEventPlace(r.events[MarriageRecord::Other].place,
-                                        {std::string(40, ' '), FitField(check, 5)}, r.number, 7, next)
+                                        {std::string(40, ' '), FitField(check, 5)}, r.number, 7)
                         .ok());
     });
 }
