@@ -5,6 +5,7 @@
 // "Census:" is CENS) or, for a label GEDCOM has no tag for, EVEN or FACT
 // with the label as its TYPE. Export writes these tags, and import first
 // looks for them, so a file goes out and comes back through the same slots.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct SlotTag {
     std::string type;  // the TYPE under an EVEN or FACT; empty for other tags
     friend bool operator==(const SlotTag&, const SlotTag&) = default;
 };
+
+// The options text that labels a renamable slot; none for the fixed ones.
+std::optional<TextSetting> LabelSetting(Slot slot);
 
 // The label of a slot as the options hold it, without blanks and the colon.
 std::string SlotLabel(Slot slot, const Options& options);
