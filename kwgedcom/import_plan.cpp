@@ -11,6 +11,7 @@
 #include "kwgedcom/gedcom_dates.h"
 #include "kwgedcom/gedcom_export.h"
 #include "kwgedcom/gedcom_names.h"
+#include "kwgedcom/link_repairs.h"
 #include "kwgedcom/slot_tags.h"
 #include "platform/cp437.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::size_t kLineWidth = MessageRecord::kTextWidth;
 constexpr std::size_t kMessageLines = PersonRecord::kMessageSlots;
-constexpr std::size_t kMaxMarriages = PersonRecord::kSpouseSlots;
-constexpr std::size_t kMaxChildren = MarriageRecord::kChildSlots;
 constexpr std::size_t kFileNameWidth = 35;  // characters 3 to 37 of a "$$" line
 constexpr std::string_view kUnknown = "*UNKNOWN";
 constexpr std::string_view kNotMarriedType = "Not married";
@@ -92,39 +91,20 @@ std::vector<std::string> Wrapped(std::string line, std::size_t width) {
     return out;
 }
 
-// A child link as the file gives it: from the child (FAMC, to a family) or
-// from the family (CHIL, to a person).
-struct ChildLink {
-    int target = -1;
-    int line = 0;
-    bool adopted = false;
-};
-
-// What the planner knows of a person beside his planned record, which is
-// kept apart (Planner::planned_) so that the records are built where the
-// plan hands them over, and not copied there.
+// What the planner knows of a person beside his links (Planner::links_)
+// and his planned record, which is kept apart (Planner::planned_) so that
+// the records are built where the plan hands them over, and not copied
+// there. The three stand at the same index.
 struct PersonDraft {
     int node = -1;
-    std::string label;  // "@I1@", or "the person of line 12"
-    char sex = '?';
-    std::vector<std::pair<int, int>> fams;  // family, line
-    std::vector<ChildLink> famc;
-    int parents = -1;  // the parents' family
-    bool adopted = false;
-    bool listedAsChild = false;
-    std::vector<int> marriages;  // families, in the order of the spouse slots
     int named = 0;   // n of a cross-reference @In@; 0 for any other
     int number = 0;  // the number the person is stored under
 };
 
+// What the planner knows of a family beside its links (Planner::links_,
+// at the same index).
 struct FamilyDraft {
     int node = -1;
-    int line = 0;
-    std::string label;
-    int husband = -1;
-    int wife = -1;
-    std::vector<ChildLink> chil;
-    std::vector<int> children;  // the children linked, in slot order
     PlannedMarriage out;
     int number = 0;  // 0 while not kept
     int husbandNumber = 0;
@@ -161,13 +141,7 @@ private:
     std::vector<NoteText> notesOf(const std::vector<int>& nodes);
     void planMessageLines(PersonDraft& d, const std::vector<int>& titles, const std::vector<int>& notes);
 
-    // Making the links sound.
-    void linkOneSidedSpouses();
-    void turnSpouses();
-    void settleSexes();
-    void orderMarriages();
-    void linkChildren();
-    void breakCycles();
+    // Numbering and building the records.
     void numberPersons();
     bool numberFamilies();
     void buildRecords(ImportPlan& plan);
@@ -181,15 +155,20 @@ private:
     std::string fileNameFor(std::string wanted, int personNumber);
     std::string reference(const std::string& fileName, int line);
     std::string typeOf(int node);
-    bool isSpouse(const FamilyDraft& f, int p) const { return f.husband == p || f.wife == p; }
     bool isOwnSubmitter(int record) const;
-    PlannedPerson& outOf(const PersonDraft& d) { return planned_[static_cast<std::size_t>(&d - persons_.data())]; }
+    std::size_t indexOf(const PersonDraft& d) const { return static_cast<std::size_t>(&d - persons_.data()); }
+    PlannedPerson& outOf(const PersonDraft& d) { return planned_[indexOf(d)]; }
+    PersonLinks& linksOf(const PersonDraft& d) { return links_.persons[indexOf(d)]; }
+    FamilyLinks& linksOf(const FamilyDraft& f) {
+        return links_.families[static_cast<std::size_t>(&f - families_.data())];
+    }
 
     const GedcomTree& tree_;
     const ImportSettings& settings_;
     GedcomLog& log_;
     std::vector<PersonDraft> persons_;
     std::vector<FamilyDraft> families_;
+    DraftLinks links_;
     std::unordered_map<std::string_view, int> personByXref_;
     std::unordered_map<std::string_view, int> familyByXref_;
     std::unordered_map<std::string_view, int> noteByXref_;
@@ -357,6 +336,8 @@ void Planner::collectRecords() {
     const RecordCounts counts = CountRecords(tree_);
     persons_.reserve(static_cast<std::size_t>(counts.persons));
     families_.reserve(static_cast<std::size_t>(counts.families));
+    links_.persons.reserve(static_cast<std::size_t>(counts.persons));
+    links_.families.reserve(static_cast<std::size_t>(counts.families));
     // Room for the *UNKNOWN persons as well, as far as the families' lines tell.
     std::size_t unknowns = 0;
     for (int r : tree_.records()) {
@@ -389,20 +370,18 @@ void Planner::collectRecords() {
             const std::string label = n.xref.empty() ? "the " + std::string(n.tag) + " of line " + std::to_string(n.line)
                                                      : "@" + std::string(n.xref) + "@";
             if (n.tag == "INDI") {
-                PersonDraft d;
-                d.node = r;
-                d.label = label;
-                planned_.emplace_back().line = n.line;
-                d.named = XrefNumber(n.xref);
                 if (!n.xref.empty()) byXref[n.xref] = static_cast<int>(persons_.size());
-                persons_.push_back(std::move(d));
+                persons_.push_back({.node = r, .named = XrefNumber(n.xref)});
+                PersonLinks& links = links_.persons.emplace_back();
+                links.label = label;
+                links.line = n.line;
+                planned_.emplace_back().line = n.line;
             } else {
-                FamilyDraft f;
-                f.node = r;
-                f.line = n.line;
-                f.label = label;
                 if (!n.xref.empty()) byXref[n.xref] = static_cast<int>(families_.size());
-                families_.push_back(std::move(f));
+                families_.emplace_back().node = r;
+                FamilyLinks& links = links_.families.emplace_back();
+                links.label = label;
+                links.line = n.line;
             }
         } else if (n.tag == "NOTE" && !n.xref.empty()) {
             noteByXref_[n.xref] = r;
@@ -678,6 +657,7 @@ void Planner::planMessageLines(PersonDraft& d, const std::vector<int>& titles, c
 }
 
 void Planner::readPerson(PersonDraft& d) {
+    PersonLinks& links = linksOf(d);
     std::vector<int> facts, titles, notes;
     bool named = false;
     for (int c : tree_.children(d.node)) {
@@ -689,10 +669,10 @@ void Planner::readPerson(PersonDraft& d) {
             named = true;
         } else if (tag == "SEX") {
             const std::string value = UpperAscii(n.value.substr(0, 1));
-            d.sex = value == "M" || value == "F" ? value[0] : '?';
+            links.sex = value == "M" || value == "F" ? value[0] : '?';
             for (int below : tree_.children(c)) drop(below);
         } else if (tag == "FAMS") {
-            if (const int f = resolve(c, false); f >= 0) d.fams.emplace_back(f, n.line);
+            if (const int f = resolve(c, false); f >= 0) links.fams.emplace_back(f, n.line);
             for (int below : tree_.children(c)) drop(below);
         } else if (tag == "FAMC") {
             ChildLink link{resolve(c, false), n.line, false};
@@ -702,7 +682,7 @@ void Planner::readPerson(PersonDraft& d) {
                 if (b.tag == "PEDI" && pedigree == "ADOPTED") link.adopted = true;
                 else if (!(b.tag == "PEDI" && pedigree == "BIRTH")) drop(below);
             }
-            if (link.target >= 0) d.famc.push_back(link);
+            if (link.target >= 0) links.famc.push_back(link);
         } else if (tag == "NOTE") {
             notes.push_back(c);
         } else if (IsPersonEventTag(tag) || tag == "RESI" || tag == "TITL" ||
@@ -713,7 +693,7 @@ void Planner::readPerson(PersonDraft& d) {
         }
     }
     if (!named) {
-        log_.add(outOf(d).line, LogKind::Adjusted, d.label + " has no NAME: stored as *UNKNOWN");
+        log_.add(outOf(d).line, LogKind::Adjusted, links.label + " has no NAME: stored as *UNKNOWN");
         outOf(d).record.name = FitField(kUnknown, kNameLength);
     }
     fillPersonSlots(d, facts, titles);
@@ -721,11 +701,12 @@ void Planner::readPerson(PersonDraft& d) {
 }
 
 void Planner::readFamily(FamilyDraft& f) {
+    FamilyLinks& links = linksOf(f);
     std::vector<int> facts;
     for (int c : tree_.children(f.node)) {
         const GedcomNode& n = tree_.node(c);
         if (n.tag == "HUSB" || n.tag == "WIFE") {
-            int& spouse = n.tag == "HUSB" ? f.husband : f.wife;
+            int& spouse = n.tag == "HUSB" ? links.husband : links.wife;
             for (int below : tree_.children(c)) drop(below);
             if (spouse >= 0) {
                 drop(c, "a family has one husband and one wife");
@@ -740,7 +721,7 @@ void Planner::readFamily(FamilyDraft& f) {
                 if ((b.tag == "_FREL" || b.tag == "_MREL") && relation == "ADOPTED") child.adopted = true;
                 else if (!((b.tag == "_FREL" || b.tag == "_MREL") && (relation == "NATURAL" || relation == "BIRTH"))) drop(below);
             }
-            if (child.target >= 0) f.chil.push_back(child);
+            if (child.target >= 0) links.chil.push_back(child);
         } else if (IsFamilyEventTag(n.tag)) {
             facts.push_back(c);
         } else {
@@ -780,212 +761,6 @@ void Planner::readFamily(FamilyDraft& f) {
     if (slot[1] >= 0) keepKind(slot[1], otherTag, f.out.places[1]);
 }
 
-// ---- making the links sound ----
-
-// A FAMS whose family does not name the person: he takes the free place
-// that fits his sex, if there is one.
-void Planner::linkOneSidedSpouses() {
-    for (std::size_t p = 0; p < persons_.size(); ++p) {
-        const int pi = static_cast<int>(p);
-        const char sex = persons_[p].sex;
-        for (const auto& [fi, line] : persons_[p].fams) {
-            FamilyDraft& f = families_[static_cast<std::size_t>(fi)];
-            if (isSpouse(f, pi)) continue;
-            int* place = nullptr;
-            if (sex != 'F' && f.husband < 0) place = &f.husband;
-            else if (sex != 'M' && f.wife < 0) place = &f.wife;
-            if (place == nullptr) {
-                log_.add(line, LogKind::Dropped, "FAMS " + f.label + " of " + persons_[p].label +
-                                                     " dropped: the family names other spouses");
-                continue;
-            }
-            *place = pi;
-            log_.add(line, LogKind::Adjusted, persons_[p].label + " is linked to " + f.label + " as its " +
-                                                  (place == &f.husband ? "husband" : "wife") +
-                                                  ": the family did not name him or her");
-        }
-    }
-}
-
-// Spouses standing the wrong way round are turned.
-void Planner::turnSpouses() {
-    auto sexOf = [&](int p) { return p < 0 ? ' ' : persons_[static_cast<std::size_t>(p)].sex; };
-    for (FamilyDraft& f : families_) {
-        const char h = sexOf(f.husband);
-        const char w = sexOf(f.wife);
-        const bool turn = (h == 'F' && w != 'F') || (w == 'M' && h != 'M');
-        if (!turn) continue;
-        std::swap(f.husband, f.wife);
-        log_.add(f.line, LogKind::Adjusted, "the spouses of " + f.label + " are turned: the husband is the man");
-    }
-}
-
-// A husband is stored as a man and a wife as a woman, which is how every
-// program finds a spouse's marriages. A person's sex follows the role he
-// has when the file says otherwise or nothing; one who is a husband in one
-// family and a wife in another keeps the first role.
-void Planner::settleSexes() {
-    std::vector<std::vector<std::pair<int, bool>>> roles(persons_.size());  // family, as husband
-    for (std::size_t fi = 0; fi < families_.size(); ++fi) {
-        const FamilyDraft& f = families_[fi];
-        if (f.husband >= 0) roles[static_cast<std::size_t>(f.husband)].emplace_back(static_cast<int>(fi), true);
-        if (f.wife >= 0) roles[static_cast<std::size_t>(f.wife)].emplace_back(static_cast<int>(fi), false);
-    }
-    for (std::size_t p = 0; p < persons_.size(); ++p) {
-        PersonDraft& d = persons_[p];
-        if (roles[p].empty()) continue;
-        const bool asHusband = std::any_of(roles[p].begin(), roles[p].end(), [](const auto& r) { return r.second; });
-        const bool asWife = std::any_of(roles[p].begin(), roles[p].end(), [](const auto& r) { return !r.second; });
-        char wanted = asHusband ? 'M' : 'F';
-        if (asHusband && asWife) wanted = d.sex == 'M' || d.sex == 'F' ? d.sex : (roles[p].front().second ? 'M' : 'F');
-        if (d.sex != wanted) {
-            const FamilyDraft& f = families_[static_cast<std::size_t>(roles[p].front().first)];
-            log_.add(outOf(d).line, LogKind::Adjusted,
-                     d.label + (d.sex == '?' ? " has no SEX" : std::string(" has SEX ") + d.sex) + ": stored as " +
-                         wanted + ", the " + (wanted == 'M' ? "husband" : "wife") + " in " + f.label);
-            d.sex = wanted;
-        }
-        for (const auto& [fi, husband] : roles[p]) {
-            if (husband == (wanted == 'M')) continue;
-            FamilyDraft& f = families_[static_cast<std::size_t>(fi)];
-            (husband ? f.husband : f.wife) = -1;
-            log_.add(f.line, LogKind::Dropped,
-                     d.label + " is not linked as the " + (husband ? "husband" : "wife") + " of " + f.label +
-                         ": in another family the same person is the " + (husband ? "wife" : "husband"));
-        }
-    }
-}
-
-// The spouse slots follow the person's FAMS lines, then the families that
-// name him without one; past the eighth a marriage is not linked.
-void Planner::orderMarriages() {
-    std::vector<std::vector<int>> spouseOf(persons_.size());
-    for (std::size_t fi = 0; fi < families_.size(); ++fi)
-        for (int p : {families_[fi].husband, families_[fi].wife})
-            if (p >= 0) spouseOf[static_cast<std::size_t>(p)].push_back(static_cast<int>(fi));
-    for (std::size_t p = 0; p < persons_.size(); ++p) {
-        PersonDraft& d = persons_[p];
-        for (const auto& fams : d.fams)
-            if (isSpouse(families_[static_cast<std::size_t>(fams.first)], static_cast<int>(p)) &&
-                std::find(d.marriages.begin(), d.marriages.end(), fams.first) == d.marriages.end())
-                d.marriages.push_back(fams.first);
-        for (int fi : spouseOf[p])
-            if (std::find(d.marriages.begin(), d.marriages.end(), fi) == d.marriages.end()) d.marriages.push_back(fi);
-        while (d.marriages.size() > kMaxMarriages) {
-            FamilyDraft& f = families_[static_cast<std::size_t>(d.marriages.back())];
-            (f.husband == static_cast<int>(p) ? f.husband : f.wife) = -1;
-            log_.add(f.line, LogKind::Cut,
-                     d.label + " has more than 8 marriages: not linked as a spouse of " + f.label);
-            d.marriages.pop_back();
-        }
-    }
-}
-
-// A person is the child of one family: the first FAMC names it, else the
-// first family listing him as CHIL. Children keep the order of the CHIL
-// lines; one named only by his FAMC comes last. Past the 24th a child is
-// not linked.
-void Planner::linkChildren() {
-    for (PersonDraft& d : persons_) {
-        for (const ChildLink& link : d.famc) {
-            if (d.parents < 0) {
-                d.parents = link.target;
-                d.adopted = link.adopted;
-            } else if (link.target != d.parents) {
-                log_.add(link.line, LogKind::Dropped,
-                         "FAMC " + families_[static_cast<std::size_t>(link.target)].label + " of " + d.label +
-                             " dropped: a person has one parents' family, here " +
-                             families_[static_cast<std::size_t>(d.parents)].label);
-            }
-        }
-    }
-    for (std::size_t fi = 0; fi < families_.size(); ++fi) {
-        FamilyDraft& f = families_[fi];
-        for (const ChildLink& c : f.chil) {
-            PersonDraft& d = persons_[static_cast<std::size_t>(c.target)];
-            if (d.parents < 0) d.parents = static_cast<int>(fi);
-            if (d.parents != static_cast<int>(fi)) {
-                log_.add(c.line, LogKind::Dropped,
-                         "CHIL " + d.label + " of " + f.label + " dropped: the child of " +
-                             families_[static_cast<std::size_t>(d.parents)].label);
-            } else if (d.listedAsChild) {
-                log_.add(c.line, LogKind::Dropped, "CHIL " + d.label + " dropped: listed twice in " + f.label);
-            } else {
-                d.listedAsChild = true;
-                d.adopted = d.adopted || c.adopted;
-                f.children.push_back(c.target);
-            }
-        }
-    }
-    for (std::size_t p = 0; p < persons_.size(); ++p) {
-        PersonDraft& d = persons_[p];
-        if (d.parents < 0 || d.listedAsChild) continue;
-        FamilyDraft& f = families_[static_cast<std::size_t>(d.parents)];
-        f.children.push_back(static_cast<int>(p));
-        log_.add(d.famc.front().line, LogKind::Adjusted,
-                 d.label + " is linked as the last child of " + f.label + ": the family did not list him or her");
-    }
-    for (FamilyDraft& f : families_) {
-        while (f.children.size() > kMaxChildren) {
-            PersonDraft& d = persons_[static_cast<std::size_t>(f.children.back())];
-            d.parents = -1;
-            d.adopted = false;
-            log_.add(f.line, LogKind::Cut, f.label + " has more than 24 children: " + d.label + " is not linked to it");
-            f.children.pop_back();
-        }
-    }
-}
-
-// A child link that would make a person his own ancestor (through any
-// number of generations) is not made. A depth-first walk from parents to
-// children finds such a link as one leading back to a person whose
-// descendants are being walked.
-void Planner::breakCycles() {
-    enum Colour : unsigned char { Unseen, Walking, Done };
-    std::vector<Colour> colour(persons_.size(), Unseen);
-    struct Frame {
-        int person;
-        std::size_t marriage = 0;
-        std::size_t child = 0;
-    };
-    std::vector<Frame> stack;
-    for (std::size_t start = 0; start < persons_.size(); ++start) {
-        if (colour[start] != Unseen) continue;
-        colour[start] = Walking;
-        stack.push_back({static_cast<int>(start)});
-        while (!stack.empty()) {
-            Frame& top = stack.back();
-            const PersonDraft& d = persons_[static_cast<std::size_t>(top.person)];
-            if (top.marriage == d.marriages.size()) {
-                colour[static_cast<std::size_t>(top.person)] = Done;
-                stack.pop_back();
-                continue;
-            }
-            FamilyDraft& f = families_[static_cast<std::size_t>(d.marriages[top.marriage])];
-            if (top.child == f.children.size()) {
-                ++top.marriage;
-                top.child = 0;
-                continue;
-            }
-            int& child = f.children[top.child++];
-            if (child < 0) continue;
-            if (colour[static_cast<std::size_t>(child)] == Walking) {
-                PersonDraft& c = persons_[static_cast<std::size_t>(child)];
-                log_.add(f.line, LogKind::Dropped,
-                         c.label + " is not linked as a child of " + f.label + ": it would make " + c.label +
-                             " his or her own ancestor");
-                c.parents = -1;
-                c.adopted = false;
-                child = -1;  // taken out when the walk is over, as other walks may stand in this list
-            } else if (colour[static_cast<std::size_t>(child)] == Unseen) {
-                colour[static_cast<std::size_t>(child)] = Walking;
-                stack.push_back({child});
-            }
-        }
-    }
-    for (FamilyDraft& f : families_) std::erase(f.children, -1);
-}
-
 // Persons are numbered in file order from the first free number, and the
 // *UNKNOWN persons that families without a husband or a wife need after
 // them. An export of this program names person n @In@ and leaves those
@@ -1012,7 +787,7 @@ void Planner::numberPersons() {
 // *UNKNOWN persons.
 bool Planner::numberFamilies() {
     std::size_t needed = 0;
-    for (const FamilyDraft& f : families_)
+    for (const FamilyLinks& f : links_.families)
         if (f.husband >= 0 || f.wife >= 0 || !f.children.empty())
             needed += (f.husband < 0 ? 1 : 0) + (f.wife < 0 ? 1 : 0);
     // Which numbers the persons took, from the first person's on.
@@ -1025,13 +800,14 @@ bool Planner::numberFamilies() {
     std::size_t free = 0;
     int next = settings_.firstMarriage;
     for (FamilyDraft& f : families_) {
-        if (f.husband < 0 && f.wife < 0 && f.children.empty()) {
-            log_.add(f.line, LogKind::Skipped, f.label + " skipped: it has no spouse and no child");
+        const FamilyLinks& links = linksOf(f);
+        if (links.husband < 0 && links.wife < 0 && links.children.empty()) {
+            log_.add(links.line, LogKind::Skipped, links.label + " skipped: it has no spouse and no child");
             continue;
         }
         f.number = next++;
         for (const bool husband : {true, false}) {
-            const int spouse = husband ? f.husband : f.wife;
+            const int spouse = husband ? links.husband : links.wife;
             int& number = husband ? f.husbandNumber : f.wifeNumber;
             if (spouse >= 0) {
                 number = persons_[static_cast<std::size_t>(spouse)].number;
@@ -1048,8 +824,8 @@ bool Planner::numberFamilies() {
             number = settings_.firstPerson + static_cast<int>(free);
             planned_.push_back(std::move(unknown));
             unknownNumbers_.push_back(number);
-            log_.add(f.line, LogKind::Added,
-                     f.label + " has no " + (husband ? "husband" : "wife") + ": *UNKNOWN (person " +
+            log_.add(links.line, LogKind::Added,
+                     links.label + " has no " + (husband ? "husband" : "wife") + ": *UNKNOWN (person " +
                          std::to_string(number) + ") added");
         }
     }
@@ -1060,14 +836,15 @@ void Planner::buildRecords(ImportPlan& plan) {
     std::vector<std::size_t> target;  // where each planned person goes: his number's place
     target.reserve(planned_.size());
     for (PersonDraft& d : persons_) {
+        const PersonLinks& links = linksOf(d);
         PersonRecord& r = outOf(d).record;
-        r.sex = d.sex;
-        if (d.parents >= 0) {
-            r.parents = Link(families_[static_cast<std::size_t>(d.parents)].number);
-            if (d.adopted) r.adopted = 'A';
+        r.sex = links.sex;
+        if (links.parents >= 0) {
+            r.parents = Link(families_[static_cast<std::size_t>(links.parents)].number);
+            if (links.adopted) r.adopted = 'A';
         }
-        for (std::size_t k = 0; k < d.marriages.size(); ++k)
-            r.spouses[k] = Link(families_[static_cast<std::size_t>(d.marriages[k])].number);
+        for (std::size_t k = 0; k < links.marriages.size(); ++k)
+            r.spouses[k] = Link(families_[static_cast<std::size_t>(links.marriages[k])].number);
         target.push_back(static_cast<std::size_t>(d.number - settings_.firstPerson));
     }
     for (int number : unknownNumbers_) target.push_back(static_cast<std::size_t>(number - settings_.firstPerson));
@@ -1084,14 +861,15 @@ void Planner::buildRecords(ImportPlan& plan) {
     plan.addedSpouses = static_cast<int>(unknownNumbers_.size());
     for (FamilyDraft& f : families_) {
         if (f.number == 0) continue;
+        const FamilyLinks& links = linksOf(f);
         MarriageRecord& r = f.out.record;
         r.number = NumberText(f.number);
         r.husband = Link(f.husbandNumber);
         r.wife = Link(f.wifeNumber);
-        for (std::size_t k = 0; k < f.children.size(); ++k)
-            r.children[k] = Link(persons_[static_cast<std::size_t>(f.children[k])].number);
-        plan.childLinks += static_cast<int>(f.children.size());
-        f.out.line = f.line;
+        for (std::size_t k = 0; k < links.children.size(); ++k)
+            r.children[k] = Link(persons_[static_cast<std::size_t>(links.children[k])].number);
+        plan.childLinks += static_cast<int>(links.children.size());
+        f.out.line = links.line;
         plan.marriages.push_back(std::move(f.out));
     }
     plan.files = std::move(files_);
@@ -1109,12 +887,7 @@ std::optional<ImportPlan> Planner::run() {
     for (int r : tree_.records())
         if (tree_.node(r).tag == "NOTE" && !tree_.node(r).xref.empty() && !usedNotes_.contains(r))
             drop(r, "no person refers to it");
-    linkOneSidedSpouses();
-    turnSpouses();
-    settleSexes();
-    orderMarriages();
-    linkChildren();
-    breakCycles();
+    RepairLinks(links_, log_);
     if (!numberFamilies()) return std::nullopt;
     ImportPlan plan;
     plan.firstPerson = settings_.firstPerson;

@@ -5,13 +5,12 @@
 // the data files. The records are filled as data entry fills them, so the
 // writer only has to store them through the record layer.
 //
-// The links of the file are made sound on the way, each change logged with
-// its line: a husband is a man and a wife a woman (a family with the spouses
-// the wrong way round is turned, a person whose SEX contradicts the only role
-// he has takes the role's sex), a family without a husband or a wife gets an
-// *UNKNOWN person as data entry gives it, a person has one parents' family,
-// at most 8 marriages and a family at most 24 children, and no person is
-// made his own ancestor.
+// The INDI and FAM records are read into drafts here; their links are made
+// sound on the way by the repairs of link_repairs.h (a husband is a man and a
+// wife a woman, a person has one parents' family, at most 8 marriages and a
+// family at most 24 children, and no person is made his own ancestor), each
+// change logged with its line. A family without a husband or a wife gets an
+// *UNKNOWN person here, as data entry gives it.
 #include <array>
 #include <functional>
 #include <string>
