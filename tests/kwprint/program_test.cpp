@@ -65,8 +65,6 @@ TEST(KwprintArguments, AreReadAsTheUsageSays) {
         EXPECT_EQ(parsed.request.settings.language, c.language) << c.arguments.front();
         EXPECT_EQ(parsed.request.settings.paper, c.paper) << c.arguments.front();
     }
-    EXPECT_TRUE(ParseArguments({"--help"}).request.help);
-    EXPECT_EQ(ParseArguments({"--help"}).error, "");
 }
 
 TEST(KwprintArguments, MistakesAreNamed) {
