@@ -41,6 +41,7 @@ public:
     std::optional<std::uint64_t> freeBytes(const std::string& hostDir) const override {
         return host_.freeBytes(hostDir);
     }
+    std::string sharedDataDir() const override { return host_.sharedDataDir(); }
 
 private:
     Host& host_;
