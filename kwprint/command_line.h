@@ -1,6 +1,6 @@
 #pragma once
 // What kwprint is asked to do: kwprint [IN] -o OUT [--printer epson|hp]
-// [--paper letter|a4] [--format pdf|text]. --help and --version are answered
+// [--paper letter|a4|card] [--format pdf|text]. --help and --version are answered
 // before these are read (standard_options.h).
 #include <string>
 #include <vector>
