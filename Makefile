@@ -1,11 +1,12 @@
 # make / make run  installs what is missing, builds the programs, and starts kinward on the sample data
+# make sample      the same without starting kinward: the sample family in sample/
 # make test        installs what is missing, builds with sanitizers, and runs every test
 # make install     installs the programs, manual pages and shared data under PREFIX (and DESTDIR)
 # make deb         builds the Debian package into build/ and checks it with lintian
 JOBS ?= 2
 PREFIX ?= /usr/local
 
-.PHONY: all run test bench build build-test build-bench deps install deb clean
+.PHONY: all run sample test bench build build-test build-bench deps install deb clean
 
 all: build
 
@@ -14,7 +15,7 @@ deps:
 
 # Only the programs, their manual pages and what the sample needs: no tests.
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_TESTS=OFF >/dev/null
 	cmake --build build -j$(JOBS)
 
 build-test: deps
@@ -27,6 +28,9 @@ build-bench: deps
 
 run: build
 	@bash scripts/run_sample.sh build
+
+sample: build
+	build/make_sample sample
 
 test: build-test
 	cd build-test && ctest --output-on-failure -j$(JOBS)

@@ -15,7 +15,18 @@ add_custom_target(shared_data ALL DEPENDS ${KW_SHARED_DATA_BUILD}/SIDEWAYS.DTA)
 
 install(TARGETS kinward kwreport kwgedcom kwprint dadodoru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KW_SHARED_DATA_BUILD}/SIDEWAYS.DTA DESTINATION ${CMAKE_INSTALL_DATADIR}/kinward)
+# The package's change log, compressed as Debian keeps it, with the version
+# of the build.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND sh -c "gzip -9nc \"$0\" > \"$0.gz\"" ${CMAKE_BINARY_DIR}/packaging/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+              ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 foreach(page ${KW_MAN_PAGES_COMPRESSED})
   string(REGEX MATCH "\\.([0-9])\\.gz$" found ${page})
