@@ -39,16 +39,17 @@ set(CPACK_PACKAGE_NAME kinward)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Kinward authors <kinward@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven family-history database for a text terminal")
+# CPack puts the summary first, as the synopsis, and indents these lines
+# below it; the empty line parts the paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"keyboard-driven family-history database for a text terminal
- Kinward keeps people, marriages and children in five fixed-record data
- files that stay byte-compatible with the DOS-era files. Families are typed
- into forms on an 80 x 25 terminal and printed as charts, group sheets and
- reports.
- .
- The package holds kinward, the report program kwreport, GEDCOM import and
- export (kwgedcom), kwprint, which renders printouts as PDF or text, and the
- check and repair program dadodoru.")
+"Kinward keeps people, marriages and children in five fixed-record data
+files that stay byte-compatible with the DOS-era files. Families are typed
+into forms on an 80 x 25 terminal and printed as charts, group sheets and
+reports.
+
+The package holds kinward, the report program kwreport, GEDCOM import and
+export (kwgedcom), kwprint, which renders printouts as PDF or text, and the
+check and repair program dadodoru.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
