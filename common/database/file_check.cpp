@@ -488,4 +488,10 @@ NextNumbers SafeNextNumbers(const CheckReport& report) {
     return {next(DataFile::Persons), next(DataFile::Marriages), next(DataFile::Messages), next(DataFile::Locations)};
 }
 
+CheckReport TakeCounters(DataFileSet& files) {
+    CheckReport report = CheckDataFiles(files);
+    files.setNext(SafeNextNumbers(report));
+    return report;
+}
+
 }  // namespace kw

@@ -38,6 +38,14 @@ DataLock::Result ProgramState::lockData(DataLock::Access access, std::string_vie
     return dataLock.acquire(dir.hostPath, access, program);
 }
 
+ProgramState::DataRead ProgramState::readDataFiles() {
+    DataRead read{reopenFiles()};
+    if (!read.opened) return read;
+    read.report = TakeCounters(files);
+    index.load(files.alphaFile(), next.person - 1);
+    return read;
+}
+
 bool ProgramState::reopenFilesOrSay() {
     const Status opened = reopenFiles();
     if (!opened) PromptLine(screen, editor, colours().reversed()).refuse(" " + opened.reason() + " ", 4000);
