@@ -13,7 +13,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(shared_data ALL DEPENDS ${KW_SHARED_DATA_BUILD}/SIDEWAYS.DTA)
 
-install(TARGETS kinward kwreport kwgedcom kwprint dadodoru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kinward kwreport kwgedcom kwprint kwweb dadodoru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KW_SHARED_DATA_BUILD}/SIDEWAYS.DTA DESTINATION ${CMAKE_INSTALL_DATADIR}/kinward)
 # The package's change log, compressed as Debian keeps it, with the version
 # of the build.
@@ -33,7 +33,7 @@ foreach(page ${KW_MAN_PAGES_COMPRESSED})
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${CMAKE_MATCH_1})
 endforeach()
 
-# The package: one binary package of the five programs.
+# The package: one binary package of the six programs.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kinward)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -48,8 +48,9 @@ into forms on an 80 x 25 terminal and printed as charts, group sheets and
 reports.
 
 The package holds kinward, the report program kwreport, GEDCOM import and
-export (kwgedcom), kwprint, which renders printouts as PDF or text, and the
-check and repair program dadodoru.")
+export (kwgedcom), kwprint, which renders printouts as PDF or text, kwweb,
+which publishes the family as a static website, and the check and repair
+program dadodoru.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -11,7 +11,7 @@ version=$2
 make_sample=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-programs=(kinward kwreport kwgedcom kwprint dadodoru)
+programs=(kinward kwreport kwgedcom kwprint kwweb dadodoru)
 
 passed=0
 failed=0

@@ -14,7 +14,7 @@ using kwtest::TempDir;
 
 namespace {
 
-const char* const kPrograms[] = {"kinward", "kwreport", "kwgedcom", "kwprint", "dadodoru"};
+const char* const kPrograms[] = {"kinward", "kwreport", "kwgedcom", "kwprint", "kwweb", "dadodoru"};
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
