@@ -6,6 +6,7 @@
 #include "common/database/data_file_set.h"
 #include "common/names_dates/dates.h"
 #include "common/program/standard_options.h"
+#include "common/program/version.h"
 #include "common/settings/data_directory.h"
 #include "kwweb/publish.h"
 #include "platform/data_lock.h"
@@ -178,7 +179,10 @@ int Publish(const Request& request, const Host& host, const std::string& current
 
 int RunKwWeb(const std::vector<std::string>& args, const Host& host, const std::string& currentDir,
              std::ostream& out, std::ostream& err) {
-    if (const std::optional<int> answered = AnswerStandardOption("kwweb", args, kUsage)) return *answered;
+    if (const StandardOption asked = FindStandardOption(args); asked != StandardOption::None) {
+        out << (asked == StandardOption::Help ? std::string(kUsage) : VersionText("kwweb"));
+        return 0;
+    }
     std::string problem;
     const std::optional<Request> request = ParseArgs(args, problem);
     if (!request) {
