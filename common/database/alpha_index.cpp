@@ -31,12 +31,13 @@ void AlphaIndex::load(const RecordFile& alphFile, int personCount) {
     needsReconstruction_ = records < persons;
 }
 
-AlphaIndex::PutResult AlphaIndex::put(int n, std::string_view key, RecordFile& alphFile) {
-    if (n < 1 || n > kCapacity) return PutResult::BeyondCapacity;
+Status AlphaIndex::put(int n, std::string_view key, RecordFile& alphFile) {
+    if (n < 1 || n > kCapacity) return Status::failure("person " + std::to_string(n) + " has no place in " + std::string(kAlphaFileName));
     if (n > count()) keys_.resize(static_cast<std::size_t>(n));
     std::string& slot = keys_[static_cast<std::size_t>(n - 1)];
     slot = FitField(key, kRecordLength);
-    return alphFile.writeRecord(n, slot) ? PutResult::Stored : PutResult::WriteFailed;
+    if (!alphFile.writeRecord(n, slot)) return Status::failure("cannot write " + std::string(kAlphaFileName));
+    return {};
 }
 
 Status AlphaIndex::rebuild(const RecordFile& personFile, RecordFile& alphFile, int personCount,

@@ -17,12 +17,6 @@ public:
     static constexpr int kCapacity = kMaxPersons;
     static constexpr int kRecordLength = kAlphaRecordLength;
 
-    enum class PutResult {
-        Stored,
-        BeyondCapacity,  // number outside 1..18,020: nothing stored
-        WriteFailed,     // kept in memory, but the file could not be written
-    };
-
     using Progress = std::function<void(int number, const std::string& name40, const std::string& key)>;
 
     // Reads records 1 to the smaller of the file's record count and
@@ -30,8 +24,10 @@ public:
     // needing reconstruction; the missing keys are found by no search.
     void load(const RecordFile& alphFile, int personCount);
 
-    // Stores the key of person n in memory and in record n of the file.
-    [[nodiscard]] PutResult put(int n, std::string_view key, RecordFile& alphFile);
+    // Stores the key of person n in memory and in record n of the file. A
+    // number outside 1..18,020 stores nothing; a key the file could not take
+    // is still kept in memory.
+    Status put(int n, std::string_view key, RecordFile& alphFile);
 
     // Rebuilds every key from the names in the person file, calling progress
     // for each person, then rewrites the file with exactly personCount

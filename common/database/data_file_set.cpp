@@ -332,8 +332,8 @@ FileResult DataFileSet::storePerson(int number, PersonRecord& person,
         if (Status flushed = flush(); !flushed) return {flushed, result.beep, result.number};
         if (Status written = writePerson(result.number, person); !written) return {written, result.beep, result.number};
     }
-    if (index.put(result.number, NameKey(person.name), alpha_) != AlphaIndex::PutResult::Stored)
-        return {Status::failure("cannot write " + std::string(kAlphaFileName)), result.beep, result.number};
+    if (Status stored = index.put(result.number, NameKey(person.name), alpha_); !stored)
+        return {stored, result.beep, result.number};
     if (Status flushed = flush(); !flushed) return {flushed, result.beep, result.number};
     return result;
 }

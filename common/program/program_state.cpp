@@ -53,8 +53,7 @@ bool ProgramState::reopenFilesOrSay() {
 }
 
 Status ProgramState::storeNameKey(int n, std::string_view name40) {
-    if (index.put(n, NameKey(name40), files.alphaFile()) == AlphaIndex::PutResult::Stored) return {};
-    return Status::failure("cannot write " + std::string(kAlphaFileName));
+    return index.put(n, NameKey(name40), files.alphaFile());
 }
 
 void ProgramState::invalidDataStop() {

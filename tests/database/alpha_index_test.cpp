@@ -114,14 +114,14 @@ TEST_F(IndexFixture, EmptyPersonFileLoadsNothing) {
 TEST_F(IndexFixture, PutStoresInMemoryAndAtTheRecordOfTheFile) {
     openAlph(Keys({"John Smith", "Mary Lee"}));
     index.load(alph, 2);
-    EXPECT_EQ(index.put(2, NameKey("Mary Ann Jones"), alph), AlphaIndex::PutResult::Stored);
-    EXPECT_EQ(index.put(3, NameKey("Tom Brown"), alph), AlphaIndex::PutResult::Stored);
+    EXPECT_TRUE(index.put(2, NameKey("Mary Ann Jones"), alph).ok());
+    EXPECT_TRUE(index.put(3, NameKey("Tom Brown"), alph).ok());
     EXPECT_EQ(alphBytes(), "SMITHJOHN JONESMARY BROWNTOM B");
     EXPECT_EQ(index.count(), 3);
     EXPECT_EQ(FindByName(index, SearchKey("Tom Brown"), 1).firstMatch, 3);
     EXPECT_EQ(FindByName(index, SearchKey("Mary Lee"), 1).found, 0);
     // A key of another length is fitted to 10 characters.
-    EXPECT_EQ(index.put(1, "SHORT", alph), AlphaIndex::PutResult::Stored);
+    EXPECT_TRUE(index.put(1, "SHORT", alph).ok());
     EXPECT_EQ(alphBytes().substr(0, 10), "SHORT     ");
 }
 
@@ -130,7 +130,8 @@ TEST_F(IndexFixture, PutBeyondTheLimitIsRefusedAndChangesNothing) {
     index.load(alph, 0);
     for (int n : {0, -1, AlphaIndex::kCapacity + 1}) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(index.put(n, NameKey("John Smith"), alph), AlphaIndex::PutResult::BeyondCapacity);
+        EXPECT_EQ(index.put(n, NameKey("John Smith"), alph).reason(),
+                  "person " + std::to_string(n) + " has no place in ALPHFILE.DT4");
     }
     EXPECT_EQ(index.count(), 0);
     EXPECT_EQ(alph.size(), 0u);
@@ -140,7 +141,7 @@ TEST_F(IndexFixture, PutThatCannotWriteTheFileIsReported) {
     kwtest::writeFile(dir.file("ALPHFILE.DT4"), Keys({"John Smith"}));
     ASSERT_TRUE(alph.open(dir.file("ALPHFILE.DT4"), RecordFile::Mode::ReadOnly));
     index.load(alph, 1);
-    EXPECT_EQ(index.put(2, NameKey("Tom Brown"), alph), AlphaIndex::PutResult::WriteFailed);
+    EXPECT_EQ(index.put(2, NameKey("Tom Brown"), alph).reason(), "cannot write ALPHFILE.DT4");
     EXPECT_EQ(FindByName(index, SearchKey("Tom Brown"), 1).firstMatch, 2);
 }
 
@@ -148,9 +149,9 @@ TEST_F(IndexFixture, PersonsAddedDuringARunStopAtTheLimit) {
     openAlph("");
     index.load(alph, 0);
     for (int n = 1; n <= AlphaIndex::kCapacity; ++n)
-        ASSERT_EQ(index.put(n, NameKey(n == AlphaIndex::kCapacity ? "Last Person" : "John Smith"), alph),
-                  AlphaIndex::PutResult::Stored);
-    EXPECT_EQ(index.put(AlphaIndex::kCapacity + 1, NameKey("One More"), alph), AlphaIndex::PutResult::BeyondCapacity);
+        ASSERT_TRUE(index.put(n, NameKey(n == AlphaIndex::kCapacity ? "Last Person" : "John Smith"), alph).ok());
+    EXPECT_EQ(index.put(AlphaIndex::kCapacity + 1, NameKey("One More"), alph).reason(),
+              "person 18021 has no place in ALPHFILE.DT4");
     EXPECT_EQ(index.count(), AlphaIndex::kCapacity);
     EXPECT_EQ(alph.size(), 180200u);
 
