@@ -137,8 +137,8 @@ void Repair(ProgramState& st, const CheckReport& seen) {
         return;
     }
     const BackupResult backup = BackUpBeforeRepair(st, FilesToRepair(report));
-    if (!backup.problem.empty()) {
-        Tell(st, {"The files could not be copied before the repair: " + backup.problem + ".",
+    if (!backup.status) {
+        Tell(st, {"The files could not be copied before the repair: " + backup.status.reason() + ".",
                   "Nothing was repaired."});
         return;
     }
@@ -175,16 +175,16 @@ BackupResult BackUpBeforeRepair(const ProgramState& st, const std::vector<DataFi
             if (candidate.ok() && !candidate.found) target = candidate;
         }
         if (!source.ok() || !target) {
-            result.problem = "no free backup name for " + name;
+            result.status = Status::failure("no free backup name for " + name);
             return result;
         }
         const WholeFile bytes = ReadWholeFile(source.hostPath, std::numeric_limits<std::size_t>::max());
         if (!bytes.ok()) {
-            result.problem = name + ": " + bytes.error;
+            result.status = Status::failure(name + ": " + bytes.error);
             return result;
         }
         if (const Status copied = ReplaceWholeFile(target->hostPath, bytes.bytes); !copied) {
-            result.problem = target->hostPath + ": " + copied.reason();
+            result.status = Status::failure(target->hostPath + ": " + copied.reason());
             return result;
         }
         result.names.push_back(std::filesystem::path(target->hostPath).filename().string());

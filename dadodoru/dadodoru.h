@@ -19,10 +19,11 @@ void Dadodoru(ProgramState& st);
 void CheckAndRepair(ProgramState& st);
 
 // Copies each file the repair will change to NAME.BKn beside it (the first n
-// from 1 that is free). Returns the backup names in order, or why it stopped.
-struct BackupResult {
+// from 1 that is free). Returns the backup names in order, and why it
+// stopped when it did.
+struct [[nodiscard]] BackupResult {
+    Status status;
     std::vector<std::string> names;
-    std::string problem;
 };
 BackupResult BackUpBeforeRepair(const ProgramState& st, const std::vector<DataFile>& files);
 

@@ -426,7 +426,7 @@ TEST(FileRepair, AnEarlierBackupIsKeptAndTheNextNameTaken) {
     d.setFile("FAMLFILE.BK1", "older backup");
     RepairRun run(d, {});
     const BackupResult backup = BackUpBeforeRepair(run.st, {DataFile::Persons, DataFile::Alpha});
-    EXPECT_EQ(backup.problem, "");
+    EXPECT_EQ(backup.status.reason(), "");
     EXPECT_EQ(backup.names, (std::vector<std::string>{"FAMLFILE.BK2", "ALPHFILE.BK1"}));
     EXPECT_EQ(d.file("FAMLFILE.BK1"), "older backup");
     EXPECT_EQ(d.file("FAMLFILE.BK2"), d.file("FAMLFILE.DT4"));
@@ -568,7 +568,7 @@ TEST(FileRepair, ABackupWhoseFileCannotBeReadStopsTheBackups) {
     std::filesystem::remove(d.dir.file("MESSFILE.DT4"));
     RepairRun run(d, {});
     const BackupResult backup = BackUpBeforeRepair(run.st, {DataFile::Messages, DataFile::Persons});
-    EXPECT_EQ(backup.problem, "MESSFILE.DT4: No such file or directory");
+    EXPECT_EQ(backup.status.reason(), "MESSFILE.DT4: No such file or directory");
     EXPECT_TRUE(backup.names.empty());
     EXPECT_EQ(Backups(d), std::vector<std::string>{});
 }
