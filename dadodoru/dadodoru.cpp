@@ -111,8 +111,8 @@ bool OpenForCheck(ProgramState& st, DataLock::Access access) {
     }
     const DataLock::Result locked = st.lockData(access, kProgram);
     if (!locked.taken) {
-        Tell(st, {locked.problem.empty() ? "The data files are in use by " + locked.holder + "."
-                                         : "The data files cannot be locked: " + locked.problem,
+        Tell(st, {locked.status ? "The data files are in use by " + locked.holder + "."
+                                : "The data files cannot be locked: " + locked.status.reason(),
                   access == DataLock::Access::Write ? "Stop that program, then repair again."
                                                     : "Stop that program, then check again."});
         return false;

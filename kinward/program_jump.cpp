@@ -53,7 +53,7 @@ void LetGoOfData(KinwardState& st) { st.dataLock.release(); }
 // counters, the name index, the counts on the menu) is read again.
 void TakeDataBack(KinwardState& st) {
     const DataLock::Result locked = LockDataOrWait(st, DataLock::Access::Write, KinwardState::kName);
-    if (!locked.taken) st.cannotGoOn("The data files cannot be locked: " + locked.problem);
+    if (!locked.taken) st.cannotGoOn("The data files cannot be locked: " + locked.status.reason());
     const ProgramState::DataRead read = st.readDataFiles();
     if (!read.opened) st.cannotGoOn(read.opened.reason());
     st.reconstructionDue = st.index.needsReconstruction();

@@ -167,7 +167,7 @@ bool Initialise(KinwardState& st) {
 
     // Step 14: the data files, the counters and the name index.
     if (const DataLock::Result locked = LockDataOrWait(st, DataLock::Access::Write, KinwardState::kName); !locked.taken) {
-        PathErrorScreen(st, dos_code::kPathNotFound, "cannot write there: " + locked.problem);
+        PathErrorScreen(st, dos_code::kPathNotFound, "cannot write there: " + locked.status.reason());
         return false;
     }
     const ProgramState::DataRead read = st.readDataFiles();

@@ -129,7 +129,7 @@ int RunExport(const std::optional<std::string>& givenDir, const std::string& ged
     DataLock lock;
     const DataLock::Result locked = lock.acquire(setup.dataDir, DataLock::Access::Read, "kwgedcom");
     if (!locked.taken) {
-        err << "kwgedcom: " << (locked.holder.empty() ? locked.problem : "the data is in use by " + locked.holder)
+        err << "kwgedcom: " << (locked.holder.empty() ? locked.status.reason() : "the data is in use by " + locked.holder)
             << "\n";
         return 1;
     }

@@ -157,7 +157,7 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     DataLock lock;
     const DataLock::Result locked = lock.acquire(paths.resolve(".").hostPath, DataLock::Access::Write, "kwgedcom");
     if (!locked.taken)
-        return failWith(locked.holder.empty() ? locked.problem : "the data is in use by " + locked.holder);
+        return failWith(locked.holder.empty() ? locked.status.reason() : "the data is in use by " + locked.holder);
     std::array<std::string, kStagedFiles.size()> targets;
     NextNumbers first;
     for (std::size_t i = 0; i < kStagedFiles.size(); ++i) {

@@ -90,7 +90,7 @@ void LoadAndOpen(KwReportState& st) {
     // Step 8, once no program that writes has the files: they are read as
     // they stand, never while they change.
     if (const DataLock::Result locked = LockDataOrWait(st, DataLock::Access::Read, KwReportState::kName); !locked.taken)
-        st.cannotGoOn("The data files cannot be locked: " + locked.problem);
+        st.cannotGoOn("The data files cannot be locked: " + locked.status.reason());
     if (const Status opened = st.reopenFiles(); !opened) st.cannotGoOn(opened.reason());
     // Step 9.
     LoadIndex(st);

@@ -144,7 +144,7 @@ int Publish(const Request& request, const Host& host, const std::string& current
     DataLock lock;
     const DataLock::Result locked = lock.acquire(where.dataDir, DataLock::Access::Read, "kwweb");
     if (!locked.taken) {
-        err << "kwweb: " << (locked.holder.empty() ? locked.problem : "the data is in use by " + locked.holder)
+        err << "kwweb: " << (locked.holder.empty() ? locked.status.reason() : "the data is in use by " + locked.holder)
             << "\nNothing was written.\n";
         return 1;
     }

@@ -73,18 +73,18 @@ DataLock::Result DataLock::acquire(const std::string& hostDir, Access access, st
         if (fd < 0) {
             // Nothing to lock where nothing can be written; but a commit
             // stopped part way there leaves files that must not be read.
-            if (Status settled = SettleStagedWork(hostDir, false); !settled) result.problem = settled.reason();
+            if (Status settled = SettleStagedWork(hostDir, false); !settled) result.status = settled;
             else result.taken = true;
             return result;
         }
     }
     if (fd < 0) {
-        result.problem = std::string(kLockFileName) + ": " + OpenProblem(errno);
+        result.status = Status::failure(std::string(kLockFileName) + ": " + OpenProblem(errno));
         return result;
     }
     if (const std::string why = Unusable(fd); !why.empty()) {
         ::close(fd);
-        result.problem = std::string(kLockFileName) + ": " + why;
+        result.status = Status::failure(std::string(kLockFileName) + ": " + why);
         return result;
     }
     const int how = access == Access::Write ? LOCK_EX : LOCK_SH;
@@ -94,7 +94,7 @@ DataLock::Result DataLock::acquire(const std::string& hostDir, Access access, st
     if (locked != 0) {
         const int err = errno;
         if (err == EWOULDBLOCK) result.holder = HolderOf(fd, access);
-        else result.problem = std::string(kLockFileName) + ": " + std::strerror(err);
+        else result.status = Status::failure(std::string(kLockFileName) + ": " + std::strerror(err));
         ::close(fd);
         return result;
     }
@@ -113,7 +113,7 @@ DataLock::Result DataLock::acquire(const std::string& hostDir, Access access, st
     // left part way are all put in place.
     if (Status settled = SettleStagedWork(hostDir, access == Access::Write); !settled) {
         release();
-        result.problem = settled.reason();
+        result.status = settled;
         return result;
     }
     result.taken = true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace kw {
 
 inline constexpr std::string_view kLockFileName = "KINWARD.LCK";
@@ -16,12 +18,13 @@ class DataLock {
 public:
     enum class Access { Read, Write };
 
-    struct Result {
+    // Taken; or held by another program, who is named; or not to be tried,
+    // and the status says why (a directory that cannot be written).
+    struct [[nodiscard]] Result {
+        Status status;
         bool taken = false;
         // Who has the data, when another program holds it: "kinward (process 1234)".
         std::string holder;
-        // Why the lock could not be tried (a directory that cannot be written).
-        std::string problem;
     };
 
     DataLock() = default;
@@ -34,7 +37,7 @@ public:
     // medium that cannot be written take no lock: no one can write there.
     // With the lock taken, work a stopped program left in the directory is
     // settled (SettleStagedWork) before the caller reads; when that cannot
-    // be done the lock is not taken and the problem says why.
+    // be done the lock is not taken and the status says why.
     Result acquire(const std::string& hostDir, Access access, std::string_view program);
     void release();
     bool held() const { return fd_ >= 0; }

@@ -7,7 +7,7 @@ namespace kw {
 DataLock::Result LockDataOrWait(ProgramState& st, DataLock::Access access, std::string_view program) {
     for (;;) {
         const DataLock::Result locked = st.lockData(access, program);
-        if (locked.taken || !locked.problem.empty()) return locked;
+        if (locked.taken || !locked.status) return locked;
         Screen& s = st.screen;
         s.clear();
         s.color(kGreyOnBlack);

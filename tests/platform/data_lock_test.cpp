@@ -41,7 +41,7 @@ TEST(DataLock, OneWriterOrManyReaders) {
         const DataLock::Result result = second.acquire(dir.str(), c.second, "kwreport");
         EXPECT_EQ(result.taken, c.secondTaken);
         EXPECT_EQ(result.holder, c.holder);
-        EXPECT_EQ(result.problem, "");
+        EXPECT_EQ(result.status.reason(), "");
         EXPECT_EQ(second.held(), c.secondTaken);
         // Once the first lets go, the second gets in.
         first.release();
@@ -98,7 +98,7 @@ TEST(DataLock, ALockFileThatIsALinkIsRefusedAndItsTargetKept) {
             const DataLock::Result result = lock.acquire(dir.str(), access, "kinward");
             EXPECT_FALSE(result.taken);
             EXPECT_FALSE(lock.held());
-            EXPECT_EQ(result.problem, c.problem);
+            EXPECT_EQ(result.status.reason(), c.problem);
             EXPECT_EQ(kwtest::readFile(dir.file("precious.txt")), "a user's own text\n");
         }
     }
@@ -123,7 +123,7 @@ TEST(DataLock, ADirectoryThatIsNotThereIsAProblemNotAHolder) {
     const DataLock::Result result = lock.acquire(dir.file("missing"), DataLock::Access::Write, "kinward");
     EXPECT_FALSE(result.taken);
     EXPECT_EQ(result.holder, "");
-    EXPECT_EQ(result.problem, "KINWARD.LCK: No such file or directory");
+    EXPECT_EQ(result.status.reason(), "KINWARD.LCK: No such file or directory");
 }
 
 // What a lock on a medium that cannot be written gives, found in a child
@@ -163,7 +163,7 @@ UnwritableOutcome LockOnUnwritable(const std::string& dir) {
             report += "\n" + std::string(reader.acquire(dir, DataLock::Access::Read, "kwreport").taken ? "1" : "0");
             reader.release();
             const DataLock::Result refused = writer.acquire(dir, DataLock::Access::Write, "kinward");
-            report += "\n" + std::string(refused.taken ? "1" : "0") + "\n" + refused.problem;
+            report += "\n" + std::string(refused.taken ? "1" : "0") + "\n" + refused.status.reason();
         }
         [[maybe_unused]] const ssize_t put = ::write(out[1], report.data(), report.size());
         ::_exit(0);
