@@ -28,7 +28,7 @@ inline double Milliseconds(Clock::duration d) { return std::chrono::duration<dou
 
 inline std::string ReadAll(const fs::path& path) {
     const kw::WholeFile file = kw::ReadWholeFile(path.string(), std::size_t{512} << 20);
-    if (!file.ok()) Fail("cannot read " + path.string() + ": " + file.error);
+    if (!file.ok()) Fail("cannot read " + path.string() + ": " + file.status.reason());
     return file.bytes;
 }
 

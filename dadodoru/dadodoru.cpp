@@ -180,7 +180,7 @@ BackupResult BackUpBeforeRepair(const ProgramState& st, const std::vector<DataFi
         }
         const WholeFile bytes = ReadWholeFile(source.hostPath, std::numeric_limits<std::size_t>::max());
         if (!bytes.ok()) {
-            result.status = Status::failure(name + ": " + bytes.error);
+            result.status = Status::failure(name + ": " + bytes.status.reason());
             return result;
         }
         if (const Status copied = ReplaceWholeFile(target->hostPath, bytes.bytes); !copied) {

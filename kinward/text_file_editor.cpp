@@ -82,7 +82,7 @@ bool ReadIntoBuffer(KinwardState& st, const ResolvedPath& file, TextBuffer& text
     }
     const WholeFile content = ReadWholeFile(file.hostPath, kMostText + 1);
     if (!content.ok()) {
-        StopWithMessage(st, "* * * THAT FILE CAN NOT BE READ * * *  PUSH ENTER ", content.error);
+        StopWithMessage(st, "* * * THAT FILE CAN NOT BE READ * * *  PUSH ENTER ", content.status.reason());
         return false;
     }
     for (const std::string& line : TextLines(content.bytes)) {

@@ -134,7 +134,7 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
 
     // Read the file.
     WholeFile file = ReadWholeFile(request.gedcomPath, kLargestGedcomFile + 1);
-    if (!file.ok()) return failWith("cannot read " + request.gedcomPath + ": " + file.error);
+    if (!file.ok()) return failWith("cannot read " + request.gedcomPath + ": " + file.status.reason());
     if (file.bytes.size() > kLargestGedcomFile) return failWith(request.gedcomPath + " is larger than 256 MB");
     out.bytes = file.bytes.size();
     out.characterSet = DetectCharacterSet(file.bytes);

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         fromStandardInput ? kw::ReadStandardInput(kLargestInput) : kw::ReadWholeFile(r.input, kLargestInput + 1);
     const std::string inputName = fromStandardInput ? std::string("standard input") : r.input;
     if (!input.ok()) {
-        Say("cannot read " + inputName + ": " + input.error);
+        Say("cannot read " + inputName + ": " + input.status.reason());
         return 1;
     }
     if (input.bytes.size() > kLargestInput) {

@@ -31,7 +31,7 @@ Status CheckOutputFolder(const std::string& outDir) {
     const std::string notASite = outDir + " holds files that are not a website written by kwweb; give an empty or new folder";
     if (manifestAt == listing.files.end()) return Status::failure(notASite);
     const WholeFile manifest = ReadWholeFile(outDir + "/" + std::string(kSiteManifest), kLargestManifest);
-    if (!manifest.ok()) return Status::failure(outDir + "/" + std::string(kSiteManifest) + ": " + manifest.error);
+    if (!manifest.ok()) return Status::failure(outDir + "/" + std::string(kSiteManifest) + ": " + manifest.status.reason());
     const std::vector<std::string> lines = TextLines(manifest.bytes);
     if (lines.empty() || lines.front() != kManifestHeading) return Status::failure(notASite);
     const std::set<std::string> ours(lines.begin() + 1, lines.end());

@@ -41,7 +41,7 @@ LoadedTemplates LoadTemplates(const std::string& dir) {
         const std::string path = dir + "/" + std::string(file.name);
         WholeFile read = ReadWholeFile(path, kLargestTemplate);
         if (!read.ok()) {
-            loaded.status = Status::failure(path + ": " + read.error);
+            loaded.status = Status::failure(path + ": " + read.status.reason());
             return loaded;
         }
         if (file.mustache)

@@ -200,7 +200,7 @@ Status SettleStagedWork(const std::string& hostDir, bool writer) {
             return Status::failure("an import stopped part way cannot be finished in " + hostDir + ": " + why);
         };
         const WholeFile record = ReadWholeFile(recordPath, 1 << 20);
-        if (!record.ok()) return problem(std::string(kCommitRecordName) + ": " + record.error);
+        if (!record.ok()) return problem(std::string(kCommitRecordName) + ": " + record.status.reason());
         const std::vector<std::string> lines = TextLines(record.bytes);
         if (lines.size() < 3 || lines.front() != kRecordHeader || lines.back() != kRecordEnd ||
             !lines[1].starts_with(kWorkPrefix) || !PlainName(lines[1]))

@@ -16,12 +16,12 @@ WholeFile ReadStandardInput(std::size_t maxBytes) {
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            result.error = std::strerror(errno);
+            result.status = Status::failure(std::strerror(errno));
             break;
         }
         if (got == 0) break;
         if (result.bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-            result.error = "more than " + std::to_string(maxBytes) + " bytes";
+            result.status = Status::failure("more than " + std::to_string(maxBytes) + " bytes");
             break;
         }
         result.bytes.append(buffer, static_cast<std::size_t>(got));

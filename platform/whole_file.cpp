@@ -47,11 +47,11 @@ WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes) {
     Descriptor in{::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat st {};
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0) {
-        result.error = Reason(errno);
+        result.status = Status::failure(Reason(errno));
         return result;
     }
     if (!S_ISREG(st.st_mode)) {
-        result.error = "not a file";
+        result.status = Status::failure("not a file");
         return result;
     }
     char buffer[65536];
@@ -59,7 +59,7 @@ WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes) {
         ssize_t got = ::read(in.fd, buffer, std::min(sizeof buffer, maxBytes - result.bytes.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            result.error = Reason(errno);
+            result.status = Status::failure(Reason(errno));
             result.bytes.clear();
             return result;
         }

@@ -10,11 +10,11 @@
 
 namespace kw {
 
-// The bytes of a whole file, or why it could not be read.
-struct WholeFile {
+// The bytes of a whole file, or why it could not be read (and no bytes).
+struct [[nodiscard]] WholeFile {
+    Status status;
     std::string bytes;
-    std::string error;  // empty when the file was read
-    bool ok() const { return error.empty(); }
+    bool ok() const { return status.ok(); }
 };
 // Only a regular file is read: a device or a pipe could block or never end.
 // At most maxBytes are taken, so a reader that can use no more than that

@@ -77,7 +77,7 @@ int RunFromScript(std::string_view program, const RunRequest& request, Host& hos
         fromStandardInput ? ReadStandardInput(kLargestScript) : ReadWholeFile(request.keysFile, kLargestScript + 1);
     if (!script.ok() || script.bytes.size() > kLargestScript) {
         Say(program, "cannot read the keys from " + scriptName + ": " +
-                         (script.ok() ? "more than " + std::to_string(kLargestScript) + " bytes" : script.error));
+                         (script.ok() ? "more than " + std::to_string(kLargestScript) + " bytes" : script.status.reason()));
         return run_status::kUsage;
     }
     const KeyNotation keys = ReadKeyNotation(script.bytes);

@@ -112,7 +112,7 @@ LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dataPath, 
                  " not printed: it is outside the program directory, the data path and the drives"},
                 true};
     const WholeFile content = ReadWholeFile(where.hostPath, kMostLinkedText);
-    if (!content.ok()) return {Status::failure(content.error)};
+    if (!content.ok()) return {content.status};
     return {{}, TextLines(content.bytes)};
 }
 

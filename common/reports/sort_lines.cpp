@@ -48,7 +48,7 @@ Status SortLineFile(const std::string& fromHostPath, const std::string& toHostPa
                     std::span<const SortKey> keys, SortCase letters) {
     if (recordLength == 0) return Status::failure("no line length");
     const WholeFile content = ReadWholeFile(fromHostPath, kMostWorkFile);
-    if (!content.ok()) return Status::failure("cannot read " + fromHostPath + ": " + content.error);
+    if (!content.ok()) return Status::failure("cannot read " + fromHostPath + ": " + content.status.reason());
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < content.bytes.size(); at += recordLength)
         lines.push_back(content.bytes.substr(at, recordLength));

@@ -511,7 +511,7 @@ SortedLines readSorted(KinwardState& st, ListKind kind) {
     if (!whole.ok()) {
         st.console.beep();
         s.newLine();
-        s.printLine("The file:  " + st.dataPath + name + " cannot be read: " + whole.error);
+        s.printLine("The file:  " + st.dataPath + name + " cannot be read: " + whole.status.reason());
         st.console.pause(5000);
         return {};
     }

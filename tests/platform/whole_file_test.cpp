@@ -47,7 +47,7 @@ TEST(WholeFile, ReadingTakesAtMostTheBytesAskedForAndOnlyFromAFile) {
     // A pipe without a writer would make a plain open wait for ever.
     for (const std::string& notAFile : {std::string("/dev/zero"), dir.file("pipe"), dir.str()}) {
         const WholeFile read = ReadWholeFile(notAFile, 1000);
-        EXPECT_EQ(read.error, "not a file") << notAFile;
+        EXPECT_EQ(read.status.reason(), "not a file") << notAFile;
         EXPECT_EQ(read.bytes, "") << notAFile;
     }
 }
