@@ -159,7 +159,7 @@ bool FamilyEntry::saved(const std::function<FileResult()>& attempt) {
             written_ = true;
             return true;
         }
-        if (!TryAgainAfter(st_, result.problem())) return false;
+        if (!TryAgainAfter(st_, result.status.reason())) return false;
     }
 }
 

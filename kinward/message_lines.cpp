@@ -70,7 +70,7 @@ FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLines
         result = st.files.saveMessageLines(person, lines);
         if (result.beep) st.console.beep();
         result.status.update(st.files.flush());
-        if (result.ok() || !TryAgainAfter(st, result.problem())) break;
+        if (result.ok() || !TryAgainAfter(st, result.status.reason())) break;
     }
     st.console.pause(1000);
     return result;

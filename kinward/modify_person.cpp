@@ -195,13 +195,13 @@ void ShowCommandPrompt(Modify& m) {
 // The person store operation; a failure is shown and the person stays.
 bool StoreShownPerson(Modify& m) {
     const FileResult result = StorePerson(m.st, m.person());
-    if (!result.ok()) Refuse(m, result.problem(), 3000);
+    if (!result.ok()) Refuse(m, result.status.reason(), 3000);
     return result.ok();
 }
 
 bool StoreShownMarriage(Modify& m) {
     const FileResult result = StoreMarriage(m.st, m.marriage());
-    if (!result.ok()) Refuse(m, result.problem(), 3000);
+    if (!result.ok()) Refuse(m, result.status.reason(), 3000);
     return result.ok();
 }
 

@@ -110,7 +110,7 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
         for (auto& line : lines) line = std::string(78, ' ');
         for (std::size_t i = 0; i < p.notes.size(); ++i) lines[i] = FitField(p.notes[i], 78);
         const FileResult created = files.storePerson(0, rec, places, p.notes.empty() ? nullptr : &lines, index);
-        if (!created.ok()) return fail(created.problem());
+        if (!created.ok()) return fail(created.status.reason());
     }
 
     for (const SampleMarriage& m : kMarriages) {
@@ -135,7 +135,7 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
         }
         const std::array<EventPlace, MarriageRecord::kEvents> places{
             EventPlace{FitField(m.place, 40), std::string(5, ' ')}, EventPlace{std::string(40, ' '), std::string(5, ' ')}};
-        if (const FileResult saved = files.storeMarriage(0, rec, places); !saved.ok()) return fail(saved.problem());
+        if (const FileResult saved = files.storeMarriage(0, rec, places); !saved.ok()) return fail(saved.status.reason());
     }
     const std::string note = "Walter kept a diary of the 1937 flood.\r\nThis file is linked from his message lines.\r\n";
     if (Status written = ReplaceWholeFile((std::filesystem::path(dir) / "WALTER.TXT").string(), note); !written)

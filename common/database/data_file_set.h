@@ -67,7 +67,6 @@ struct [[nodiscard]] FileResult {
     bool beep = false;  // a link above RecordRef::kBeepAbove was stored: sound the warning
     int number = 0;     // the record number saved (a new record's number)
     bool ok() const { return status.ok(); }
-    const std::string& problem() const { return status.reason(); }
     static FileResult failed(std::string problem) { return {Status::failure(std::move(problem))}; }
 };
 

@@ -197,7 +197,7 @@ TEST(DataFileSet, WritesToClosedFilesAreReported) {
     PersonRecord p;
     FileResult r = files.savePerson(0, p, {EventPlace{"Boston", ""}, {}, {}, {}, {}});
     EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.problem().find("LOCATEFL.DT4"), std::string::npos);
+    EXPECT_NE(r.status.reason().find("LOCATEFL.DT4"), std::string::npos);
     EXPECT_EQ(files.next(), (NextNumbers{1, 1, 1, 1}));  // no number was used up
     FileResult lines = files.saveMessageLines(p, {"a line", "", "", "", "", "", ""});
     EXPECT_FALSE(lines.ok());
@@ -438,7 +438,7 @@ TEST(SavePerson, AnExistingPersonKeepsHisNumberAndHisPlacesAreRewrittenWhereThey
 
     s.setNext(kMaxPersons + 1, s.files.next().location);
     PersonRecord late;
-    EXPECT_EQ(s.files.savePerson(0, late, {none, none, none, none, none}).problem(), "TOO MANY NAMES");
+    EXPECT_EQ(s.files.savePerson(0, late, {none, none, none, none, none}).status.reason(), "TOO MANY NAMES");
     EXPECT_TRUE(s.files.savePerson(2, late, {none, none, none, none, none}).ok());  // an existing one still may
 }
 
@@ -456,7 +456,7 @@ TEST(StorePerson, PlacesRecordLinesRecordAgainAndNameKeyWithTheSetsOwnCounters) 
     p.name = padded("John Henry Smith", 40);
     const DataFileSet::MessageLines lines{"first line", "", "second line", "", "", "", ""};
     const FileResult r = s.files.storePerson(0, p, {EventPlace{"Leeds", ""}, none, none, none, none}, &lines, index);
-    ASSERT_TRUE(r.ok()) << r.problem();
+    ASSERT_TRUE(r.ok()) << r.status.reason();
     EXPECT_EQ(r.number, 2);
     EXPECT_EQ(s.files.next(), (NextNumbers{3, 1, 3, 3}));
     const PersonRecord stored = s.files.readPerson(2);

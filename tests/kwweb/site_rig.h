@@ -50,7 +50,7 @@ public:
         kw::PersonRecord p = files.readPerson(n);
         const kw::FileResult saved = files.saveEventPlace(p.events[event].place, {std::string(where), "     "},
                                                           p.number, static_cast<int>(event) + 1);
-        if (!saved.ok()) throw std::runtime_error(saved.problem());
+        if (!saved.ok()) throw std::runtime_error(saved.status.reason());
         edit(n, [&](kw::PersonRecord& r) { r.events[event].place = p.events[event].place; });
     }
     void date(int n, kw::PersonRecord::Event event, std::string_view when) {
@@ -62,7 +62,7 @@ public:
         for (std::size_t i = 0; i < lines.size(); ++i) all[i] = kw::FitField(lines[i], 78);
         for (std::size_t i = lines.size(); i < all.size(); ++i) all[i] = std::string(78, ' ');
         const kw::FileResult saved = files.saveMessageLines(p, all);
-        if (!saved.ok()) throw std::runtime_error(saved.problem());
+        if (!saved.ok()) throw std::runtime_error(saved.status.reason());
         edit(n, [&](kw::PersonRecord& r) { r.messages = p.messages; });
     }
     void marriageDate(int m, std::string_view when, std::string_view where) {
@@ -70,7 +70,7 @@ public:
         rec.events[kw::MarriageRecord::Married].date = kw::FitField(when, 15);
         const kw::FileResult saved = files.saveEventPlace(rec.events[kw::MarriageRecord::Married].place,
                                                           {std::string(where), "     "}, rec.number, 6);
-        if (!saved.ok()) throw std::runtime_error(saved.problem());
+        if (!saved.ok()) throw std::runtime_error(saved.status.reason());
         editMarriage(m, [&](kw::MarriageRecord& r) { r.events = rec.events; });
     }
 };
