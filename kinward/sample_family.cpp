@@ -79,17 +79,14 @@ const std::vector<SampleMarriage> kMarriages = {
 
 }  // namespace
 
-bool WriteSampleFamily(const std::string& dir, std::string& problem) {
-    auto fail = [&problem](const std::string& what) {
-        problem = what;
-        return false;
-    };
+Status WriteSampleFamily(const std::string& dir) {
+    auto fail = [](std::string what) { return Status::failure(std::move(what)); };
     if (!SaveOptions(NewOptions(true, ""), (std::filesystem::path(dir) / "FOPTIONS.DT4").string()))
         return fail("cannot write the options file");
     HeadlessHost host;
     DosPaths paths(host, dir);
     DataFileSet files;
-    if (Status opened = files.open(paths, ""); !opened) return fail(opened.reason());
+    if (Status opened = files.open(paths, ""); !opened) return opened;
     if (files.next().person != 1) return fail("the directory already holds persons");
 
     AlphaIndex index;
@@ -110,7 +107,7 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
         for (auto& line : lines) line = std::string(78, ' ');
         for (std::size_t i = 0; i < p.notes.size(); ++i) lines[i] = FitField(p.notes[i], 78);
         const FileResult created = files.storePerson(0, rec, places, p.notes.empty() ? nullptr : &lines, index);
-        if (!created.ok()) return fail(created.status.reason());
+        if (!created.ok()) return created.status;
     }
 
     for (const SampleMarriage& m : kMarriages) {
@@ -135,7 +132,7 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
         }
         const std::array<EventPlace, MarriageRecord::kEvents> places{
             EventPlace{FitField(m.place, 40), std::string(5, ' ')}, EventPlace{std::string(40, ' '), std::string(5, ' ')}};
-        if (const FileResult saved = files.storeMarriage(0, rec, places); !saved.ok()) return fail(saved.status.reason());
+        if (const FileResult saved = files.storeMarriage(0, rec, places); !saved.ok()) return saved.status;
     }
     const std::string note = "Walter kept a diary of the 1937 flood.\r\nThis file is linked from his message lines.\r\n";
     if (Status written = ReplaceWholeFile((std::filesystem::path(dir) / "WALTER.TXT").string(), note); !written)
@@ -143,15 +140,14 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
     // The ALT-key file too, so the first start finds a complete data directory.
     AltKeys altKeys;
     if (!altKeys.load((std::filesystem::path(dir) / "ALTKEYS.DT4").string())) return fail("cannot write the ALT keys");
-    return files.flush() || fail("cannot flush the data files");
+    if (!files.flush()) return fail("cannot flush the data files");
+    return {};
 }
 
-bool WriteSidewaysFile(const std::string& dir, std::string& problem) {
+Status WriteSidewaysFile(const std::string& dir) {
     const auto patterns = StoredSidewaysPatterns();
     const std::string path = (std::filesystem::path(dir) / std::string(kSidewaysFileName)).string();
-    const Status written = ReplaceWholeFile(path, {reinterpret_cast<const char*>(patterns.data()), patterns.size()});
-    problem = written.reason();
-    return written.ok();
+    return ReplaceWholeFile(path, {reinterpret_cast<const char*>(patterns.data()), patterns.size()});
 }
 
 }  // namespace kw

@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = argv[argc - 1];
-    std::string problem;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const bool ready = patternsOnly || std::filesystem::exists(dir / "FOPTIONS.DT4");
-    if ((ready || kw::WriteSampleFamily(dir.string(), problem)) && kw::WriteSidewaysFile(dir.string(), problem))
-        return 0;
-    std::fprintf(stderr, "make_sample: %s\n", problem.c_str());
+    kw::Status written = ready ? kw::Status() : kw::WriteSampleFamily(dir.string());
+    if (written) written = kw::WriteSidewaysFile(dir.string());
+    if (written) return 0;
+    std::fprintf(stderr, "make_sample: %s\n", written.reason().c_str());
     return 1;
 }

@@ -35,8 +35,8 @@ std::map<std::string, std::string> Snapshot(const TempDir& dir) {
 
 TEST(ImportFiles, TheSampleFamilyExportedAndImportedComesBackByteForByte) {
     TempDir original;
-    std::string problem;
-    ASSERT_TRUE(WriteSampleFamily(original.str(), problem)) << problem;
+    const kw::Status written = WriteSampleFamily(original.str());
+    ASSERT_TRUE(written.ok()) << written.reason();
     GedcomLog exportLog;
     const std::string gedcom = ExportDir(original.str(), exportLog);
     EXPECT_EQ(exportLog.total(), 0) << exportLog.render("");
@@ -279,8 +279,8 @@ TEST(ImportFiles, WhatGedcomCannotCarryIsTheOnlyDifferenceAfterARoundTrip) {
 
 TEST(ImportFiles, AnImportAddsAfterThePersonsThereAndChangesNoByteOfThem) {
     TempDir dir;
-    std::string problem;
-    ASSERT_TRUE(WriteSampleFamily(dir.str(), problem)) << problem;
+    const kw::Status written = WriteSampleFamily(dir.str());
+    ASSERT_TRUE(written.ok()) << written.reason();
     std::map<std::string, std::string> before;
     for (std::string_view name : kDataFileNames) before[std::string(name)] = readFile(dir.file(std::string(name)));
 
@@ -347,8 +347,7 @@ TEST(ImportFiles, AKillAtAnyPointOfTheCommitLeavesTheOldFilesOrTheNew) {
     TempDir source;
     kwtest::writeFile(source.file("in.ged"), gedcom);
     const auto sample = [](const TempDir& dir) {
-        std::string problem;
-        if (!WriteSampleFamily(dir.str(), problem)) throw std::runtime_error(problem);
+        if (const kw::Status written = WriteSampleFamily(dir.str()); !written) throw std::runtime_error(written.reason());
     };
     const auto import = [&](const TempDir& dir, std::function<void(int)> stop) {
         ImportRequest request;

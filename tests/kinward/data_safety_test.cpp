@@ -59,8 +59,7 @@ std::map<std::string, std::string> snapshot(const kwtest::TempDir& dir) {
 struct SampleDirectory {
     kwtest::TempDir dir;
     SampleDirectory() {
-        std::string problem;
-        if (!WriteSampleFamily(dir.str(), problem)) throw std::runtime_error(problem);
+        if (const kw::Status written = WriteSampleFamily(dir.str()); !written) throw std::runtime_error(written.reason());
     }
 };
 

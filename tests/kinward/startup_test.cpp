@@ -227,8 +227,8 @@ TEST(StartUp, DataFilesThatCannotBeUsedAreToldForWhatTheyAreAndSStops) {
 
 TEST(MainMenu, ShowsTheCountsOfTheSampleFamily) {
     ProgramRun run(KeyScript().line(""));
-    std::string problem;
-    ASSERT_TRUE(WriteSampleFamily(run.dir.str(), problem)) << problem;
+    const kw::Status written = WriteSampleFamily(run.dir.str());
+    ASSERT_TRUE(written.ok()) << written.reason();
     EXPECT_EQ(run.play(), -1);
     EXPECT_NE(run.row(21).find(" 21 names in file"), std::string::npos) << run.row(21);
     EXPECT_NE(run.row(22).find(" 7 marriages"), std::string::npos);
@@ -249,9 +249,9 @@ TEST(StartUp, TypingOAtTheFirstPromptOpensTheOptionsScreens) {
 
 TEST(StartUp, ThePathAndTheIndexNoteStandInWhiteOnTheBottomRow) {
     ProgramRun run(KeyScript().line(""));
-    std::string problem;
     std::filesystem::create_directory(run.dir.file("data"));
-    ASSERT_TRUE(WriteSampleFamily(run.dir.file("data"), problem)) << problem;
+    const kw::Status written = WriteSampleFamily(run.dir.file("data"));
+    ASSERT_TRUE(written.ok()) << written.reason();
     kwtest::writeFile(run.dir.file("data/ALTKEYS.DT4"), "");
     ASSERT_TRUE(SaveOptions(NewOptions(true, "data"), run.dir.file("FOPTIONS.DT4")));
     EXPECT_EQ(run.play(), -1);

@@ -62,8 +62,8 @@ TEST(TreeChart, YearsAndSpousesWithChildrenCompressedWithCodes) {
 TEST(TreeChart, SidewaysGraphicsOfATwoGenerationChart) {
     DescendantRig rig;
     const auto f = rig.family();
-    std::string problem;
-    ASSERT_TRUE(kw::WriteSidewaysFile(rig.fx.dir.str(), problem)) << problem;
+    const kw::Status written = kw::WriteSidewaysFile(rig.fx.dir.str());
+    ASSERT_TRUE(written.ok()) << written.reason();
     rig.device(OutputDevice::Kind::Printer);
     // Bert's chart, name length 15, two generations, sideways.
     rig.keys().line(std::to_string(f.bert)).press(Esc).line("15").press(Enter, 3).press(Esc).line("2");
@@ -82,8 +82,8 @@ TEST(TreeChart, SidewaysPatternsAreFoundInTheSharedDataFolderAfterTheProgramDire
         DescendantRig rig;
         const auto f = rig.family();
         kwtest::TempDir shared;
-        std::string problem;
-        ASSERT_TRUE(kw::WriteSidewaysFile(inProgramDir ? rig.fx.dir.str() : shared.str(), problem)) << problem;
+        const kw::Status written = kw::WriteSidewaysFile(inProgramDir ? rig.fx.dir.str() : shared.str());
+        ASSERT_TRUE(written.ok()) << written.reason();
         if (inProgramDir) kwtest::writeFile(shared.file("SIDEWAYS.DTA"), std::string(1599, '\0'));
         rig.fx.host.sharedData = shared.str();
         rig.device(OutputDevice::Kind::Printer);

@@ -118,8 +118,7 @@ struct ReportPrintout {
 // family, the output left on the printer as the program starts.
 std::string Printed(const ReportPrintout& r) {
     kwtest::TempDir dir;
-    std::string problem;
-    if (!kw::WriteSampleFamily(dir.str(), problem)) throw std::runtime_error(problem);
+    if (const kw::Status written = kw::WriteSampleFamily(dir.str()); !written) throw std::runtime_error(written.reason());
     kw::HeadlessHost host;
     host.environment["KINWARD_LPT1"] = dir.file("printer.out");
     const kw::KeyNotation keys = kw::ReadKeyNotation(r.keys);

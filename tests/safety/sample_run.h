@@ -29,8 +29,7 @@ struct SampleRun {
     KinwardFixture fx{[](kw::Options& o) { o.setNumber(kw::Setting::ScreenEffects, 0); }};
 
     explicit SampleRun(int crashAt = 0) {
-        std::string problem;
-        if (!kw::WriteSampleFamily(fx.dir.str(), problem)) throw std::runtime_error(problem);
+        if (const kw::Status written = kw::WriteSampleFamily(fx.dir.str()); !written) throw std::runtime_error(written.reason());
         fx.st.files.setFaults(&disk);
         fx.restart();
         disk.begin(fx.dir.str());

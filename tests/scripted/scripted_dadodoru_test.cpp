@@ -18,8 +18,8 @@ namespace {
 
 TEST(BuiltPrograms, DadodoruRepairsWhatTheScriptSaysYesToAndStops) {
     TempDir dir;
-    std::string problem;
-    ASSERT_TRUE(WriteSampleFamily(dir.str(), problem)) << problem;
+    const kw::Status written = WriteSampleFamily(dir.str());
+    ASSERT_TRUE(written.ok()) << written.reason();
     HeadlessHost host;
     DosPaths paths{host, dir.str()};
     DataFileSet files;

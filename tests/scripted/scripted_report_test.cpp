@@ -30,8 +30,7 @@ fs::path SourceTree() {
 std::string Example() { return readFile((SourceTree() / "examples" / "birthdays.keys").string()); }
 
 void WriteSample(const std::string& dir) {
-    std::string problem;
-    if (!kw::WriteSampleFamily(dir, problem)) throw std::runtime_error(problem);
+    if (const kw::Status written = kw::WriteSampleFamily(dir); !written) throw std::runtime_error(written.reason());
 }
 
 TEST(ScriptedReport, TheReadmeShowsTheExampleScriptAsItIs) {

@@ -24,8 +24,7 @@ namespace {
 class SampleDirectory {
 public:
     SampleDirectory() {
-        std::string problem;
-        if (!WriteSampleFamily(dir.str(), problem)) throw std::runtime_error(problem);
+        if (const kw::Status written = WriteSampleFamily(dir.str()); !written) throw std::runtime_error(written.reason());
     }
     TempDir dir;
 };

@@ -33,8 +33,7 @@ const std::string kGedcom =
     "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n0 TRLR\n";
 
 void WriteSample(const TempDir& dir) {
-    std::string problem;
-    if (!WriteSampleFamily(dir.str(), problem)) throw std::runtime_error(problem);
+    if (const kw::Status written = WriteSampleFamily(dir.str()); !written) throw std::runtime_error(written.reason());
     writeFile(dir.file("family.ged"), kGedcom);
 }
 
