@@ -234,13 +234,15 @@ void CheckAndRepair(ProgramState& st) {
 }
 
 void Dadodoru(ProgramState& st) {
-    const auto options = LoadOptions(st.programFile(kOptionsFile));
-    if (!options) {
-        Tell(st, {std::string(kOptionsFile) + " is not in this directory.",
+    const OptionsResult options = LoadOptions(st.programFile(kOptionsFile));
+    if (!options.ok()) {
+        const bool missing = st.paths.fileExists(kOptionsFile) != 0;
+        Tell(st, {std::string(kOptionsFile) + (missing ? " is not in this directory."
+                                                       : " cannot be read: " + options.status.reason() + "."),
                   "Start DADODORU in the directory where KINWARD keeps its options."});
         return;
     }
-    st.options = *options;
+    st.options = options.options;
     st.applyOptions();
     for (;;) {
         Screen& s = st.screen;

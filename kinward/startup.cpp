@@ -24,7 +24,7 @@ void ShowTitle(KinwardState& st) {
     st.screen.color(kGreyOnBlack);
     std::string answer = st.screen.readLine(40);
     if (answer == "O" || answer == "o") {
-        if (auto loaded = LoadOptions(st.programFile(kOptionsFileName))) st.options = *loaded;
+        if (OptionsResult loaded = LoadOptions(st.programFile(kOptionsFileName)); loaded.ok()) st.options = loaded.options;
         OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
     }
     st.screen.blankRow(24, kGreyOnBlack);
@@ -145,9 +145,9 @@ void FirstRunScreen(KinwardState& st) {
 
 bool Initialise(KinwardState& st) {
     // Step 7: the options and the data path.
-    auto loaded = LoadOptions(st.programFile(kOptionsFileName));
-    if (!loaded) throw ProgramEnd{1};
-    st.options = *loaded;
+    OptionsResult loaded = LoadOptions(st.programFile(kOptionsFileName));
+    if (!loaded.ok()) st.cannotGoOn("The options file cannot be read: " + loaded.status.reason());
+    st.options = loaded.options;
     st.applyOptions();
     if (!st.dataPath.empty()) st.screen.at(24, 2, "path=" + st.dataPath, kGreyOnBlack);
     // Steps 8 to 10.

@@ -69,7 +69,7 @@ char ReadChoice(KwReportState& st) {
 
 void RunOptions(KwReportState& st) {
     // The file is read again first: the screens show what is on disk.
-    if (auto loaded = LoadOptions(st.programFile(kOptionsFileName))) st.options = *loaded;
+    if (OptionsResult loaded = LoadOptions(st.programFile(kOptionsFileName)); loaded.ok()) st.options = loaded.options;
     OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
     LoadAndOpen(st);
 }

@@ -70,9 +70,9 @@ void LoadAndOpen(KwReportState& st) {
     // Steps 4 and 5, until the options name a path that holds the data.
     for (;;) {
         EnsureOptionsFile(st);
-        auto loaded = LoadOptions(st.programFile(kOptionsFileName));
-        if (!loaded) throw ProgramEnd{1};
-        st.options = *loaded;
+        OptionsResult loaded = LoadOptions(st.programFile(kOptionsFileName));
+        if (!loaded.ok()) st.cannotGoOn("The options file cannot be read: " + loaded.status.reason());
+        st.options = loaded.options;
         // The default output file name is built once, at the start; the name
         // typed last stays the default after the options change.
         const std::string outputName = st.defaultOutputName;

@@ -12,9 +12,10 @@ namespace {
 std::optional<Options> FindOptions(const Host& host, const std::string& dir, std::string& from) {
     const ResolvedPath file = DosPaths(host, dir).resolve("FOPTIONS.DT4");
     if (!file.found) return std::nullopt;
-    auto options = LoadOptions(file.hostPath);
-    if (options) from = file.hostPath;
-    return options;
+    OptionsResult loaded = LoadOptions(file.hostPath);
+    if (!loaded.ok()) return std::nullopt;
+    from = file.hostPath;
+    return loaded.options;
 }
 
 }  // namespace

@@ -262,10 +262,13 @@ Options OptionsFromImage(std::string_view bytes) {
     return o;
 }
 
-std::optional<Options> LoadOptions(const std::string& hostPath) {
+OptionsResult LoadOptions(const std::string& hostPath) {
     RecordFile file;
-    if (!file.open(hostPath, RecordFile::Mode::ReadOnly) || file.size() != kOptionsFileSize) return std::nullopt;
-    return OptionsFromImage(file.read(0, kOptionsFileSize));
+    if (Status opened = file.open(hostPath, RecordFile::Mode::ReadOnly); !opened) return {opened};
+    if (file.size() != kOptionsFileSize)
+        return {Status::failure("it is " + std::to_string(file.size()) + " bytes long, not " +
+                                std::to_string(kOptionsFileSize))};
+    return {{}, OptionsFromImage(file.read(0, kOptionsFileSize))};
 }
 
 Status SaveOptions(const Options& options, const std::string& hostPath) {

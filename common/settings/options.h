@@ -176,9 +176,16 @@ std::string OptionsFileImage(const Options& options);
 // The options a file image holds; bytes missing at the end read as blanks.
 Options OptionsFromImage(std::string_view image);
 
-// Reads the options file. Empty when it cannot be read or is not exactly
-// 1,122 bytes long: such a file is to be created anew.
-std::optional<Options> LoadOptions(const std::string& hostPath);
+// Options read from a file or made anew, or why there are none.
+struct [[nodiscard]] OptionsResult {
+    Status status;
+    Options options;  // the defaults when the status is a failure
+    bool ok() const { return status.ok(); }
+};
+
+// Reads the options file. Fails, saying why, when it cannot be read or is
+// not exactly 1,122 bytes long: such a file is to be created anew.
+OptionsResult LoadOptions(const std::string& hostPath);
 // Writes the whole file, leaving it exactly 1,122 bytes.
 Status SaveOptions(const Options& options, const std::string& hostPath);
 // After loading or saving: "Caplk" 1 switches Caps Lock on.

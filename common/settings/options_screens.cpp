@@ -123,8 +123,8 @@ bool OptionsScreens(Console& console, Display& display, FieldEditor& editor, con
     return saved;
 }
 
-std::optional<Options> CreateOptionsFile(Console& console, Display& display, FieldEditor& editor,
-                                         const std::string& optionsPath) {
+OptionsResult CreateOptionsFile(Console& console, Display& display, FieldEditor& editor,
+                                const std::string& optionsPath) {
     bool colour = false;
     if (!console.monochrome()) {
         Screen screen(console);
@@ -139,12 +139,12 @@ std::optional<Options> CreateOptionsFile(Console& console, Display& display, Fie
     editor.edit(23, 38, path);
     Options options = NewOptions(colour, path);
     // Writing the whole file over any old one leaves exactly the new file.
-    if (!SaveOptions(options, optionsPath)) {
+    if (Status saved = SaveOptions(options, optionsPath); !saved) {
         Screen(console).timedMessage(25, 1, " The options file " + optionsPath + " could not be written ",
                                      kMessageAttr, 3000);
-        return std::nullopt;
+        return {saved};
     }
-    return options;
+    return {{}, options};
 }
 
 }  // namespace kw

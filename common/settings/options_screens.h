@@ -25,9 +25,9 @@ bool OptionsScreens(Console& console, Display& display, FieldEditor& editor, con
 
 // First run: asks whether the display has colour (not on a monochrome one),
 // shows the "Creating new options file" screen, takes the data path and
-// writes a new file with every other setting at its default. Empty when the
+// writes a new file with every other setting at its default. Fails when the
 // file could not be written (the user has been told).
-std::optional<Options> CreateOptionsFile(Console& console, Display& display, FieldEditor& editor,
+OptionsResult CreateOptionsFile(Console& console, Display& display, FieldEditor& editor,
                                          const std::string& optionsPath);
 
 }  // namespace kw

@@ -55,10 +55,10 @@ TEST(StartUp, FirstRunInAnEmptyDirectoryWritesTheFilesAndShowsAnEmptyMenu) {
     for (const char* f : {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4", "ALPHFILE.DT4"})
         EXPECT_TRUE(std::filesystem::exists(run.dir.file(f)) && run.file(f).empty()) << f;
     auto loaded = LoadOptions(run.dir.file("FOPTIONS.DT4"));
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->formColour(), 3);
-    EXPECT_EQ(loaded->backgroundColour(), 1);
-    EXPECT_EQ(loaded->dataColour(), 7);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.options.formColour(), 3);
+    EXPECT_EQ(loaded.options.backgroundColour(), 1);
+    EXPECT_EQ(loaded.options.dataColour(), 7);
     EXPECT_NE(run.row(21).find(" 0 names in file"), std::string::npos);
     EXPECT_NE(run.row(22).find(" 0 marriages"), std::string::npos);
     EXPECT_NE(run.row(23).find(" 0 message lines"), std::string::npos);
@@ -85,9 +85,9 @@ TEST(StartUp, NotReadingTheFirstRunScreenIsRemarkedOn) {
     // The remark stood for its five seconds before the menu.
     EXPECT_GE(run.console.clockMs(), 5000);
     auto loaded = LoadOptions(run.dir.file("FOPTIONS.DT4"));
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->formColour(), 7);  // no colour: 7, 0, 15
-    EXPECT_EQ(loaded->dataColour(), 15);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.options.formColour(), 7);  // no colour: 7, 0, 15
+    EXPECT_EQ(loaded.options.dataColour(), 15);
 }
 
 // The first-run screen says to type C and then push Enter. With one-key
@@ -272,7 +272,7 @@ TEST(MainMenu, OptionsTakeEffectOnTheMenuAfterReinitialising) {
     ProgramRun run(firstRun().type("o").press(keys::Tab).type("2").press(keys::F1).press(keys::F1).type("C"));
     EXPECT_EQ(run.play(), -1);
     EXPECT_EQ(run.console.keysLeft(), 0u);
-    EXPECT_EQ(LoadOptions(run.dir.file("FOPTIONS.DT4"))->formColour(), 2);
+    EXPECT_EQ(LoadOptions(run.dir.file("FOPTIONS.DT4")).options.formColour(), 2);
     EXPECT_NE(run.row(21).find(" 0 names in file"), std::string::npos);
     EXPECT_EQ(run.console.page().at(21, 4).attr, attr(2, 1));
     EXPECT_EQ(run.console.page().text(23, 61, 7), "PRINTER");

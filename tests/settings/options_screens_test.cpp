@@ -22,7 +22,7 @@ struct Rig : kwtest::EditorRig {
     explicit Rig(KeyScript script, bool mono = false) : EditorRig(std::move(script), mono) {}
     std::string optionsPath() const { return dir.file("FOPTIONS.DT4"); }
     bool screens() { return OptionsScreens(console, display, editor, host, options, optionsPath()); }
-    std::optional<Options> create() { return CreateOptionsFile(console, display, editor, optionsPath()); }
+    OptionsResult create() { return CreateOptionsFile(console, display, editor, optionsPath()); }
 };
 
 std::string Padded(std::string s, std::size_t width) {
@@ -60,8 +60,8 @@ TEST(OptionsScreens, EditsFieldsRefusesOutOfRangeNumbersAndSaves) {
     EXPECT_EQ(rig.options.printerString(3), Padded("27 69", 42));
 
     auto saved = LoadOptions(rig.optionsPath());
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(*saved, rig.options);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.options, rig.options);
     EXPECT_EQ(std::filesystem::file_size(rig.optionsPath()), kOptionsFileSize);
     // The chosen colours take effect on leaving.
     EXPECT_EQ(rig.editor.colours.form, 2);
@@ -179,11 +179,11 @@ TEST(CreateOptionsFile, TheColourQuestionDecidesTheColours) {
         s.line(c.answer).type("C:\\KW\\").press(keys::Enter);
         Rig rig(std::move(s));
         auto created = rig.create();
-        ASSERT_TRUE(created) << c.answer;
-        EXPECT_EQ(created->formColour(), c.form) << c.answer;
-        EXPECT_EQ(created->backgroundColour(), c.background) << c.answer;
-        EXPECT_EQ(created->dataColour(), c.data) << c.answer;
-        EXPECT_TRUE(ColoursValid(created->formColour(), created->backgroundColour(), created->dataColour()));
+        ASSERT_TRUE(created.ok()) << c.answer;
+        EXPECT_EQ(created.options.formColour(), c.form) << c.answer;
+        EXPECT_EQ(created.options.backgroundColour(), c.background) << c.answer;
+        EXPECT_EQ(created.options.dataColour(), c.data) << c.answer;
+        EXPECT_TRUE(ColoursValid(created.options.formColour(), created.options.backgroundColour(), created.options.dataColour()));
         EXPECT_EQ(kwtest::readFile(rig.optionsPath()),
                   OptionsFileImage(NewOptions(c.form == 3, "C:\\KW\\")));
     }
@@ -202,16 +202,16 @@ TEST(CreateOptionsFile, AMonochromeDisplayIsNotAskedAndTheDataPathIsTypedAtRow23
     Rig rig(std::move(s), /*mono=*/true);
     kwtest::writeFile(rig.optionsPath(), std::string(3000, 'x'));  // an old file of the wrong length
     auto created = rig.create();
-    ASSERT_TRUE(created);
+    ASSERT_TRUE(created.ok());
     EXPECT_EQ(rig.console.keysLeft(), 0u);
-    EXPECT_EQ(created->formColour(), 7);
-    EXPECT_EQ(created->backgroundColour(), 0);
-    EXPECT_EQ(created->dataColour(), 15);
-    EXPECT_EQ(created->dataPath(), Padded("B:", 42));
+    EXPECT_EQ(created.options.formColour(), 7);
+    EXPECT_EQ(created.options.backgroundColour(), 0);
+    EXPECT_EQ(created.options.dataColour(), 15);
+    EXPECT_EQ(created.options.dataPath(), Padded("B:", 42));
     const Page& page = rig.console.page();
     EXPECT_NE(page.rowText(2).find("Creating new options file"), std::string::npos);
     EXPECT_EQ(page.text(23, 38, 2), "B:");
     auto loaded = LoadOptions(rig.optionsPath());
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(*loaded, *created);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.options, created.options);
 }

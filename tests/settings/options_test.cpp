@@ -93,8 +93,8 @@ TEST(OptionsFile, LoadsEveryKindOfRecordFromAHandBuiltFile) {
     kwtest::TempDir dir;
     kwtest::writeFile(dir.file("FOPTIONS.DT4"), MixedFile());
     auto loaded = LoadOptions(dir.file("FOPTIONS.DT4"));
-    ASSERT_TRUE(loaded);
-    const Options& o = *loaded;
+    ASSERT_TRUE(loaded.ok());
+    const Options& o = loaded.options;
     EXPECT_EQ(o.formColour(), 14);
     EXPECT_EQ(o.backgroundColour(), 1);
     EXPECT_EQ(o.dataColour(), 15);  // left-aligned "15 "
@@ -162,9 +162,9 @@ TEST(OptionsFile, SavedFileIsExactly1122BytesInTheTabledAlignmentsAndReadsBack) 
     EXPECT_EQ(record(17, 66), "Othr =" + Blanks(58) + "\r\n");
 
     auto reloaded = LoadOptions(path);
-    ASSERT_TRUE(reloaded);
-    EXPECT_EQ(*reloaded, original);
-    EXPECT_EQ(OptionsFileImage(*reloaded), bytes);
+    ASSERT_TRUE(reloaded.ok());
+    EXPECT_EQ(reloaded.options, original);
+    EXPECT_EQ(OptionsFileImage(reloaded.options), bytes);
 }
 
 TEST(OptionsFile, SavingOverALongerFileLeavesExactly1122Bytes) {
@@ -183,14 +183,14 @@ TEST(OptionsFile, SaveIntoAMissingDirectoryFails) {
 TEST(OptionsFile, OnlyAFileOfExactly1122BytesIsLoaded) {
     kwtest::TempDir dir;
     const std::string path = dir.file("FOPTIONS.DT4");
-    EXPECT_FALSE(LoadOptions(path));  // missing
+    EXPECT_EQ(LoadOptions(path).status.reason(), "No such file or directory");
     std::string good = DefaultColourFile();
     for (std::string bytes : {good.substr(0, 1121), good + " ", std::string()}) {
         kwtest::writeFile(path, bytes);
-        EXPECT_FALSE(LoadOptions(path)) << bytes.size() << " bytes";
+        EXPECT_EQ(LoadOptions(path).status.reason(), "it is " + std::to_string(bytes.size()) + " bytes long, not 1122");
     }
     kwtest::writeFile(path, good);
-    EXPECT_TRUE(LoadOptions(path));
+    EXPECT_TRUE(LoadOptions(path).ok());
 }
 
 TEST(OptionsFile, NumberSignStoredAsZeroOrBlankLoadsAs35) {
