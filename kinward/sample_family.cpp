@@ -77,6 +77,11 @@ const std::vector<SampleMarriage> kMarriages = {
     {13, 21, "", "", {}},
 };
 
+// A place as a form gives it: the name fitted to the field, a blank check field.
+EventPlace SamplePlace(std::string_view name) {
+    return {FitField(name, LocationRecord::kPlaceWidth), std::string(LocationRecord::kCheckWidth, ' ')};
+}
+
 }  // namespace
 
 Status WriteSampleFamily(const std::string& dir) {
@@ -93,19 +98,19 @@ Status WriteSampleFamily(const std::string& dir) {
     index.load(files.alphaFile(), 0);
     for (const SamplePerson& p : kPeople) {
         PersonRecord rec;
-        rec.name = FitField(p.name, 40);
+        rec.name = FitField(p.name, PersonRecord::kNameWidth);
         rec.sex = p.sex;
-        rec.events[PersonRecord::Born].date = FitField(p.born, 15);
-        rec.events[PersonRecord::Died].date = FitField(p.died, 15);
-        rec.occupation = FitField(p.occupation, 25);
+        rec.events[PersonRecord::Born].date = FitField(p.born, RecordEvent::kDateWidth);
+        rec.events[PersonRecord::Died].date = FitField(p.died, RecordEvent::kDateWidth);
+        rec.occupation = FitField(p.occupation, PersonRecord::kOccupationWidth);
         std::array<EventPlace, PersonRecord::kEvents> places{};
-        places[PersonRecord::Born] = {FitField(p.bornPlace, 40), std::string(5, ' ')};
-        places[PersonRecord::Died] = {FitField(p.diedPlace, 40), std::string(5, ' ')};
+        places[PersonRecord::Born] = SamplePlace(p.bornPlace);
+        places[PersonRecord::Died] = SamplePlace(p.diedPlace);
         for (auto& place : places)
-            if (place.place.empty()) place = {std::string(40, ' '), std::string(5, ' ')};
+            if (place.place.empty()) place = SamplePlace("");
         DataFileSet::MessageLines lines;
-        for (auto& line : lines) line = std::string(78, ' ');
-        for (std::size_t i = 0; i < p.notes.size(); ++i) lines[i] = FitField(p.notes[i], 78);
+        for (auto& line : lines) line = std::string(MessageRecord::kTextWidth, ' ');
+        for (std::size_t i = 0; i < p.notes.size(); ++i) lines[i] = FitField(p.notes[i], MessageRecord::kTextWidth);
         const FileResult created = files.storePerson(0, rec, places, p.notes.empty() ? nullptr : &lines, index);
         if (!created.ok()) return created.status;
     }
@@ -116,7 +121,7 @@ Status WriteSampleFamily(const std::string& dir) {
         MarriageRecord rec;
         rec.husband = RecordRef::to(m.husband);
         rec.wife = RecordRef::to(m.wife);
-        rec.events[MarriageRecord::Married].date = FitField(m.married, 15);
+        rec.events[MarriageRecord::Married].date = FitField(m.married, RecordEvent::kDateWidth);
         for (std::size_t i = 0; i < m.children.size(); ++i) {
             rec.children[i] = RecordRef::to(m.children[i]);
             PersonRecord child = files.readPerson(m.children[i]);
@@ -130,8 +135,7 @@ Status WriteSampleFamily(const std::string& dir) {
             p.spouses[*slot] = RecordRef::to(number);
             if (!files.writePerson(spouse, p)) return fail("cannot write a spouse");
         }
-        const std::array<EventPlace, MarriageRecord::kEvents> places{
-            EventPlace{FitField(m.place, 40), std::string(5, ' ')}, EventPlace{std::string(40, ' '), std::string(5, ' ')}};
+        const std::array<EventPlace, MarriageRecord::kEvents> places{SamplePlace(m.place), SamplePlace("")};
         if (const FileResult saved = files.storeMarriage(0, rec, places); !saved.ok()) return saved.status;
     }
     const std::string note = "Walter kept a diary of the 1937 flood.\r\nThis file is linked from his message lines.\r\n";
