@@ -33,7 +33,7 @@ AlphaIndex& fullIndex() {
         idx.load(file, 0);
         for (int n = 1; n <= AlphaIndex::kCapacity; ++n) {
             std::string name = "Mary " + surnameOf(n);
-            if (idx.put(n, NameKey(name), file) != AlphaIndex::PutResult::Stored) throw std::runtime_error("cannot write " + path);
+            if (Status stored = idx.put(n, NameKey(name), file); !stored) throw std::runtime_error(path + ": " + stored.reason());
         }
         // The searches read the index in memory only.
         file.close();

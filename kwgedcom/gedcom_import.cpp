@@ -72,8 +72,7 @@ Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const 
     int missingKeys = 0;
     for (int n = 1; n <= persons; ++n) {
         if (!index.key(n).empty()) continue;
-        if (index.put(n, NameKey(files.readPerson(n).name), files.alphaFile()) != AlphaIndex::PutResult::Stored)
-            return Status::failure("cannot write " + std::string(kAlphaFileName));
+        if (Status stored = index.put(n, NameKey(files.readPerson(n).name), files.alphaFile()); !stored) return stored;
         ++missingKeys;
     }
     if (missingKeys > 0)

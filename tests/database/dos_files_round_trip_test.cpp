@@ -156,7 +156,7 @@ TEST(DosFiles, EveryRecordReadAndWrittenBackGivesTheSameBytes) {
     index.load(files.alphaFile(), next.person - 1);
     EXPECT_FALSE(index.needsReconstruction());
     for (int n = 1; n < next.person; ++n)
-        ASSERT_EQ(index.put(n, std::string(index.key(n)), files.alphaFile()), AlphaIndex::PutResult::Stored);
+        ASSERT_TRUE(index.put(n, std::string(index.key(n)), files.alphaFile()).ok());
     ASSERT_TRUE(files.flush());
     files.close();
 

@@ -144,7 +144,7 @@ void WriteRichFamily(const std::string& dir) {
         }
         const FileResult saved = files.savePerson(0, r, places);
         EXPECT_TRUE(saved.ok());
-        EXPECT_EQ(index.put(saved.number, NameKey(r.name), files.alphaFile()), AlphaIndex::PutResult::Stored);
+        EXPECT_TRUE(index.put(saved.number, NameKey(r.name), files.alphaFile()).ok());
         return saved.number;
     };
     const int carl = person("Carl Friedrich Weber", 'M',
