@@ -33,7 +33,7 @@ DataLock::Result ProgramState::lockData(DataLock::Access access, std::string_vie
     const ResolvedPath dir = paths.resolve(dataPath);
     if (!dir.ok() || !dir.found) {
         dataLock.release();
-        return {false, {}, "the data path is not there"};
+        return {Status::failure("the data path is not there"), false, {}};
     }
     return dataLock.acquire(dir.hostPath, access, program);
 }
@@ -91,7 +91,7 @@ void EnsureOptionsFile(ProgramState& st) {
         const std::string path = st.programFile(kOptionsFileName);
         if (file.open(path, RecordFile::Mode::ReadOnly) && file.size() == kOptionsFileSize) return;
         file.close();
-        if (!CreateOptionsFile(st.console, st.display, st.editor, path)) throw ProgramEnd{1};
+        if (!CreateOptionsFile(st.console, st.display, st.editor, path).ok()) throw ProgramEnd{1};
     }
 }
 
