@@ -264,10 +264,11 @@ Options OptionsFromImage(std::string_view bytes) {
 
 OptionsResult LoadOptions(const std::string& hostPath) {
     RecordFile file;
-    if (Status opened = file.open(hostPath, RecordFile::Mode::ReadOnly); !opened) return {opened};
+    if (Status opened = file.open(hostPath, RecordFile::Mode::ReadOnly); !opened) return {opened, {}};
     if (file.size() != kOptionsFileSize)
         return {Status::failure("it is " + std::to_string(file.size()) + " bytes long, not " +
-                                std::to_string(kOptionsFileSize))};
+                                std::to_string(kOptionsFileSize)),
+                {}};
     return {{}, OptionsFromImage(file.read(0, kOptionsFileSize))};
 }
 

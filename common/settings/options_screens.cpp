@@ -142,7 +142,7 @@ OptionsResult CreateOptionsFile(Console& console, Display& display, FieldEditor&
     if (Status saved = SaveOptions(options, optionsPath); !saved) {
         Screen(console).timedMessage(25, 1, " The options file " + optionsPath + " could not be written ",
                                      kMessageAttr, 3000);
-        return {saved};
+        return {saved, {}};
     }
     return {{}, options};
 }
