@@ -14,6 +14,8 @@
 //   build-bench/bench_reports [--keep] [FIXTURE-DIR]
 // --keep leaves the families and the outputs in the temporary directory.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,12 +23,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -36,6 +40,7 @@
 #include "benchmarks/scratch_path.h"
 #include "common/database/data_file_set.h"
 #include "common/database/family_links.h"
+#include "common/database/remembered_check.h"
 #include "common/settings/options.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
@@ -84,9 +89,9 @@ double CpuMilliseconds(const struct rusage& usage) {
 }
 
 // Runs program with its arguments in dir; standard output to outFile,
-// standard error to errFile, standard input empty.
+// standard error to errFile, standard input from inFile (empty when none).
 ProcessRun Run(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& dir,
-               const fs::path& outFile, const fs::path& errFile) {
+               const fs::path& outFile, const fs::path& errFile, const fs::path& inFile = "/dev/null") {
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -97,7 +102,7 @@ ProcessRun Run(const fs::path& program, const std::vector<std::string>& argument
     const pid_t pid = ::fork();
     if (pid < 0) Fail("cannot start " + program.string());
     if (pid == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
+        const int in = ::open(inFile.c_str(), O_RDONLY);
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
@@ -312,6 +317,23 @@ double ProcessCpuMilliseconds() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// One plain read of the five data files' bytes, whole: the least any look
+// at every byte can cost.
+Time PlainRead(const Family& family) {
+    Time best;
+    std::size_t seen = 0;
+    for (int round = 0; round < 9; ++round) {
+        const auto start = Clock::now();
+        const double cpu = ProcessCpuMilliseconds();
+        for (const std::string_view name : {kw::kPersonFileName, kw::kMarriageFileName, kw::kMessageFileName,
+                                            kw::kLocationFileName, kw::kAlphaFileName})
+            seen += ReadAll(family.dir / name).size();
+        best.keepBest(Milliseconds(Clock::now() - start), ProcessCpuMilliseconds() - cpu);
+    }
+    if (seen == 0 && family.persons > 0) Fail("nothing read");
+    return best;
+}
+
 // One read of every record of the five data files, as the programs read
 // them: each record by its number, taken apart into its fields.
 Time ReadEveryRecord(const Family& family) {
@@ -374,8 +396,11 @@ struct Measured {
 // on the keys of benchmarks/keys with @ROOT@ given the person's number. The
 // keys end at the menu (both programs show the count of names there), so a
 // run that worked ran out of keys there.
+// With wholeCheck, the record of the last clean check is removed before
+// each run, as a change to the files would make it useless: start-up then
+// checks the files whole.
 Measured RunKeys(const Tools& tools, Program program, const Family& family, const std::string& keys,
-                 const std::string& output, int root = 0, int rounds = kRounds) {
+                 const std::string& output, int root = 0, int rounds = kRounds, bool wholeCheck = false) {
     std::string script = ReadAll(tools.keys / keys);
     for (std::size_t at; (at = script.find("@ROOT@")) != std::string::npos;) script.replace(at, 6, std::to_string(root));
     const fs::path scriptFile = tools.work / keys;
@@ -384,6 +409,7 @@ Measured RunKeys(const Tools& tools, Program program, const Family& family, cons
     for (int round = 0; round < rounds; ++round) {
         if (!output.empty()) fs::remove(family.dir / output);
         for (const char* file : kIndexWorkFiles) fs::remove(family.dir / file);
+        if (wholeCheck) fs::remove(family.dir / kw::kCheckRecordFileName);
         const fs::path screen = tools.work / "screen.txt";
         const ProcessRun run = Run(ProgramPath(tools, program), {"--keys", scriptFile.string(), "--screen"}, family.dir,
                                    screen, tools.work / "run.err");
@@ -464,8 +490,10 @@ struct Row {
 };
 
 struct FamilyTimes {
-    Time baseline;
+    Time plainRead;  // the ratios' base
+    Time baseline;   // every record read and taken apart
     std::map<Program, Measured> startUp;  // each program's start-up to its menu
+    Measured wholeCheckStartUp;           // kinward's, the files checked whole
 };
 
 const char* StartUpName(Program program) {
@@ -479,18 +507,28 @@ void PrintTable(const std::vector<Row>& rows, const std::vector<Family>& familie
     std::printf("\n%-28s %-13s %7s %9s %9s %9s %7s %7s %7s\n", "report", "family", "persons", "bytes", "time ms",
                 "cpu ms", "peak MB", "ratio", "cpu r.");
     for (const Row& r : rows) {
-        const Time& base = times.at(r.family->name).baseline;
+        const Time& base = times.at(r.family->name).plainRead;
         std::printf("%-28s %-13s %7d %9zu %9.2f %9.2f %7.1f %7.2f %7.2f\n", r.report->name.c_str(),
                     r.family->name.c_str(), r.measured.persons, r.measured.bytes, r.net.ms, r.net.cpuMs,
                     r.measured.peakKb / 1024.0, Ratio(r.net.ms, base.ms), Ratio(r.net.cpuMs, base.cpuMs));
     }
     for (const Family& f : families) {
         const FamilyTimes& t = times.at(f.name);
-        std::printf("%-28s %-13s %7d %9s %9.2f %9.2f %7s %7s %7s\n", "(read every record once)", f.name.c_str(),
-                    f.persons, "", t.baseline.ms, t.baseline.cpuMs, "", "1.00", "1.00");
-        for (const auto& [program, startUp] : t.startUp)
-            std::printf("%-28s %-13s %7s %9s %9.2f %9.2f %7.1f\n", StartUpName(program), f.name.c_str(), "", "",
-                        startUp.time.ms, startUp.time.cpuMs, startUp.peakKb / 1024.0);
+        const Time& base = t.plainRead;
+        const auto line = [&](const char* what, const Time& time, const char* peak) {
+            std::printf("%-28s %-13s %7s %9s %9.2f %9.2f %7s %7.2f %7.2f\n", what, f.name.c_str(), "", "", time.ms,
+                        time.cpuMs, peak, Ratio(time.ms, base.ms), Ratio(time.cpuMs, base.cpuMs));
+        };
+        line("(plain read of the 5 files)", base, "");
+        line("(read every record once)", t.baseline, "");
+        for (const auto& [program, startUp] : t.startUp) {
+            char peak[16];
+            std::snprintf(peak, sizeof peak, "%.1f", startUp.peakKb / 1024.0);
+            line(StartUpName(program), startUp.time, peak);
+        }
+        char peak[16];
+        std::snprintf(peak, sizeof peak, "%.1f", t.wholeCheckStartUp.peakKb / 1024.0);
+        line("(kinward start, whole check)", t.wholeCheckStartUp.time, peak);
     }
 }
 
@@ -515,6 +553,282 @@ void PrintGrowth(const std::vector<Row>& rows) {
         std::printf("   %6.2f, %6.2f, %6.2f\n", Ratio(at.back()->net.ms, at.front()->net.ms),
                     Ratio(at.back()->net.cpuMs, at.front()->net.cpuMs),
                     pLogP(at.back()->measured.persons) / pLogP(std::max(at.front()->measured.persons, 1)));
+    }
+}
+
+
+// --- LifeLines beside kinward on the same families ---
+//
+// LifeLines (Debian lifelines, its report programs in lifelines-reports) is
+// the fastest genealogy program this machine runs. Each family goes to it
+// as kwgedcom exports it, so its person In is kinward's person n; llines
+// imports it as a user would (its utilities menu, in a terminal of its
+// own), its start is llines opening the family to its main menu and
+// quitting, and each report is its own report program run by llexec with
+// the answers a user would type. Each pair is run in turn, kinward then
+// LifeLines, the best of a few rounds of each kept; times are processor
+// time of the whole process, start included on both sides.
+
+struct LifeLines {
+    fs::path llines;
+    fs::path llexec;
+    fs::path reports;  // the report programs
+};
+
+std::optional<fs::path> OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t at = 0; at <= dirs.size();) {
+        std::size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        const fs::path candidate = fs::path(dirs.substr(at, end - at)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<LifeLines> FindLifeLines() {
+    const std::optional<fs::path> llines = OnPath("llines");
+    const std::optional<fs::path> llexec = OnPath("llexec");
+    const fs::path reports = "/usr/share/lifelines";
+    if (!llines || !llexec || !fs::exists(reports / "pdesc.ll")) return std::nullopt;
+    return LifeLines{*llines, *llexec, reports};
+}
+
+// The text a terminal program wrote, without its control sequences.
+std::string PlainText(std::string_view written) {
+    std::string text;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] != '\x1b') {
+            text += written[i];
+            continue;
+        }
+        if (i + 1 < written.size() && written[i + 1] == '[') {
+            i += 2;
+            while (i < written.size() && !(written[i] >= '@' && written[i] <= '~')) ++i;
+        } else if (i + 1 < written.size() && (written[i + 1] == '(' || written[i + 1] == ')')) {
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return text;
+}
+
+// A program in a terminal of its own, 80 by 25, answered as a user would:
+// each answer typed once the screen shows what it answers.
+class Terminal {
+public:
+    Terminal(const std::vector<std::string>& words, const fs::path& dir) : name_(words.front()) {
+        std::vector<std::string> copies = words;
+        std::vector<char*> argv;
+        for (std::string& w : copies) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        struct winsize size {};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        pid_ = ::forkpty(&fd_, nullptr, nullptr, &size);
+        if (pid_ < 0) Fail("cannot start " + name_ + " in a terminal");
+        if (pid_ == 0) {
+            if (::chdir(dir.c_str()) != 0) ::_exit(126);
+            ::setenv("TERM", "xterm", 1);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Terminal() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Waits until the screen shows one of the texts (read since the last
+    // answer); gives which.
+    std::size_t waitFor(const std::vector<std::string_view>& texts) {
+        const auto deadline = Clock::now() + std::chrono::minutes(10);
+        for (;;) {
+            const std::string shown = PlainText(written_);
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                if (shown.find(texts[i]) != std::string::npos) return i;
+            if (Clock::now() > deadline || !readSome(200))
+                Fail(name_ + " did not show \"" + std::string(texts.front()) + "\":\n" + shown.substr(shown.size() - std::min<std::size_t>(shown.size(), 2000)));
+        }
+    }
+    void type(std::string_view keys) {
+        written_.clear();
+        if (::write(fd_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) Fail("cannot type to " + name_);
+    }
+    // Types q until the program has ended: its processor time and peak memory.
+    ProcessRun quit() {
+        for (int tries = 0; tries < 100; ++tries) {
+            type("q");
+            readSome(100);
+            int raw = 0;
+            struct rusage usage {};
+            if (::wait4(pid_, &raw, WNOHANG, &usage) == pid_) {
+                pid_ = -1;
+                ProcessRun run;
+                run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+                run.cpuMs = CpuMilliseconds(usage);
+                run.peakKb = usage.ru_maxrss;
+                return run;
+            }
+        }
+        Fail(name_ + " did not quit");
+    }
+
+private:
+    // What the program writes within ms milliseconds; false once it has
+    // closed its terminal.
+    bool readSome(int ms) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (::poll(&ready, 1, ms) <= 0) return true;
+        char buffer[65536];
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        written_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    std::string name_;
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string written_;
+};
+
+// The family imported into a new LifeLines database beside its data files.
+fs::path ImportIntoLifeLines(const Tools& tools, const LifeLines& ll, const Family& family) {
+    const fs::path gedcom = tools.work / (family.name + "-export.ged");
+    const ProcessRun exported = Run(tools.kwgedcom, {"export", gedcom.string()}, family.dir, tools.work / "export.out",
+                                    tools.work / "export.err");
+    if (exported.status != 0) Fail("kwgedcom export of " + family.name + " failed:\n" + ReadAll(tools.work / "export.err"));
+    const fs::path db = tools.work / (family.name + "-lifelines");
+    Terminal t({ll.llines.string(), db.string()}, tools.work);
+    t.waitFor({"create a database"});
+    t.type("y");
+    t.waitFor({"Main Menu"});
+    t.type("u");
+    t.waitFor({"What utility"});
+    t.type("r");
+    t.waitFor({"enter file name"});
+    t.type(gedcom.string() + "\r");
+    for (;;) {
+        const std::size_t shown = t.waitFor({"Strike any key", "Enter codeset", "Use original keys"});
+        if (shown == 0) break;
+        t.type(shown == 1 ? "*\r" : "y");
+    }
+    t.type(" ");
+    if (t.quit().status != 0) Fail("llines did not end well after importing " + family.name);
+    return db;
+}
+
+// llines opening the family to its main menu, and quitting.
+ProcessRun LifeLinesStart(const Tools& tools, const LifeLines& ll, const fs::path& db) {
+    Terminal t({ll.llines.string(), db.string()}, tools.work);
+    t.waitFor({"Main Menu"});
+    return t.quit();
+}
+
+// A report program of LifeLines and kinward's report it stands beside.
+struct Counterpart {
+    const char* keys;    // kinward's report, by its keys
+    const char* script;  // LifeLines' report program
+    // The answers typed to it, the output file's name last.
+    std::string (*answers)(const Family& family);
+};
+
+std::string Key(int person) { return "I" + std::to_string(person) + "\n"; }
+
+const std::vector<Counterpart>& Counterparts() {
+    static const std::vector<Counterpart> pairs = {
+        // Its most generations, as kinward's report follows 21.
+        {"descendants.keys", "pdesc.ll", [](const Family& f) { return Key(f.descendantsRoot) + "21\n"; }},
+        // 0: all generations (its most, 20), tree style, no family indices, no stepchildren.
+        {"tree.keys", "desc-tree.ll", [](const Family& f) { return Key(f.descendantsRoot) + "0\n0\n0\n0\n"; }},
+        {"register.keys", "register1.ll", [](const Family& f) { return Key(f.descendantsRoot); }},
+        {"names_alphabetical.keys", "index1.ll", [](const Family&) { return std::string(); }},
+        // Every generation it finds.
+        {"ahnentafel.keys", "ahnentafel.ll", [](const Family& f) { return Key(f.ancestorsRoot); }},
+    };
+    return pairs;
+}
+
+const Report& ReportWithKeys(const std::string& keys) {
+    for (const Report& r : Reports())
+        if (r.keys == keys) return r;
+    Fail("no report runs " + keys);
+}
+
+void CompareWithLifeLines(const Tools& tools, const std::vector<Family>& families) {
+    const std::optional<LifeLines> ll = FindLifeLines();
+    std::printf("\nBeside LifeLines: ");
+    if (!ll) {
+        std::printf("LifeLines is not installed, so this comparison is left out. To include it:\n"
+                    "  sudo apt-get install lifelines lifelines-reports\n");
+        return;
+    }
+    std::printf("processor time of the whole process (start included on both sides), best of %d\n"
+                "runs taken in turn; kinward's start-up is that of files its last clean check found as they are.\n",
+                kRounds);
+    std::printf("%-28s %-13s %9s %7s %9s %7s %7s  %s\n", "work", "family", "kw cpu ms", "kw MB", "LL cpu ms", "LL MB",
+                "kw/LL", "LifeLines");
+    for (const Family& family : families) {
+        if (family.name != "royal92" && family.name != "copies-18020") continue;
+        const fs::path db = ImportIntoLifeLines(tools, *ll, family);
+        const auto print = [&](const std::string& work, const Measured& kw, const ProcessRun& lifelines,
+                               const char* what) {
+            std::printf("%-28s %-13s %9.2f %7.1f %9.2f %7.1f %7.2f  %s\n", work.c_str(), family.name.c_str(),
+                        kw.time.cpuMs, kw.peakKb / 1024.0, lifelines.cpuMs, lifelines.peakKb / 1024.0,
+                        Ratio(kw.time.cpuMs, lifelines.cpuMs), what);
+        };
+        // Each round one run of each side, the best of each kept.
+        const auto bestOf = [&](int rounds, const std::function<Measured()>& ours,
+                                const std::function<ProcessRun()>& theirs, Measured& kw, ProcessRun& lifelines) {
+            lifelines.cpuMs = 1e300;
+            for (int round = 0; round < rounds; ++round) {
+                const Measured m = ours();
+                kw.time.keepBest(m.time.ms, m.time.cpuMs);
+                kw.peakKb = std::max(kw.peakKb, m.peakKb);
+                const ProcessRun r = theirs();
+                if (r.cpuMs < lifelines.cpuMs) lifelines.cpuMs = r.cpuMs;
+                lifelines.peakKb = std::max(lifelines.peakKb, r.peakKb);
+            }
+        };
+        Measured kw;
+        ProcessRun lifelines;
+        bestOf(kStartUpRounds, [&] { return RunKeys(tools, Program::Kinward, family, "start.keys", "", 0, 1); },
+               [&] { return LifeLinesStart(tools, *ll, db); }, kw, lifelines);
+        print("start-up to the menu", kw, lifelines, "llines to its main menu");
+        for (const Counterpart& pair : Counterparts()) {
+            const Report& report = ReportWithKeys(pair.keys);
+            const int root = report.root == Root::Descendants ? family.descendantsRoot
+                             : report.root == Root::Ancestors ? family.ancestorsRoot
+                                                              : 0;
+            const fs::path out = tools.work / "lifelines-report.txt";
+            const fs::path answers = tools.work / "lifelines-answers.txt";
+            WriteAll(answers, pair.answers(family) + out.string() + "\n");
+            Measured ours;
+            ProcessRun theirs;
+            bestOf(
+                kRounds, [&] { return RunKeys(tools, report.program, family, report.keys, report.output, root, 1); },
+                [&] {
+                    fs::remove(out);
+                    const ProcessRun run = Run(ll->llexec, {"-x", (ll->reports / pair.script).string(), db.string()},
+                                               tools.work, tools.work / "llexec.out", tools.work / "llexec.err", answers);
+                    std::error_code ec;
+                    if (run.status != 0 || fs::file_size(out, ec) == 0)
+                        Fail(std::string(pair.script) + " on " + family.name + " wrote nothing:\n" +
+                             ReadAll(tools.work / "llexec.out") + ReadAll(tools.work / "llexec.err"));
+                    return run;
+                },
+                ours, theirs);
+            print(report.name, ours, theirs, pair.script);
+        }
     }
 }
 
@@ -589,7 +903,9 @@ int Bench(const std::vector<std::string>& arguments) {
     std::vector<Row> rows;
     for (const Family& family : families) {
         FamilyTimes& t = times[family.name];
+        t.plainRead = PlainRead(family);
         t.baseline = ReadEveryRecord(family);
+        t.wholeCheckStartUp = RunKeys(tools, Program::Kinward, family, "start.keys", "", 0, kStartUpRounds, true);
         for (const Program program : {Program::Kinward, Program::KwReport})
             t.startUp[program] = RunKeys(tools, program, family, "start.keys", "", 0, kStartUpRounds);
         for (const Report& report : Reports()) {
@@ -606,14 +922,16 @@ int Bench(const std::vector<std::string>& arguments) {
     }
     std::printf("Reports through kinward or kwreport (kwr) --keys to a disk file without codes, best of %d runs.\n"
                 "Times are the run less that program's start-up to its menu (best of %d); ratios are to one\n"
-                "read of every record of the five data files. Start-up includes no timed pause (the clock is\n"
-                "virtual).\n",
+                "plain read of the five data files' bytes. Start-up includes no timed pause (the clock is\n"
+                "virtual); kinward's start-up is that of files its last clean check found as they are, the\n"
+                "whole check's is that of files changed since. Peak memory is the whole process's.\n",
                 kRounds, kStartUpRounds);
     for (const Family& f : families)
         std::printf("  %-13s %6d persons; the most descendants: #%d, the most ancestors: #%d\n", f.name.c_str(),
                     f.persons, f.descendantsRoot, f.ancestorsRoot);
     PrintTable(rows, families, times);
     PrintGrowth(rows);
+    CompareWithLifeLines(tools, families);
     return 0;
 }
 

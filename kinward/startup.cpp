@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/database/file_check.h"
+#include "common/database/remembered_check.h"
 #include "common/program/data_lock_wait.h"
 #include "common/settings/options_screens.h"
 
@@ -174,7 +174,7 @@ bool Initialise(KinwardState& st) {
         PathErrorScreen(st, code == dos_code::kExists ? dos_code::kPathNotFound : code, opened.reason());
         return false;
     }
-    const CheckReport report = CheckDataFiles(st.files);
+    const CheckReport report = CheckDataFilesAtStartUp(st.files, st.dataFile(kCheckRecordFileName));
     if (report.damaged()) DamageScreen(st, report);
     st.next = SafeNextNumbers(report);
     const int persons = st.next.person - 1;
