@@ -5,6 +5,7 @@
 
 #include "common/console/prompt_line.h"
 #include "common/database/file_repair.h"
+#include "common/names_dates/wrap_words.h"
 #include "common/settings/options.h"
 #include "platform/data_lock.h"
 #include "platform/whole_file.h"
@@ -41,12 +42,18 @@ std::string PathWords(const ProgramState& st) {
     return st.dataPath.empty() ? std::string("the program directory") : st.dataPath;
 }
 
+// A line of text one column in, its words wrapped to the rows below it:
+// names and paths in a message may run past the screen's edge.
+void Say(ProgramState& st, std::string_view text) {
+    for (const std::string& line : WrapWords(text, kColumns - 2)) st.screen.printLine(" " + line);
+}
+
 // A screen of its own for a message, then Enter.
 void Tell(ProgramState& st, std::initializer_list<std::string> lines) {
     st.screen.clear(Form(st));
     st.screen.color(Form(st));
     st.screen.newLine();
-    for (const std::string& line : lines) st.screen.printLine(" " + line);
+    for (const std::string& line : lines) Say(st, line);
     st.console.beep();
     WaitForEnter(st);
 }
@@ -141,17 +148,16 @@ void Repair(ProgramState& st, const CheckReport& seen) {
     s.clear(Form(st));
     s.color(Form(st));
     s.newLine();
-    s.printLine(" The files were copied first to " + Joined(backup.names) + ".");
+    Say(st, "The files were copied first to " + Joined(backup.names) + ".");
     s.newLine();
     if (!outcome.status.ok()) {
         st.console.beep();
-        s.printLine(" The repair stopped: " + outcome.status.reason() + ".");
-        s.printLine(" The copies hold the files as they were before it began.");
+        Say(st, "The repair stopped: " + outcome.status.reason() + ".");
+        Say(st, "The copies hold the files as they were before it began.");
     }
-    s.printLine(" Repairs made: " + std::to_string(outcome.made) + ".");
-    s.printLine(" Checked again: " + Tally(after) + ".");
-    if (after.damaged())
-        s.printLine(" What is still damaged cannot be repaired without guessing: see the list of the check.");
+    Say(st, "Repairs made: " + std::to_string(outcome.made) + ".");
+    Say(st, "Checked again: " + Tally(after) + ".");
+    if (after.damaged()) Say(st, "What is still damaged cannot be repaired without guessing: see the list of the check.");
     WaitForEnter(st);
 }
 
@@ -209,19 +215,19 @@ void CheckAndRepair(ProgramState& st) {
         WaitForEnter(st);
         return;
     }
-    s.printLine(" Found: " + Tally(report) + ".");
+    Say(st, "Found: " + Tally(report) + ".");
     const int canRepair = Repairable(report);
     if (canRepair == 0) {
         s.newLine();
-        s.printLine(" Nothing found can be repaired without guessing; nothing was changed.");
+        Say(st, "Nothing found can be repaired without guessing; nothing was changed.");
         WaitForEnter(st);
         return;
     }
     const std::vector<std::string> changed = NamesOf(FilesToRepair(report));
     s.newLine();
-    s.printLine(std::string(" ") + std::to_string(canRepair) + " of these can be repaired without guessing.");
-    s.printLine(" The repair changes " + Joined(changed) + ",");
-    s.printLine(" and copies them first to backup files beside them (NAME.BK1, NAME.BK2 ...).");
+    Say(st, std::to_string(canRepair) + " of these can be repaired without guessing.");
+    Say(st, "The repair changes " + Joined(changed) +
+                ", and copies them first to backup files beside them (NAME.BK1, NAME.BK2 ...).");
     s.newLine();
     if (AskLetter(st, st.console.page().cursorRow, " Repair now?  Y or N ") != 'Y') return;
     Repair(st, report);

@@ -1,27 +1,17 @@
 // DADODORU: checks the family data files and repairs what it safely can.
-#include <cstdio>
-#include <exception>
 #include <filesystem>
+#include <memory>
 
+#include "common/program/program_run.h"
 #include "dadodoru/dadodoru.h"
-#include "platform/real_host.h"
 #include "platform/terminal/terminal_console.h"
 
-int main() {
-    try {
-        kw::RealHost host;
-        kw::TerminalConsole console;
-        kw::ProgramState state(console, host, std::filesystem::current_path().string());
-        try {
+int main(int argc, char** argv) {
+    return kw::ProgramMain(
+        "dadodoru", argc, argv, [] { return std::make_unique<kw::TerminalConsole>(); },
+        [](kw::Console& console, kw::Host& host) {
+            kw::ProgramState state(console, host, std::filesystem::current_path().string());
             kw::Dadodoru(state);
-        } catch (const kw::ProgramEnd& end) {
-            return end.status;
-        }
-        state.screen.clear();
-        console.present();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "dadodoru: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+            state.screen.clear();
+        });
 }

@@ -1,6 +1,7 @@
 #include "kwgedcom/slot_tags.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "common/names_dates/fixed_text.h"
@@ -34,6 +35,22 @@ constexpr std::array<std::string_view, 11> kFamilyEvents{
 // Attributes that carry a date and a place like an event.
 constexpr std::array<std::string_view, 1> kDatedAttributes{"RESI"};
 
+// The options text that labels a renamable slot; none for the fixed ones.
+std::optional<TextSetting> LabelSetting(Slot slot) {
+    switch (slot) {
+        case Slot::Baptized: return TextSetting::BaptizedLabel;
+        case Slot::Buried: return TextSetting::BuriedLabel;
+        case Slot::Other: return TextSetting::OtherLabel;
+        case Slot::Ref: return TextSetting::RefLabel;
+        case Slot::Occupation: return TextSetting::OccupationLabel;
+        case Slot::MarriageOther: return TextSetting::MarriageOtherLabel;
+        case Slot::Born:
+        case Slot::Died:
+        case Slot::Married: break;
+    }
+    return std::nullopt;
+}
+
 bool IsEventSlot(Slot slot) { return slot != Slot::Ref && slot != Slot::Occupation; }
 
 template <std::size_t N>
@@ -46,18 +63,9 @@ bool Holds(const std::array<std::string_view, N>& list, std::string_view tag) {
 }  // namespace
 
 std::string SlotLabel(Slot slot, const Options& options) {
-    std::string label;
-    switch (slot) {
-        case Slot::Born: return "Born";
-        case Slot::Died: return "Died";
-        case Slot::Married: return "Married";
-        case Slot::Baptized: label = options.baptizedLabel(); break;
-        case Slot::Buried: label = options.buriedLabel(); break;
-        case Slot::Other: label = options.otherLabel(); break;
-        case Slot::Ref: label = options.refLabel(); break;
-        case Slot::Occupation: label = options.occupationLabel(); break;
-        case Slot::MarriageOther: label = options.marriageOtherLabel(); break;
-    }
+    const std::optional<TextSetting> setting = LabelSetting(slot);
+    if (!setting) return slot == Slot::Born ? "Born" : slot == Slot::Died ? "Died" : "Married";
+    std::string label = options.text(*setting);
     label = label.substr(0, TrimmedLength(label));
     if (!label.empty() && label.back() == ':') label.pop_back();
     label = label.substr(0, TrimmedLength(label));
@@ -74,8 +82,12 @@ SlotTag TagForSlot(Slot slot, const Options& options) {
     }
     const std::string label = SlotLabel(slot, options);
     const std::string capitals = UpperAscii(label);
+    // A label that fills its field may be a longer word cut short there
+    // ("Christene" typed as "Christened:"): it stands for the word it begins.
+    const std::string& typed = options.text(*LabelSetting(slot));
+    const bool cutShort = !typed.empty() && TrimmedLength(typed) == typed.size() && typed.back() != ':';
     for (const auto& [word, tag] : kLabelTags) {
-        if (word != capitals) continue;
+        if (word != capitals && !(cutShort && word.starts_with(capitals))) continue;
         // A person's event slot takes a person's event, the marriage's its
         // events, a text field an attribute.
         const bool fits = slot == Slot::MarriageOther ? IsFamilyEventTag(tag)

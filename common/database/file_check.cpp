@@ -6,6 +6,7 @@
 #include <span>
 
 #include "common/names_dates/names.h"
+#include "common/names_dates/wrap_words.h"
 
 namespace kw {
 
@@ -629,22 +630,7 @@ std::vector<std::string> FindingLines(const Finding& finding, std::size_t width)
     constexpr std::size_t kKindWidth = 8;
     std::string words = finding.text;
     if (finding.remedy != Remedy::None) words += " (can be repaired)";
-    const std::size_t room = width > kKindWidth ? width - kKindWidth : 1;
-    std::vector<std::string> chunks;
-    std::string line;
-    for (std::size_t at = 0; at < words.size();) {
-        const std::size_t end = std::min(words.find(' ', at), words.size());
-        const std::string_view word = std::string_view(words).substr(at, std::min(end - at, room));
-        at = end + 1;
-        if (word.empty()) continue;
-        if (!line.empty() && line.size() + 1 + word.size() > room) {
-            chunks.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) line += ' ';
-        line += word;
-    }
-    if (!line.empty() || chunks.empty()) chunks.push_back(line);
+    const std::vector<std::string> chunks = WrapWords(words, width > kKindWidth ? width - kKindWidth : 1);
     const std::string kind = finding.severity == Severity::Damage ? "Damage:"
                              : finding.severity == Severity::Index ? "Index:"
                                                                    : "Note:";

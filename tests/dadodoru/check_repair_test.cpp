@@ -3,7 +3,11 @@
 // guessing is repaired after the changed files were copied beside them; the
 // rest is left as it was.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -100,6 +104,15 @@ struct RepairRun {
             if (row.find(text) != std::string::npos) return true;
         return false;
     }
+    // True when a page shown held the words, wrapped over rows or not.
+    bool told(std::string_view words) const {
+        for (std::size_t top = 0; top + kRows <= rows.size(); top += kRows) {
+            std::string page;
+            for (std::size_t r = top; r < top + kRows; ++r) page += Trimmed(rows[r]) + " ";
+            if (page.find(words) != std::string::npos) return true;
+        }
+        return false;
+    }
     // Runs the choice; false when it wanted more keys than the script had.
     bool run() {
         try {
@@ -112,8 +125,12 @@ struct RepairRun {
     struct Watching : HeadlessConsole {
         using HeadlessConsole::HeadlessConsole;
         std::vector<std::string>* rows = nullptr;
+        // Runs while the program waits for key number `atKey` (from 0).
+        std::size_t atKey = 0;
+        std::function<void()> meanwhile;
         Key readKey() override {
             for (int r = 1; r <= kRows; ++r) rows->push_back(page().rowText(r));
+            if (meanwhile && keysRead() == atKey) std::exchange(meanwhile, nullptr)();
             return HeadlessConsole::readKey();
         }
     };
@@ -337,6 +354,32 @@ TEST(FileCheck, EachDamageIsFoundInPlainWordsAndRepairedWhereSafeWithABackupLeft
     }
 }
 
+// An adopted child is listed by both families: his birth parents through the
+// parents link, the adoptive parents through the second parents link, as
+// kwgedcom writes an adoption. Neither listing is damage.
+TEST(FileCheck, AChildLinkedThroughTheSecondParentsLinkIsSound) {
+    DataDirectory d;
+    FamilyTree tree(d.files);
+    const int ann = tree.person("Ann Brown", 'F');
+    const int bob = tree.person("Bob Brown", 'M');
+    const int adoptive = tree.marry(bob, ann);
+    tree.editMarriage(adoptive, [](MarriageRecord& m) { m.children[0] = RecordRef::to(3); });
+    tree.edit(3, [&](PersonRecord& p) {
+        p.secondParents = RecordRef::to(adoptive);
+        p.secondAdopted = 'A';
+    });
+    d.writeIndex();
+    const CheckReport report = CheckDataFiles(d.files);
+    EXPECT_TRUE(report.findings.empty()) << allText(report);
+
+    // The same child listed by a family that names him through neither link is.
+    tree.edit(3, [](PersonRecord& p) { p.secondParents = RecordRef(); });
+    const CheckReport unlisted = CheckDataFiles(d.files);
+    const Finding* found = findingWith(unlisted, "Marriage 2, child slot 1, names person 3");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->severity, Severity::Damage);
+}
+
 TEST(FileCheck, AMarriageTakenFromBothSpousesIsALooseEndNotDamage) {
     DataDirectory d;
     // What Modify's delete leaves: neither spouse lists the marriage, the
@@ -408,6 +451,188 @@ TEST(FileRepair, FilesAKinwardIsWritingAreNeitherCheckedNorRepaired) {
     ASSERT_TRUE(run.run());
     EXPECT_TRUE(run.shown("The data files are in use by kinward (process " + std::to_string(::getpid()) + ")."));
     EXPECT_FALSE(run.shown("Found"));
+}
+
+// Files written while this lives cannot grow past the given size, as on a
+// full disk; unlike a permission, the limit binds the superuser too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("cannot limit the file size");
+        // Refused writes fail with EFBIG instead of ending the process.
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
+
+std::map<std::string, std::string> AllFiles(const DataDirectory& d) {
+    std::map<std::string, std::string> bytes;
+    for (const std::string& name : kAllFiles) bytes[name] = d.file(name);
+    return bytes;
+}
+
+std::vector<std::string> Backups(const DataDirectory& d) {
+    std::vector<std::string> found;
+    for (const std::string& name : kwtest::directoryEntries(d.dir.path()))
+        if (name.find(".BK") != std::string::npos) found.push_back(name);
+    return found;
+}
+
+void DamagePlaceLink(DataDirectory& d, int person) {
+    FamilyTree(d.files).edit(person, [](PersonRecord& p) { p.events[PersonRecord::Born].place = RecordRef::to(9); });
+}
+
+// The user said yes, and still nothing is repaired: the files are as they
+// were when the repair began, and the user is told why.
+TEST(FileRepair, ARepairThatCannotBeDoneSafelyChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(DataDirectory&)> before;     // with the files open, before the run
+        std::function<void(DataDirectory&)> whileAsked;  // while "Repair now?" waits
+        rlim_t sizeLimit;                                // 0: none
+        std::vector<std::string> said;
+        std::vector<std::string> backups;  // the backup files there afterwards
+    };
+    std::vector<std::string> ninetyNine;
+    for (int n = 1; n <= 99; ++n) ninetyNine.push_back("FAMLFILE.BK" + std::to_string(n));
+    std::sort(ninetyNine.begin(), ninetyNine.end());
+    const Case cases[] = {
+        {"the files changed while the question waited", {},
+         [](DataDirectory& d) {
+             d.reopen();
+             DamagePlaceLink(d, 2);
+             d.files.close();
+         },
+         0,
+         {"The data files changed while they were being checked. Nothing was repaired.", "Check them again."},
+         {}},
+        {"every backup name taken",
+         [](DataDirectory& d) {
+             for (int n = 1; n <= 99; ++n) d.setFile("FAMLFILE.BK" + std::to_string(n), "older");
+         },
+         {}, 0,
+         {"The files could not be copied before the repair: no free backup name for FAMLFILE.DT4.",
+          "Nothing was repaired."},
+         ninetyNine},
+        {"a backup the disk has no room for", {}, {}, 100,
+         {"The files could not be copied before the repair: ", "FAMLFILE.BK1: File too large.",
+          "Nothing was repaired."},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataDirectory d;
+        DamagePlaceLink(d, 3);
+        if (c.before) c.before(d);
+        d.files.close();
+        std::map<std::string, std::string> was = AllFiles(d);
+        RepairRun run(d, repairYes());
+        if (c.whileAsked) {
+            // Keys: Enter after the list, then the answer.
+            run.console.atKey = 1;
+            run.console.meanwhile = [&] {
+                c.whileAsked(d);
+                was = AllFiles(d);
+            };
+        }
+        bool ran = false;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
+            ran = run.run();
+        }
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(run.console.keysLeft(), 0u);
+        for (const std::string& words : c.said) EXPECT_TRUE(run.told(words)) << words;
+        EXPECT_FALSE(run.shown("Repairs made"));
+        EXPECT_EQ(AllFiles(d), was);
+        EXPECT_EQ(Backups(d), c.backups);
+    }
+}
+
+TEST(FileRepair, ABackupWhoseFileCannotBeReadStopsTheBackups) {
+    DataDirectory d;
+    d.files.close();
+    std::filesystem::remove(d.dir.file("MESSFILE.DT4"));
+    RepairRun run(d, {});
+    const BackupResult backup = BackUpBeforeRepair(run.st, {DataFile::Messages, DataFile::Persons});
+    EXPECT_EQ(backup.problem, "MESSFILE.DT4: No such file or directory");
+    EXPECT_TRUE(backup.names.empty());
+    EXPECT_EQ(Backups(d), std::vector<std::string>{});
+}
+
+// A repair that fails half-way says so; the copies made first hold the
+// files as they were.
+TEST(FileRepair, ARepairThatStopsSaysSoAndLeavesTheCopies) {
+    DataDirectory d;
+    must(d.files.alphaFile().truncate(2 * kAlphaRecordLength));
+    d.files.close();
+    const std::string index = d.file("ALPHFILE.DT4");
+    RepairRun run(d, repairYes());
+    bool ran = false;
+    {
+        // Room for the 20-byte copy of the index, not for its 30 bytes made again.
+        const FileSizeLimit limit(25);
+        ran = run.run();
+    }
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(run.shown("The files were copied first to ALPHFILE.BK1."));
+    EXPECT_TRUE(run.shown("The repair stopped: "));
+    EXPECT_TRUE(run.shown("The copies hold the files as they were before it began."));
+    EXPECT_TRUE(run.shown("Repairs made: 0."));
+    EXPECT_TRUE(run.shown("Checked again: 0 damaged, 1 in the name index"));
+    EXPECT_EQ(d.file("ALPHFILE.BK1"), index);
+}
+
+TEST(Dadodoru, FilesItCannotHaveAreToldAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(DataDirectory&)> make;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"no data files in the data path",
+         [](DataDirectory& d) {
+             for (const std::string& name : kAllFiles) std::filesystem::remove(d.dir.file(name));
+         },
+         {"There are no data files in the program directory.", "The data path is set on KINWARD's options screen 1."}},
+        {"a data file that cannot be opened",
+         [](DataDirectory& d) {
+             std::filesystem::remove(d.dir.file("MARRFILE.DT4"));
+             std::filesystem::create_directory(d.dir.file("MARRFILE.DT4"));
+         },
+         {"The data files cannot be opened: "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataDirectory d;
+        d.files.close();
+        c.make(d);
+        const std::vector<std::string> entries = kwtest::directoryEntries(d.dir.path());
+        RepairRun run(d, KeyScript().type("Q").press(keys::Enter).type("S"));
+        Dadodoru(run.st);
+        EXPECT_EQ(run.console.keysLeft(), 0u);
+        for (const std::string& words : c.said) EXPECT_TRUE(run.shown(words)) << words;
+        EXPECT_FALSE(run.shown("Found"));
+        // Nothing made, and the lock let go: a writer gets in.
+        std::vector<std::string> after = kwtest::directoryEntries(d.dir.path());
+        std::erase(after, std::string("KINWARD.LCK"));
+        EXPECT_EQ(after, entries);
+        DataLock writer;
+        EXPECT_TRUE(writer.acquire(d.dir.str(), DataLock::Access::Write, "kinward").taken);
+    }
 }
 
 TEST(Dadodoru, TheMenuRunsTheCheckAndStops) {

@@ -16,8 +16,10 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 on_screen() { kw_tmux_wait_for "$1" "${2:-10}"; }
-# not_on_screen TEXT: after a moment for the program to react, TEXT is not shown.
-not_on_screen() { sleep 0.5; ! kw_tmux_screen | grep -qF -- "$1"; }
+# not_on_screen TEXT: TEXT is not shown now. A text that is not there yet is
+# not there either, so check first, with on_screen, for something the program
+# shows only after it has read the keys that could have brought TEXT.
+not_on_screen() { ! kw_tmux_screen | grep -qF -- "$1"; }
 # start_noting_status PROGRAM: the program runs under a small shell that
 # notes its exit status in $work/status.
 start_noting_status() { rm -f "$work/status"; kw_tmux_start sh -c '"$0"; echo $? > "$1"' "$1" "$work/status"; }

@@ -110,7 +110,13 @@ kw_tmux_keys Enter
 check "family: first-run screen" on_screen "Type the letter C" 15
 kw_tmux_type "C"; kw_tmux_keys Enter
 check "family: menu" on_screen "0 names in file" 15
+# F9 after that Enter changes the menu's output panel: once it shows, the
+# Enter has been read too, and had it chosen from the menu the form would stand.
+kw_tmux_keys F9
+check "family: the menu reads the key after the Enter" on_screen "SCREEN"
 check "family: the Enter after C does not choose from the menu" not_on_screen "Type existing name"
+kw_tmux_keys F9 F9 F9
+check "family: output back to the printer" on_screen "PRINTER"
 kw_tmux_type "a"
 check "family: form" on_screen "Type existing name + F8, or number, or new name"
 kw_tmux_type "John Smith"; kw_tmux_keys Enter

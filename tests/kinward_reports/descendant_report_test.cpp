@@ -2,6 +2,7 @@
 // with and without relationships, on each device; damaged links; Esc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -102,6 +103,33 @@ TEST(DescendantReport, EscWhilePrintingEndsThePrinterPage) {
     EXPECT_TRUE(printed.ends_with("\r\n- PRINTOUT INTERRUPTED -\r\n\f")) << printed;
 }
 
+// On the printer with "pause after each page" set, every page break waits
+// for the next sheet; what is printed is the same.
+TEST(DescendantReport, OnThePrinterEachPageWaitsForTheNextSheetWhenAsked) {
+    std::string printed[2];
+    std::size_t breaks = 0;
+    for (const int pause : {0, 1}) {
+        SCOPED_TRACE(pause);
+        DescendantRig rig([&](kw::Options& o) { o.setNumber(kw::Setting::PauseAfterPage, pause); });
+        const auto f = rig.family();
+        rig.device(OutputDevice::Kind::Printer);
+        // Every answer offered but 6 lines a page; then the paper is set.
+        rig.keys().line(std::to_string(f.adam)).press(Enter, 6).press(kw::keys::Esc).line("6").press(Enter, 3);
+        rig.keys().press(Enter);
+        if (pause == 1) rig.keys().press(Enter, breaks);
+        kw::DescendantReport(rig.fx.st);
+        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        printed[pause] = rig.printer();
+        if (pause == 0) {
+            // Each page but the last ends at a break.
+            breaks = static_cast<std::size_t>(std::count(printed[0].begin(), printed[0].end(), '\f')) - 1;
+            ASSERT_GE(breaks, 2u);
+        }
+        EXPECT_EQ(rig.fx.console.everShown(kw::kRows, 1, "Insert next page and push <enter> "), pause == 1);
+    }
+    EXPECT_EQ(printed[1], printed[0]);
+}
+
 // The entries of an outline ("* " after the indentation), in order.
 std::vector<std::string> Entries(const std::string& outline) {
     std::vector<std::string> names;
@@ -188,7 +216,11 @@ TEST_P(GenerationLimit, DescendantsBeyondTheLimitAreLeftOut) {
 
 INSTANTIATE_TEST_SUITE_P(DescendantReport, GenerationLimit,
                          ::testing::Values(std::make_tuple("", 21, true), std::make_tuple("5", 5, false),
-                                           std::make_tuple("1", 2, false), std::make_tuple("99", 21, true)));
+                                           std::make_tuple("1", 2, false), std::make_tuple("99", 21, true)),
+                         [](const auto& info) {
+                             const std::string& typed = std::get<0>(info.param);
+                             return "typed_" + (typed.empty() ? std::string("nothing") : typed);
+                         });
 
 TEST(DescendantReport, TextFileLinesIndentBelowALongLine) {
     // With lines of 100 the message and text-file lines are indented 17.

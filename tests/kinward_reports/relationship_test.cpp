@@ -98,6 +98,11 @@ struct Case {
 
 class RelationshipTable : public ::testing::TestWithParam<Case> {};
 
+// A case is named by the two persons it relates ("b2_to_a4").
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return std::string(info.param.x) + "_to_" + info.param.r;
+}
+
 TEST_P(RelationshipTable, TextAndReservedWidth) {
     static GeneratedFamily family = GeneratedFamily::deep();
     const Case& c = GetParam();
@@ -113,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"s3", "a3", "(SISTER)", 2}, Case{"a3", "s3", "(BROTHER)", 2},
                       Case{"h1", "a1", "(HALF-SISTER)", 14}, Case{"a1", "h1", "(HALF-BROTHER)", 14},
                       Case{"b2", "a2", "(FIRST COUSIN)", 19}, Case{"b3", "a3", "(SECOND COUSIN)", 19},
-                      Case{"b20", "a20", "(NINETEENTH COUSIN)", 19}, Case{"a4", "s4", "(SISTER)", 2}));
+                      Case{"b20", "a20", "(NINETEENTH COUSIN)", 19}, Case{"a4", "s4", "(SISTER)", 2}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     DirectLine, RelationshipTable,
@@ -124,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"a1", "a6", "(GREAT-GREAT-GREAT-GRANDFATHER)", 34},
                       Case{"a1", "a7", "(4th GREAT GRANDFATHER)", 27}, Case{"a7", "a1", "(4th GREAT GRANDSON)", 27},
                       Case{"root", "a20", "(18th GREAT GRANDFATHER)", 27},
-                      Case{"s2", "root", "(GRANDDAUGHTER)", 16}));
+                      Case{"s2", "root", "(GRANDDAUGHTER)", 16}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     UncleAndNephew, RelationshipTable,
@@ -134,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"s3", "a6", "(GREAT-GREAT AUNT)", 22}, Case{"a6", "s3", "(GREAT-GRAND NIECE)", 22},
                       Case{"s3", "a8", "(GREAT-GREAT-GREAT-GREAT AUNT)", 34},
                       Case{"s3", "a9", "(5th GREAT AUNT)", 21}, Case{"a9", "s3", "(4th GREAT GRAND NEPHEW)", 27},
-                      Case{"a10", "s3", "(5th GREAT GRAND NIECE)", 27}));
+                      Case{"a10", "s3", "(5th GREAT GRAND NIECE)", 27}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     CousinsRemoved, RelationshipTable,
@@ -147,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"b2", "a11", "(FIRST COUSIN, NINE TIMES REMOVED)", 37},
                       Case{"b2", "a12", "(FIRST COUSIN, 10 TIMES REMOVED)", 37},
                       Case{"a20", "b2", "(FIRST COUSIN, 18 TIMES REMOVED)", 37},
-                      Case{"b19", "a20", "(EIGHTEENTH COUSIN, ONCE REMOVED)", 37}));
+                      Case{"b19", "a20", "(EIGHTEENTH COUSIN, ONCE REMOVED)", 37}),
+    CaseName);
 
 TEST(Relationship, MissingParentsAreNeverTheSame) {
     // Two persons at the same depth whose parents are not known at all, and

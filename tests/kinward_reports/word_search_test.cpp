@@ -155,3 +155,67 @@ TEST(WordSearch, TheSearchFormShowsConnectorsAndAbortsWithF7) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sixty persons the word "walter" finds: more than a page of matches.
+struct ManyMatches {
+    explicit ManyMatches(const std::function<void(kw::Options&)>& adjust = {}) : rig(adjust) {
+        for (int n = 1; n <= 60; ++n) rig.tree.person("Walter Page", 'M');
+        rig.ready();
+    }
+    kwtest::ReportRig rig;
+};
+
+std::size_t Count(const std::string& text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A full printed page ends with a form feed; with "pause after each page"
+// the printer waits for the next sheet, and the next page starts with the
+// heading again.
+TEST(WordSearch, MatchesThatFillAPrintedPageGoOnOnTheNextSheet) {
+    ManyMatches m([](kw::Options& o) { o.setNumber(kw::Setting::PauseAfterPage, 1); });
+    m.rig.toPrinter();
+    m.rig.keys().type("1").type("walter").press(Enter);
+    m.rig.keys().press(Enter);  // the next sheet is in
+    m.rig.keys().line("");      // on to the marriages
+    kw::WordSearch(m.rig.st());
+    EXPECT_EQ(m.rig.fx.console.keysLeft(), 0u);
+    EXPECT_TRUE(m.rig.fx.console.everShown(25, 1, "Insert next page and push <enter> "));
+    const std::string printed = m.rig.printed();
+    const std::size_t feed = printed.find('\f');
+    ASSERT_NE(feed, std::string::npos) << printed;
+    const std::string first = printed.substr(0, feed);
+    const std::string second = printed.substr(feed + 1);
+    // 54 lines a page: the 55th match is past it and breaks the page.
+    EXPECT_EQ(Count(first, "Walter Page"), 55u);
+    EXPECT_NE(first.find("55     Walter Page"), std::string::npos);
+    EXPECT_NE(second.find("Entries which match \"walter\"\r\n\r\n56     Walter Page"), std::string::npos) << second;
+    EXPECT_EQ(Count(second, "Walter Page"), 5u);
+}
+
+// On the screen a full page pauses: Enter shows the next, Esc ends the search.
+TEST(WordSearch, MatchesThatFillTheScreenPauseForEnterOrEsc) {
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc);
+        ManyMatches m;
+        m.rig.toDevice(kw::DeviceKind::Display);
+        m.rig.keys().type("1").type("walter").press(Enter);
+        if (esc) {
+            m.rig.keys().press(kw::keys::Esc);
+        } else {
+            m.rig.keys().press(Enter, 2).line("").line("");  // two pauses, the marriages, the end
+        }
+        kw::WordSearch(m.rig.st());
+        auto& console = m.rig.fx.console;
+        EXPECT_EQ(console.keysLeft(), 0u);
+        EXPECT_TRUE(console.everShown(25, 40, "Push Enter to continue or ESC to quit "));
+        EXPECT_EQ(kwtest::ShownAnywhere(console, " 60     Walter Page"), !esc);
+        EXPECT_EQ(kwtest::ShownAnywhere(console, "End of Name and message file.   Found 60 matches."), !esc);
+    }
+}
+
+}  // namespace

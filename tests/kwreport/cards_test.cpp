@@ -243,3 +243,33 @@ TEST(Cards, NumbersOutsideTheFileEndTheModule) {
         EXPECT_EQ(kwtest::readFile(fx.programFile("10DEC26.TXT")), "");
     }
 }
+
+// A printer that goes off line between two cards: the next card waits until
+// it is ready again, and the cards come out as they would have.
+TEST(Cards, APrinterNotReadyIsWaitedForBeforeTheNextCard) {
+    KwReportFixture fx([](Options& o) { o.setNumber(Setting::LineEnd, 1); });
+    SmithFamily family(fx);
+    fx.st.output.select(DeviceKind::Printer);
+    const std::string port = fx.programFile("LPT1.PRN");
+    fx.host.environment["KINWARD_LPT1"] = port;
+    KeyScript& keys = fx.console.script();
+    keys.line("2").type("Y").type("Y");
+    keys.line("R").press(keys::Enter, 3);
+    keys.press(keys::Enter, 9);  // the sheet after each card
+    keys.press(keys::Enter);     // the printer is ready again
+    keys.press(keys::Enter);     // the prompt left empty
+    int notReady = 0;
+    fx.console.beforeKey = [&](const Page& page) {
+        // After the first card the port loses its printer; at the message it has it back.
+        if (page.text(23, 22, 16) == "Insert next page" && notReady == 0) fx.host.environment["KINWARD_LPT1"] = "";
+        if (page.rowText(20).find("PRINTER IS NOT READY") != std::string::npos) {
+            ++notReady;
+            fx.host.environment["KINWARD_LPT1"] = port;
+        }
+    };
+    ThreeByFiveCards(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    EXPECT_EQ(notReady, 1);
+    EXPECT_TRUE(fx.console.everShown(20, 1, "Error 2 PRINTER IS NOT READY Check printer and push enter when ready "));
+    KwReportFixture::expectGolden("cards_printer_lfcr.txt", kwtest::readFile(port));
+}

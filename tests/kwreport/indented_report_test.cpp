@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "kwreport/indented_report.h"
@@ -123,4 +124,87 @@ TEST(IndentedReport, OnTheScreenAndCancelledBetweenEntries) {
         EXPECT_TRUE(text.ends_with("\r\n\r\nPRINTOUT CANCELLED"));
         EXPECT_EQ(text.find("William"), std::string::npos);
     }
+}
+
+// Ten generations, two children at each level: every level from the
+// children down has its own numbering, the first child's numeral and the
+// second's, each five columns further in.
+TEST(IndentedReport, TenGenerationsEachNumberedInItsOwnStyle) {
+    KwReportFixture fx;
+    kwtest::FamilyTree& t = fx.tree;
+    int parent = t.person("Gen1 Deep", 'M');
+    for (int level = 2; level <= 11; ++level) {
+        const int first = t.person("Gen" + std::to_string(level) + " Deep", 'M');
+        const int second = t.person("Gen" + std::to_string(level) + "b Deep", 'F');
+        t.marry(parent, 0, {first, second});
+        parent = first;
+    }
+    fx.reload();
+    fx.st.output.select(DeviceKind::DiskWithCodes);
+    KeyScript& keys = fx.console.script();
+    keys.press(keys::Enter).line("1");
+    keys.press(keys::Enter);    // abbreviations
+    keys.type("N");             // no message lines
+    keys.type("R");             // regular print
+    keys.line("0");             // no margin
+    keys.line("100");           // 100 characters a line
+    keys.line("9999");          // one long page
+    keys.type("N");             // no page numbers
+    keys.type("N").type("N").type("N");  // no code numbers, reference, occupation
+    keys.line("10");            // ten generations
+    IndentedReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+
+    const struct {
+        int level;
+        const char* first;
+        const char* second;
+    } levels[] = {
+        {2, "I.", "II."}, {3, "A.", "B."},   {4, "1.", "2."},   {5, "a.", "b."},   {6, "(1)", "(2)"},
+        {7, "(a)", "(b)"}, {8, "[1]", "[2]"}, {9, "(A)", "(B)"}, {10, "i.", "ii."},
+    };
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l.level);
+        const std::string indent(static_cast<std::size_t>(5 * (l.level - 2)), ' ');
+        const std::string gen = "Gen" + std::to_string(l.level);
+        EXPECT_NE(text.find("\r\n" + indent + FitField(l.first, 5) + gen + " Deep"), std::string::npos) << text;
+        EXPECT_NE(text.find("\r\n" + indent + FitField(l.second, 5) + gen + "b Deep"), std::string::npos) << text;
+    }
+    // The eleventh generation is past the ten asked for.
+    EXPECT_EQ(text.find("Gen11"), std::string::npos);
+}
+
+// On the printer with "pause after each page" set, each full page waits for
+// the next sheet, and the index's pages too; what is printed is the same.
+TEST(IndentedReport, OnThePrinterEachPageWaitsForTheNextSheetWhenAsked) {
+    std::string printed[2];
+    int pages = 0;
+    for (const int pause : {0, 1}) {
+        SCOPED_TRACE(pause);
+        KwReportFixture fx([&](Options& o) { o.setNumber(Setting::PauseAfterPage, pause); });
+        SmithFamily family(fx);
+        fx.st.output.select(DeviceKind::Printer);
+        fx.host.environment["KINWARD_LPT1"] = fx.programFile("LPT1.PRN");
+        KeyScript& keys = fx.console.script();
+        keys.line("1").press(keys::Enter).type("A").type("R");
+        keys.line("2").line("60").line("10");   // margin 2, 60 characters, 10 lines a page
+        keys.press(keys::Enter, 2).type("Y").type("Y").type("Y").press(keys::Enter);
+        // A sheet for each page of the report but the index's.
+        if (pause == 1) keys.press(keys::Enter, pages - 1);
+        keys.line("Y").press(keys::Enter).type("R");
+        if (pause == 1) keys.press(keys::Enter);  // the index's one page
+        IndentedReport(fx.st);
+        EXPECT_EQ(fx.console.keysLeft(), 0u);
+        printed[pause] = kwtest::readFile(fx.programFile("LPT1.PRN"));
+        if (pause == 0) {
+            pages = static_cast<int>(std::count(printed[0].begin(), printed[0].end(), '\f'));
+            ASSERT_GE(pages, 3) << "the report fills at least two pages before the index";
+            EXPECT_FALSE(fx.console.everShown(25, 1, "Insert next page"));
+        } else {
+            EXPECT_TRUE(fx.console.everShown(25, 1, "Insert next page and push <enter> "));
+            EXPECT_TRUE(fx.console.everShown(24, 40, "Load next page and push enter "));
+        }
+    }
+    EXPECT_EQ(printed[1], printed[0]);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kwreport/kwreport_fixture.h"
 #include "kwreport/register_report.h"
@@ -63,4 +64,42 @@ TEST(SortedIndex, AnswersThatEndIt) {
         EXPECT_EQ(kwtest::readFile(fx.programFile("10DEC26.TXT")), "");
         EXPECT_EQ(fx.console.beeps(), *c.columns ? 1 : 0);
     }
+}
+
+// The index is in the order of the names as read, capitals or not: a
+// surname with a small prefix word ("de Vries") sorts among the D's, not
+// after Z.
+TEST(SortedIndex, NamesSortWithoutRegardToCapitals) {
+    KwReportFixture fx;
+    kwtest::FamilyTree& t = fx.tree;
+    const int pieter = t.person("Pieter Zwart", 'M', "1850");
+    const int anna = t.person("Anna de Vries", 'F', "1852");
+    const int jan = t.person("Jan Zwart", 'M', "1880");
+    const int zoe = t.person("Zoe van Dam", 'F', "1882");
+    const int kees = t.person("Kees Zwart", 'M', "1910");
+    const int bram = t.person("Bram Adams", 'M', "1905");
+    const int lies = t.person("Lies Zwart", 'F', "1907");
+    t.marry(pieter, anna, {jan});
+    t.marry(jan, zoe, {kees, lies});
+    t.marry(bram, lies);
+    fx.reload();
+
+    fx.st.output.select(DeviceKind::DiskWithCodes);
+    KeyScript& keys = fx.console.script();
+    keys.press(keys::Enter).line(std::to_string(pieter));
+    fx.acceptRegisterQuestions();
+    // The index is written and sorted, and left unprinted.
+    keys.line("Y").press(keys::Enter).type("X");
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+
+    const std::string sorted = fx.dataFile("KWINDEX2.DTA");
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at + 37 <= sorted.size(); at += 37) {
+        const std::string line = sorted.substr(at, 35);
+        const std::string name = line.substr(0, line.find(" ."));
+        names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Adams, Bram", "de Vries, Anna", "van Dam, Zoe", "Zwart, Jan",
+                                               "Zwart, Kees", "Zwart, Lies", "Zwart, Pieter"}));
 }

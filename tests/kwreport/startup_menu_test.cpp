@@ -169,6 +169,31 @@ TEST(ReportStartUp, WaitsWhileAProgramThatWritesHasTheData) {
     }
 }
 
+// What the program cannot go on without stops it: the reason on the last
+// row with a beep, a key, and the run ends with status 1, the files closed.
+TEST(ReportStartUp, WhatItCannotGoOnWithoutStopsItAfterAKey) {
+    const struct {
+        const char* directory;  // a directory where the program needs a file
+        const char* said;
+    } cases[] = {
+        {"KINWARD.LCK", "The data files cannot be locked: KINWARD.LCK: Is a directory"},
+        {"ALTKEYS.DT4", "it is a directory, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        ReportRun run;
+        run.options([](Options&) {});
+        std::filesystem::create_directory(run.dir.file(c.directory));
+        run.console.script().press(keys::Enter).press(keys::Enter);  // the title, then the stop
+        EXPECT_EQ(run.play(), 1);
+        EXPECT_EQ(run.console.keysLeft(), 0u);
+        EXPECT_NE(run.console.page().rowText(kRows).find(c.said), std::string::npos) << run.console.page().rowText(kRows);
+        EXPECT_GE(run.console.beeps(), 1);
+        EXPECT_FALSE(run.st.files.isOpen());
+        EXPECT_FALSE(run.shown("names in file"));
+    }
+}
+
 TEST(ReportMenu, F9CyclesThroughTheFourDevices) {
     struct Case {
         int presses;

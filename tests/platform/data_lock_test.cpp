@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "platform/data_lock.h"
 #include "support/test_support.h"
@@ -78,16 +83,78 @@ TEST(DataLock, ADirectoryThatIsNotThereIsAProblemNotAHolder) {
     EXPECT_EQ(result.problem, "KINWARD.LCK: No such file or directory");
 }
 
+// What a lock on a medium that cannot be written gives, found in a child
+// process: the reader's outcome, then the writer's problem.
+struct UnwritableOutcome {
+    std::string way;  // how the medium was made unwritable
+    bool readerTaken = false;
+    std::string writerProblem;
+    bool writerTaken = true;
+};
+
+// Runs the two locks in a child process that cannot write dir: there a
+// read-only bind mount of its own where the machine allows one (the
+// superuser in a mount namespace of its own), else the directory without
+// write permission, which binds even the superuser once the child has given
+// up being one.
+UnwritableOutcome LockOnUnwritable(const std::string& dir) {
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe");
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork");
+    if (child == 0) {
+        ::close(out[0]);
+        std::string way;
+        if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {
+            way = "mount";
+        } else if (::chmod(dir.c_str(), 0555) == 0 &&
+                   (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0))) {
+            way = "permissions";
+        }
+        std::string report = way;
+        if (!way.empty()) {
+            DataLock reader, writer;
+            report += "\n" + std::string(reader.acquire(dir, DataLock::Access::Read, "kwreport").taken ? "1" : "0");
+            reader.release();
+            const DataLock::Result refused = writer.acquire(dir, DataLock::Access::Write, "kinward");
+            report += "\n" + std::string(refused.taken ? "1" : "0") + "\n" + refused.problem;
+        }
+        [[maybe_unused]] const ssize_t put = ::write(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(dir.c_str(), 0700);
+    UnwritableOutcome outcome;
+    std::istringstream lines(report);
+    std::string taken;
+    std::getline(lines, outcome.way);
+    std::getline(lines, taken);
+    outcome.readerTaken = taken == "1";
+    std::getline(lines, taken);
+    outcome.writerTaken = taken == "1";
+    std::getline(lines, outcome.writerProblem);
+    return outcome;
+}
+
 TEST(DataLock, OnAMediumThatCannotBeWrittenReadersNeedNoLock) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     kwtest::TempDir dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    DataLock reader, writer;
-    EXPECT_TRUE(reader.acquire(dir.str(), DataLock::Access::Read, "kwreport").taken);
-    const DataLock::Result refused = writer.acquire(dir.str(), DataLock::Access::Write, "kinward");
-    EXPECT_FALSE(refused.taken);
-    EXPECT_EQ(refused.problem, "KINWARD.LCK: Permission denied");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    const UnwritableOutcome outcome = LockOnUnwritable(dir.str());
+    ASSERT_NE(outcome.way, "") << "the directory could be made unwritable in no way";
+    SCOPED_TRACE(outcome.way);
+    EXPECT_TRUE(outcome.readerTaken);
+    EXPECT_FALSE(outcome.writerTaken);
+    EXPECT_EQ(outcome.writerProblem, outcome.way == "mount" ? "KINWARD.LCK: Read-only file system"
+                                                           : "KINWARD.LCK: Permission denied");
+    EXPECT_TRUE(kwtest::directoryEntries(dir.path()).empty());
 }
 
 }  // namespace

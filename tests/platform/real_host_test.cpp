@@ -144,15 +144,22 @@ TEST(RealHost, EnvironmentFreeSpaceAndDate) {
     EXPECT_GT(*free, 0u);
     EXPECT_FALSE(host.freeBytes(dir.file("no/such/dir")).has_value());
 
-    // Today by the system's own date command.
-    FILE* p = ::popen("date +%Y-%m-%d", "r");
-    ASSERT_NE(p, nullptr);
-    int y = 0, m = 0, d = 0;
-    const int read = std::fscanf(p, "%d-%d-%d", &y, &m, &d);
-    ::pclose(p);
-    ASSERT_EQ(read, 3);
-    const CivilDate today = host.today();
-    EXPECT_EQ(today.year, y);
-    EXPECT_EQ(today.month, m);
-    EXPECT_EQ(today.day, d);
+    // Today by the system's own date command, taken between two readings of
+    // the program's date that agree: across a midnight they would not.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const CivilDate before = host.today();
+        FILE* p = ::popen("date +%Y-%m-%d", "r");
+        ASSERT_NE(p, nullptr);
+        int y = 0, m = 0, d = 0;
+        const int read = std::fscanf(p, "%d-%d-%d", &y, &m, &d);
+        ::pclose(p);
+        ASSERT_EQ(read, 3);
+        const CivilDate after = host.today();
+        if (before.year != after.year || before.month != after.month || before.day != after.day) continue;
+        EXPECT_EQ(after.year, y);
+        EXPECT_EQ(after.month, m);
+        EXPECT_EQ(after.day, d);
+        return;
+    }
+    FAIL() << "the date changed on each of three readings";
 }
