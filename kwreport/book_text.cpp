@@ -172,7 +172,11 @@ void BookText::textFileMissing(std::string_view name) {
     s.color(st_.colours().formText());
     s.newLine();
     s.print("Error trying to open textfile called: " + std::string(name));
-    st_.console.pause(3000);
+    messagePause(3000);
+}
+
+void BookText::messagePause(int ms) {
+    if (st_.console.pauseForKey(ms) == keys::Esc) out_.interrupt();
 }
 
 void BookText::textFile(std::string_view name) {
@@ -191,7 +195,7 @@ void BookText::textFile(std::string_view name) {
             s.printLine("Text file too long for this version");
             if (longText_.adviseUnformatted) s.printLine("Try printing message lines unformatted - option U ");
             s.newLine();
-            if (longText_.adviseUnformatted) st_.console.pause(5000);
+            if (longText_.adviseUnformatted) messagePause(5000);
             return;
         }
         buffer_.write(Trimmed(line));

@@ -91,8 +91,10 @@ public:
         bool adviseUnformatted;
     };
 
-    BookText(KwReportState& st, int capacity, Dates dates, LongText longText)
-        : st_(st), buffer_(capacity), dates_(dates), longText_(longText) {}
+    // out: the report's writer, marked interrupted when Esc cuts one of the
+    // text's messages short.
+    BookText(KwReportState& st, ReportWriter& out, int capacity, Dates dates, LongText longText)
+        : st_(st), out_(out), buffer_(capacity), dates_(dates), longText_(longText) {}
 
     ParagraphBuffer& buffer() { return buffer_; }
 
@@ -128,8 +130,12 @@ public:
 
 private:
     void textFile(std::string_view name);
+    // A message's pause; Esc that cuts it short stops the report, as Esc
+    // between persons does.
+    void messagePause(int ms);
 
     KwReportState& st_;
+    ReportWriter& out_;
     ParagraphBuffer buffer_;
     Dates dates_;
     LongText longText_;

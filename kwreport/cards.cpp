@@ -180,6 +180,8 @@ int Cards::chosen(const std::string& typed) {
 }
 
 Cards::Go Cards::invalidNumber() {
+    // The row holds the instructions: the message stands alone on it.
+    st_.screen.blankRow(kPromptRow + 2, st_.colours().formText());
     st_.screen.at(kPromptRow + 2, 35, "INVALID NUMBER", st_.colours().formText());
     st_.console.pause(2000);
     return Go::End;

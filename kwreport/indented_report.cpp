@@ -115,7 +115,7 @@ public:
           pages_(pages),
           out_(pages.writer()),
           set_(set),
-          text_(st, kBufferSize, BookText::Dates::RightTrimmed, {kTextFileLimit, false}),
+          text_(st, out_, kBufferSize, BookText::Dates::RightTrimmed, {kTextFileLimit, false}),
           buffer_(text_.buffer()),
           indexed_(set.page.layout.pageNumbers && st.output.kind() != OutputDevice::Kind::Display) {}
 

@@ -1,6 +1,7 @@
 #include "kwreport/register_report.h"
 
 #include <array>
+#include <unordered_set>
 
 #include "common/console/prompt_line.h"
 #include "common/names_dates/names.h"
@@ -147,7 +148,7 @@ public:
           pages_(pages),
           out_(pages.writer()),
           set_(set),
-          text_(st, kBufferSize, BookText::Dates::Trimmed, {kBufferSize, true}),
+          text_(st, out_, kBufferSize, BookText::Dates::Trimmed, {kBufferSize, true}),
           buffer_(text_.buffer()),
           tabs_(st.output.kind() == OutputDevice::Kind::DiskWithTabs),
           indexed_(set.page.layout.pageNumbers && st.output.kind() != OutputDevice::Kind::Display),
@@ -181,7 +182,20 @@ private:
 
     TextEnd assemble(const PersonRecord& p, int head);
     void labelledEvent(const LabelledEvent& shown, const PersonRecord& p, PersonRecord::Event e);
-    bool marriages(const PersonRecord& p, int head);
+    // Which of a person's marriages his text writes.
+    enum class Marriages { All, NotWrittenYet };
+    bool marriages(const PersonRecord& p, int head, Marriages which = Marriages::All);
+    bool writtenYet(const PersonRecord& p, const WrittenSpouse& w) const {
+        return writtenMarriages_.contains(MarriageInFile(st_.next, p.spouses[w.slot].value()));
+    }
+    // The children of the person's marriages that no paragraph has written.
+    std::vector<int> childrenNotWrittenYet(const PersonRecord& person) const;
+    // The paragraph that wrote the person as a spouse with children; 0 for none.
+    int spouseParagraphOf(const PersonRecord& p) const {
+        const int n = LenientNumber(p.number);
+        return n >= 1 && static_cast<std::size_t>(n) < spouseParagraph_.size() ? spouseParagraph_[static_cast<std::size_t>(n)]
+                                                                               : 0;
+    }
     void spouseParents(const PersonRecord& spouse, bool husband);
     void messageLines(const PersonRecord& p);
     void unformattedLines(const PersonRecord& p, const std::string& indent);
@@ -198,6 +212,7 @@ private:
     bool indexed_;
     std::size_t listSize_;
     std::vector<int> spouseParagraph_;  // by person: the paragraph he was written in as a spouse with children
+    std::unordered_set<int> writtenMarriages_;  // marriages written in a paragraph, with its children
     std::vector<WrittenSpouse> written_;  // the spouses written for the person in hand
     std::vector<Listed> nextGeneration_;
     int nextRegister_ = 1;
@@ -213,6 +228,14 @@ std::vector<int> Register::childrenOf(const PersonRecord& person) const {
     std::vector<int> children;
     for (const DescentChild& child : ChildrenInDescent(MarriagesInFile(st_.files, st_.next, person), st_.next, kRowSlots))
         children.push_back(child.person);
+    return children;
+}
+
+std::vector<int> Register::childrenNotWrittenYet(const PersonRecord& person) const {
+    std::vector<LinkedMarriage> marriages = MarriagesInFile(st_.files, st_.next, person);
+    std::erase_if(marriages, [&](const LinkedMarriage& m) { return writtenMarriages_.contains(m.number); });
+    std::vector<int> children;
+    for (const DescentChild& child : ChildrenInDescent(marriages, st_.next, kRowSlots)) children.push_back(child.person);
     return children;
 }
 
@@ -268,10 +291,13 @@ void Register::heading(int generation) {
 }
 
 // A head paragraph: the text with its register number, then the list of
-// children (or, for one written already as a spouse, only the reference).
+// children. One written already as a spouse refers to that marriage; his
+// other marriages and their children follow, as no paragraph has them yet.
 void Register::paragraph(const Listed& head) {
     const PersonRecord& p = head.record;
     if (head.children.empty() || pages_.stopped()) return;
+    // Taken before the text marks his other marriages written.
+    std::vector<int> notWrittenYet = spouseParagraphOf(p) > 0 ? childrenNotWrittenYet(p) : std::vector<int>{};
     const TextEnd end = assemble(p, nextRegister_);
     pages_.makeRoom();
     enterPages(head.number, p, true);
@@ -279,14 +305,15 @@ void Register::paragraph(const Listed& head) {
         pages_.line(set_.page.layout.margin + piece);
     if (set_.messages == MessageMode::Unformatted) unformattedLines(p, "");
     ++nextRegister_;
-    if (end == TextEnd::SeeMarriage) {
+    const std::vector<int> children = end == TextEnd::SeeMarriage ? std::move(notWrittenYet) : head.children;
+    if (children.empty()) {
         pages_.line("");
         return;
     }
     pages_.line(tabs_ ? std::string("\t\t\t\tchildren") : set_.page.layout.margin + std::string(12, ' ') + "children");
     written_.clear();
-    for (std::size_t slot = 0; slot < head.children.size() && !pages_.stopped(); ++slot) {
-        Listed child{head.children[slot], person(head.children[slot]), {}};
+    for (std::size_t slot = 0; slot < children.size() && !pages_.stopped(); ++slot) {
+        Listed child{children[slot], person(children[slot]), {}};
         child.children = childrenOf(child.record);
         if (child.children.empty())
             childInFull(slot, child.record);
@@ -379,10 +406,12 @@ Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
         buffer_.write(std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(p.number));
         buffer_.oneBlank();
     }
-    // Step 4: written already as the spouse in a paragraph of its own.
-    const int n = LenientNumber(p.number);
-    if (n >= 1 && static_cast<std::size_t>(n) < spouseParagraph_.size() && spouseParagraph_[static_cast<std::size_t>(n)] > 0) {
-        buffer_.write(" (See marriage to number " + std::to_string(spouseParagraph_[static_cast<std::size_t>(n)]) + ".)");
+    // Step 4: written already as the spouse in a paragraph of its own; his
+    // marriages that paragraph did not write follow the reference.
+    if (const int paragraph = spouseParagraphOf(p); paragraph > 0) {
+        buffer_.write(" (See marriage to number " + std::to_string(paragraph) + ".)");
+        buffer_.oneBlank();
+        if (marriages(p, head, Marriages::NotWrittenYet)) buffer_.commaToPeriod();
         return TextEnd::SeeMarriage;
     }
     // Steps 5 to 8: birth, the first labelled event, reference, occupation.
@@ -427,9 +456,12 @@ void Register::labelledEvent(const LabelledEvent& shown, const PersonRecord& p, 
 
 // Step 9: each marriage with a usable spouse, with the spouse's details and
 // parents. True when a spouse was written.
-bool Register::marriages(const PersonRecord& p, int head) {
-    const SpouseList list = UsableSpouses(st_, p);
+bool Register::marriages(const PersonRecord& p, int head, Marriages which) {
+    SpouseList list = UsableSpouses(st_, p);
+    if (which == Marriages::NotWrittenYet)
+        std::erase_if(list.spouses, [&](const WrittenSpouse& w) { return writtenYet(p, w); });
     for (const WrittenSpouse& w : list.spouses) {
+        if (head > 0) writtenMarriages_.insert(MarriageInFile(st_.next, p.spouses[w.slot].value()));
         const PersonRecord& spouse = w.person;
         text_.married(set_.wholeWords, w, list.several);
         const RecordEvent& married = w.marriage.events[MarriageRecord::Married];

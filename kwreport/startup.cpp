@@ -20,6 +20,8 @@ void ShowTitle(KwReportState& st) {
     if (st.paths.fileExists(kOptionsFileName) != dos_code::kExists) {
         st.screen.at(24, 1, "If you have only 1 disk drive, insert data disk now, then push enter to start", kGreyOnBlack);
         st.editor.edit(24, 78, answer);
+        // The options file is made next, with its own question on this row.
+        st.screen.blankRow(24, kGreyOnBlack);
     } else {
         st.screen.at(24, 30, "Push enter to start", kGreyOnBlack);
         st.editor.edit(24, 50, answer);

@@ -27,6 +27,8 @@ public:
     // Pauses up to ms milliseconds; a key pressed meanwhile ends the pause
     // and is consumed. Returns true when a key ended it.
     virtual bool pause(int ms) = 0;
+    // The same pause, telling which key ended it (none when the time ran out).
+    virtual std::optional<Key> pauseForKey(int ms) = 0;
     // Waits up to ms milliseconds for a key: when one comes and it is
     // `wanted` it is taken and the answer is true; any other key is left to
     // be read next.

@@ -23,9 +23,16 @@ std::optional<Key> HeadlessConsole::pollKey() {
 
 bool HeadlessConsole::pause(int ms) {
     present();
-    if (pollKey()) return true;
+    pausedBy_ = pollKey();
+    if (pausedBy_) return true;
     clockMs_ += ms;
     return false;
+}
+
+std::optional<Key> HeadlessConsole::pauseForKey(int ms) {
+    pausedBy_.reset();
+    if (!pause(ms)) return std::nullopt;
+    return pausedBy_;
 }
 
 bool HeadlessConsole::takeIfNext(Key wanted, int ms) {

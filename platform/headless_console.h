@@ -51,6 +51,8 @@ public:
     Key readKey() override;
     std::optional<Key> pollKey() override;
     bool pause(int ms) override;
+    // Goes through pause(), so a console that watches pauses sees this one too.
+    std::optional<Key> pauseForKey(int ms) override;
     // A key waiting in the script counts as typed at once.
     bool takeIfNext(Key wanted, int ms) override;
     void delay(int ms) override { clockMs_ += ms; }
@@ -75,6 +77,7 @@ private:
     int tones_ = 0;
     int presents_ = 0;
     std::size_t keysRead_ = 0;
+    std::optional<Key> pausedBy_;  // the key that ended the last pause
 };
 
 }  // namespace kw

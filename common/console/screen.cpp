@@ -40,7 +40,7 @@ void Screen::clear(std::uint8_t attribute) {
     locate(1, 1);
 }
 
-void Screen::timedMessage(int row, int col, std::string_view text, std::uint8_t attribute, int ms,
+std::optional<Key> Screen::timedMessage(int row, int col, std::string_view text, std::uint8_t attribute, int ms,
                           bool bell) {
     Page& p = page();
     // On the prompt line the message stands alone: the rest of a longer
@@ -53,8 +53,9 @@ void Screen::timedMessage(int row, int col, std::string_view text, std::uint8_t 
     if (bell) console_.beep();
     if (promptLine) p.fillRow(row, 1, kColumns, ' ', attribute);
     p.put(row, col, text, attribute);
-    console_.pause(ms);
+    const std::optional<Key> key = console_.pauseForKey(ms);
     for (std::size_t i = 0; i < under.size(); ++i) p.at(row, first + static_cast<int>(i)) = under[i];
+    return key;
 }
 
 std::string Screen::readLine(int maxLength) {

@@ -4,6 +4,7 @@
 // new line that scrolls the page at the bottom row. Also the shared timed
 // message and the typed-line input.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,8 @@ public:
 
     // Shows text at (row, col) for ms milliseconds or until a key is pressed
     // (the key is taken), optionally with the bell first, then puts back what
-    // was under it.
-    void timedMessage(int row, int col, std::string_view text, std::uint8_t attribute, int ms,
+    // was under it. Returns the key that cut it short, if one did.
+    std::optional<Key> timedMessage(int row, int col, std::string_view text, std::uint8_t attribute, int ms,
                       bool bell = true);
 
     // A line typed at the cursor and ended with Enter, shown in the current

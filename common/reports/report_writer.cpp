@@ -1,5 +1,7 @@
 #include "common/reports/report_writer.h"
 
+#include <algorithm>
+
 #include "common/program/program_state.h"
 #include "common/settings/printer_codes.h"
 
@@ -20,8 +22,8 @@ ReportWriter::ReportWriter(Console& console, const Options& options, OutputChann
 ReportWriter::~ReportWriter() { static_cast<void>(finish()); }
 
 void ReportWriter::text(std::string_view bytes) {
-    // A failed channel keeps its first failure and takes nothing more.
-    static_cast<void>(channel_.write(bytes));
+    send(bytes);
+    followScreenColumn(bytes);
 }
 
 void ReportWriter::text(std::initializer_list<std::string_view> pieces) {
@@ -30,18 +32,41 @@ void ReportWriter::text(std::initializer_list<std::string_view> pieces) {
     text(gathered_);
 }
 
+void ReportWriter::send(std::string_view bytes) {
+    // A failed channel keeps its first failure and takes nothing more.
+    static_cast<void>(channel_.write(bytes));
+}
+
+void ReportWriter::followScreenColumn(std::string_view bytes) {
+    if (!layout_.screen) return;
+    for (char c : bytes) {
+        if (c == '\r' || c == '\n')
+            screenColumn_ = 0;
+        else if (c == '\b')
+            screenColumn_ = std::max(screenColumn_ - 1, 0);
+        else if (static_cast<unsigned char>(c) >= ' ')
+            ++screenColumn_;
+    }
+}
+
 void ReportWriter::endLine() {
-    text(layout_.lineEnd);
+    send(layout_.lineEnd);
     lineEnded();
 }
 
 void ReportWriter::line(std::string_view bytes) {
-    text({bytes, layout_.lineEnd});
+    followScreenColumn(bytes);
+    gathered_.clear();
+    gathered_.append(bytes).append(layout_.lineEnd);
+    send(gathered_);
     lineEnded();
 }
 
 void ReportWriter::lineEnded() {
-    ++lines_;
+    // The screen wraps a line at its last column; a line that fills the row
+    // exactly takes that one row.
+    lines_ += 1 + std::max(screenColumn_ - 1, 0) / kColumns;
+    screenColumn_ = 0;
     static_cast<void>(checkKeyboard());
 }
 

@@ -68,8 +68,9 @@ public:
     // The colour of what follows on the screen; nothing elsewhere.
     void colour(std::uint8_t attribute);
 
-    // The line counter: lines ended on this page. Some reports count lines
-    // they reserve or print themselves: addLines.
+    // The line counter: lines ended on this page. On the screen it counts
+    // rows: a line wider than the screen takes a row for each screenful of
+    // it. Some reports count lines they reserve or print themselves: addLines.
     int lines() const { return lines_; }
     void addLines(int n) { lines_ += n; }
     int linesPerPage() const { return layout_.linesPerPage; }
@@ -110,12 +111,17 @@ private:
     // Pieces gathered to go out together; kept, so a line costs no new string.
     std::string gathered_;
     int lines_ = 0;
+    int screenColumn_ = 0;  // on the screen: characters of the line being written
     int page_ = 1;
     bool interrupted_ = false;
     bool finished_ = false;
 
     // A line has ended: counted, and the keyboard looked at.
     void lineEnded();
+    // Bytes to the channel, as they are.
+    void send(std::string_view bytes);
+    // On the screen, where the line being written has got to.
+    void followScreenColumn(std::string_view bytes);
 };
 
 }  // namespace kw

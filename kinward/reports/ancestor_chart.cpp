@@ -54,7 +54,7 @@ public:
     ChartPrinter(KinwardState& st, ReportWriter& out, const ChartSettings& settings, const BottomMessage& message,
                  int root)
         : st_(st), out_(out), settings_(settings), message_(message), persons_(st.next.person - 1),
-          overprint_(CanOverprint(st.options)), return_(OverprintReturn(st.options)) {
+          overprint_(CanOverprint(st.options, st.output.kind())), return_(OverprintReturn(st.options)) {
         const char f = settings.format;
         const int generations = f == 'A' || f == 'B' || f == 'G' ? 5 : (f == 'C' || f == 'D' ? 6 : 7);
         ancestors_ = GatherAncestors(st.files, root, generations);
@@ -171,8 +171,10 @@ bool ChartPrinter::mainChart(const SheetWindow& w, bool doubleSpaced, bool dateP
         if (shown && numbers && !(wide && r % 2 == 1))
             second.add(spaces(columns_.at(g) - w.offset + 23) + PrintedNumber(numberOfRow(r)), return_);
         finishLine(second, 2 * r, w);
+        // Double spacing gives each row four lines, so the 31 rows and the
+        // lines around them fill two sheets of 64 lines each.
         if (doubleSpaced) {
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 2; ++i) {
                 Pieces again;
                 finishLine(again, 2 * r, w);
             }
@@ -250,7 +252,7 @@ void ChartPrinter::mergeQueues(std::string& buffer, const SheetWindow& w) {
 // 6 stands in its own column at the right.
 bool ChartPrinter::wideChart() {
     constexpr int kWidth = 162, kSixthColumn = 133, kBarColumn = 132;
-    const bool underline = st_.options.canBackspace() == 1;
+    const bool underline = CanBackspace(st_.options, st_.output.kind());
     // Ends the line at 162 columns; a name on it (start column, length) is
     // underlined by backing over it when the printer can.
     const auto write = [&](std::string buffer, int nameColumn, std::size_t nameLength) {
@@ -419,7 +421,7 @@ bool askChart(KinwardState& st, ChartSettings& settings, BottomMessage& message)
     const char format = askLetter(st, 11, 29, "           Choose a letter: ", ' ');
     if (format < 'A' || format > 'H') return false;
     settings.format = format;
-    const bool overprint = CanOverprint(st.options);
+    const bool overprint = CanOverprint(st.options, st.output.kind());
     if (format >= 'C' && format <= 'G' && !overprint) {
         st.screen.locate(12, 1);
         st.screen.color(st.colours().formText());

@@ -8,6 +8,7 @@
 namespace kw {
 
 namespace {
+constexpr std::string_view kFileName = "BOTTMESS.DTA";
 constexpr int kFirstRow = 19;
 constexpr int kColumn = 2;
 // A longer file is no message file; only its start is looked at.
@@ -43,7 +44,11 @@ Status BottomMessage::writeFile(const std::string& hostPath) const {
 }
 
 void EditBottomMessage(KinwardState& st, BottomMessage& message, int& linesPerPage) {
-    message.readFile(st.dataFile("BOTTMESS.DTA"));
+    const std::string path = st.dataFile(kFileName);
+    // A missing message file is made, empty, for the user to find and fill.
+    if (!path.empty() && st.paths.fileExists(st.dataPath + std::string(kFileName)) != dos_code::kExists)
+        static_cast<void>(ReplaceWholeFile(path, "", Durability::WorkFile));
+    message.readFile(path);
     const std::uint8_t form = st.colours().formText();
     const std::uint8_t data = st.colours().dataText();
     st.screen.at(24, 2, "Type a 4 line message to print on each page:", form);
@@ -63,7 +68,7 @@ void EditBottomMessage(KinwardState& st, BottomMessage& message, int& linesPerPa
     std::string answer = "N";
     st.editor.edit(24, 52, answer);
     if (answer == "Y" || answer == "y") {
-        if (const Status saved = message.writeFile(st.dataFile("BOTTMESS.DTA")); !saved)
+        if (const Status saved = message.writeFile(path); !saved)
             PromptLine(st.screen, st.editor, st.colours().reversed()).refuse(" " + saved.reason() + " ", 3000);
     }
 }

@@ -75,7 +75,7 @@ std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, D
     DescendantWalk walk(st.files, root, kDeepestLevel + 1, &records);
     while (walk.next()) {
         if (walk.person() == r && walk.level() == 0) {
-            found.line = LineFrom(walk.record(), walk.parents(), {root}, {root});
+            found.lines.push_back(LineFrom(walk.record(), walk.parents(), {root}, {root}));
             break;
         }
         st.screen.at(kProgressRow, 1, std::string(RecordRef::to(walk.person()).text()) + " ", form);
@@ -89,12 +89,11 @@ std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, D
             std::vector<int> nodes = walk.line();
             nodes.push_back(r);
             const PersonRecord person = st.files.readPerson(r);
-            found.line = LineFrom(person, ParentsOf(st.files, st.next, person), std::move(nodes),
-                                  FirstEntries(walk, walk.level() + 1));
-            break;
+            found.lines.push_back(LineFrom(person, ParentsOf(st.files, st.next, person), std::move(nodes),
+                                           FirstEntries(walk, walk.level() + 1)));
         }
     }
-    if (!found.line.nodes.empty()) {
+    if (!found.lines.empty()) {
         st.screen.at(kProgressRow, 1, "found relationship", form);
         return found;
     }

@@ -3,6 +3,8 @@
 // descent from the root, and a walked person's own line, for
 // RelationshipBetween.
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/reports/family_walk.h"
 #include "kinward/kinward_state.h"
@@ -21,18 +23,19 @@ int AskReportPerson(KinwardState& st, int row, int column);
 // row of the walk's descent table.
 KinLine KinLineOf(const DescendantWalk& walk);
 
-// The comparison person R and his line of descent from root.
+// The comparison person R and his lines of descent from root.
 struct ComparisonPerson {
     int person = 0;
     std::string name;  // 40 characters, for the report heading
-    KinLine line;
+    std::vector<KinLine> lines;  // in the order the search meets them; never empty
 };
 
 // Asks for R on row 11 (a number, or a name for the picker), then searches
 // the root's descendants depth first, each person's children looked
-// through before going deeper, showing its progress. The first place R is
-// met is his line. Nothing when the answer is empty, the number invalid or
-// R is not found (the user has been told): the report ends. What the search
+// through before going deeper, showing its progress. Every place R is met
+// is one of his lines (a person whose parents both descend from the root
+// has two). Nothing when the answer is empty, the number invalid or R is
+// not found (the user has been told): the report ends. What the search
 // reads is kept in records, for the report's own walk.
 std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, DescentRecords& records);
 

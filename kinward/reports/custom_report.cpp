@@ -246,8 +246,8 @@ CustomReport::DesignEnd CustomReport::editDesign(KinwardState& st) {
 ReportGo CustomReport::askQuestions(KinwardState& st, ReportWriter& out) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
-    s.blankRow(23, form);
-    s.blankRow(kRows, form);
+    // The questions run down from row 22 over the design's hints on rows 23 to 25.
+    for (int row = kQuestionRow + 1; row <= kRows; ++row) s.blankRow(row, form);
     s.color(form);
     s.locate(kQuestionRow, 1);
     if (out.layout().sendCodes) {

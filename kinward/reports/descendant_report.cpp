@@ -45,6 +45,9 @@ struct OutlineSettings {
 
 bool Yes(const std::string& answer) { return answer[0] == 'Y' || answer[0] == 'y'; }
 
+// The columns a piece of a line takes up to its last character.
+int Width(std::string_view piece) { return static_cast<int>(RightTrimmedView(piece).size()); }
+
 // --- Step 1: the questions ---
 
 std::string Ask(KinwardState& st, int row, std::string_view question, int column, std::string initial) {
@@ -92,7 +95,10 @@ public:
     Outline(KinwardState& st, ReportWriter& w, int root, const OutlineSettings& s, const std::optional<ComparisonPerson>& r,
             DescentRecords& records)
         : st_(st), w_(w), root_(root), s_(s), r_(r), records_(records), screen_(w.toScreen()),
-          printer_(st.output.kind() == OutputDevice::Kind::Printer), next_(st.files.nextNumbers()) {}
+          printer_(st.output.kind() == OutputDevice::Kind::Printer),
+          paperCrWithoutLf_(!screen_ && w.layout().sendCodes && st.options.crWithoutLf() == 1),
+          paperBackspace_(!screen_ && w.layout().sendCodes && st.options.canBackspace() == 1),
+          next_(st.files.nextNumbers()) {}
 
     void run() {
         if (start()) walk();
@@ -153,7 +159,8 @@ private:
                 w_.endLine();
                 w_.text(kGenerationBar);
             }
-            w_.text("\r");
+            // A plain text file takes the form feed alone after its line end.
+            if (w_.layout().sendCodes) w_.text("\r");
             w_.formFeed();
             if (printer_ && st_.options.pauseAfterPage() == 1) {
                 PromptLine prompt(st_.screen, st_.editor, st_.colours().formText());
@@ -212,16 +219,22 @@ private:
         if (s_.relationships) x_ = KinLineOf(walk);
 
         int c = 3;
+        column_ = 0;
+        level_ = level;
         for (int l = 1; l <= level; ++l) {
-            w_.text(screen_ ? "  " : ".  ");
+            put(screen_ ? "  " : ".  ");
             c += screen_ ? 2 : 3;
         }
-        w_.text("* ");
+        put("* ");
         const std::string_view name = PrintedNameView(p);
         c += static_cast<int>(name.size());
         highlightedName(name);
-        c += numberAndRef(p);
-        c += dates(p);
+        column_ += static_cast<int>(name.size()) + 1;
+        const std::string numbers = numberAndRef(p);
+        fit(c, c, Width(numbers), false);
+        put(numbers);
+        c += static_cast<int>(numbers.size());
+        dates(p, c);
         const int marriages = spouses(walk, level, c);
         w_.endLine();
         if (s_.relationships && marriages <= 1) {
@@ -251,38 +264,60 @@ private:
         }
     }
 
-    // The code number and the Ref field, as chosen; the columns they take.
-    int numberAndRef(const PersonRecord& p) {
-        int width = 0;
+    // The code number and the Ref field, as chosen.
+    std::string numberAndRef(const PersonRecord& p) const {
+        std::string text;
         if (s_.codeNumbers) {
-            const char sign = static_cast<char>(st_.options.numberSign());
-            const std::string_view number = std::string_view(p.number).substr(0, TrimmedLength(p.number));
-            w_.text({std::string_view(&sign, 1), number, " "});
-            width += static_cast<int>(number.size()) + 2;
+            text += static_cast<char>(st_.options.numberSign());
+            text.append(std::string_view(p.number).substr(0, TrimmedLength(p.number))).append(" ");
         }
-        if (s_.ref && !IsBlank(p.reference)) {
-            const std::string_view ref = std::string_view(p.reference).substr(0, TrimmedLength(p.reference));
-            w_.text({"[", ref, "] "});
-            width += static_cast<int>(ref.size()) + 3;
-        }
-        return width;
+        if (s_.ref && !IsBlank(p.reference))
+            text.append("[").append(std::string_view(p.reference).substr(0, TrimmedLength(p.reference))).append("] ");
+        return text;
     }
 
-    // "(born) - (died) " when either is known; the columns counted for it.
-    int dates(const PersonRecord& p) {
+    // "(born) - (died) " when either is known, after the person's name; c,
+    // the columns counted so far, grows by the columns counted for it.
+    void dates(const PersonRecord& p, int& c) {
         const std::string_view born = TrimmedView(p.events[PersonRecord::Born].date);
         const std::string_view died = TrimmedView(p.events[PersonRecord::Died].date);
-        if (born.empty() && died.empty()) return 0;
-        bornAndDied(born, died);
-        w_.text(died.empty() ? "     " : " ");
-        return static_cast<int>(born.size() + died.size()) + 8;
+        if (born.empty() && died.empty()) return;
+        const std::string text = bornAndDied(born, died) + (died.empty() ? "     " : " ");
+        fit(c, c, Width(text), false);
+        put(text);
+        c += static_cast<int>(born.size() + died.size()) + 8;
     }
 
     // "(born) - (died)", "(      ) - (died)" or "(born) - ".
-    void bornAndDied(std::string_view born, std::string_view died) {
-        if (born.empty()) w_.text("(      ) - ");
-        else w_.text({"(", born, ") - "});
-        if (!died.empty()) w_.text({"(", died, ")"});
+    static std::string bornAndDied(std::string_view born, std::string_view died) {
+        std::string text = born.empty() ? std::string("(      ) - ") : "(" + std::string(born) + ") - ";
+        if (!died.empty()) text.append("(").append(died).append(")");
+        return text;
+    }
+
+    // Text on the person's lines, its columns counted.
+    void put(std::string_view text) {
+        w_.text(text);
+        column_ += static_cast<int>(text.size());
+    }
+
+    // Printed output keeps the maximum line length: a piece of `width`
+    // columns that would pass it (or that the counted column s says is due
+    // to wrap) goes on a new line, c + 3 columns in where it fits there (see
+    // shallower()). s is then that column. The screen keeps its own rules.
+    void fit(int& s, int c, int width, bool due) {
+        if (screen_ || width == 0 || (!due && column_ + width <= s_.lineLength)) return;
+        const int column = c + 3 + width <= s_.lineLength ? c + 3 : shallower(width);
+        if (column >= column_) return;  // a new line would start no further left
+        wrapTo(column);
+        s = column;
+    }
+
+    // Where a wrapped piece of `width` columns starts when the usual column
+    // leaves it no room: under the person's name, or as far in as it fits.
+    int shallower(int width) const {
+        const int underName = 3 * level_ + 5;
+        return underName + width <= s_.lineLength ? underName : std::max(0, s_.lineLength - width);
     }
 
     // Step 4.6: the person's marriages; how many were printed.
@@ -299,43 +334,47 @@ private:
             if (spouse == 0) continue;
             const PersonRecord partner = st_.files.readPerson(spouse);
             if (IsUnknownPerson(partner)) continue;
-            if (printed > 0) s = nextMarriageLine(level, slot, printed == 1, c);
+            const std::string_view married = TrimmedView(marriage.events[MarriageRecord::Married].date);
+            std::string marriedText;
+            if (!married.empty())
+                marriedText = "m. (" + std::string(married) + ") ";
+            else if (!st_.files.readEventPlace(marriage.events[MarriageRecord::Married].place).check.starts_with(
+                         kNotMarried))
+                marriedText = "m. ";
+            const std::string_view name = PrintedNameView(partner);
+            const std::string nameText = std::string(name) + " " + numberAndRef(partner);
+            const int length = static_cast<int>(name.size());
+            if (printed > 0)
+                s = nextMarriageLine(level, slot, printed == 1, c, Width(marriedText), Width(marriedText + nameText));
             ++printed;
             if (screen_ && s > 60) {
                 wrapTo(kScreenWrapColumn);
                 c = s = kScreenWrapColumn;
             }
-            const std::string_view married = TrimmedView(marriage.events[MarriageRecord::Married].date);
-            if (!married.empty()) {
-                w_.text({"m. (", married, ") "});
-                s += static_cast<int>(married.size()) + 6;
-            } else if (!st_.files.readEventPlace(marriage.events[MarriageRecord::Married].place).check.starts_with(
-                           kNotMarried)) {
-                w_.text("m. ");
-                s += 3;
-            }
-            const std::string_view name = PrintedNameView(partner);
-            const int length = static_cast<int>(name.size());
+            fit(s, c, Width(marriedText), false);
+            put(marriedText);
+            s += static_cast<int>(marriedText.size());
             if (screen_) {
                 if (length + c > 72 || length + s > 72) {
                     wrapTo(kScreenWrapColumn);
                     c = s = kScreenWrapColumn;
                 }
-            } else if (length + s + 1 > s_.lineLength) {
-                wrapTo(c + 3);
-                s = c + 3;
+            } else {
+                fit(s, c, Width(nameText), length + s + 1 > s_.lineLength);
             }
-            w_.text({name, " "});
-            s += length + 1;
-            s += numberAndRef(partner);
+            put(nameText);
+            s += static_cast<int>(nameText.size());
             const std::string_view born = TrimmedView(partner.events[PersonRecord::Born].date);
             const std::string_view died = TrimmedView(partner.events[PersonRecord::Died].date);
             if (!born.empty() || !died.empty()) {
-                if (static_cast<int>(born.size() + died.size()) + 7 + s > s_.lineLength) {
+                const std::string text = bornAndDied(born, died);
+                const bool due = static_cast<int>(born.size() + died.size()) + 7 + s > s_.lineLength;
+                if (screen_ && due) {
                     wrapTo(c + 3);
                     s = c + 3;
                 }
-                bornAndDied(born, died);
+                fit(s, c, Width(text), due);
+                put(text);
             }
         }
         return printed;
@@ -343,29 +382,25 @@ private:
 
     void wrapTo(int column) {
         w_.endLine();
-        w_.text(std::string(static_cast<std::size_t>(column), ' '));
+        column_ = 0;
+        put(std::string(static_cast<std::size_t>(column), ' '));
     }
 
     // Before the second and later marriages: a new line, on the second the
-    // relationship first. Returns the running column.
-    int nextMarriageLine(int level, int slot, bool relationshipLine, int c) {
+    // relationship first. Returns the running column. On printed output,
+    // when the marriage's first words ("m. (date) " and the spouse's name,
+    // firstWidth columns; `married` columns of it before the name) would
+    // pass the line length there and after a wrap, the line starts further
+    // out, where they fit.
+    int nextMarriageLine(int level, int slot, bool relationshipLine, int c, int married, int firstWidth) {
         w_.endLine();
-        int reserved = 0;
-        bool sharesLine = false;
-        if (relationshipLine && s_.relationships) {
-            reserved = relationship(level);
-            if (!screen_ && st_.options.crWithoutLf() == 1) {
-                w_.text("\r");
-                sharesLine = true;
-            } else if (screen_ || st_.options.canBackspace() != 1) {
-                w_.endLine();
-            } else {
-                w_.text(std::string(50, '\b'));
-                sharesLine = true;
-            }
-        }
+        column_ = 0;
         if (screen_) {
-            w_.text(std::string(static_cast<std::size_t>(c), ' '));
+            if (relationshipLine && s_.relationships) {
+                relationship(level);
+                w_.endLine();
+            }
+            put(std::string(static_cast<std::size_t>(c), ' '));
             return c;
         }
         const bool plain = (relationshipLine && s_.relationships) ||
@@ -373,9 +408,28 @@ private:
         std::string start;
         for (int l = 0; l <= level; ++l) start += plain ? "   " : ".  ";
         int column = std::max(c, static_cast<int>(start.size()));
-        if (sharesLine) column = std::max(column, reserved + 2);
+        const int name = firstWidth - married;
+        const bool passes = column + married > s_.lineLength ||
+                            (column + firstWidth > s_.lineLength && c + 3 + name > s_.lineLength);
+        if (passes) column = std::min(column, shallower(firstWidth));
+        const int fits = std::max(0, s_.lineLength - firstWidth);
+        if (relationshipLine && s_.relationships) {
+            // The relationship shares the line when the head can go back
+            // over it and the marriage still fits after it.
+            const int reserved = relationship(level);
+            const bool share = std::max(column, reserved + 2) <= fits;
+            if (share && paperCrWithoutLf_) {
+                w_.text("\r");
+                column = std::max(column, reserved + 2);
+            } else if (share && paperBackspace_) {
+                w_.text(std::string(50, '\b'));
+                column = std::max(column, reserved + 2);
+            } else {
+                w_.endLine();
+            }
+        }
         start.resize(static_cast<std::size_t>(column), ' ');
-        w_.text(start);
+        put(start);
         return column;
     }
 
@@ -385,7 +439,7 @@ private:
         const std::string_view step = screen_ ? "  " : "   ";
         for (int l = 1; l <= level; ++l) w_.text(step);
         w_.text("  ");
-        const Relationship rel = RelationshipBetween(x_, r_->line);
+        const Relationship rel = ClosestRelationship(x_, r_->lines);
         w_.text(rel.text);
         return level * static_cast<int>(step.size()) + 2 + rel.width;
     }
@@ -415,8 +469,10 @@ private:
     void textFile(const std::string& name, const std::string& indent) {
         const LinkedText file = ReadLinkedTextFile(st_.paths, name);
         if (!file.status) {
-            st_.screen.timedMessage(kRows, 1, "Error trying to open textfile called: " + name,
-                                    st_.colours().reversed(), 3000);
+            // Esc that cuts the message short stops the report, as between persons.
+            if (st_.screen.timedMessage(kRows, 1, "Error trying to open textfile called: " + name,
+                                        st_.colours().reversed(), 3000) == keys::Esc)
+                w_.interrupt();
             return;
         }
         for (const std::string& line : file.lines) {
@@ -454,6 +510,13 @@ private:
     bool screen_;
     bool printer_;
     bool stoppedAtPause_ = false;
+    // Paper that the print head can go back over: the printer, or a disk
+    // file with its codes. A disk file without codes is plain text, one line
+    // a line.
+    bool paperCrWithoutLf_;
+    bool paperBackspace_;
+    int column_ = 0;  // where the person's line being written has got to
+    int level_ = 0;   // the level of the person being written
     NextNumbers next_;  // the files do not grow while the report runs
     KinLine x_;  // the line of the person being printed
 };

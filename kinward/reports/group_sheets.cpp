@@ -82,6 +82,7 @@ public:
         : st_(st), p_(st.printParameters), out_(out), message_(message), linesPerPage_(form.linesPerPage),
           page_(form.firstPage), separations_(SeparationLines(el(kSeparation))),
           numberSign_(1, static_cast<char>(st.options.numberSign())) {
+        plain_ = st.output.kind() == DeviceKind::DiskWithoutCodes;
         const bool screen = out.toScreen();
         margin_ = std::string(static_cast<std::size_t>(std::max(0, LenientNumber(std::string(1, el(kLeftMargin))))), ' ');
         topMargin_ = std::max(0, LenientNumber(std::string(1, el(kTopMargin))));
@@ -120,15 +121,37 @@ private:
     }
 
     // Every line ends with the line end and the margin, so the next one
-    // starts with the margin written.
+    // starts with the margin written. In a plain text file the margin waits
+    // for the line's first text, so no line ends in a margin of its own.
     void lineEnd() {
         out_.endLine();
-        if (!margin_.empty()) out_.text(margin_);
+        if (plain_)
+            marginDue_ = !margin_.empty();
+        else
+            out_.text(margin_);
     }
-    // A line that writes its own margin first returns the head over the one
-    // the last line end wrote.
+    // Text of the sheet, after the margin a line end left due.
+    void put(std::string_view bytes) { put({bytes}); }
+    void put(std::initializer_list<std::string_view> pieces) {
+        if (marginDue_) out_.text(margin_);
+        marginDue_ = false;
+        out_.text(pieces);
+    }
+    // Lines that write their own margin: on paper the head first goes back
+    // over the one the last line end wrote. restoreMargin() after them
+    // leaves the margin written for the next line, as a line end does.
+    void returnOverMargin() {
+        marginDue_ = false;
+        if (!plain_ && !margin_.empty()) out_.text("\r");
+    }
+    void restoreMargin() {
+        if (plain_)
+            marginDue_ = !margin_.empty();
+        else
+            out_.text(margin_);
+    }
     void ownMargin() {
-        if (!margin_.empty()) out_.text("\r");
+        returnOverMargin();
         out_.text(margin_);
     }
     void separation(Separation where);
@@ -153,15 +176,15 @@ private:
     // when code numbers are printed.
     void numberPart(std::string_view number) {
         if (codeNumbers())
-            out_.text({"  ", numberSign_, number});
+            put({"  ", numberSign_, number});
         else
-            out_.text("  ");
+            put("  ");
     }
     // An event's line, after the prefix: label, date, place and, when
     // wanted, the check field.
     void eventLine(std::string_view prefix, const EventText& e) {
         const std::string_view check = checkFieldsOn() ? std::string_view(e.check) : "";
-        out_.text({prefix, e.label, " ", e.date, " in: ", e.place, "  ", check});
+        put({prefix, e.label, " ", e.date, " in: ", e.place, "  ", check});
         lineEnd();
     }
     // An event line the user can rename or leave empty: left out when its
@@ -189,6 +212,8 @@ private:
     int page_;
     int lines_ = 0;
     std::string margin_;
+    bool plain_;             // a disk file without codes: plain text, one line a line
+    bool marginDue_ = false;  // the margin is yet to be written before the line's text
     int topMargin_ = 0;
     bool topMarginDue_ = true;
     std::string partnerIndent_;
@@ -203,7 +228,7 @@ void SheetPrinter::separation(Separation where) {
     if (!line.printed) return;
     // Only the line after the names is counted.
     if (where == Separation::AfterName) ++lines_;
-    out_.text(line.text);
+    put(line.text);
     lineEnd();
 }
 
@@ -219,7 +244,7 @@ void SheetPrinter::personalMessage() {
     if (el(kPersonalMessage) != 'Y') return;
     lineEnd();
     for (const std::string& l : message_.lines) {
-        out_.text(FitField(l, BottomMessage::kWidth));
+        put(FitField(l, BottomMessage::kWidth));
         lineEnd();
     }
 }
@@ -248,9 +273,9 @@ void SheetPrinter::continuationHeading() {
         topMarginDue_ = false;
     }
     ownMargin();
-    out_.text("(Family of " + mainName_ + " - Continued)");
+    put("(Family of " + mainName_ + " - Continued)");
     if (pageNumbers())
-        out_.text(std::string(static_cast<std::size_t>(std::max(0, 44 - static_cast<int>(mainName_.size()))), ' ') +
+        put(std::string(static_cast<std::size_t>(std::max(0, 44 - static_cast<int>(mainName_.size()))), ' ') +
                   "Page" + PrintedNumber(page_));
     lineEnd();
     lineEnd();
@@ -262,8 +287,8 @@ void SheetPrinter::heading() {
     const bool top = lines_ < 4;
     const bool dated = el(kTodaysDate) != 'N' && top;
     const std::string_view date = dated ? std::string_view(st_.todayHeading) : kBlanks.substr(0, 11);
-    out_.text({date, kBlanks.substr(0, 15), "   Family group sheet "});
-    if (pageNumbers() && top) out_.text({kBlanks.substr(0, 20), "Page", PrintedNumber(page_)});
+    put({date, kBlanks.substr(0, 15), "   Family group sheet "});
+    if (pageNumbers() && top) put({kBlanks.substr(0, 20), "Page", PrintedNumber(page_)});
     lineEnd();
     separation(Separation::First);
     lines_ += 2;
@@ -274,12 +299,12 @@ void SheetPrinter::printName(const PersonRecord& person) {
     const bool codes = out_.layout().sendCodes;
     if (out_.hasStyle(PrintStyle::BoldOn)) {
         out_.style(PrintStyle::BoldOn);
-        out_.text(name);
+        put(name);
         out_.style(PrintStyle::BoldOff);
     } else if (codes && st_.options.canBackspace() == 1) {
-        out_.text({name, std::string(name.size(), '\b'), name});
+        put({name, std::string(name.size(), '\b'), name});
     } else {
-        out_.text(name);
+        put(name);
     }
 }
 
@@ -293,7 +318,7 @@ void SheetPrinter::bottomLine(const PersonRecord& person, std::string_view prefi
     const Options& o = st_.options;
     if (IsBlank(o.refLabel()) && IsBlank(o.occupationLabel())) return;
     if (skipEmpty() && IsBlank(person.reference) && IsBlank(person.occupation)) return;
-    out_.text({prefix, o.refLabel(), " ", person.reference, kBlanks.substr(0, 5), o.occupationLabel(), " ",
+    put({prefix, o.refLabel(), " ", person.reference, kBlanks.substr(0, 5), o.occupationLabel(), " ",
                person.occupation});
     lineEnd();
     ++lines_;
@@ -328,16 +353,16 @@ void SheetPrinter::personBlock(const PersonRecord& person, const MarriageText* m
     bottomLine(person, "");
     const Parents parents = ParentsOf(st_.files, st_.next, person);
     if (parents.marriage == 0) {
-        out_.text("  Father:");
+        put("  Father:");
         lineEnd();
-        out_.text("  Mother:");
+        put("  Mother:");
         lineEnd();
     } else {
         // Only the parent's name and number are printed, so only those are read.
         for (const auto& [label, number] : {std::pair{"  Father: ", parents.father}, {"  Mother: ", parents.mother}}) {
             const std::string name = st_.files.readPersonName(number);
             if (UpperAscii(std::string_view(name).substr(0, 10)) == "*UNKNOWN  ") continue;
-            out_.text({label, RightTrimmedView(name)});
+            put({label, RightTrimmedView(name)});
             numberPart(st_.files.readPersonNumber(number));
             lineEnd();
         }
@@ -356,7 +381,7 @@ void SheetPrinter::childMarriages(const PersonRecord& child) {
         const PersonRecord spouse = st_.files.readPerson(spouseNumber);
         if (IsUnknownPerson(spouse)) continue;
         const MarriageText text{marriage, MarriageEvents(st_.files, st_.options, marriage)};
-        out_.text({text.notMarried() ? kBlanks.substr(0, 12) : "    Spouse: ", RightTrimmedView(spouse.name)});
+        put({text.notMarried() ? kBlanks.substr(0, 12) : "    Spouse: ", RightTrimmedView(spouse.name)});
         numberPart(spouse.number);
         lineEnd();
         lines_ += 2;
@@ -379,31 +404,31 @@ void SheetPrinter::childBlock(int childNumber, int slot) {
     const bool married = !child.spouses[0].none();
     const std::string_view sex(&child.sex, 1);
     if (data != ChildData::All) {
-        out_.text({"  ", PrintedNumber(slot), " "});
+        put({"  ", PrintedNumber(slot), " "});
     } else {
         if (married && lines_ + 6 > linesPerPage_) {
             pageEnd();
             continuationHeading();
             if (stopped()) return;
         }
-        out_.text({" ", sex, slot <= 9 ? "  Child" : " Child", PrintedNumber(slot)});
+        put({" ", sex, slot <= 9 ? "  Child" : " Child", PrintedNumber(slot)});
     }
     printName(child);
     if (codeNumbers())
-        out_.text({"  ", numberSign_, RightTrimmedView(child.number), "  "});
+        put({"  ", numberSign_, RightTrimmedView(child.number), "  "});
     else
-        out_.text("  ");
+        put("  ");
     const std::string_view born = RightTrimmedView(child.events[PersonRecord::Born].date);
     const std::string_view died = RightTrimmedView(child.events[PersonRecord::Died].date);
-    if (data == ChildData::Birth) out_.text({" Born: ", child.events[PersonRecord::Born].date});
+    if (data == ChildData::Birth) put({" Born: ", child.events[PersonRecord::Born].date});
     if (data == ChildData::Death) {
-        if (!born.empty()) out_.text({"b. ", born, "  "});
-        if (!died.empty()) out_.text({"d. ", died});
+        if (!born.empty()) put({"b. ", born, "  "});
+        if (!died.empty()) put({"d. ", died});
     }
     lineEnd();
     if (data == ChildData::Short) {
         const EventText born = PersonEvent(st_.files, st_.options, child, PersonRecord::Born);
-        out_.text({"   ", sex, "  Born: ", born.date, " in: ", born.place, "  ",
+        put({"   ", sex, "  Born: ", born.date, " in: ", born.place, "  ",
                    checkFieldsOn() ? std::string_view(born.check) : ""});
         lineEnd();
         eventLine("  ", PersonEvent(st_.files, st_.options, child, PersonRecord::Died));
@@ -433,7 +458,8 @@ void SheetPrinter::linkedFile(const std::string& name, bool child, bool compress
         st_.screen.color(st_.colours().formText());
         st_.screen.printLine();
         st_.screen.print("Error trying to open textfile called: " + name);
-        st_.console.pause(3000);
+        // Esc that cuts the message short stops the report, as between persons.
+        if (st_.console.pauseForKey(3000) == keys::Esc) out_.interrupt();
         return;
     }
     for (const std::string& l : file.lines) {
@@ -441,10 +467,10 @@ void SheetPrinter::linkedFile(const std::string& name, bool child, bool compress
         newPageIfPast(linesPerPage_);
         if (stopped()) return;
         if (child) {
-            out_.text({margin_, childIndent_, l});
+            put({margin_, childIndent_, l});
         } else {
-            if (compress) out_.text(partnerIndent_);
-            out_.text({margin_, RightTrimmedView(l)});
+            if (compress) put(partnerIndent_);
+            put({margin_, RightTrimmedView(l)});
         }
         out_.endLine();
     }
@@ -454,7 +480,7 @@ void SheetPrinter::messageLines(const PersonRecord& person, bool child) {
     const MessageChoice choice = *messageChoice();
     const bool compress = out_.layout().sendCodes && (child || el(kCompressMessages) == 'Y');
     const std::string& indent = child ? childIndent_ : partnerIndent_;
-    if (!margin_.empty()) out_.text("\r");
+    returnOverMargin();
     if (compress) out_.style(PrintStyle::Compressed);
     for (const MessageText& m : MessageLinesOf(st_.files, person, choice)) {
         if (stopped()) return;
@@ -462,26 +488,29 @@ void SheetPrinter::messageLines(const PersonRecord& person, bool child) {
             linkedFile(m.linkedFile, child, compress);
             continue;
         }
-        out_.text({margin_, indent, RightTrimmedView(m.text)});
+        put({margin_, indent, RightTrimmedView(m.text)});
         out_.endLine();
         ++lines_;
         if (lines_ >= linesPerPage_) {
             if (compress) out_.style(PrintStyle::Regular);
             pageEnd();
             continuationHeading();
-            if (!margin_.empty()) out_.text("\r");
+            returnOverMargin();
             if (compress) out_.style(PrintStyle::Compressed);
         }
     }
     if (compress) out_.style(PrintStyle::Regular);
-    out_.text(margin_);
+    restoreMargin();
 }
 
 void SheetPrinter::familySheet(const PersonRecord& person) {
     const int first = person.spouses[0].value();
     if (first == 0 && el(kNoSpouseSheets) != 'Y') {
-        if (st_.output.kind() == DeviceKind::Printer)
-            st_.screen.timedMessage(21, 1, " No spouse or kids              ", st_.colours().formText(), 3000, false);
+        // Esc that cuts the message short stops the report, as between persons.
+        if (st_.output.kind() == DeviceKind::Printer &&
+            st_.screen.timedMessage(21, 1, " No spouse or kids              ", st_.colours().formText(), 3000, false) ==
+                keys::Esc)
+            out_.interrupt();
         return;
     }
     mainName_ = RightTrimmed(person.name);
@@ -491,7 +520,7 @@ void SheetPrinter::familySheet(const PersonRecord& person) {
     out_.style(PrintStyle::Regular);
     if (lines_ > linesPerPage_ - 13)
         pageEnd();
-    else
+    else if (!plain_)
         out_.text("\r");
     if (topMarginDue_ && !out_.toScreen()) {
         for (int i = 0; i < topMargin_; ++i) lineEnd();
@@ -503,7 +532,7 @@ void SheetPrinter::familySheet(const PersonRecord& person) {
     PersonRecord spouse = st_.files.readPerson(spouseOf(marriage.record).value());
     if (spouseOf(marriage.record).value() == 0) spouse.name = FitField("*UNKNOWN", 40);
     const bool plainLabel = first == 0 || IsUnknownPerson(spouse) || marriage.notMarried();
-    out_.text(plainLabel ? kBlanks.substr(0, 10) : female ? "    Wife: " : " Husband: ");
+    put(plainLabel ? kBlanks.substr(0, 10) : female ? "    Wife: " : " Husband: ");
     personBlock(person, nullptr);
     separation(Separation::First);
 
@@ -519,7 +548,7 @@ void SheetPrinter::familySheet(const PersonRecord& person) {
         newPageIfPast(linesPerPage_ - 12);
         if (stopped()) return;
         if (!IsUnknownPerson(spouse)) {
-            out_.text(marriage.notMarried() ? kBlanks.substr(0, 10) : female ? " Husband: " : "    Wife: ");
+            put(marriage.notMarried() ? kBlanks.substr(0, 10) : female ? " Husband: " : "    Wife: ");
             personBlock(spouse, &marriage);
             separation(Separation::First);
         }
@@ -590,7 +619,10 @@ void GroupSheetRun::invalidNumber() {
     st_.screen.color(st_.colours().formText());
     st_.screen.printLine();
     st_.screen.printLine();
-    st_.screen.at(st_.console.page().cursorRow, 35, "INVALID NUMBER", st_.colours().formText());
+    // The row may hold the instructions: the message stands alone on it.
+    const int row = st_.console.page().cursorRow;
+    st_.screen.blankRow(row, st_.colours().formText());
+    st_.screen.at(row, 35, "INVALID NUMBER", st_.colours().formText());
     st_.console.pause(2000);
 }
 
@@ -605,7 +637,11 @@ GroupSheetRun::Next GroupSheetRun::onePerson(int n) {
     const PersonRecord person = st_.files.readPerson(n);
     if (out_.toScreen()) {
         if (person.spouses[0].none() && st_.printParameters.element(kNoSpouseSheets) != 'Y') {
-            st_.screen.timedMessage(21, 1, " No spouse or kids ", st_.colours().formText(), 3000, false);
+            if (st_.screen.timedMessage(21, 1, " No spouse or kids ", st_.colours().formText(), 3000, false) ==
+                keys::Esc) {
+                out_.interrupt();
+                return Next::End;
+            }
             return Next::Ask;
         }
         st_.screen.locate(24, 1);

@@ -141,13 +141,17 @@ void interrupted(KinwardState& st, ReportWriter& out) {
 
 bool escPressed(KinwardState& st, const ReportWriter& out) { return out.interrupted() || EscWaiting(st.console); }
 
+// A page ends with a carriage return and a form feed on paper; a plain text
+// file takes the form feed alone after its last line end.
+std::string_view ReturnAndFormFeed(const ReportWriter& out) { return out.layout().sendCodes ? "\r\f" : "\f"; }
+
 // The end of a list: one more page pause on the screen, the paper out of the printer.
 void endList(KinwardState& st, ReportWriter& out) {
     if (out.toScreen()) {
         static_cast<void>(ScreenPagePause(st));
         return;
     }
-    out.text("\r");
+    if (out.layout().sendCodes) out.text("\r");
     out.formFeed();
 }
 
@@ -245,12 +249,18 @@ public:
     }
 
     // Step 4: one person's line, unless the birthday list leaves him out;
-    // it is stored at the next record number.
+    // it is stored at the next record number. Without unknown births a
+    // birth date with no day and month is left out too, and counted.
     void write(const PersonRecord& person) {
         if (!status_) return;
         if (kind_ == ListKind::Birthday) {
+            const RecordEvent& born = person.events[PersonRecord::Born];
             if (!withDead_ && !IsBlank(person.events[PersonRecord::Died].date)) return;
-            if (!withUnknownBirths_ && IsBlank(person.events[PersonRecord::Born].date)) return;
+            if (!withUnknownBirths_ && IsBlank(born.date)) return;
+            if (!withUnknownBirths_ && !HasBirthday(born, st_.options.dateFormat())) {
+                ++withoutDayAndMonth_;
+                return;
+            }
         }
         const std::string line = kind_ == ListKind::Alpha ? AlphaWorkLine(person)
                                                           : BirthdayWorkLine(st_.files, person, st_.options.dateFormat());
@@ -268,12 +278,15 @@ public:
         return status_;
     }
     bool failed() const { return !status_.ok(); }
+    // Persons left out for a birth date without a day and month.
+    int withoutDayAndMonth() const { return withoutDayAndMonth_; }
 
 private:
     KinwardState& st_;
     ListKind kind_;
     bool withUnknownBirths_;
     bool withDead_;
+    int withoutDayAndMonth_ = 0;
     // Lines go to the file in chunks of whole lines, each where its record
     // numbers put it.
     static constexpr std::size_t kChunk = 1024 * kWorkLineLength;
@@ -464,6 +477,11 @@ AfterPrepare prepareWorkFile(KinwardState& st, ListKind kind) {
         workFileFailed(st, kind, closed);
         return AfterPrepare::MainMenu;
     }
+    if (const int leftOut = work.withoutDayAndMonth(); leftOut > 0) {
+        s.newLine();
+        s.print("Left out, as their birth dates give no day and month: " + std::to_string(leftOut) +
+                (leftOut == 1 ? " person" : " persons"));
+    }
     return sortWorkFile(st, kind);
 }
 
@@ -536,7 +554,7 @@ void alphabeticalList(KinwardState& st, ListChoice choice) {
         if (escPressed(st, out)) return interrupted(st, out);
         out.line(blanks(5) + line);
         if (out.lines() > out.linesPerPage()) {
-            if (!breakPage(st, out, "\r\f")) return;
+            if (!breakPage(st, out, ReturnAndFormFeed(out))) return;
             listHeading(st, out, columns, dateOn);
         }
     }
@@ -589,7 +607,7 @@ void birthdayList(KinwardState& st) {
     auto pageBreak = [&]() {
         out.newPage();
         if (out.toScreen()) return ScreenPagePause(st);
-        out.text("\r\f");
+        out.text(ReturnAndFormFeed(out));
         if (st.options.pauseAfterPage() == 1 && st.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st);
         birthdayHeading(st, out, dateOn, ages, monthName);
         return true;
@@ -653,6 +671,13 @@ std::string BirthdayNameText(const DataFileSet& files, const PersonRecord& perso
     const std::size_t c = wComma == std::string::npos ? 0 : wComma + 1;
     const std::size_t keep = std::min(own.size(), 40 - c);
     return FitField(h.substr(0, hComma + 1) + " " + own.substr(own.size() - keep), kNameTextWidth);
+}
+
+bool HasBirthday(const RecordEvent& born, int dateFormat) {
+    const DateParts parts = SplitStoredDate(born.date, dateFormat);
+    const bool digits = std::all_of(parts.dayText.begin(), parts.dayText.end(),
+                                    [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
+    return digits && parts.day >= 1 && parts.day <= 31 && parts.month >= 1 && parts.month <= 12;
 }
 
 std::string BirthdayWorkLine(const DataFileSet& files, const PersonRecord& person, int dateFormat) {

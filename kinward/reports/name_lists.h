@@ -37,6 +37,9 @@ std::string AlphaWorkLine(const PersonRecord& person);
 // The birthday work line: the birthday name text, the number, and the key
 // month, day, year of the Born date and three blanks (mmddyyyy).
 std::string BirthdayWorkLine(const DataFileSet& files, const PersonRecord& person, int dateFormat);
+// A Born date gives a birthday when it names a month and a day in it: a
+// year alone ("1887") or a phrase ("ABT 1333") does not.
+bool HasBirthday(const RecordEvent& born, int dateFormat);
 // A married woman stands under her last husband's surname: "Smith, Mary"
 // for Mary Jones whose last marriage is to John Smith; her own name as
 // stored when that husband's name is blank; anyone else last name first.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 namespace kw {
@@ -19,6 +20,19 @@ constexpr std::array<std::string_view, 9> kRemovals = {"ONCE",       "TWICE",   
                                                        "SEVEN TIMES", "EIGHT TIMES", "NINE TIMES"};
 
 constexpr int kMostGenerationsApart = 20;
+
+// A relationship with how near it is: the direct line comes first, then the
+// fewest generations from the one person up to the common ancestor and down
+// to the other.
+struct Ranked {
+    Relationship relationship;
+    bool direct = false;
+    int generations = 0;
+    bool nearerThan(const Ranked& other) const {
+        if (direct != other.direct) return direct;
+        return generations < other.generations;
+    }
+};
 
 bool SameLink(int a, int b) { return a != 0 && a == b; }
 
@@ -41,13 +55,13 @@ std::string Greats(int d, int countFrom) {
 
 int GreatsWidth(int d) { return d > 5 ? 13 : 2 + 6 * std::max(0, d - 2); }
 
-Relationship SameDepth(const KinLine& x, const KinLine& r) {
+Ranked SameDepth(const KinLine& x, const KinLine& r) {
     const bool female = x.sex == 'F';
     // The person compared with itself, even when its parents are not known.
-    if (x.person() == r.person()) return {"(MYSELF)", 2};
-    if (SameLink(x.parents, r.parents)) return {female ? "(SISTER)" : "(BROTHER)", 2};
+    if (x.person() == r.person()) return {{"(MYSELF)", 2}, true, 0};
+    if (SameLink(x.parents, r.parents)) return {{female ? "(SISTER)" : "(BROTHER)", 2}, false, 2};
     if (SameLink(x.father, r.father) || SameLink(x.mother, r.mother))
-        return {female ? "(HALF-SISTER)" : "(HALF-BROTHER)", 14};
+        return {{female ? "(HALF-SISTER)" : "(HALF-BROTHER)", 14}, false, 2};
     // Levels that list the children of the same person: the nearest is the
     // cousins' common grandparent's generation. Level 0 holds the root in
     // both tables, so the search ends there at the latest.
@@ -56,7 +70,7 @@ Relationship SameDepth(const KinLine& x, const KinLine& r) {
     while (k < kMostGenerationsApart && depth - k > 0 &&
            x.firstEntries[static_cast<std::size_t>(depth - k)] != r.firstEntries[static_cast<std::size_t>(depth - k)])
         ++k;
-    return {"(" + std::string(kOrdinals[static_cast<std::size_t>(k - 1)]) + " COUSIN)", 19};
+    return {{"(" + std::string(kOrdinals[static_cast<std::size_t>(k - 1)]) + " COUSIN)", 19}, false, 2 * (k + 1)};
 }
 
 Relationship DirectLine(const KinLine& x, int d, bool elder) {
@@ -82,9 +96,8 @@ Relationship UncleOrNephew(const KinLine& x, int d, bool elder) {
     return {"(" + text + ")", GreatsWidth(d) + (d > 1 ? 6 : 0) + 8};
 }
 
-}  // namespace
-
-Relationship RelationshipBetween(const KinLine& x, const KinLine& r) {
+// The relationship read from one line of each.
+Ranked Between(const KinLine& x, const KinLine& r) {
     const int xd = x.depth();
     const int rd = r.depth();
     if (xd == rd) return SameDepth(x, r);
@@ -93,13 +106,26 @@ Relationship RelationshipBetween(const KinLine& x, const KinLine& r) {
     const int m = std::min(xd, rd);
     const bool elder = xd < rd;
     auto node = [](const KinLine& line, int level) { return line.nodes[static_cast<std::size_t>(level)]; };
-    if (node(x, m) == node(r, m)) return DirectLine(x, d, elder);
+    if (node(x, m) == node(r, m)) return {DirectLine(x, d, elder), true, d};
 
     // The nearest common ancestor, k generations above the nearer person.
     int k = 1;
     while (k < kMostGenerationsApart && m - k > 0 && node(x, m - k) != node(r, m - k)) ++k;
-    if (k == 1) return UncleOrNephew(x, d, elder);
-    return {"(" + std::string(kOrdinals[static_cast<std::size_t>(k - 2)]) + " COUSIN, " + Removal(d) + " REMOVED)", 37};
+    if (k == 1) return {UncleOrNephew(x, d, elder), false, d + 2};
+    return {{"(" + std::string(kOrdinals[static_cast<std::size_t>(k - 2)]) + " COUSIN, " + Removal(d) + " REMOVED)", 37},
+            false,
+            d + 2 * k};
+}
+
+}  // namespace
+
+Relationship RelationshipBetween(const KinLine& x, const KinLine& r) { return Between(x, r).relationship; }
+
+Relationship ClosestRelationship(const KinLine& x, std::span<const KinLine> rLines) {
+    Ranked best = Between(x, rLines.front());
+    for (const KinLine& r : rLines.subspan(1))
+        if (Ranked other = Between(x, r); other.nearerThan(best)) best = std::move(other);
+    return best.relationship;
 }
 
 }  // namespace kw

@@ -2,6 +2,7 @@
 // The blood relationship of a printed descendant X to one comparison person
 // R, both descendants of the report's root. It is read from the two lines
 // of descent only (marriages are not followed, spouses get no label).
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,13 @@ struct Relationship {
 
 // REQUIRES: both lines start at the same root and hold at least the root.
 Relationship RelationshipBetween(const KinLine& x, const KinLine& r);
+
+// The nearest of X's relationships to R over every line by which R
+// descends from the root: a direct ancestor or descendant before anyone
+// else, then the fewest generations between them through their common
+// ancestor; on a tie the earlier line. (The child of cousins who married
+// descends twice; each parent is his FATHER or MOTHER by one of the lines.)
+// REQUIRES: rLines is not empty; every line starts at X's root.
+Relationship ClosestRelationship(const KinLine& x, std::span<const KinLine> rLines);
 
 }  // namespace kw

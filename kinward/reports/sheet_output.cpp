@@ -9,7 +9,13 @@ namespace {
 constexpr int kOverprintBackspaces = 200;
 }  // namespace
 
-bool CanOverprint(const Options& options) { return options.crWithoutLf() == 1 || options.canBackspace() == 1; }
+bool CanOverprint(const Options& options, DeviceKind device) {
+    return device != DeviceKind::DiskWithoutCodes && (options.crWithoutLf() == 1 || options.canBackspace() == 1);
+}
+
+bool CanBackspace(const Options& options, DeviceKind device) {
+    return device != DeviceKind::DiskWithoutCodes && options.canBackspace() == 1;
+}
 
 std::string OverprintReturn(const Options& options) {
     return options.crWithoutLf() == 1 ? std::string("\r") : std::string(kOverprintBackspaces, '\b');

@@ -412,7 +412,9 @@ int ChooseTreePerson(KinwardState& st) {
         std::string typed(kNameLength, ' ');
         st.editor.edit(2, 38, typed);
         if (IsBlank(typed)) return 0;
-        if (const int n = LenientNumber(typed); n != 0) {
+        // A typed number, 0 included, is checked; other text is a name.
+        const std::string_view answer = TrimmedView(typed);
+        if (const int n = LenientNumber(typed); n != 0 || (answer[0] >= '0' && answer[0] <= '9')) {
             if (n >= 1 && n < st.next.person) return n;
             st.screen.at(4, 35, "INVALID NUMBER", form);
             st.console.pause(2000);

@@ -317,6 +317,11 @@ bool TerminalConsole::pause(int ms) {
     return keyWithin(ms).has_value();
 }
 
+std::optional<Key> TerminalConsole::pauseForKey(int ms) {
+    present();
+    return keyWithin(ms);
+}
+
 bool TerminalConsole::takeIfNext(Key wanted, int ms) {
     present();
     const std::optional<Key> k = keyWithin(ms);

@@ -30,6 +30,7 @@ public:
     // Shows the page first, so a long-running routine that polls stays visible.
     std::optional<Key> pollKey() override;
     bool pause(int ms) override;
+    std::optional<Key> pauseForKey(int ms) override;
     bool takeIfNext(Key wanted, int ms) override;
     void delay(int ms) override;
     void beep() override;

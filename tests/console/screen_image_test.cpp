@@ -274,3 +274,16 @@ TEST(StoredImages, CharacterChartListsEachCodeWithItsCharacter) {
         }
     }
 }
+
+// Each setting's value is written at column 67: its row's dots end before
+// column 66, and the right border stands in column 78 on every row.
+TEST(StoredImages, GroupSheetOptionsLeaveABlankBeforeEachValue) {
+    const Page page = drawn(ImageId::GroupSheetOptions);
+    const std::string border = cp("║");
+    for (int row = 3; row <= 17; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(page.text(row, 66, 2), "  ");
+        EXPECT_EQ(page.text(row, 78, 1), border);
+        EXPECT_EQ(page.rowText(row).size(), 78u);
+    }
+}

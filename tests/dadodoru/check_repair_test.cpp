@@ -638,11 +638,35 @@ TEST(Dadodoru, FilesItCannotHaveAreToldAndLeftAlone) {
 TEST(Dadodoru, TheMenuRunsTheCheckAndStops) {
     DataDirectory d;
     d.files.close();
-    RepairRun run(d, KeyScript().type("Q").press(keys::Enter).type("S"));
+    // A letter it does not offer only beeps.
+    RepairRun run(d, KeyScript().type("X").type("Q").press(keys::Enter).type("S"));
     Dadodoru(run.st);
     EXPECT_TRUE(run.shown("Q = Check the data files and fix errors"));
     EXPECT_TRUE(run.shown("The data files are sound"));
     EXPECT_EQ(run.console.keysLeft(), 0u);
+    EXPECT_EQ(run.console.beeps(), 1);
+}
+
+// A list longer than the screen goes a page at a time; Esc skips to what
+// can be done.
+TEST(FileCheck, AListLongerThanTheScreenGoesAPageAtATime) {
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip);
+        DataDirectory d;
+        FamilyTree tree(d.files);
+        for (int n = 0; n < 20; ++n) DamagePlaceLink(d, tree.person("Lost Place", 'M'));
+        d.writeIndex();
+        d.files.close();
+        KeyScript keys;
+        if (skip) keys.press(keys::Esc);
+        else keys.press(keys::Enter, 2);
+        RepairRun run(d, std::move(keys.type("N")));
+        ASSERT_TRUE(run.run());
+        EXPECT_EQ(run.console.keysLeft(), 0u);
+        EXPECT_TRUE(run.shown("Push Enter for more, or Esc to skip to the end"));
+        EXPECT_EQ(run.shown("Person 23, Born place, names place record 9"), !skip);
+        EXPECT_TRUE(run.shown("Found: 20 damaged, 0 in the name index, 0 loose ends that do no harm."));
+    }
 }
 
 TEST(Dadodoru, WithoutAnOptionsFileItSaysWhereToStart) {

@@ -1,6 +1,8 @@
 // Menu choice L: the ahnentafel through the custom report engine.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "report_rig.h"
 #include "kinward/reports/ahnentafel.h"
 
@@ -85,6 +87,38 @@ TEST(Ahnentafel, EscWhilePrintingEndsTheReportWithAMessageAndNoSaveQuestion) {
     EXPECT_EQ(out.find("John Albert Smith"), std::string::npos);
     EXPECT_TRUE(out.ends_with("     2      \r\nPRINTOUT INTERRUPTED\r\n")) << out;
     EXPECT_EQ(f.rig.fx.dataFile("REPORTS.DT4"), "");
+}
+
+// On the screen a line of 100 columns takes two rows: a page counts its
+// rows, so at the first page pause the root and his parents still stand on
+// the screen.
+TEST(Ahnentafel, OnTheScreenAPageHoldsWhatFitsItsRows) {
+    kwtest::ReportRig rig;
+    // Four complete generations: person n's parents are 2n and 2n + 1.
+    std::vector<int> number(16);
+    for (int a = 1; a <= 15; ++a)
+        number[static_cast<std::size_t>(a)] = rig.tree.person("Ancestor " + std::to_string(a), a % 2 ? 'F' : 'M', "1900");
+    for (int a = 1; a <= 7; ++a)
+        rig.tree.marry(number[static_cast<std::size_t>(2 * a)], number[static_cast<std::size_t>(2 * a + 1)],
+                       {number[static_cast<std::size_t>(a)]});
+    rig.ready();
+    rig.toDevice(kw::DeviceKind::Display);
+    auto& keys = rig.keys();
+    keys.type("1").press(Enter).line("n");
+    // Name (40), birth date (15), birth place (30): 100 columns with the number.
+    keys.type("2").press(Enter).press(Enter).type("5").press(Enter).press(Enter);
+    keys.type("6").press(Enter).type("30").press(Enter).press(F1);
+    keys.press(Enter, 8);
+    kw::Ahnentafel(rig.st());
+    const kw::Page* first = nullptr;
+    for (const kw::Page& shot : rig.fx.console.shots)
+        if (!first && shot.text(25, 40, 38) == "Push Enter to continue or ESC to quit ") first = &shot;
+    ASSERT_NE(first, nullptr);
+    for (const char* name : {"Ancestor 1 ", "Ancestor 2 ", "Ancestor 3 "}) {
+        bool shown = false;
+        for (int row = 1; row <= kw::kRows; ++row) shown = shown || first->rowText(row).find(name) != std::string::npos;
+        EXPECT_TRUE(shown) << name;
+    }
 }
 
 TEST(Ahnentafel, GenerationHeadings) {

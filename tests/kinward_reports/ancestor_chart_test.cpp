@@ -65,18 +65,25 @@ TEST(AncestorChart, EachFormatToDiskWithCodesMatchesItsGoldenFile) {
     }
 }
 
-// Without codes a chart is the same chart without the compressed and
-// regular print codes (default codes: 15 and 18, each with six zeros).
-TEST(AncestorChart, WithoutCodesTheSameChartLacksOnlyThePrinterCodes) {
+// A disk file without codes is plain text, one line a line: formats A, B
+// and H come as for a printer that can neither backspace nor return without
+// a line feed (the same chart a file with codes gets for such a printer,
+// without the codes), and no carriage return or backspace stands alone.
+TEST(AncestorChart, WithoutCodesAChartIsWrittenAsForAPrinterThatCannotGoBack) {
     const std::string compressed = std::string("\x0f") + std::string(6, '\0');
     const std::string regular = std::string("\x12") + std::string(6, '\0');
-    for (const ChartCase& c : kCharts) {
-        SCOPED_TRACE(c.golden);
-        std::string withCodes = RunChart(c, DeviceKind::DiskWithCodes);
+    for (const char* answers : {"AN\r", "AS\r", "B\r\r", "HS", "H\r"}) {
+        SCOPED_TRACE(answers);
+        const std::string plain = RunChart({"", Overprinting, answers}, DeviceKind::DiskWithoutCodes);
+        std::string withCodes = RunChart({"", NoOverprint, answers}, DeviceKind::DiskWithCodes);
         for (const std::string& code : {compressed, regular})
             for (auto at = withCodes.find(code); at != std::string::npos; at = withCodes.find(code))
                 withCodes.erase(at, code.size());
-        EXPECT_EQ(RunChart(c, DeviceKind::DiskWithoutCodes), withCodes);
+        EXPECT_EQ(plain, withCodes);
+        EXPECT_NE(plain.find("Robert Smith"), std::string::npos);
+        EXPECT_EQ(plain.find('\b'), std::string::npos);
+        for (auto at = plain.find('\r'); at != std::string::npos; at = plain.find('\r', at + 1))
+            ASSERT_EQ(plain[at + 1], '\n') << "a carriage return alone at " << at;
     }
 }
 
@@ -138,11 +145,59 @@ TEST(AncestorChart, PauseBetweenSheetsWaitsForTheNextPageAndEscThereStops) {
     }
 }
 
+std::size_t LineEnds(std::string_view text) {
+    std::size_t n = 0;
+    for (auto at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) ++n;
+    return n;
+}
+
+// Double spacing gives each row four lines: format E's main chart fills
+// two sheets of 64 lines (three empty lines, 31 rows, the last line), and
+// its later generations the same 128 lines; F's sheets take no more each.
+TEST(AncestorChart, DoubleSpacedChartsFitTheirSheets) {
+    const std::string e = RunChart({"", Overprinting, "E"}, DeviceKind::DiskWithCodes);
+    const auto firstFeed = e.find('\f');
+    ASSERT_NE(firstFeed, std::string::npos);
+    EXPECT_EQ(LineEnds(std::string_view(e).substr(0, firstFeed)), 128u);
+    EXPECT_EQ(LineEnds(std::string_view(e).substr(firstFeed + 1)), 128u);
+    const std::string f = RunChart({"", Overprinting, "F"}, DeviceKind::DiskWithCodes);
+    std::size_t sheets = 0;
+    for (std::size_t at = 0, feed; (feed = f.find('\f', at)) != std::string::npos; at = feed + 1, ++sheets)
+        EXPECT_LE(LineEnds(std::string_view(f).substr(at, feed - at)), 128u) << "sheet " << sheets;
+    EXPECT_EQ(sheets, 3u);
+}
+
+// With "Pause after each page" the double-spaced chart stops between rows
+// 15 and 16, at the end of the first sheet: 3 empty lines and 15 rows of 4.
+TEST(AncestorChart, TheDoubleSpacedChartPausesAtTheEndOfItsFirstSheet) {
+    const auto pausing = [](kw::Options& o) {
+        Overprinting(o);
+        o.setNumber(kw::Setting::PauseAfterPage, 1);
+    };
+    ReportRig rig(pausing);
+    kwtest::SmithFamily(rig);
+    rig.toPrinter();
+    rig.type("E6\r");
+    rig.keys().press(keys::Esc);  // at the first pause
+    kw::AncestorChart(rig.st());
+    const std::string out = rig.printed();
+    ASSERT_TRUE(out.ends_with(kInterrupted));
+    EXPECT_EQ(LineEnds(std::string_view(out).substr(0, out.size() - kInterrupted.size())), 3u + 15u * 4u);
+}
+
 TEST(AncestorChart, FormatsThatOverprintAreRefusedToAPrinterThatCannot) {
-    for (const char* format : {"C", "G"}) {
-        ReportRig rig(NoOverprint);
+    struct Case {
+        const char* format;
+        void (*options)(kw::Options&);
+        DeviceKind device;
+    };
+    for (const Case c : {Case{"C", NoOverprint, DeviceKind::DiskWithCodes}, {"G", NoOverprint, DeviceKind::DiskWithCodes},
+                         {"D", Overprinting, DeviceKind::DiskWithoutCodes}, {"E", Overprinting, DeviceKind::DiskWithoutCodes}}) {
+        SCOPED_TRACE(c.format);
+        const char* format = c.format;
+        ReportRig rig(c.options);
         kwtest::SmithFamily(rig);
-        kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
+        kwtest::ToDiskFile(rig, c.device);
         rig.type(format);
         const auto before = rig.fx.console.clockMs();
         kw::AncestorChart(rig.st());
@@ -157,7 +212,7 @@ TEST(AncestorChart, ARootOutsideThePersonFileBeepsAndPrintsNothing) {
     for (const char* root : {"99", "0", "ab"}) {
         ReportRig rig;
         kwtest::SmithFamily(rig);
-        kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
+        kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
         rig.type(std::string("A\r\r\r") + root + "\r");
         kw::AncestorChart(rig.st());
         EXPECT_EQ(rig.fx.console.beeps(), 1) << root;
@@ -168,7 +223,7 @@ TEST(AncestorChart, ARootOutsideThePersonFileBeepsAndPrintsNothing) {
 TEST(AncestorChart, ARootNamedByNameIsPickedFromTheIndex) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
-    kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
+    kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
     rig.type("A\r\r\rRobert Smith\r");
     rig.keys().press(keys::F1);  // the one match is the person
     kw::AncestorChart(rig.st());
@@ -191,14 +246,15 @@ TEST(AncestorChart, DamagedLinksPrintWhatCanBePrinted) {
     rig.ready();
     for (const char* format : {"A\r\r\r", "E", "H\r"}) {
         SCOPED_TRACE(format);
-        kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
+        kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
         rig.type(std::string(format) + "6\r");
         kw::AncestorChart(rig.st());
         const std::string out = rig.output();
         EXPECT_NE(out.find("Robert Smith"), std::string::npos);
         EXPECT_EQ(out.find("Martha Hill"), std::string::npos);
         EXPECT_EQ(out.find("Richard Smith"), std::string::npos);
-        EXPECT_TRUE(out.ends_with("\f")) << "the chart ran to its end";
+        // The chart ran to its end: the form feed, then the regular print codes.
+        EXPECT_TRUE(out.ends_with("\f\x12" + std::string(6, '\0')));
         std::filesystem::remove(rig.outputPath());
     }
 }

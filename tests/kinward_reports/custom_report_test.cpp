@@ -122,7 +122,7 @@ TEST(CustomReport, DamagedFormatsAreToldAndNotUsed) {
     EXPECT_TRUE(console.everShown(22, 1, " Report 2 cannot be used: a field number is out of range "));
     EXPECT_TRUE(console.everShown(22, 1, " Report 3 cannot be used: it is incomplete "));
     EXPECT_EQ(console.keysLeft(), 0u);
-    EXPECT_EQ(f.rig.output(), "S \r\n\r\nM \r\nF \r\nF \r\n\r\f");
+    EXPECT_EQ(f.rig.output(), "S \r\n\r\nM \r\nF \r\nF \r\n\f");  // a plain text file: no carriage return alone
 }
 
 TEST(CustomReport, WithoutSavedFormatsTheDesignerComesAtOnceAndF5ComesBackToIt) {
@@ -150,6 +150,29 @@ TEST(CustomReport, PagesBreakWithAFormFeedAndTheWholeHeadingAgain) {
     rig.keys().line("c").line("y").line("Everybody").line("n");
     kw::NameLists(rig.st());
     kwtest::ExpectGolden(rig.output(), "custom_pages.txt");
+}
+
+// The questions after the design stand alone on their rows: nothing of the
+// designer's hints is left beside them.
+TEST(CustomReport, TheReportQuestionsStandOnRowsOfTheirOwn) {
+    SmallFamily f;
+    f.rig.toDevice(kw::DeviceKind::DiskWithCodes);
+    f.customInNumberOrder().type("1").press(F1);
+    f.rig.keys().line("r").line("y").line("").line("n");
+    f.run();
+    EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u);
+    for (const std::string question : {"Regular or Compressed print or Quit?  R or C or Q",
+                                       "Do you want today's date on the page?  Y or n", "Type a page heading if desired"}) {
+        bool asked = false;
+        for (const kw::Page& shot : f.rig.fx.console.shots)
+            for (int row = 22; row <= kw::kRows; ++row)
+                if (shot.rowText(row).starts_with(question)) {
+                    asked = true;
+                    // The question and at most its one-letter answer.
+                    EXPECT_LE(shot.rowText(row).size(), question.size() + 2) << shot.rowText(row);
+                }
+        EXPECT_TRUE(asked) << question;
+    }
 }
 
 TEST(CustomReport, OnTheScreenPagesWaitAndTheColumnHeadingsComeBack) {

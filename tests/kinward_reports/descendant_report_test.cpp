@@ -39,6 +39,37 @@ TEST(DescendantReport, OutlineWithRelationshipsToAGreatGreatGranddaughter) {
     ExpectDescendantGolden("descendant_relationships.txt", rig.disk());
 }
 
+// Kit descends from Adam twice, through his father Gil and through his
+// mother Fay (cousins who married). The search meets him first below Gil;
+// Fay, printed below her father Ed, is still his MOTHER, and her line's
+// people are reckoned by the nearer of Kit's two lines.
+TEST(DescendantReport, RelationshipsToAPersonWhoDescendsByTwoLinesTakeTheNearest) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    rig.keys().line(std::to_string(f.adam)).press(Enter, 7).type("Y").line(std::to_string(f.kit));
+    rig.keys().press(Enter, 2);
+    rig.diskFile();
+    kw::DescendantReport(rig.fx.st);
+    const std::string out = rig.disk();
+    ExpectDescendantGolden("descendant_two_lines.txt", out);
+    struct Case {
+        const char* entry;
+        const char* relationship;
+    };
+    // The person's entry, then the first relationship printed after it.
+    for (const Case c : {Case{"* Fay Mason", "(MOTHER)"},
+                         Case{"* Gil Cross", "(FATHER)"},
+                         Case{"* Ed Mason", "(GRANDFATHER)"},
+                         Case{"* Beth Root", "(GREAT-GRANDMOTHER)"},
+                         Case{"* Cora Root", "(GRANDMOTHER)"}}) {
+        const auto at = out.find(c.entry);
+        ASSERT_NE(at, std::string::npos) << c.entry;
+        const auto open = out.find('(', out.find("\r\n", at));
+        EXPECT_EQ(out.substr(open, std::string_view(c.relationship).size()), c.relationship) << c.entry;
+    }
+}
+
 TEST(DescendantReport, PagesWithCodesGenerationBarBoldNamesAndWrappedSpouses) {
     DescendantRig rig([](kw::Options& o) { o.setNumber(kw::Setting::BoldWhileCompressed, 1); });
     const auto f = rig.family();
@@ -50,6 +81,52 @@ TEST(DescendantReport, PagesWithCodesGenerationBarBoldNamesAndWrappedSpouses) {
     rig.diskFile();
     kw::DescendantReport(rig.fx.st);
     ExpectDescendantGolden("descendant_pages_codes.txt", rig.disk());
+}
+
+// Long names, code numbers, Ref fields, dates and two marriages at a line
+// length of 60: every line stays within 60 columns, wrapped lines as far in
+// as the text lets them be.
+TEST(DescendantReport, NoLinePassesTheLineLengthAskedFor) {
+    DescendantRig rig;
+    kwtest::FamilyTree t(rig.fx.st.files);
+    const auto dated = [&](std::string_view name, char sex, std::string_view born, std::string_view died) {
+        const int n = t.person(name, sex, born);
+        t.edit(n, [&](kw::PersonRecord& p) {
+            p.events[kw::PersonRecord::Died].date = kw::FitField(died, 15);
+            p.reference = kw::FitField("REF-" + std::to_string(n) + "-LONG", 15);
+        });
+        return n;
+    };
+    const int root = dated("Bartholomew Fitzwilliam Montgomery-Smythe", 'M', "12-Mar-1801", "30-Nov-1888");
+    const int first = dated("Georgiana Elizabeth Wentworth-Harrington", 'F', "01-Jan-1803", "15-Aug-1830");
+    const int second = dated("Philippa Constance Ashby-Cholmondeley", 'F', "ABT 1805", "");
+    const int son = dated("Frederick Augustus Montgomery-Smythe", 'M', "", "04-Jul-1899");
+    const int wife = dated("Wilhelmina Adelaide Featherstonehaugh", 'F', "1830", "1901");
+    const int daughter = dated("Clementine Montgomery-Smythe", 'F', "1832", "");
+    const int m1 = t.marry(root, first, {son});
+    t.editMarriage(m1, [](kw::MarriageRecord& m) {
+        m.events[kw::MarriageRecord::Married].date = kw::FitField("14-Feb-1825", 15);
+    });
+    t.marry(root, second, {daughter});
+    t.marry(son, wife, {});
+    rig.fx.restart();
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    // Code numbers and Ref, lines of 60, relationships to the root.
+    rig.keys().line(std::to_string(root)).type("YY").press(Enter).press(kw::keys::Esc).line("60");
+    rig.keys().press(Enter, 3).type("Y").line(std::to_string(root)).press(Enter, 2);
+    rig.diskFile();
+    kw::DescendantReport(rig.fx.st);
+    const std::string out = rig.disk();
+    ExpectDescendantGolden("descendant_line_length.txt", out);
+    ASSERT_NE(out.find("Wilhelmina Adelaide Featherstonehaugh"), std::string::npos);
+    // Every line but the page heading, which has its fixed layout.
+    std::size_t lines = 0;
+    for (std::size_t at = 0, end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2, ++lines) {
+        const std::string_view line = std::string_view(out).substr(at, end - at);
+        if (line.starts_with("DESCENDANTS OF: ")) continue;
+        EXPECT_LE(kw::RightTrimmedView(line).size(), 60u) << line;
+    }
+    EXPECT_GT(lines, 8u);
 }
 
 TEST(DescendantReport, ScreenPagesHighlightNamesAndPauseBetweenPages) {

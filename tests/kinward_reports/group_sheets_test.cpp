@@ -138,6 +138,23 @@ TEST(GroupSheets, APersonalMessageClosesEveryPage) {
     EXPECT_EQ(rig.fx.dataFile("BOTTMESS.DTA").substr(0, 80), kw::FitField("The Smith papers", 78) + "\r\n");
 }
 
+// Asked for a message with no message file there, the editor makes the
+// file, empty; not saving leaves it so.
+TEST(GroupSheets, AMissingMessageFileIsMadeEmpty) {
+    ReportRig rig;
+    kwtest::SmithFamily(rig);
+    rig.st().printParameters.setElement(13, 'Y');
+    kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
+    ASSERT_FALSE(std::filesystem::exists(rig.fx.dir.file("BOTTMESS.DTA")));
+    rig.keys().press(keys::F1);
+    rig.type("\r\r\r\rN");  // four lines left blank, not saved
+    rig.type("\r");
+    kw::GroupSheets(rig.st());
+    EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+    ASSERT_TRUE(std::filesystem::exists(rig.fx.dir.file("BOTTMESS.DTA")));
+    EXPECT_EQ(rig.fx.dataFile("BOTTMESS.DTA"), "");
+}
+
 TEST(GroupSheets, OnTheScreenPagesWaitForTheUser) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
@@ -162,6 +179,27 @@ TEST(GroupSheets, EscBetweenPersonsStopsARunAndThePrinterIsTold) {
     EXPECT_EQ(rig.printed(), std::string("\r\n - Printout interrupted -\r\n\f"));
 }
 
+// Sheets for John's descendants on the printer: Robert, Sarah and Thomas
+// have no spouse, and each is passed over with a 3-second message. Esc that
+// cuts Robert's message short stops the run as Esc between persons does:
+// the printer is told, and no message follows for Sarah or Thomas.
+TEST(GroupSheets, EscDuringATimedMessageStopsTheRun) {
+    ReportRig rig;
+    kwtest::SmithFamily(rig);
+    rig.toPrinter();
+    rig.keys().press(keys::F1);
+    rig.type("D\r1\r\r");
+    const auto message = [](const kw::Page& page) { return page.text(21, 1, 18) == " No spouse or kids"; };
+    rig.fx.console.escWhenShown = message;
+    kw::GroupSheets(rig.st());
+    int shown = 0;
+    for (const kw::Page& shot : rig.fx.console.shots) shown += message(shot) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    const std::string out = rig.printed();
+    EXPECT_NE(out.find("William Smith"), std::string::npos);
+    EXPECT_TRUE(out.ends_with("\r\n - Printout interrupted -\r\n\f")) << out;
+}
+
 TEST(GroupSheets, AnInvalidNumberEndsTheReport) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
@@ -169,7 +207,10 @@ TEST(GroupSheets, AnInvalidNumberEndsTheReport) {
     rig.keys().press(keys::F1);
     rig.type("99\r");
     kw::GroupSheets(rig.st());
-    EXPECT_TRUE(rig.fx.console.everShown(rig.st().console.page().cursorRow, 35, "INVALID NUMBER"));
+    // The message stands alone on row 22, which held the instructions.
+    bool alone = false;
+    for (const kw::Page& shot : rig.fx.console.shots) alone = alone || shot.rowText(22) == std::string(34, ' ') + "INVALID NUMBER";
+    EXPECT_TRUE(alone);
     EXPECT_EQ(rig.output(), "");
 }
 

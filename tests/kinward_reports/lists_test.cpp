@@ -95,6 +95,42 @@ TEST(NameLists, BirthdayListByMonthWithAgesAsOfToday) {
     kwtest::ExpectGolden(f.rig.output(), "lists_birthday.txt");
 }
 
+// Without unknown births, a birth date that gives no day and month (a year
+// alone, a phrase, a garbled date) is no birthday either: those persons are
+// left out and counted, where they were filed under a day ("1887" under the
+// 18th) and a month ("ABT 1333" under "AB").
+TEST(NameLists, BirthdayListLeavesOutDatesWithoutDayAndMonthAndSaysHowMany) {
+    ListFamily f;
+    f.rig.tree.person("Hugo Year", 'M', "1887");
+    f.rig.tree.person("Ida Phrase", 'F', "ABT 1333");
+    f.rig.ready();
+    f.rig.toDisk();
+    f.keys().type("6").line("n").line("n").line("").line("").line("");  // unknown births out, the dead out
+    f.keys().type("7").press(Enter).line("n").line("n");
+    f.run();
+    EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u);
+    EXPECT_EQ(f.data("BIRTH1.DTA"), workLine("Smith, John Albert", 1, "03121920") + workLine("Smith, Mary", 2, "01 11922") +
+                                        workLine("Brown, Peter, Jr.", 6, "06201950"));
+    EXPECT_TRUE(kwtest::ShownAnywhere(f.rig.fx.console, "Left out, as their birth dates give no day and month: 3 persons"));
+    kwtest::ExpectGolden(f.rig.output(), "lists_birthday_known_days.txt");
+}
+
+TEST(Birthdays, ADateGivesABirthdayOnlyWithADayAndAMonth) {
+    struct Case {
+        const char* date;
+        int format;
+        bool birthday;
+    };
+    for (const Case c : {Case{"12-Mar-1920", 1, true}, Case{" 1-Jan-1922", 1, true}, Case{"1887", 1, false},
+                         Case{"ABT 1333", 1, false}, Case{"xx-Foo-1960", 1, false}, Case{"  -Mar-1920", 1, false},
+                         Case{"31-Dec-1999", 1, true}, Case{"12-31-1999", 0, true}, Case{"1887", 0, false},
+                         Case{"13-01-1999", 0, false}, Case{"31-12-1999", 9, true}}) {
+        kw::RecordEvent born;
+        born.date = kw::FitField(c.date, 15);
+        EXPECT_EQ(kw::HasBirthday(born, c.format), c.birthday) << c.date << " format " << c.format;
+    }
+}
+
 TEST(NameLists, DescendantsWithSpousesAndAnAddedPerson) {
     ListFamily f;
     const int ann = f.ann;

@@ -212,6 +212,23 @@ TEST(TreeChart, NameLengthDecidesTheColumnWidthAndTheGenerationLimit) {
     }
 }
 
+// 0 is a number outside the file, as 99 is: said, and the chart ends.
+TEST(TreeChart, ANumberOutsideTheFileIsInvalid) {
+    for (const char* typed : {"0", "99"}) {
+        SCOPED_TRACE(typed);
+        DescendantRig rig;
+        rig.family();
+        rig.device(OutputDevice::Kind::DiskWithoutCodes);
+        rig.diskFile();
+        rig.keys().line(typed);
+        kw::TreeChart(rig.fx.st);
+        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        EXPECT_TRUE(rig.fx.console.everShown(4, 35, "INVALID NUMBER"));
+        EXPECT_EQ(rig.fx.console.beeps(), 0);
+        EXPECT_EQ(rig.disk(), "");
+    }
+}
+
 TEST(TreeChart, GenerationsAndNameLengthOutsideTheirRanges) {
     // A name length of 12 rings the bell and is asked again; 1 generation
     // becomes 2.

@@ -238,7 +238,11 @@ TEST(Cards, NumbersOutsideTheFileEndTheModule) {
         for (const char* k = c.keys; *k; ++k) fx.console.script().press(*k == '\r' ? keys::Enter : keys::Char(*k));
         ThreeByFiveCards(fx.st);
         EXPECT_EQ(fx.console.keysLeft(), 0u);
-        EXPECT_EQ(fx.console.everShown(22, 35, "INVALID NUMBER"), c.invalidNumber);
+        // The message stands alone on row 22, which held the instructions.
+        bool alone = false;
+        for (const kw::Page& shot : fx.console.shots)
+            alone = alone || shot.rowText(22) == std::string(34, ' ') + "INVALID NUMBER";
+        EXPECT_EQ(alone, c.invalidNumber);
         EXPECT_EQ(fx.console.beeps(), c.invalidNumber ? 0 : 1);
         EXPECT_EQ(kwtest::readFile(fx.programFile("10DEC26.TXT")), "");
     }

@@ -366,6 +366,45 @@ TEST(RegisterReport, ASpouseNumberedAbove10000IsReferredToItsMarriage) {
     EXPECT_EQ(Occurrences(text, "Frank High"), 1u);
 }
 
+// Dan is written first as the husband in Eve's paragraph (they are second
+// cousins' children of one root, and her line comes first). His own
+// paragraph refers to that marriage, then goes on with his earlier marriage
+// and its children, who are listed there and nowhere else: Gus in full,
+// Ivy with the number of her own paragraph in the next generation.
+TEST(RegisterReport, ASpouseWrittenFirstKeepsTheChildrenOfHisOtherMarriage) {
+    KwReportFixture fx;
+    kwtest::FamilyTree& f = fx.tree;
+    const int adam = f.person("Adam Vale", 'M', "1800");
+    const int cleo = f.person("Cleo Vale", 'F', "1825");
+    const int ben = f.person("Ben Vale", 'M', "1827");
+    f.marry(adam, 0, {cleo, ben});
+    const int eve = f.person("Eve Moss", 'F', "1850");
+    f.marry(0, cleo, {eve});
+    const int dan = f.person("Dan Vale", 'M', "1852");
+    f.marry(ben, 0, {dan});
+    const int faye = f.person("Faye Dunn", 'F', "1853");
+    const int gus = f.person("Gus Vale", 'M', "1875");
+    const int ivy = f.person("Ivy Vale", 'F', "1877");
+    const int first = f.marry(dan, faye, {gus, ivy});
+    fx.married(first, "1874", "York");
+    const int hal = f.person("Hal Vale", 'M', "1885");
+    const int second = f.marry(dan, eve, {hal});
+    fx.married(second, "1884", "");
+    f.marry(0, ivy, {f.person("Jon Vale", 'M', "1900")});
+    fx.reload();
+    fx.st.output.select(DeviceKind::DiskWithTabs);
+    fx.console.script().press(keys::Enter).line(std::to_string(adam));
+    fx.acceptRegisterQuestions();
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    KwReportFixture::expectGolden("register_spouse_first.txt", text);
+    for (const char* each : {"Gus Vale", "Hal Vale", "Jon Vale"}) EXPECT_EQ(Occurrences(text, each), 1u) << each;
+    // Ivy is announced with the number of her own paragraph, which follows.
+    EXPECT_NE(text.find("\t\t6.\tii\tIvy b. 1877.\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n6. Ivy Vale b. 1877.\r\n"), std::string::npos);
+}
+
 // Links that go round in circles (a marriage naming its husband as each of
 // its 24 children) make generations larger than the whole file: what no
 // list can hold is left out and counted on the screen, nothing else is hurt.

@@ -65,6 +65,13 @@ TEST(ReportStartUp, FirstRunMakesTheOptionsAndTheFilesAndStops) {
     EXPECT_EQ(run.play(), 0);
     EXPECT_TRUE(run.console.everShown(11, 33, " More reports "));
     EXPECT_TRUE(run.console.everShown(24, 1, "If you have only 1 disk drive, insert data disk now, then push enter to start"));
+    // The colour question stands alone on the row the first prompt used.
+    EXPECT_TRUE(run.shown("If you have a color monitor"));
+    for (const Page& p : run.console.shots) {
+        if (p.rowText(24).find("If you have a color monitor") != std::string::npos) {
+            EXPECT_EQ(p.text(24, 1, 4), "    ");
+        }
+    }
     EXPECT_TRUE(run.console.everShown(21, 3, " 0 names in file"));
     EXPECT_TRUE(run.console.everShown(24, 3, " 0 locations"));
     EXPECT_TRUE(run.console.everShown(3, 13, "This program contains extra reports for Kinward"));

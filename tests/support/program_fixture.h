@@ -40,10 +40,17 @@ public:
     // escAtPoll-th time (0: never), so a report can be stopped part way.
     std::optional<kw::Key> pollKey() override {
         if (escAtPoll > 0 && ++polls == escAtPoll) return kw::keys::Esc;
+        if (escWhenShown && escWhenShown(page())) {
+            escWhenShown = {};
+            return kw::keys::Esc;
+        }
         return HeadlessConsole::pollKey();
     }
     int escAtPoll = 0;
     int polls = 0;
+    // Esc pressed once, the first time the keyboard is looked at while the
+    // page shows what this looks for (a key pressed during a message).
+    std::function<bool(const kw::Page&)> escWhenShown;
 
     kw::Key readKey() override {
         if (beforeKey) beforeKey(page());
