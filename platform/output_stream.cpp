@@ -45,7 +45,12 @@ AppendFile::~AppendFile() { static_cast<void>(close()); }
 
 Status AppendFile::open(const std::string& hostPath) {
     if (fd_ >= 0) ::close(fd_);
-    fd_ = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    path_ = hostPath;
+    written_ = false;
+    // Made here, or there already: only a file made here is removed unused.
+    fd_ = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+    created_ = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) error_ = Reason(errno);
     struct stat info {};
     regular_ = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
@@ -55,6 +60,7 @@ Status AppendFile::open(const std::string& hostPath) {
 Status AppendFile::write(std::string_view bytes) {
     int err = 0;
     if (fd_ < 0) return Status::failure(error_);
+    if (!bytes.empty()) written_ = true;
     if (regular_) {
         if (WriteAll(fd_, bytes)) return {};
         err = errno;
@@ -71,6 +77,13 @@ Status AppendFile::close() {
     fd_ = -1;
     if (rc != 0) error_ = Reason(errno);
     return rc == 0 ? Status() : Status::failure(error_);
+}
+
+Status AppendFile::closeRemovingIfUnused() {
+    const bool unused = fd_ >= 0 && regular_ && created_ && !written_;
+    Status closed = close();
+    if (unused && closed) ::unlink(path_.c_str());
+    return closed;
 }
 
 // Nothing is left to tell anybody how the command ended.

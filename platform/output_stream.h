@@ -21,10 +21,17 @@ public:
     Status open(const std::string& hostPath);
     Status write(std::string_view bytes);
     Status close();
+    // Closes; a file that open() created and nothing was written to is
+    // taken away again, so an output given up before its first byte leaves
+    // nothing behind.
+    Status closeRemovingIfUnused();
 
 private:
     int fd_ = -1;
     bool regular_ = false;  // a regular file: no reader can go away
+    bool created_ = false;  // open() made the file
+    bool written_ = false;  // bytes have gone into it
+    std::string path_;
     std::string error_;
 };
 

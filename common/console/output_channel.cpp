@@ -45,7 +45,8 @@ void BlockChannel::finish() {
     end();
 }
 
-FileChannel::FileChannel(const std::string& hostPath) : name_(hostPath) {
+FileChannel::FileChannel(const std::string& hostPath, const std::string& shownName)
+    : name_(shownName.empty() ? hostPath : shownName) {
     if (Status opened = file_.open(hostPath); !opened) fail("Cannot open " + name_ + ": " + opened.reason());
 }
 
@@ -57,7 +58,7 @@ void FileChannel::deliver(std::string_view bytes) {
 }
 
 void FileChannel::end() {
-    if (Status closed = file_.close(); !closed) fail("Cannot write " + name_ + ": " + closed.reason());
+    if (Status closed = file_.closeRemovingIfUnused(); !closed) fail("Cannot write " + name_ + ": " + closed.reason());
 }
 
 CommandChannel::CommandChannel(const std::string& command) {

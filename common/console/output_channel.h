@@ -74,7 +74,8 @@ private:
 // a printer port set to a file.
 class FileChannel : public BlockChannel {
 public:
-    explicit FileChannel(const std::string& hostPath);
+    // shownName: how failures name the file (the host path when empty).
+    explicit FileChannel(const std::string& hostPath, const std::string& shownName = {});
     // Delivers what is still gathered.
     ~FileChannel() override;
 

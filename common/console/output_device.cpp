@@ -44,7 +44,9 @@ std::unique_ptr<OutputChannel> OpenDiskOutput(Console& console, FieldEditor& edi
     const auto first = fileName.find_first_not_of(' ');
     const std::string name =
         first == std::string::npos ? std::string() : fileName.substr(first, fileName.find_last_not_of(' ') - first + 1);
-    auto channel = std::make_unique<FileChannel>(hostPathOf(name));
+    // A name whose directory is not there has no host path: it is told as typed.
+    const std::string hostPath = hostPathOf(name);
+    auto channel = std::make_unique<FileChannel>(hostPath, hostPath.empty() ? name : std::string());
     if (channel->failed()) screen.timedMessage(4, 2, channel->error(), editor.colours.formText(), 3000);
     return channel;
 }

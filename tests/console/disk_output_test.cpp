@@ -3,6 +3,8 @@
 #include "common/console/field_editor.h"
 #include "common/console/output_channel.h"
 #include "common/console/output_device.h"
+#include "platform/dos_paths.h"
+#include "platform/host.h"
 #include "platform/headless_console.h"
 #include "support/editor_rig.h"
 #include "support/test_support.h"
@@ -54,8 +56,14 @@ TEST(DiskOutput, AFileThatCannotBeOpenedIsReportedAndNothingStarts) {
     KeyScript script;
     script.press(keys::Esc).line("NODIR/X.TXT");
     Rig rig(std::move(script));
-    auto channel = rig.open();
+    // Names resolved as the programs resolve them: a directory that is not
+    // there gives no host path, and the name is told as typed.
+    const HeadlessHost host;
+    const DosPaths paths(host, rig.dir.str());
+    auto channel = OpenDiskOutput(rig.console, rig.editor, rig.fileName,
+                                  [&](const std::string& name) { return paths.resolve(name).hostPath; });
     EXPECT_TRUE(channel->failed());
+    EXPECT_EQ(channel->error(), "Cannot open NODIR/X.TXT: No such file or directory");
     EXPECT_EQ(rig.console.beeps(), 1);
     EXPECT_GE(rig.console.clockMs(), 3000);
     EXPECT_FALSE(channel->write("lost"));

@@ -220,6 +220,24 @@ TEST(AncestorChart, ARootOutsideThePersonFileBeepsAndPrintsNothing) {
     }
 }
 
+// A chart given up at its root question has written nothing: the file it
+// made for its output is not left behind, and a file that was there already
+// stays as it was.
+TEST(AncestorChart, AChartGivenUpBeforeItsFirstLineLeavesNoFile) {
+    for (const char* before : {"", "an earlier report\r\n"}) {
+        SCOPED_TRACE(before);
+        ReportRig rig;
+        kwtest::SmithFamily(rig);
+        if (*before) kwtest::writeFile(rig.outputPath(), before);
+        kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
+        rig.type("A\r\r\r\r");  // the root's answer left empty
+        kw::AncestorChart(rig.st());
+        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        EXPECT_EQ(std::filesystem::exists(rig.outputPath()), *before != '\0');
+        EXPECT_EQ(rig.output(), before);
+    }
+}
+
 TEST(AncestorChart, ARootNamedByNameIsPickedFromTheIndex) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
