@@ -11,11 +11,13 @@
 // program that only starts and shows the menu, best of a few runs each; its ratio is to one read of
 // every record of the five data files, measured in the same run. Peak memory
 // is the whole process's. Run from the repository root:
-//   build-bench/bench_reports [--keep] [FIXTURE-DIR]
-// --keep leaves the families and the outputs in the temporary directory.
+//   build-bench/bench_reports [--keep] [--lifelines] [FIXTURE-DIR]
+// --keep leaves the families and the outputs in the temporary directory;
+// --lifelines runs only the comparison with LifeLines.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -88,10 +91,74 @@ double CpuMilliseconds(const struct rusage& usage) {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
+// A started program followed to its end, for its peak memory. The peak the
+// system keeps for a process counts the memory of the one it was started
+// from, this benchmark, which grows with the families it holds; so the
+// program is traced and its own peak read just before it ends.
+class Followed {
+public:
+    // In the new process, before it runs the program.
+    static void allow() { ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr); }
+
+    // In this one, once the new process is started: lets it run the program.
+    explicit Followed(pid_t pid) : pid_(pid) {
+        int raw = 0;
+        if (::waitpid(pid_, &raw, 0) != pid_) Fail("lost a started program");
+        if (!WIFSTOPPED(raw)) {
+            ended_ = ProcessRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+            return;
+        }
+        ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+        ::ptrace(PTRACE_CONT, pid_, nullptr, nullptr);
+    }
+
+    // The run once the program has ended (waiting for it when wait is
+    // set); nothing while it runs.
+    std::optional<ProcessRun> ended(bool wait) {
+        while (!ended_) {
+            int raw = 0;
+            struct rusage usage {};
+            const pid_t got = ::wait4(pid_, &raw, wait ? 0 : WNOHANG, &usage);
+            if (got == 0) return std::nullopt;
+            if (got != pid_) Fail("lost a started program");
+            if (WIFSTOPPED(raw)) {
+                const bool exiting = (raw >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8));
+                if (exiting) peakKb_ = PeakKb();
+                // A signal the program was sent goes on to it.
+                const int signal = exiting || WSTOPSIG(raw) == SIGTRAP ? 0 : WSTOPSIG(raw);
+                ::ptrace(PTRACE_CONT, pid_, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+                continue;
+            }
+            ProcessRun run;
+            run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            run.cpuMs = CpuMilliseconds(usage);
+            run.peakKb = peakKb_;
+            ended_ = run;
+        }
+        return ended_;
+    }
+
+private:
+    // The system tells the size of its process files as 0: read to the end.
+    long PeakKb() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+        return 0;
+    }
+
+    pid_t pid_;
+    long peakKb_ = 0;
+    std::optional<ProcessRun> ended_;
+};
+
 // Runs program with its arguments in dir; standard output to outFile,
 // standard error to errFile, standard input from inFile (empty when none).
+// A run past cpuSeconds of processor time (0: no limit) is stopped by the
+// system. The status of a run ended by a signal is 128 and the signal.
 ProcessRun Run(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& dir,
-               const fs::path& outFile, const fs::path& errFile, const fs::path& inFile = "/dev/null") {
+               const fs::path& outFile, const fs::path& errFile, const fs::path& inFile = "/dev/null",
+               int cpuSeconds = 0) {
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -109,17 +176,16 @@ ProcessRun Run(const fs::path& program, const std::vector<std::string>& argument
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (cpuSeconds > 0) {
+            const struct rlimit limit {static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds)};
+            ::setrlimit(RLIMIT_CPU, &limit);
+        }
+        Followed::allow();
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    int raw = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &raw, 0, &usage) != pid) Fail("lost " + program.string());
-    ProcessRun run;
+    ProcessRun run = *Followed(pid).ended(true);
     run.ms = Milliseconds(Clock::now() - start);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.cpuMs = CpuMilliseconds(usage);
-    run.peakKb = usage.ru_maxrss;
     return run;
 }
 
@@ -569,6 +635,9 @@ void PrintGrowth(const std::vector<Row>& rows) {
 // LifeLines, the best of a few rounds of each kept; times are processor
 // time of the whole process, start included on both sides.
 
+// A report of LifeLines that runs longer is stopped and told as such.
+constexpr int kLifeLinesCpuSeconds = 60;
+
 struct LifeLines {
     fs::path llines;
     fs::path llexec;
@@ -633,14 +702,16 @@ public:
         if (pid_ == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
             ::setenv("TERM", "xterm", 1);
+            Followed::allow();
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
+        followed_.emplace(pid_);
     }
     ~Terminal() {
-        if (pid_ > 0) {
+        if (pid_ > 0 && followed_ && !followed_->ended(false)) {
             ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
+            followed_->ended(true);
         }
         if (fd_ >= 0) ::close(fd_);
     }
@@ -665,27 +736,22 @@ public:
     }
     // Types q until the program has ended: its processor time and peak memory.
     ProcessRun quit() {
-        for (int tries = 0; tries < 100; ++tries) {
+        const auto deadline = Clock::now() + std::chrono::minutes(2);
+        while (Clock::now() < deadline) {
             type("q");
-            readSome(100);
-            int raw = 0;
-            struct rusage usage {};
-            if (::wait4(pid_, &raw, WNOHANG, &usage) == pid_) {
-                pid_ = -1;
-                ProcessRun run;
-                run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-                run.cpuMs = CpuMilliseconds(usage);
-                run.peakKb = usage.ru_maxrss;
-                return run;
+            for (int i = 0; i < 5; ++i) {
+                readSome(100);
+                if (const std::optional<ProcessRun> run = followed_->ended(false)) return *run;
             }
         }
-        Fail(name_ + " did not quit");
+        Fail(name_ + " did not quit:\n" + PlainText(written_));
     }
 
 private:
     // What the program writes within ms milliseconds; false once it has
     // closed its terminal.
     bool readSome(int ms) {
+        if (followed_->ended(false)) return false;
         pollfd ready{fd_, POLLIN, 0};
         if (::poll(&ready, 1, ms) <= 0) return true;
         char buffer[65536];
@@ -698,6 +764,7 @@ private:
     std::string name_;
     pid_t pid_ = -1;
     int fd_ = -1;
+    std::optional<Followed> followed_;
     std::string written_;
 };
 
@@ -718,9 +785,9 @@ fs::path ImportIntoLifeLines(const Tools& tools, const LifeLines& ll, const Fami
     t.waitFor({"enter file name"});
     t.type(gedcom.string() + "\r");
     for (;;) {
-        const std::size_t shown = t.waitFor({"Strike any key", "Enter codeset", "Use original keys"});
+        const std::size_t shown = t.waitFor({"Import time", "Enter codeset", "Use original keys", "Strike any key"});
         if (shown == 0) break;
-        t.type(shown == 1 ? "*\r" : "y");
+        t.type(shown == 1 ? "*\r" : shown == 2 ? "y" : " ");
     }
     t.type(" ");
     if (t.quit().status != 0) Fail("llines did not end well after importing " + family.name);
@@ -786,7 +853,8 @@ void CompareWithLifeLines(const Tools& tools, const std::vector<Family>& familie
                         kw.time.cpuMs, kw.peakKb / 1024.0, lifelines.cpuMs, lifelines.peakKb / 1024.0,
                         Ratio(kw.time.cpuMs, lifelines.cpuMs), what);
         };
-        // Each round one run of each side, the best of each kept.
+        // Each round one run of each side, the best of each kept. A run of
+        // LifeLines that fails is told in its row and not tried again.
         const auto bestOf = [&](int rounds, const std::function<Measured()>& ours,
                                 const std::function<ProcessRun()>& theirs, Measured& kw, ProcessRun& lifelines) {
             lifelines.cpuMs = 1e300;
@@ -794,8 +862,10 @@ void CompareWithLifeLines(const Tools& tools, const std::vector<Family>& familie
                 const Measured m = ours();
                 kw.time.keepBest(m.time.ms, m.time.cpuMs);
                 kw.peakKb = std::max(kw.peakKb, m.peakKb);
+                if (lifelines.status > 0) continue;
                 const ProcessRun r = theirs();
-                if (r.cpuMs < lifelines.cpuMs) lifelines.cpuMs = r.cpuMs;
+                lifelines.status = r.status;
+                lifelines.cpuMs = std::min(lifelines.cpuMs, r.cpuMs);
                 lifelines.peakKb = std::max(lifelines.peakKb, r.peakKb);
             }
         };
@@ -818,16 +888,22 @@ void CompareWithLifeLines(const Tools& tools, const std::vector<Family>& familie
                 kRounds, [&] { return RunKeys(tools, report.program, family, report.keys, report.output, root, 1); },
                 [&] {
                     fs::remove(out);
-                    const ProcessRun run = Run(ll->llexec, {"-x", (ll->reports / pair.script).string(), db.string()},
-                                               tools.work, tools.work / "llexec.out", tools.work / "llexec.err", answers);
+                    // Read only, so that a run that breaks off leaves the
+                    // database open to the next; and at most a minute.
+                    ProcessRun run = Run(ll->llexec, {"-r", "-x", (ll->reports / pair.script).string(), db.string()},
+                                         tools.work, tools.work / "llexec.out", tools.work / "llexec.err", answers,
+                                         kLifeLinesCpuSeconds);
                     std::error_code ec;
-                    if (run.status != 0 || fs::file_size(out, ec) == 0)
-                        Fail(std::string(pair.script) + " on " + family.name + " wrote nothing:\n" +
-                             ReadAll(tools.work / "llexec.out") + ReadAll(tools.work / "llexec.err"));
+                    if (run.status == 0 && fs::file_size(out, ec) == 0) run.status = 1;
                     return run;
                 },
                 ours, theirs);
-            print(report.name, ours, theirs, pair.script);
+            std::string what = pair.script;
+            if (theirs.status != 0)
+                what += theirs.status >= 128 ? " broke off (signal " + std::to_string(theirs.status - 128) + ")"
+                                             : " failed: " + PlainText(ReadAll(tools.work / "llexec.out")).substr(0, 200);
+            std::replace_if(what.begin(), what.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+            print(report.name, ours, theirs, what.c_str());
         }
     }
 }
@@ -862,9 +938,11 @@ fs::path FixtureDir() {
 
 int Bench(const std::vector<std::string>& arguments) {
     bool keep = false;
+    bool lifelinesOnly = false;
     fs::path fixtures;
     for (const std::string& a : arguments) {
         if (a == "--keep") keep = true;
+        else if (a == "--lifelines") lifelinesOnly = true;
         else fixtures = a;
     }
     Tools tools;
@@ -899,6 +977,10 @@ int Bench(const std::vector<std::string>& arguments) {
             Fail(name + " has " + std::to_string(families.back().persons) + " persons, not " + std::to_string(size));
     }
 
+    if (lifelinesOnly) {
+        CompareWithLifeLines(tools, families);
+        return 0;
+    }
     std::map<std::string, FamilyTimes> times;
     std::vector<Row> rows;
     for (const Family& family : families) {
