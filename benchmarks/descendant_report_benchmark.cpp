@@ -171,7 +171,7 @@ int main() {
         st.options = NewOptions(true, "");
         st.applyOptions();
         if (!st.reopenFiles()) throw std::runtime_error("cannot open the data files");
-        st.next = st.files.nextNumbers();
+        st.files.setNext(st.files.nextNumbers());
         st.index.load(st.files.alphaFile(), st.next.person - 1);
         st.output.select(OutputDevice::Kind::DiskWithoutCodes);
 

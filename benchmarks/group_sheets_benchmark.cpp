@@ -41,7 +41,7 @@ double Seconds(Clock::time_point since) { return Clock::now() - since; }
 // message line, every marriage a date and place.
 class FamilyWriter {
 public:
-    explicit FamilyWriter(DataFileSet& files) : files_(files), next_(files.nextNumbers()) {}
+    explicit FamilyWriter(DataFileSet& files) : files_(files) {}
 
     int person(const std::string& name, char sex, int year, int parentsMarriage) {
         PersonRecord p;
@@ -52,27 +52,25 @@ public:
         p.occupation = FitField(sex == 'M' ? "Farmer" : "Weaver", 25);
         std::array<EventPlace, PersonRecord::kEvents> places;
         places[PersonRecord::Born] = {FitField("Parish of St. Mary, County Durham", 40), FitField("", 5)};
-        const int n = files_.savePerson(0, p, places, next_).number;
+        const int n = files_.savePerson(0, p, places).number;
         if (n % 5 == 0) {
             std::array<std::string, PersonRecord::kMessageSlots> lines;
             lines.fill(std::string(78, ' '));
             lines[0] = FitField("*Named in the parish register with both parents", 78);
-            static_cast<void>(files_.saveMessageLines(p, lines, next_));
+            static_cast<void>(files_.saveMessageLines(p, lines));
             static_cast<void>(files_.writePerson(n, p));
         }
         return n;
     }
 
     int marry(int husband, int wife, int year) {
-        const int m = next_.marriage++;
         MarriageRecord rec;
-        rec.number = NumberText(m);
         rec.husband = RecordRef::to(husband);
         rec.wife = RecordRef::to(wife);
         rec.events[MarriageRecord::Married].date = FitField(std::to_string(year), 15);
         std::array<EventPlace, MarriageRecord::kEvents> places;
         places[MarriageRecord::Married] = {FitField("Durham Cathedral", 40), FitField("", 5)};
-        static_cast<void>(files_.saveMarriage(m, rec, places, next_));
+        const int m = files_.saveMarriage(0, rec, places).number;
         for (int spouse : {husband, wife}) {
             PersonRecord p = files_.readPerson(spouse);
             p.spouses[0] = RecordRef::to(m);
@@ -87,11 +85,10 @@ public:
         static_cast<void>(files_.writeMarriage(m, rec));
     }
 
-    int persons() const { return next_.person - 1; }
+    int persons() const { return files_.next().person - 1; }
 
 private:
     DataFileSet& files_;
-    NextNumbers next_;
 };
 
 void WriteFamilies(DataFileSet& files) {
@@ -151,7 +148,7 @@ int main() {
     if (!st.reopenFiles()) return 1;
     WriteFamilies(st.files);
     if (!st.reopenFiles()) return 1;
-    st.next = st.files.nextNumbers();
+    st.files.setNext(st.files.nextNumbers());
 
     // The read is short; take the best of several.
     double read = 1e9;

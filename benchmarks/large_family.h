@@ -35,7 +35,7 @@ inline void Must(const Status& s) {
 // The family, written straight into the data files.
 class FamilyWriter {
 public:
-    explicit FamilyWriter(KwReportState& st) : st_(st), next_(st.files.nextNumbers()) {}
+    explicit FamilyWriter(KwReportState& st) : st_(st) {}
 
     int person(const std::string& name, char sex, int born) {
         PersonRecord p;
@@ -43,13 +43,13 @@ public:
         p.sex = sex;
         p.events[PersonRecord::Born].date = FitField(std::to_string(born), 15);
         std::array<EventPlace, PersonRecord::kEvents> places{};
-        places[PersonRecord::Born].place = "Town " + std::to_string(next_.person % 97);
-        const FileResult saved = st_.files.savePerson(0, p, places, next_);
+        places[PersonRecord::Born].place = "Town " + std::to_string(st_.files.next().person % 97);
+        const FileResult saved = st_.files.savePerson(0, p, places);
         Must(saved.status);
         if (saved.number % 3 == 0) {
             std::array<std::string, PersonRecord::kMessageSlots> lines{};
             lines[0] = "Remembered for a long life in " + places[PersonRecord::Born].place + ".";
-            Must(st_.files.saveMessageLines(p, lines, next_).status);
+            Must(st_.files.saveMessageLines(p, lines).status);
             Must(st_.files.writePerson(saved.number, p));
         }
         return saved.number;
@@ -57,14 +57,14 @@ public:
 
     void marry(int husband, int wife, const std::vector<int>& children) {
         MarriageRecord m;
-        const int number = next_.marriage++;
+        const int number = st_.files.next().marriage;
         m.number = NumberText(number);
         m.husband = RecordRef::to(husband);
         m.wife = RecordRef::to(wife);
         for (std::size_t i = 0; i < children.size(); ++i) m.children[i] = RecordRef::to(children[i]);
         std::array<EventPlace, MarriageRecord::kEvents> places{};
         places[MarriageRecord::Married].place = "Church " + std::to_string(number % 13);
-        Must(st_.files.saveMarriage(number, m, places, next_).status);
+        Must(st_.files.saveMarriage(0, m, places).status);
         for (int n : {husband, wife}) link(n, [&](PersonRecord& p) {
                 for (auto& slot : p.spouses)
                     if (slot.none()) {
@@ -96,7 +96,6 @@ private:
     }
 
     KwReportState& st_;
-    NextNumbers next_;
 };
 
 // One read of every record of the five data files.
@@ -132,7 +131,7 @@ struct LargeFamily {
         Must(st.reopenFiles());
         FamilyWriter family(st);
         family.descendant(1, 1700, "");
-        st.next = st.files.nextNumbers();
+        st.files.setNext(st.files.nextNumbers());
         Must(st.index.rebuild(st.files.personFile(), st.files.alphaFile(), st.next.person - 1, {}));
     }
     ~LargeFamily() { std::filesystem::remove_all(dir); }

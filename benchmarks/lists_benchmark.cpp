@@ -103,7 +103,7 @@ struct Program {
         st.options = options;
         st.applyOptions();
         if (!st.reopenFiles()) std::exit(1);
-        st.next = st.files.nextNumbers();
+        st.files.setNext(st.files.nextNumbers());
         st.index.load(st.files.alphaFile(), st.next.person - 1);
         st.output = OutputDevice(DeviceKind::DiskWithoutCodes);
     }

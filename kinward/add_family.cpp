@@ -471,19 +471,17 @@ FileResult FamilyEntry::writeMarriageAndLinks() {
     ShowPersonNumber(st_, kWifeRow, form_.wife.number);
 
     MarriageWork marriage = form_.marriage;
-    // The counter moves once the record is on the disk, so a failed save leaves no gap in the file.
-    marriage.number = pendingMarriage_ != 0 ? pendingMarriage_ : st_.next.marriage;
+    // A new marriage takes its number when its record is on the disk (0 until
+    // then), so a failed save leaves no gap in the file.
+    marriage.number = pendingMarriage_;
     marriage.record.husband = RecordRef::to(form_.husband.number);
     marriage.record.wife = RecordRef::to(form_.wife.number);
     const FileResult stored = StoreMarriage(st_, marriage);
     // The places it was given are kept for a second attempt, which writes
     // them again where they are.
     form_.marriage.record.events = marriage.record.events;
+    pendingMarriage_ = marriage.number;
     if (!stored.ok()) return stored;
-    if (pendingMarriage_ == 0) {
-        pendingMarriage_ = marriage.number;
-        st_.next.marriage = marriage.number + 1;
-    }
 
     for (PersonWork* spouse : {&form_.husband, &form_.wife}) {
         PersonRecord& record = spouse->record;

@@ -189,7 +189,8 @@ bool CopyRecords(KinwardState& st, const std::string& drive, const BackupFile& f
     s.newLine();
     const std::string problem = "Could not write " + std::string(file.name) + " on drive " + drive;
     RecordFile target;
-    if (!target.open(targetHostPath)) {
+    // The drive may be a device that takes the records as they come.
+    if (!target.open(targetHostPath, RecordFile::Mode::ReadWriteCreate, RecordFile::Kind::DeviceToo)) {
         ReportProblem(st, problem + ".");
         return false;
     }

@@ -102,12 +102,10 @@ FieldExit EditFormField(KinwardState& st, const FormField& field) {
 }
 
 FileResult StorePerson(KinwardState& st, PersonWork& person) {
-    FileResult result = st.files.savePerson(person.number, person.record, person.places, st.next);
-    if (!result.ok()) return result;
-    person.number = result.number;
+    FileResult result = st.files.storePerson(person.number, person.record, person.places, nullptr, st.index);
+    // Once his record is on the disk he keeps his number, also for a second attempt.
+    if (result.number != 0) person.number = result.number;
     if (result.beep) st.console.beep();
-    if (Status keyed = st.storeNameKey(person.number, person.record.name); !keyed) return {keyed};
-    if (Status flushed = st.files.flush(); !flushed) return {flushed};
     return result;
 }
 
@@ -118,22 +116,23 @@ bool TryAgainAfter(KinwardState& st, std::string_view reason) {
     text.append(reason).append("  F1=try again  F7=give up ");
     const Page under = st.display.saveScreen();
     st.console.beep();
+    st.console.message(reason);
     for (;;) {
         PromptLine(st.screen, st.editor, st.colours().reversed()).show(FitField(text, kColumns));
         const Key key = st.console.readKey();
         const bool again = key == keys::F1 || key == keys::CtrlF1 || key == keys::F10;
         if (again || key == keys::F7) {
             st.display.restoreScreen(under);
+            if (!again) st.console.markUnfinished();  // the family was given up
             return again;
         }
     }
 }
 
 FileResult StoreMarriage(KinwardState& st, MarriageWork& marriage) {
-    FileResult result = st.files.saveMarriage(marriage.number, marriage.record, marriage.places, st.next);
-    if (!result.ok()) return result;
+    FileResult result = st.files.storeMarriage(marriage.number, marriage.record, marriage.places);
+    if (result.number != 0) marriage.number = result.number;
     if (result.beep) st.console.beep();
-    if (Status flushed = st.files.flush(); !flushed) return {flushed};
     return result;
 }
 

@@ -67,7 +67,7 @@ FileResult EditMessageLines(KinwardState& st, PersonRecord& person, MessageLines
     // The lines reach the disk before the person who links them is written.
     FileResult result;
     for (;;) {
-        result = st.files.saveMessageLines(person, lines, st.next);
+        result = st.files.saveMessageLines(person, lines);
         if (result.beep) st.console.beep();
         result.status.update(st.files.flush());
         if (result.ok() || !TryAgainAfter(st, result.problem())) break;

@@ -48,10 +48,16 @@ void ShowMenu(KinwardState& st) {
 void LetGoOfData(KinwardState& st) { st.dataLock.release(); }
 
 // Back at the terminal: the lock again before anything is written, waiting
-// while a program started meanwhile still has the data.
+// while a program started meanwhile still has the data. Another program may
+// have added records meanwhile: what this one keeps about the files (the
+// counters, the name index, the counts on the menu) is read again.
 void TakeDataBack(KinwardState& st) {
     const DataLock::Result locked = LockDataOrWait(st, DataLock::Access::Write, KinwardState::kName);
     if (!locked.taken) st.cannotGoOn("The data files cannot be locked: " + locked.problem);
+    const ProgramState::DataRead read = st.readDataFiles();
+    if (!read.opened) st.cannotGoOn(read.opened.reason());
+    st.reconstructionDue = st.index.needsReconstruction();
+    st.files.close();  // as before the jump: each menu choice opens them
 }
 
 void StartProgram(KinwardState& st, std::string_view program) {

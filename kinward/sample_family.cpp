@@ -90,8 +90,7 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
     DosPaths paths(host, dir);
     DataFileSet files;
     if (Status opened = files.open(paths, ""); !opened) return fail(opened.reason());
-    NextNumbers next = files.nextNumbers();
-    if (next.person != 1) return fail("the directory already holds persons");
+    if (files.next().person != 1) return fail("the directory already holds persons");
 
     AlphaIndex index;
     index.load(files.alphaFile(), 0);
@@ -107,21 +106,16 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
         places[PersonRecord::Died] = {FitField(p.diedPlace, 40), std::string(5, ' ')};
         for (auto& place : places)
             if (place.place.empty()) place = {std::string(40, ' '), std::string(5, ' ')};
-        const FileResult created = files.savePerson(0, rec, places, next);
+        DataFileSet::MessageLines lines;
+        for (auto& line : lines) line = std::string(78, ' ');
+        for (std::size_t i = 0; i < p.notes.size(); ++i) lines[i] = FitField(p.notes[i], 78);
+        const FileResult created = files.storePerson(0, rec, places, p.notes.empty() ? nullptr : &lines, index);
         if (!created.ok()) return fail(created.problem());
-        if (!p.notes.empty()) {
-            std::array<std::string, PersonRecord::kMessageSlots> lines;
-            for (auto& line : lines) line = std::string(78, ' ');
-            for (std::size_t i = 0; i < p.notes.size(); ++i) lines[i] = FitField(p.notes[i], 78);
-            if (auto r = files.saveMessageLines(rec, lines, next); !r.ok()) return fail(r.problem());
-            if (!files.writePerson(created.number, rec)) return fail("cannot write a person");
-        }
-        if (index.put(created.number, NameKey(rec.name), files.alphaFile()) != AlphaIndex::PutResult::Stored)
-            return fail("cannot write the name index");
     }
 
     for (const SampleMarriage& m : kMarriages) {
-        const int number = next.marriage++;
+        // Its children and spouses link it before it is stored: the number it will take.
+        const int number = files.next().marriage;
         MarriageRecord rec;
         rec.husband = RecordRef::to(m.husband);
         rec.wife = RecordRef::to(m.wife);
@@ -141,8 +135,7 @@ bool WriteSampleFamily(const std::string& dir, std::string& problem) {
         }
         const std::array<EventPlace, MarriageRecord::kEvents> places{
             EventPlace{FitField(m.place, 40), std::string(5, ' ')}, EventPlace{std::string(40, ' '), std::string(5, ' ')}};
-        if (const FileResult saved = files.saveMarriage(number, rec, places, next); !saved.ok())
-            return fail(saved.problem());
+        if (const FileResult saved = files.storeMarriage(0, rec, places); !saved.ok()) return fail(saved.problem());
     }
     const std::string note = "Walter kept a diary of the 1937 flood.\r\nThis file is linked from his message lines.\r\n";
     if (Status written = ReplaceWholeFile((std::filesystem::path(dir) / "WALTER.TXT").string(), note); !written)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/database/remembered_check.h"
+#include "common/database/file_check.h"
 #include "common/program/data_lock_wait.h"
 #include "common/settings/options_screens.h"
 
@@ -170,19 +170,17 @@ bool Initialise(KinwardState& st) {
         PathErrorScreen(st, dos_code::kPathNotFound, "cannot write there: " + locked.problem);
         return false;
     }
-    if (const Status opened = st.files.open(st.paths, st.dataPath); !opened) {
-        PathErrorScreen(st, code == dos_code::kExists ? dos_code::kPathNotFound : code, opened.reason());
+    const ProgramState::DataRead read = st.readDataFiles();
+    if (!read.opened) {
+        PathErrorScreen(st, code == dos_code::kExists ? dos_code::kPathNotFound : code, read.opened.reason());
         return false;
     }
-    const CheckReport report = CheckDataFilesAtStartUp(st.files, st.dataFile(kCheckRecordFileName));
-    if (report.damaged()) DamageScreen(st, report);
-    st.next = SafeNextNumbers(report);
+    if (read.report.damaged()) DamageScreen(st, read.report);
     const int persons = st.next.person - 1;
     if (persons > 0) {
         st.screen.at(24, 59, "Reading alpha index  ", kBlinkingWhiteOnBlack);
         st.console.pause(1000);
     }
-    st.index.load(st.files.alphaFile(), persons);
 
     // Step 15.
     st.screen.at(24, 59, "Reading alt key file", kGreyOnBlack);

@@ -58,6 +58,7 @@ void StopWithMessage(KinwardState& st, std::string_view message, std::string_vie
     s.blankRow(24, form);
     s.at(23, 1, reason, form);
     s.at(24, 1, message, form);
+    st.console.message(std::string(message) + std::string(reason));
     s.color(form);
     s.readLine();
 }
@@ -145,8 +146,10 @@ void WriteBack(KinwardState& st, const std::string& hostPath, TextBuffer& text) 
     s.at(kRows, 2, "Writing lines to file ", st.colours().reversed());
     std::string bytes;
     for (int n = 1; n <= text.used; ++n) bytes += RightTrimmed(text.line(n)) + "\r\n";
-    if (const Status written = ReplaceWholeFile(hostPath, bytes); !written)
+    if (const Status written = ReplaceWholeFile(hostPath, bytes); !written) {
+        st.console.markUnfinished();
         StopWithMessage(st, "* * * THAT FILE COULD NOT BE WRITTEN * * *  PUSH ENTER ", written.reason());
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "common/database/alpha_index.h"
 #include "common/database/data_file_set.h"
-#include "common/database/file_check.h"
+#include "common/database/remembered_check.h"
 #include "common/names_dates/names.h"
 #include "kwgedcom/gedcom_lines.h"
 #include "kwgedcom/import_plan.h"
@@ -60,17 +60,17 @@ Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const 
     // New records go only after files that read right: a record cut short
     // would be written over, and a link to a record not yet there would
     // name a new one.
-    const CheckReport check = CheckDataFiles(files);
+    const CheckReport check = TakeCounters(files, "");
     for (const Finding& f : check.findings)
         if (f.severity == Severity::Damage)
             return Status::failure("the data files are damaged (" + f.text.substr(0, f.text.find_last_not_of('.') + 1) +
                                    "); check and repair them with dadodoru before importing");
-    NextNumbers next = files.nextNumbers();
+    const int persons = files.next().person - 1;
 
     AlphaIndex index;
-    index.load(files.alphaFile(), next.person - 1);
+    index.load(files.alphaFile(), persons);
     int missingKeys = 0;
-    for (int n = 1; n < next.person; ++n) {
+    for (int n = 1; n <= persons; ++n) {
         if (!index.key(n).empty()) continue;
         if (index.put(n, NameKey(files.readPerson(n).name), files.alphaFile()) != AlphaIndex::PutResult::Stored)
             return Status::failure("cannot write " + std::string(kAlphaFileName));
@@ -84,26 +84,18 @@ Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const 
     for (int i = 0; i < total; ++i) {
         const PlannedPerson& planned = plan.persons[static_cast<std::size_t>(i)];
         PersonRecord record = planned.record;
-        // A new person as data entry stores him: places, record, then the
-        // message lines and the record again with their links.
-        const FileResult created = files.savePerson(0, record, planned.places, next);
+        const FileResult created =
+            files.storePerson(0, record, planned.places, planned.hasLines() ? &planned.lines : nullptr, index);
         if (!created.ok()) return created.status;
         if (created.number != plan.firstPerson + i) return Status::failure("the data files changed during the import");
-        if (planned.hasLines()) {
-            if (const FileResult lines = files.saveMessageLines(record, planned.lines, next); !lines.ok())
-                return lines.status;
-            if (Status written = files.writePerson(created.number, record); !written) return written;
-        }
-        if (index.put(created.number, NameKey(record.name), files.alphaFile()) != AlphaIndex::PutResult::Stored)
-            return Status::failure("cannot write " + std::string(kAlphaFileName));
         if (request.progress && (i + 1) % 1000 == 0) request.progress(i + 1, total);
     }
     for (const PlannedMarriage& planned : plan.marriages) {
         MarriageRecord record = planned.record;
-        const int number = next.marriage++;
-        if (record.number != NumberText(number)) return Status::failure("the data files changed during the import");
-        if (const FileResult saved = files.saveMarriage(number, record, planned.places, next); !saved.ok())
-            return saved.status;
+        const std::string plannedNumber = record.number;
+        const FileResult saved = files.storeMarriage(0, record, planned.places);
+        if (!saved.ok()) return saved.status;
+        if (NumberText(saved.number) != plannedNumber) return Status::failure("the data files changed during the import");
     }
     // Putting the files in place puts them on the disk first.
     return {};
@@ -147,7 +139,8 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
         std::uint64_t size = 0;
         if (where.found) {
             RecordFile existing;
-            if (Status opened = existing.open(where.hostPath, RecordFile::Mode::ReadOnly); !opened) return fail(opened);
+            if (Status opened = existing.open(where.hostPath, RecordFile::Mode::ReadOnly); !opened)
+                return failWith("cannot open " + std::string(f.name) + ": " + opened.reason());
             size = existing.size();
         }
         const int next = NextRecordNumber(size, f.recordLength);
@@ -177,6 +170,7 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
 
     // Write everything beside the data files, then put it in place.
     StagedFiles stage;
+    stage.setStopPoints(request.commitStopPoints);
     Status staged = stage.open(request.dataDir);
     for (const PlannedFile& text : plan.files)
         if (staged) staged = stage.stageNew(text.name, text.bytes, paths.resolve(text.name).hostPath);

@@ -30,6 +30,8 @@ struct ImportRequest {
     std::string textFilePrefix;  // see ImportSettings
     // Called now and then while records are written: done of total persons.
     std::function<void(int done, int total)> progress;
+    // Tests only: the stop points of the commit (StagedFiles::setStopPoints).
+    std::function<void(int point)> commitStopPoints;
 };
 
 struct ImportOutcome {

@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
     }
 
     const bool fromStandardInput = r.input.empty() || r.input == "-";
+    // The printout would take the place of the printer stream it is made from.
+    if (!fromStandardInput && r.output != "-" && kw::SameFile(r.input, r.output)) {
+        Say("the output " + r.output + " is the input file: name another output");
+        return 2;
+    }
     const kw::WholeFile input =
         fromStandardInput ? kw::ReadStandardInput(kLargestInput) : kw::ReadWholeFile(r.input, kLargestInput + 1);
     const std::string inputName = fromStandardInput ? std::string("standard input") : r.input;

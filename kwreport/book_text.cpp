@@ -180,7 +180,7 @@ void BookText::messagePause(int ms) {
 }
 
 void BookText::textFile(std::string_view name) {
-    const LinkedText file = ReadLinkedTextFile(st_.paths, name);
+    const LinkedText file = ReadLinkedTextFile(st_.paths, st_.dataPath, name);
     if (!file.status.ok()) {
         textFileMissing(name);
         return;

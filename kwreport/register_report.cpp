@@ -521,7 +521,7 @@ void Register::unformattedLines(const PersonRecord& p, const std::string& indent
     auto linesOf = [&](const std::vector<MessageText>& lines) {
         for (const MessageText& line : lines) {
             if (!line.linkedFile.empty()) {
-                const LinkedText file = ReadLinkedTextFile(st_.paths, line.linkedFile);
+                const LinkedText file = ReadLinkedTextFile(st_.paths, st_.dataPath, line.linkedFile);
                 if (!file.status.ok()) text_.textFileMissing(line.linkedFile);
                 for (const std::string& text : file.lines) pages_.line(lead + RightTrimmed(text));
             } else {

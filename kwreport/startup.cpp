@@ -98,7 +98,7 @@ void LoadAndOpen(KwReportState& st) {
     st.screen.at(kNoticeRow, kNoticeColumn, "Reading alt key file", kGreyOnBlack);
     if (const Status loaded = st.altKeys.load(st.dataFile("ALTKEYS.DT4")); !loaded) st.cannotGoOn(loaded.reason());
     // Step 11.
-    st.next = st.files.nextNumbers();
+    st.files.setNext(st.files.nextNumbers());
     if (st.next.person != st.files.alphaRecordCount() + 1) {
         st.screen.color(kGreyOnBlack);
         st.screen.newLine();

@@ -46,11 +46,22 @@ public:
     virtual void suspend(std::string_view firstLine) { static_cast<void>(firstLine); }
     virtual void resume() {}
 
+    // A message the program shows on its message rows: a refusal, a notice,
+    // a failure (code-page text). Nobody watches the screen of a run from a
+    // script of keys; such a run passes its messages on.
+    virtual void message(std::string_view text) { static_cast<void>(text); }
+    // Something the user asked for did not finish: a report, a list, a save.
+    void markUnfinished() { unfinished_ = true; }
+    bool unfinished() const { return unfinished_; }
+
     // Software Caps Lock: when on, typed letters arrive with their case inverted.
     bool capsLock = false;
 
 protected:
     Page page_;
+
+private:
+    bool unfinished_ = false;
 };
 
 }  // namespace kw

@@ -32,6 +32,9 @@ public:
     // Takes the lock of the directory hostDir for program (its own name, for
     // the others to see). Any lock held before is let go first. Readers on a
     // medium that cannot be written take no lock: no one can write there.
+    // With the lock taken, work a stopped program left in the directory is
+    // settled (SettleStagedWork) before the caller reads; when that cannot
+    // be done the lock is not taken and the problem says why.
     Result acquire(const std::string& hostDir, Access access, std::string_view program);
     void release();
     bool held() const { return fd_ >= 0; }

@@ -68,14 +68,14 @@ DosPaths DosPaths::forCurrentDirectory(const Host& host) {
     return DosPaths(host, ec ? std::string(".") : here.string());
 }
 
-ResolvedPath DosPaths::resolve(std::string_view dosName) const {
+ResolvedPath DosPaths::resolve(std::string_view dosName, LastName last) const {
     fs::path base;
     bool onDrive = dosName.size() >= 2 && dosName[1] == ':' && UpperAsciiChar(dosName[0]) >= 'A' &&
                    UpperAsciiChar(dosName[0]) <= 'Z';
     if (onDrive) {
         const auto& mapped = drives_[static_cast<std::size_t>(UpperAsciiChar(dosName[0]) - 'A')];
         if (!mapped) return {dos_code::kPathNotFound, {}, false};
-        base = fs::path(*mapped).is_absolute() ? fs::path(*mapped) : fs::path(programDirectory_) / *mapped;
+        base = mappedDirectory(*mapped);
         if (!UsableDirectory(base)) return {dos_code::kDriveNotReady, {}, false};
         dosName.remove_prefix(2);
     } else if (!dosName.empty() && IsSeparator(dosName[0])) {
@@ -108,8 +108,37 @@ ResolvedPath DosPaths::resolve(std::string_view dosName) const {
     }
     if (parts.empty()) return {dos_code::kExists, dir.string(), IsDirectory(dir)};
     if (!IsDirectory(dir)) return {dos_code::kPathNotFound, {}, false};
+    if (last == LastName::AsTyped) {
+        std::error_code ec;
+        const fs::path exact = dir / parts.back();
+        return {dos_code::kExists, exact.string(), fs::exists(exact, ec)};
+    }
     auto entry = FindEntry(dir, parts.back(), false);
     return {dos_code::kExists, (dir / (entry ? *entry : parts.back())).string(), entry.has_value()};
+}
+
+std::string DosPaths::mappedDirectory(const std::string& mapped) const {
+    return fs::path(mapped).is_absolute() ? mapped : (fs::path(programDirectory_) / mapped).string();
+}
+
+std::vector<std::string> DosPaths::driveDirectories() const {
+    std::vector<std::string> out;
+    for (const auto& mapped : drives_)
+        if (mapped) out.push_back(mappedDirectory(*mapped));
+    return out;
+}
+
+bool LiesInside(const std::string& hostPath, const std::vector<std::string>& directories) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(hostPath, ec);
+    if (ec) return false;
+    for (const std::string& dir : directories) {
+        const fs::path root = fs::canonical(dir, ec);
+        if (ec) continue;
+        const fs::path inside = real.lexically_relative(root);
+        if (!inside.empty() && *inside.begin() != "..") return true;
+    }
+    return false;
 }
 
 int DosPaths::fileExists(std::string_view dosName) const {

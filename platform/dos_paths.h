@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -41,18 +42,33 @@ public:
 
     const std::string& programDirectory() const { return programDirectory_; }
 
+    // How the last component of a name is matched: as DOS would, without
+    // regard to case (files that came from DOS), or exactly as typed (a new
+    // file the user names, which must not land in another of a similar name).
+    enum class LastName { CaseBlind, AsTyped };
+
     // The host path of a DOS name. Every directory on the way must exist;
     // the last component need not.
-    ResolvedPath resolve(std::string_view dosName) const;
+    ResolvedPath resolve(std::string_view dosName, LastName last = LastName::CaseBlind) const;
 
     // The existence tests: 0 when the name is an existing file (or directory),
     // otherwise kFileNotFound, kPathNotFound or kDriveNotReady.
     int fileExists(std::string_view dosName) const;
     int directoryExists(std::string_view dosName) const;
 
+    // The host directories the drive letters are mapped to, as set (a
+    // relative one taken from the program directory).
+    std::vector<std::string> driveDirectories() const;
+
 private:
+    std::string mappedDirectory(const std::string& mapped) const;
+
     std::string programDirectory_;
     std::array<std::optional<std::string>, 26> drives_;  // A to Z
 };
+
+// True when the existing file hostPath, every link and ".." on its way
+// followed, lies inside one of the directories (or below them).
+bool LiesInside(const std::string& hostPath, const std::vector<std::string>& directories);
 
 }  // namespace kw

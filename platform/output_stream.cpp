@@ -47,14 +47,30 @@ Status AppendFile::open(const std::string& hostPath) {
     if (fd_ >= 0) ::close(fd_);
     path_ = hostPath;
     written_ = false;
-    // Made here, or there already: only a file made here is removed unused.
-    fd_ = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
-    created_ = fd_ >= 0;
-    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) error_ = Reason(errno);
+    regular_ = false;
+    // Whether it was there decides what a failure puts back.
+    fd_ = ::open(hostPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    created_ = fd_ < 0 && errno == ENOENT;
+    if (created_) fd_ = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        error_ = Reason(errno);
+        return Status::failure(error_);
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     struct stat info {};
-    regular_ = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
-    return fd_ >= 0 ? Status() : Status::failure(error_);
+    regular_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+    oldLength_ = regular_ ? static_cast<std::uint64_t>(info.st_size) : 0;
+    return {};
+}
+
+void AppendFile::putBack() {
+    if (!regular_ || path_.empty()) return;
+    if (created_) {
+        ::unlink(path_.c_str());
+    } else {
+        [[maybe_unused]] const int cut = ::truncate(path_.c_str(), static_cast<off_t>(oldLength_));
+    }
+    path_.clear();  // once
 }
 
 Status AppendFile::write(std::string_view bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where report bytes leave the program: a file opened for appending, or the
 // standard input of a printing command.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -21,6 +22,10 @@ public:
     Status open(const std::string& hostPath);
     Status write(std::string_view bytes);
     Status close();
+    // After a failure, the file as it was before open: one it created is
+    // removed, one it added to is cut back to its old length (regular files
+    // only; a pipe or a device cannot take back what it was given).
+    void putBack();
     // Closes; a file that open() created and nothing was written to is
     // taken away again, so an output given up before its first byte leaves
     // nothing behind.
@@ -29,8 +34,9 @@ public:
 private:
     int fd_ = -1;
     bool regular_ = false;  // a regular file: no reader can go away
-    bool created_ = false;  // open() made the file
+    bool created_ = false;  // open made it
     bool written_ = false;  // bytes have gone into it
+    std::uint64_t oldLength_ = 0;  // its length when opened
     std::string path_;
     std::string error_;
 };

@@ -144,4 +144,10 @@ std::optional<std::uint64_t> RealHost::freeBytes(const std::string& hostDir) con
     return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
 }
 
+void FailWritesPastTheFileSizeLimit() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 }  // namespace kw

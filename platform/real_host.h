@@ -24,6 +24,10 @@ public:
     std::optional<std::uint64_t> freeBytes(const std::string& hostDir) const override;
 };
 
+// A write past the process's file-size limit (ulimit -f) fails with the
+// reason, as one on a full disk does, instead of ending the program.
+void FailWritesPastTheFileSizeLimit();
+
 // Where replaceWithProgram finds a program: the file `name` in besideDir,
 // else in the first directory of the colon-separated searchPath that has it
 // as an executable file (an empty entry is the current directory, as for

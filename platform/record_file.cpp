@@ -27,11 +27,25 @@ Status SystemFailure() { return Status::failure(std::strerror(errno)); }
 const Status kNotOpen = Status::failure("file not open");
 }  // namespace
 
-Status RecordFile::open(const std::string& hostPath, Mode mode) {
+Status RecordFile::open(const std::string& hostPath, Mode mode, Kind kind) {
     close();
     int flags = mode == Mode::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
-    fd_ = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0644);
-    if (fd_ < 0) return errno == EISDIR ? Status::failure("it is a directory, not a file") : SystemFailure();
+    // Not blocking: opening a pipe that has no writer would wait for one.
+    const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return errno == EISDIR ? Status::failure("it is a directory, not a file") : SystemFailure();
+    // Records are read and written by position, which a regular file has: a
+    // pipe, a directory, or a device where none is wanted is refused at once.
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    const bool device = S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
+    if (!known || !(S_ISREG(st.st_mode) || (kind == Kind::DeviceToo && device))) {
+        const bool directory = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return Status::failure(directory ? "it is a directory, not a file"
+                                         : "it is not a regular file (a pipe or a device)");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
     path_ = hostPath;
     return {};
 }

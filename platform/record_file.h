@@ -28,9 +28,14 @@ public:
     RecordFile& operator=(RecordFile&& other) noexcept;
 
     enum class Mode { ReadWriteCreate, ReadOnly };
+    // What may stand at the path: a regular file only (a data file, which
+    // must hold its records), or a device as well (where a copy is sent,
+    // which takes the records as a disk would). A pipe or a directory never
+    // holds records; it is refused either way, and opening never waits.
+    enum class Kind { RegularOnly, DeviceToo };
     // Opens (creating an empty file in ReadWriteCreate mode); the reason is
     // the system's when it cannot.
-    Status open(const std::string& hostPath, Mode mode = Mode::ReadWriteCreate);
+    Status open(const std::string& hostPath, Mode mode = Mode::ReadWriteCreate, Kind kind = Kind::RegularOnly);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/whole_file.h"
 #include "platform/write_all.h"
 
 namespace kw {
@@ -59,23 +60,64 @@ bool RenameNew(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// The work directories are hidden names beside the files.
+constexpr std::string_view kWorkPrefix = ".kwstage.";
+constexpr std::string_view kRecordHeader = "kinward commit 1";
+constexpr std::string_view kRecordEnd = "end";
+
+std::string Inside(const std::string& dir, std::string_view name) {
+    return (std::filesystem::path(dir) / std::string(name)).string();
+}
+
+// A file name fit for a line of the commit record.
+bool PlainName(std::string_view name) {
+    return !name.empty() && name.find_first_of("/\\\n\r") == std::string_view::npos && name != "." && name != "..";
+}
+
+// Writes the record under a temporary name, puts it on the disk, then gives
+// it its name: a record is there whole or not at all.
+Status WriteCommitRecord(const std::string& parent, const std::string& text) {
+    const std::string temporary = Inside(parent, std::string(kCommitRecordName) + ".new");
+    {
+        Descriptor out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+        if (out.fd < 0) return Failure("cannot create " + temporary, errno);
+        if (!WriteAll(out.fd, text) || ::fsync(out.fd) != 0) return Failure("cannot write " + temporary, errno);
+    }
+    if (::rename(temporary.c_str(), Inside(parent, kCommitRecordName).c_str()) != 0)
+        return Failure("cannot write " + Inside(parent, kCommitRecordName), errno);
+    if (!SyncDirectory(parent)) return Failure("cannot write " + parent, errno);
+    return {};
+}
+
+void RemoveTree(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
 }  // namespace
 
 StagedFiles::~StagedFiles() {
-    if (dir_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    if (!dir_.empty()) RemoveTree(dir_);
 }
 
 Status StagedFiles::open(const std::string& hostDir) {
-    std::string pattern = (std::filesystem::path(hostDir) / ".kwstage.XXXXXX").string();
+    std::string pattern = Inside(hostDir, std::string(kWorkPrefix) + "XXXXXX");
     if (::mkdtemp(pattern.data()) == nullptr) return Failure("cannot make a work directory in " + hostDir, errno);
+    parent_ = hostDir;
     dir_ = pattern;
     return {};
 }
 
-std::string StagedFiles::path(std::string_view name) const {
-    return (std::filesystem::path(dir_) / std::string(name)).string();
+std::string StagedFiles::path(std::string_view name) const { return Inside(dir_, name); }
+
+Status StagedFiles::stage(Entry entry) {
+    std::error_code ec;
+    const std::filesystem::path target(entry.target);
+    if (!PlainName(entry.name) || entry.name.find(' ') != std::string::npos || !PlainName(target.filename().string()) ||
+        !std::filesystem::equivalent(target.parent_path().empty() ? "." : target.parent_path(), parent_, ec))
+        return Status::failure("cannot stage " + entry.target + ": it does not go beside the work directory");
+    entries_.push_back(std::move(entry));
+    return {};
 }
 
 Status StagedFiles::stageGrowing(std::string_view name, const std::string& targetHostPath) {
@@ -87,7 +129,7 @@ Status StagedFiles::stageGrowing(std::string_view name, const std::string& targe
     if (size >= 0) {
         entry.existed = true;
         entry.oldSize = static_cast<std::uint64_t>(size);
-        Descriptor in{::open(targetHostPath.c_str(), O_RDONLY | O_CLOEXEC)};
+        Descriptor in{::open(targetHostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
         struct stat st {};
         if (in.fd < 0 || ::fstat(in.fd, &st) != 0) return Failure("cannot read " + targetHostPath, errno);
         ::fchmod(out.fd, st.st_mode & 07777);
@@ -105,52 +147,95 @@ Status StagedFiles::stageGrowing(std::string_view name, const std::string& targe
         if (copied != entry.oldSize)
             return Status::failure("the length of " + targetHostPath + " changed while it was copied");
     }
-    entries_.push_back(std::move(entry));
-    return {};
+    return stage(std::move(entry));
 }
 
 Status StagedFiles::stageNew(std::string_view name, std::string_view bytes, const std::string& targetHostPath) {
     Descriptor out{::open(path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
     if (out.fd < 0) return Failure("cannot create " + path(name), errno);
     if (!WriteAll(out.fd, bytes)) return Failure("cannot write " + path(name), errno);
-    entries_.push_back(Entry{std::string(name), targetHostPath, false, false, 0});
-    return {};
-}
-
-void StagedFiles::putBack(const std::vector<Entry>& done) {
-    for (auto it = done.rbegin(); it != done.rend(); ++it) {
-        if (it->growing && it->existed)
-            ::truncate(it->target.c_str(), static_cast<off_t>(it->oldSize));
-        else
-            ::unlink(it->target.c_str());
-    }
-    SyncDirectory(std::filesystem::path(done.empty() ? dir_ : done.front().target).parent_path().string());
+    return stage(Entry{std::string(name), targetHostPath, false, false, 0});
 }
 
 Status StagedFiles::commit() {
     for (const Entry& e : entries_)
         if (!SyncFile(path(e.name))) return Failure("cannot write " + path(e.name), errno);
-    std::vector<Entry> done;
+    if (!SyncDirectory(dir_)) return Failure("cannot write " + dir_, errno);
+    // Everything that could refuse the commit is looked at before it is decided.
     for (const Entry& e : entries_) {
-        Status put;
-        if (e.growing) {
-            const std::int64_t now = FileSize(e.target);
-            const bool unchanged = e.existed ? now == static_cast<std::int64_t>(e.oldSize) : now == -1;
-            if (!unchanged)
-                put = Status::failure(e.target + " was changed by another program meanwhile");
-            else if (::rename(path(e.name).c_str(), e.target.c_str()) != 0)
-                put = Failure("cannot put " + e.target + " in place", errno);
-        } else if (!RenameNew(path(e.name), e.target)) {
-            put = Failure("cannot put " + e.target + " in place", errno);
-        }
-        if (!put) {
-            putBack(done);
-            return put;
-        }
-        done.push_back(e);
+        const std::int64_t now = FileSize(e.target);
+        if (e.growing && (e.existed ? now != static_cast<std::int64_t>(e.oldSize) : now != -1))
+            return Status::failure(e.target + " was changed by another program meanwhile");
+        if (!e.growing && now != -1) return Failure("cannot put " + e.target + " in place", EEXIST);
     }
-    if (!done.empty()) SyncDirectory(std::filesystem::path(done.front().target).parent_path().string());
+    std::string record = std::string(kRecordHeader) + "\n" +
+                         std::filesystem::path(dir_).filename().string() + "\n";
+    for (const Entry& e : entries_)
+        record += (e.growing ? "g " : "n ") + e.name + " " + std::filesystem::path(e.target).filename().string() + "\n";
+    record += std::string(kRecordEnd) + "\n";
+    stopPoint(0);
+    if (Status written = WriteCommitRecord(parent_, record); !written) return written;
+    int point = 1;
+    for (const Entry& e : entries_) {
+        stopPoint(point++);
+        const bool moved = e.growing ? ::rename(path(e.name).c_str(), e.target.c_str()) == 0
+                                     : RenameNew(path(e.name), e.target);
+        if (!moved) {
+            const int err = errno;
+            dir_.clear();  // the work directory stays for the program that finishes the commit
+            return Failure("cannot put " + e.target + " in place (it is done when the data files are next opened)",
+                           err);
+        }
+    }
+    stopPoint(point++);
     entries_.clear();
+    return SettleStagedWork(parent_, true);
+}
+
+Status SettleStagedWork(const std::string& hostDir, bool writer) {
+    const std::string recordPath = Inside(hostDir, kCommitRecordName);
+    struct stat there {};
+    if (::lstat(recordPath.c_str(), &there) == 0) {
+        const auto problem = [&](const std::string& why) {
+            return Status::failure("an import stopped part way cannot be finished in " + hostDir + ": " + why);
+        };
+        const WholeFile record = ReadWholeFile(recordPath, 1 << 20);
+        if (!record.ok()) return problem(std::string(kCommitRecordName) + ": " + record.error);
+        const std::vector<std::string> lines = TextLines(record.bytes);
+        if (lines.size() < 3 || lines.front() != kRecordHeader || lines.back() != kRecordEnd ||
+            !lines[1].starts_with(kWorkPrefix) || !PlainName(lines[1]))
+            return problem(std::string(kCommitRecordName) + " is not a commit record");
+        const std::string work = Inside(hostDir, lines[1]);
+        for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const auto blank = line.find(' ', 2);
+            if (line.size() < 5 || (line[0] != 'g' && line[0] != 'n') || line[1] != ' ' || blank == std::string::npos)
+                return problem(std::string(kCommitRecordName) + " is not a commit record");
+            const std::string name = line.substr(2, blank - 2);
+            const std::string target = line.substr(blank + 1);
+            if (!PlainName(name) || !PlainName(target))
+                return problem(std::string(kCommitRecordName) + " is not a commit record");
+            const std::string staged = Inside(work, name);
+            struct stat st {};
+            if (::lstat(staged.c_str(), &st) != 0) continue;  // moved already
+            const bool moved = line[0] == 'g' ? ::rename(staged.c_str(), Inside(hostDir, target).c_str()) == 0
+                                              : RenameNew(staged, Inside(hostDir, target)) || errno == EEXIST;
+            if (!moved) return problem(std::string("cannot put ") + target + " in place: " + std::strerror(errno));
+        }
+        if (!SyncDirectory(hostDir)) return problem(std::strerror(errno));
+        if (::unlink(recordPath.c_str()) != 0 && errno != ENOENT) return problem(std::strerror(errno));
+        SyncDirectory(hostDir);
+        RemoveTree(work);
+    }
+    if (!writer) return {};
+    // No commit is under way while this writer holds the lock: what is left
+    // is the work of runs stopped before their commit was decided.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(hostDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(kWorkPrefix) || name == std::string(kCommitRecordName) + ".new")
+            RemoveTree(it->path().string());
+    }
     return {};
 }
 

@@ -1,14 +1,21 @@
 #pragma once
-// Files prepared in a hidden directory beside their destination and put in
-// place together, so that a run which fails part way leaves the destination
-// directory as it was.
+// Files prepared in a hidden work directory beside their destination and put
+// in place together: all of them or none, whatever instant the program is
+// stopped at (a kill, a power cut).
 //
 // Two kinds of file are staged: a growing file, a copy of an existing file
 // (or an empty one) that the caller only appends to, and a new file, which
-// must not exist yet where it goes. Putting either back is cheap and needs
-// nothing kept aside: a grown file is cut to its old length, a new file is
-// removed.
+// must not exist yet where it goes. Both go into the directory that holds
+// the work directory.
+//
+// The commit first writes a small commit record (the work directory and the
+// names of its files) and puts it on the disk; only then are the files moved
+// into place. Once the record is there the commit is decided: a program
+// stopped part way is finished by the next program that takes the
+// directory's lock (SettleStagedWork). Without the record nothing was moved,
+// and the work directory left behind is removed by the next writer.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +47,15 @@ public:
 
     // Puts the staged files in place, in the order they were staged. A grown
     // file whose target changed length since it was staged, a new file whose
-    // target exists, or any failure stops the commit and puts back every file
-    // already put in place.
+    // target exists, or a failure before the commit record is on the disk
+    // stops the commit with nothing changed. A failure after it leaves the
+    // rest to the next program that takes the lock.
     Status commit();
+
+    // Tests only: called at each point of the commit where a stop leaves a
+    // different state on the disk, numbered from 0 (the files synced, no
+    // record yet), so a test can end the process there.
+    void setStopPoints(std::function<void(int point)> stop) { stop_ = std::move(stop); }
 
 private:
     struct Entry {
@@ -52,10 +65,26 @@ private:
         bool existed = false;  // the target of a growing file existed when staged
         std::uint64_t oldSize = 0;
     };
-    void putBack(const std::vector<Entry>& done);
+    Status stage(Entry entry);
+    void stopPoint(int point) const {
+        if (stop_) stop_(point);
+    }
 
+    std::string parent_;  // where the files go
     std::string dir_;
     std::vector<Entry> entries_;
+    std::function<void(int)> stop_;
 };
+
+// The commit record's name, in the directory the files go to.
+inline constexpr std::string_view kCommitRecordName = ".kwcommit";
+
+// Run by every program once it holds the lock of hostDir, before it reads:
+// a commit stopped after its record was written is finished (its files not
+// yet in place are moved there, then the record and the work directory
+// go). A writer also removes the work directories of runs stopped before
+// their commit. The reason when a commit could not be finished: the files
+// are then not to be read.
+Status SettleStagedWork(const std::string& hostDir, bool writer);
 
 }  // namespace kw

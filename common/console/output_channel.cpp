@@ -59,6 +59,8 @@ void FileChannel::deliver(std::string_view bytes) {
 
 void FileChannel::end() {
     if (Status closed = file_.closeRemovingIfUnused(); !closed) fail("Cannot write " + name_ + ": " + closed.reason());
+    // Half a printout is no printout: the file goes back to what it was.
+    if (failed()) file_.putBack();
 }
 
 CommandChannel::CommandChannel(const std::string& command) {

@@ -25,6 +25,7 @@ void PromptLine::notice(std::string_view text, int ms) {
 void PromptLine::wait(std::string_view text) {
     screen_.console().beep();
     show(text);
+    screen_.console().message(text);
     screen_.console().readKey();
     clear();
 }

@@ -53,6 +53,7 @@ std::optional<Key> Screen::timedMessage(int row, int col, std::string_view text,
     if (bell) console_.beep();
     if (promptLine) p.fillRow(row, 1, kColumns, ' ', attribute);
     p.put(row, col, text, attribute);
+    console_.message(text);
     const std::optional<Key> key = console_.pauseForKey(ms);
     for (std::size_t i = 0; i < under.size(); ++i) p.at(row, first + static_cast<int>(i)) = under[i];
     return key;

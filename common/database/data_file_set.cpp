@@ -1,7 +1,11 @@
 #include "common/database/data_file_set.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
+
+#include "common/database/alpha_index.h"
+#include "common/names_dates/names.h"
 
 namespace kw {
 
@@ -94,6 +98,9 @@ Status DataFileSet::open(const DosPaths& paths, std::string_view dataPath, Recor
             return Status::failure(problem);
         }
     }
+    const NextNumbers lengths = nextNumbers();
+    next_ = {std::max(next_.person, lengths.person), std::max(next_.marriage, lengths.marriage),
+             std::max(next_.message, lengths.message), std::max(next_.location, lengths.location)};
     return {};
 }
 
@@ -202,7 +209,7 @@ NextNumbers DataFileSet::nextNumbers() const {
 int DataFileSet::alphaRecordCount() const { return RecordCount(alpha_.size(), kAlphaRecordLength); }
 
 FileResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& value, std::string_view ownerNumber,
-                                       int eventSlot, NextNumbers& next) {
+                                       int eventSlot) {
     LocationRecord record;
     record.place = FitField(value.place, LocationRecord::kPlaceWidth);
     record.check = FitField(value.check, LocationRecord::kCheckWidth);
@@ -213,7 +220,7 @@ FileResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& 
         linked = SameOwner(old.owner, ownerNumber) && old.eventSlot == static_cast<char>('0' + eventSlot);
     }
 
-    int n = linked ? placeField.value() : next.location;
+    int n = linked ? placeField.value() : next_.location;
     if (!linked && !Linkable(n)) return FileResult::failed(std::string(kLocationFileName) + " is full");
     record.number = NumberText(n);
     record.owner = FitField(ownerNumber, 5);
@@ -222,7 +229,7 @@ FileResult DataFileSet::saveEventPlace(RecordRef& placeField, const EventPlace& 
 
     FileResult result;
     if (!linked) {
-        next.location = n + 1;
+        next_.location = n + 1;
         placeField = RecordRef::to(n);
         result.beep = RecordRef::beeps(n);
         result.number = n;
@@ -237,9 +244,7 @@ EventPlace DataFileSet::readEventPlace(const RecordRef& placeField) const {
     return {std::move(record.place), std::move(record.check)};
 }
 
-FileResult DataFileSet::saveMessageLines(PersonRecord& person,
-                                         const std::array<std::string, PersonRecord::kMessageSlots>& lines,
-                                         NextNumbers& next) {
+FileResult DataFileSet::saveMessageLines(PersonRecord& person, const MessageLines& lines) {
     FileResult result;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         RecordRef& slot = person.messages[i];
@@ -249,7 +254,7 @@ FileResult DataFileSet::saveMessageLines(PersonRecord& person,
         const bool linked =
             LinksIntoFile(slot, messages_, MessageRecord::kLength) && SameOwner(readMessage(slot.value()).owner, person.number);
 
-        int n = linked ? slot.value() : next.message;
+        int n = linked ? slot.value() : next_.message;
         if (!linked && !Linkable(n)) {
             result.status = Status::failure(std::string(kMessageFileName) + " is full");
             return result;
@@ -261,7 +266,7 @@ FileResult DataFileSet::saveMessageLines(PersonRecord& person,
             return result;
         }
         if (!linked) {
-            next.message = n + 1;
+            next_.message = n + 1;
             slot = RecordRef::to(n);
             result.beep = result.beep || RecordRef::beeps(n);
         }
@@ -271,10 +276,10 @@ FileResult DataFileSet::saveMessageLines(PersonRecord& person,
 
 template <std::size_t N>
 FileResult DataFileSet::saveEventPlaces(std::array<RecordEvent, N>& events, const std::array<EventPlace, N>& places,
-                                        std::string_view ownerNumber, int firstSlot, NextNumbers& next) {
+                                        std::string_view ownerNumber, int firstSlot) {
     FileResult result;
     for (std::size_t e = 0; e < N; ++e) {
-        FileResult place = saveEventPlace(events[e].place, places[e], ownerNumber, firstSlot + static_cast<int>(e), next);
+        FileResult place = saveEventPlace(events[e].place, places[e], ownerNumber, firstSlot + static_cast<int>(e));
         if (!place.ok()) return place;
         result.beep = result.beep || place.beep;
     }
@@ -282,32 +287,62 @@ FileResult DataFileSet::saveEventPlaces(std::array<RecordEvent, N>& events, cons
 }
 
 FileResult DataFileSet::savePerson(int number, PersonRecord& person,
-                                   const std::array<EventPlace, PersonRecord::kEvents>& places, NextNumbers& next) {
+                                   const std::array<EventPlace, PersonRecord::kEvents>& places) {
     const bool isNew = number == 0;
-    const int n = isNew ? next.person : number;
+    const int n = isNew ? next_.person : number;
     if (isNew && n > kMaxPersons) return FileResult::failed("TOO MANY NAMES");
     if (!Linkable(n)) return FileResult::failed(std::string(kPersonFileName) + " is full");
     if (isNew) person.number = NumberText(n);
-    FileResult result = saveEventPlaces(person.events, places, NumberText(n), 1, next);
+    FileResult result = saveEventPlaces(person.events, places, NumberText(n), 1);
     if (!result.ok()) return result;
     // The places reach the disk before the record that links them.
     if (Status flushed = flush(); !flushed) return {flushed};
     if (Status written = writePerson(n, person); !written) return {written};
-    if (isNew) next.person = n + 1;
+    if (isNew) next_.person = n + 1;
     result.number = n;
     return result;
 }
 
 FileResult DataFileSet::saveMarriage(int number, MarriageRecord& marriage,
-                                     const std::array<EventPlace, MarriageRecord::kEvents>& places, NextNumbers& next) {
-    if (!Linkable(number)) return FileResult::failed(std::string(kMarriageFileName) + " is full");
-    const std::string owner = NumberText(number);
-    FileResult result = saveEventPlaces(marriage.events, places, owner, PersonRecord::kEvents + 1, next);
+                                     const std::array<EventPlace, MarriageRecord::kEvents>& places) {
+    const bool isNew = number == 0;
+    const int n = isNew ? next_.marriage : number;
+    if (!Linkable(n)) return FileResult::failed(std::string(kMarriageFileName) + " is full");
+    const std::string owner = NumberText(n);
+    FileResult result = saveEventPlaces(marriage.events, places, owner, PersonRecord::kEvents + 1);
     if (!result.ok()) return result;
     if (Status flushed = flush(); !flushed) return {flushed};
     marriage.number = owner;
-    if (Status written = writeMarriage(number, marriage); !written) return {written};
-    result.number = number;
+    if (Status written = writeMarriage(n, marriage); !written) return {written};
+    if (isNew) next_.marriage = n + 1;
+    result.number = n;
+    return result;
+}
+
+FileResult DataFileSet::storePerson(int number, PersonRecord& person,
+                                    const std::array<EventPlace, PersonRecord::kEvents>& places,
+                                    const MessageLines* lines, AlphaIndex& index) {
+    FileResult result = savePerson(number, person, places);
+    if (!result.ok()) return result;
+    if (lines) {
+        const FileResult saved = saveMessageLines(person, *lines);
+        result.beep = result.beep || saved.beep;
+        if (!saved.ok()) return {saved.status, result.beep, result.number};
+        // The lines reach the disk before the record that links them.
+        if (Status flushed = flush(); !flushed) return {flushed, result.beep, result.number};
+        if (Status written = writePerson(result.number, person); !written) return {written, result.beep, result.number};
+    }
+    if (index.put(result.number, NameKey(person.name), alpha_) != AlphaIndex::PutResult::Stored)
+        return {Status::failure("cannot write " + std::string(kAlphaFileName)), result.beep, result.number};
+    if (Status flushed = flush(); !flushed) return {flushed, result.beep, result.number};
+    return result;
+}
+
+FileResult DataFileSet::storeMarriage(int number, MarriageRecord& marriage,
+                                      const std::array<EventPlace, MarriageRecord::kEvents>& places) {
+    FileResult result = saveMarriage(number, marriage, places);
+    if (!result.ok()) return result;
+    if (Status flushed = flush(); !flushed) return {flushed, result.beep, result.number};
     return result;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The five data files of the data path, read and written whole records by
-// number, the four next-free record numbers, and the algorithms that save an
-// event's place and a person's message lines.
+// number, the four next-free record numbers, and the store rules of persons,
+// marriages, places and message lines. The set alone moves the counters, as
+// it stores new records.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,8 @@
 #include "platform/status.h"
 
 namespace kw {
+
+class AlphaIndex;
 
 // Shown when a walk between records finds the links inconsistent; the program ends.
 inline constexpr std::string_view kInvalidDataMessage =
@@ -73,7 +76,8 @@ public:
     // Closes any open files, then opens the five files in the (normalised)
     // data path for reading and writing, creating missing ones empty (or,
     // read only, failing on a missing one). On a failure every file is
-    // closed and the reason names the file.
+    // closed and the reason names the file. The counters are raised to the
+    // file lengths where they stand below them; they never go down here.
     Status open(const DosPaths& paths, std::string_view dataPath,
                 RecordFile::Mode mode = RecordFile::Mode::ReadWriteCreate);
     void close();
@@ -113,6 +117,11 @@ public:
 
     // The next free numbers from the current file lengths.
     NextNumbers nextNumbers() const;
+    // The counters: the numbers the next new records take. A writer sets
+    // them from the files (TakeCounters in remembered_check.h) whenever it takes
+    // the lock, so what another program stored meanwhile is never written over.
+    const NextNumbers& next() const { return next_; }
+    void setNext(const NextNumbers& next) { next_ = next; }
     // The number of keys in the alpha-index file.
     int alphaRecordCount() const;
 
@@ -130,7 +139,7 @@ public:
     // ownerNumber is the owner's own-number text, eventSlot 1..7. The caller
     // writes the owning record afterwards.
     FileResult saveEventPlace(RecordRef& placeField, const EventPlace& value, std::string_view ownerNumber,
-                              int eventSlot, NextNumbers& next);
+                              int eventSlot);
     // Place name and check field of an event; blank when it has no location.
     EventPlace readEventPlace(const RecordRef& placeField) const;
 
@@ -138,8 +147,8 @@ public:
     // with an empty slot writes nothing; any other line rewrites its linked
     // record or takes the next message number (also when the link names no
     // record of the file). The caller writes the person.
-    FileResult saveMessageLines(PersonRecord& person, const std::array<std::string, PersonRecord::kMessageSlots>& lines,
-                                NextNumbers& next);
+    using MessageLines = std::array<std::string, PersonRecord::kMessageSlots>;
+    FileResult saveMessageLines(PersonRecord& person, const MessageLines& lines);
 
     // The store rule of persons and marriages, new and existing alike: the
     // places of the events first (their links go into the record), then the
@@ -147,19 +156,30 @@ public:
     // person number (refused with "TOO MANY NAMES" past kMaxPersons), which
     // his own-number text gets too. Everything else in the record is written
     // as it is given. The result's number is the record's number; its beep
-    // says a large link was stored. The caller keeps the name index.
+    // says a large link was stored.
     FileResult savePerson(int number, PersonRecord& person,
-                          const std::array<EventPlace, PersonRecord::kEvents>& places, NextNumbers& next);
-    // A marriage at its number (which the caller has given it: a new one
-    // takes next.marriage, and the caller moves that counter on).
+                          const std::array<EventPlace, PersonRecord::kEvents>& places);
+    // The same for a marriage; number 0 is a new marriage, which takes the
+    // next free marriage number.
     FileResult saveMarriage(int number, MarriageRecord& marriage,
-                            const std::array<EventPlace, MarriageRecord::kEvents>& places, NextNumbers& next);
+                            const std::array<EventPlace, MarriageRecord::kEvents>& places);
+
+    // The whole rule of storing a person, which every writer follows: his
+    // places and record (savePerson), his message lines when given and the
+    // record again with their links, his name key in the index and its file,
+    // then a flush, so the disk holds him whole before anything links him.
+    FileResult storePerson(int number, PersonRecord& person,
+                           const std::array<EventPlace, PersonRecord::kEvents>& places, const MessageLines* lines,
+                           AlphaIndex& index);
+    // The same for a marriage: saveMarriage, then the flush.
+    FileResult storeMarriage(int number, MarriageRecord& marriage,
+                             const std::array<EventPlace, MarriageRecord::kEvents>& places);
 
 private:
     // The places of an owner's events, its location slots from firstSlot.
     template <std::size_t N>
     FileResult saveEventPlaces(std::array<RecordEvent, N>& events, const std::array<EventPlace, N>& places,
-                               std::string_view ownerNumber, int firstSlot, NextNumbers& next);
+                               std::string_view ownerNumber, int firstSlot);
 
     // A record file's bytes as they stood when the files were taken into memory.
     struct HeldFile {
@@ -184,6 +204,7 @@ private:
     HeldFile heldMarriages_;
     HeldFile heldMessages_;
     HeldFile heldLocations_;
+    NextNumbers next_;
     FileFaults* faults_ = nullptr;
     bool deferFlushes_ = false;
 };

@@ -123,4 +123,10 @@ CheckReport CheckDataFilesAtStartUp(const DataFileSet& files, const std::string&
     return report;
 }
 
+CheckReport TakeCounters(DataFileSet& files, const std::string& recordPath) {
+    CheckReport report = recordPath.empty() ? CheckDataFiles(files) : CheckDataFilesAtStartUp(files, recordPath);
+    files.setNext(SafeNextNumbers(report));
+    return report;
+}
+
 }  // namespace kw

@@ -49,4 +49,10 @@ std::optional<CheckRecord> ParseCheckRecord(std::string_view text);
 // that next start a whole check.
 CheckReport CheckDataFilesAtStartUp(const DataFileSet& files, const std::string& recordPath);
 
+// What a writer does whenever it takes the lock: checks the files (with the
+// record at recordPath as above; an empty path checks them whole and writes
+// nothing) and sets their counters to SafeNextNumbers. The report, for the
+// writer to show or refuse the damage it finds.
+CheckReport TakeCounters(DataFileSet& files, const std::string& recordPath);
+
 }  // namespace kw

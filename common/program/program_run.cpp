@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "common/names_dates/fixed_text.h"
 #include "common/program/program_state.h"
 #include "platform/cp437.h"
 #include "platform/headless_console.h"
@@ -22,8 +23,14 @@ constexpr std::size_t kLargestScript = 16u << 20;
 // types what the same keys typed on the terminal would.
 class ScriptedConsole : public HeadlessConsole {
 public:
-    using HeadlessConsole::HeadlessConsole;
+    ScriptedConsole(KeyScript script, const MessageSink& tell) : HeadlessConsole(std::move(script)), tell_(tell) {}
     Key readKey() override { return WithCapsLock(HeadlessConsole::readKey(), capsLock); }
+    void message(std::string_view text) override {
+        if (tell_) tell_(text);
+    }
+
+private:
+    const MessageSink& tell_;
 };
 
 // The real host without other programs: a run from a script has no terminal
@@ -77,7 +84,10 @@ int RunFromScript(std::string_view program, const RunRequest& request, Host& hos
         return run_status::kUsage;
     }
 
-    const ScriptedRun run = RunScripted(keys.keys, host, body);
+    const ScriptedRun run = RunScripted(keys.keys, host, body, [program](std::string_view text) {
+        const std::string words = Trimmed(text);
+        if (!words.empty()) Say(program, cp437::ToUtf8(words));
+    });
     if (request.screen && !WriteStandardOutput(PageText(run.lastPage))) Say(program, "cannot write the screen");
     if (run.keysRanOut) {
         const std::string where = WhereItStopped(run, scriptName);
@@ -87,7 +97,8 @@ int RunFromScript(std::string_view program, const RunRequest& request, Host& hos
             at = end == std::string::npos ? where.size() : end + 1;
         }
     }
-    return run.status;
+    // A report, a list or a save that did not finish fails the run.
+    return run.status == 0 && run.unfinished ? 1 : run.status;
 }
 
 }  // namespace
@@ -122,10 +133,11 @@ std::string RunUsage(std::string_view program) {
            std::string(name.size() + 33, ' ') + "without a terminal; --screen prints the last screen\n";
 }
 
-ScriptedRun RunScripted(const std::vector<NotedKey>& keys, Host& host, const ProgramBody& body) {
+ScriptedRun RunScripted(const std::vector<NotedKey>& keys, Host& host, const ProgramBody& body,
+                        const MessageSink& tell) {
     KeyScript script;
     for (const NotedKey& k : keys) script.press(k.key);
-    ScriptedConsole console(std::move(script));
+    ScriptedConsole console(std::move(script), tell);
     ScriptedHost scriptedHost(host);
     ScriptedRun run;
     try {
@@ -138,6 +150,7 @@ ScriptedRun RunScripted(const std::vector<NotedKey>& keys, Host& host, const Pro
     }
     if (console.keysRead() > 0) run.lastLine = keys[console.keysRead() - 1].line;
     run.lastPage = console.page();
+    run.unfinished = console.unfinished();
     return run;
 }
 
@@ -167,6 +180,7 @@ int ProgramMain(std::string_view program, int argc, char** argv, const TerminalF
         std::fputs(RunUsage(program).c_str(), stderr);
         return run_status::kUsage;
     }
+    FailWritesPastTheFileSizeLimit();
     try {
         RealHost host;
         if (parsed.request.scripted) return RunFromScript(program, parsed.request, host, body);

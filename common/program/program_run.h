@@ -54,14 +54,20 @@ using ProgramBody = std::function<void(Console&, Host&)>;
 struct ScriptedRun {
     int status = 0;
     bool keysRanOut = false;
+    bool unfinished = false;  // a report, a list or a save did not finish
     int lastLine = 0;  // the script line of the last key read; 0 when none was
     Page lastPage;
 };
 
+// Where the messages of a run without a terminal go (code-page text).
+using MessageSink = std::function<void(std::string_view text)>;
+
 // Runs a program on a console that takes its keys from the script, with the
 // software Caps Lock as the terminal applies it. The host is used for the
 // date, the environment and disk space; no other program or shell is started.
-ScriptedRun RunScripted(const std::vector<NotedKey>& keys, Host& host, const ProgramBody& body);
+// Every message shown on the message rows is also given to tell.
+ScriptedRun RunScripted(const std::vector<NotedKey>& keys, Host& host, const ProgramBody& body,
+                        const MessageSink& tell = {});
 
 // Where a run whose keys ran out stopped, in two lines for the user: the
 // script line of the last key, and the row of the page the cursor is on.

@@ -14,6 +14,7 @@
 #include "common/console/display.h"
 #include "common/database/alpha_index.h"
 #include "common/database/data_file_set.h"
+#include "common/database/file_check.h"
 #include "common/names_dates/dates.h"
 #include "common/settings/options.h"
 #include "platform/console.h"
@@ -57,7 +58,8 @@ struct ProgramState {
     // Held from start-up to the end: one program writes the data files at a time.
     DataLock dataLock;
     DataFileSet files;
-    NextNumbers next;
+    // The counters of the files, as the set keeps and moves them.
+    const NextNumbers& next{files.next()};
     AlphaIndex index;
 
     Colours& colours() { return editor.colours; }
@@ -79,6 +81,15 @@ struct ProgramState {
     // Takes the data directory's lock for this program (any lock held before
     // is let go first).
     DataLock::Result lockData(DataLock::Access access, std::string_view program);
+    // Everything kept about the data files, read from them again: the files
+    // reopened and checked, the counters set past every record and every
+    // link (TakeCounters), the name index loaded. A writer runs it whenever
+    // it has taken the lock, so nothing is numbered from what it knew before.
+    struct DataRead {
+        Status opened;
+        CheckReport report{};
+    };
+    DataRead readDataFiles();
     // Stores the name key of person n in memory and ALPHFILE.DT4.
     Status storeNameKey(int n, std::string_view name40);
 

@@ -96,9 +96,21 @@ std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRe
     return out;
 }
 
-LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dosName) {
-    const ResolvedPath where = paths.resolve(Trimmed(dosName));
-    if (!where.ok() || !where.found) return {Status::failure("cannot open " + Trimmed(dosName))};
+LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dataPath, std::string_view dosName) {
+    const std::string name = Trimmed(dosName);
+    const ResolvedPath where = paths.resolve(name);
+    if (!where.ok() || !where.found) return {Status::failure("cannot open " + name)};
+    std::vector<std::string> allowed = paths.driveDirectories();
+    allowed.push_back(paths.programDirectory());
+    if (!dataPath.empty()) {
+        const ResolvedPath data = paths.resolve(dataPath);
+        if (data.ok() && data.found) allowed.push_back(data.hostPath);
+    }
+    if (!LiesInside(where.hostPath, allowed))
+        return {{},
+                {"Text file " + name +
+                 " not printed: it is outside the program directory, the data path and the drives"},
+                true};
     const WholeFile content = ReadWholeFile(where.hostPath, kMostLinkedText);
     if (!content.ok()) return {Status::failure(content.error)};
     return {{}, TextLines(content.bytes)};

@@ -71,11 +71,17 @@ std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRe
 
 // The lines of the text file named in a "$$" line (a DOS name: a drive
 // letter maps through the drive settings, no drive is the program
-// directory); the reason when it cannot be read.
+// directory); the reason when it cannot be read. Data files may come from
+// anyone, so a name is followed only into the program directory, the data
+// path (dataPath, normalised; empty is the program directory) and the
+// directories the drive letters are mapped to: a file anywhere else (an
+// absolute name, "..", a link leading out) is not read, and its one line
+// says so in place of the text, for the report to print.
 struct LinkedText {
     Status status;
     std::vector<std::string> lines{};
+    bool refused = false;  // outside those directories: lines holds the one line saying so
 };
-LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dosName);
+LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dataPath, std::string_view dosName);
 
 }  // namespace kw

@@ -6,8 +6,9 @@
 namespace kw {
 
 void ReportOutputFailure(ProgramState& st, const OutputChannel& channel) {
-    std::string text = " Output stopped: " + channel.error() + " ";
-    if (text.size() > static_cast<std::size_t>(kColumns)) text.resize(kColumns);
+    st.console.markUnfinished();
+    // The row shows what fits; a run from a script passes on the whole reason.
+    const std::string text = " Output stopped: " + channel.error() + " ";
     PromptLine(st.screen, st.editor, st.colours().reversed()).refuse(text, 4000, Afterwards::BlankRow);
 }
 
@@ -38,10 +39,12 @@ ReportOutput OpenReportOutput(ProgramState& st, const PageLengths& pages) {
         case DeviceKind::DiskWithCodes:
         case DeviceKind::DiskWithoutCodes:
         case DeviceKind::DiskWithTabs:
-            // A file that cannot be opened has been reported by the name prompt.
+            // A file that cannot be opened has been reported by the name
+            // prompt. The file is the one named, exactly: a file whose name
+            // differs only in case is someone else's and is left alone.
             out.channel = OpenDiskOutput(st.console, st.editor, st.defaultOutputName,
                                          [&st](const std::string& typed) {
-                                             return st.paths.resolve(typed).hostPath;
+                                             return st.paths.resolve(typed, DosPaths::LastName::AsTyped).hostPath;
                                          });
             break;
     }

@@ -467,7 +467,7 @@ private:
     }
 
     void textFile(const std::string& name, const std::string& indent) {
-        const LinkedText file = ReadLinkedTextFile(st_.paths, name);
+        const LinkedText file = ReadLinkedTextFile(st_.paths, st_.dataPath, name);
         if (!file.status) {
             // Esc that cuts the message short stops the report, as between persons.
             if (st_.screen.timedMessage(kRows, 1, "Error trying to open textfile called: " + name,

@@ -452,7 +452,7 @@ void SheetPrinter::childMessages(const PersonRecord& child, bool married) {
 }
 
 void SheetPrinter::linkedFile(const std::string& name, bool child, bool compress) {
-    const LinkedText file = ReadLinkedTextFile(st_.paths, name);
+    const LinkedText file = ReadLinkedTextFile(st_.paths, st_.dataPath, name);
     if (!file.status.ok()) {
         st_.console.beep();
         st_.screen.color(st_.colours().formText());

@@ -308,6 +308,9 @@ void showProgress(KinwardState& st, int n) {
 
 // The work file could not be written: said, and no sort is offered.
 void workFileFailed(KinwardState& st, ListKind kind, const Status& why) {
+    st.console.markUnfinished();
+    st.console.message("The file " + st.dataPath + std::string(filesOf(kind).unsorted) + " could not be written: " +
+                       why.reason());
     st.console.beep();
     st.screen.newLine();
     st.screen.printLine(" The file " + st.dataPath + std::string(filesOf(kind).unsorted) + " could not be written:");

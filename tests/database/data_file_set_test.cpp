@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "common/database/alpha_index.h"
 #include "common/database/data_file_set.h"
+#include "common/database/remembered_check.h"
+#include "common/names_dates/names.h"
 #include "support/test_support.h"
 
 using namespace kw;
@@ -21,12 +24,11 @@ struct OpenSet {
     HeadlessHost host;
     DosPaths paths;
     DataFileSet files;
-    NextNumbers next;
 
-    OpenSet() : paths(mapC(host, dir.str()), dir.str()) {
-        EXPECT_TRUE(files.open(paths, "C:\\").ok());
-        next = files.nextNumbers();
-    }
+    OpenSet() : paths(mapC(host, dir.str()), dir.str()) { EXPECT_TRUE(files.open(paths, "C:\\").ok()); }
+    // The counters as a writer might have found them when it took the lock.
+    void setNext(int person, int location) { files.setNext({person, files.next().marriage, files.next().message, location}); }
+    void setNextLocation(int location) { setNext(files.next().person, location); }
     static HeadlessHost& mapC(HeadlessHost& h, const std::string& d) {
         h.environment["KINWARD_DRIVE_C"] = d;
         return h;
@@ -88,7 +90,7 @@ TEST(DataFileSet, EmptyDirectoryGivesFiveEmptyFilesAndCountersOne) {
         ASSERT_TRUE(std::filesystem::exists(s.dir.file(std::string(name)))) << name;
         EXPECT_EQ(std::filesystem::file_size(s.dir.file(std::string(name))), 0u) << name;
     }
-    EXPECT_EQ(s.next, (NextNumbers{1, 1, 1, 1}));
+    EXPECT_EQ(s.files.next(), (NextNumbers{1, 1, 1, 1}));
     EXPECT_EQ(s.files.alphaRecordCount(), 0);
     EXPECT_TRUE(s.files.flush());
 }
@@ -192,48 +194,47 @@ TEST(DataFileSet, WritesToClosedFilesAreReported) {
     DataFileSet files;
     EXPECT_FALSE(files.writePerson(1, PersonRecord()));
     EXPECT_FALSE(files.writeLocation(1, LocationRecord()));
-    NextNumbers next;
     PersonRecord p;
-    FileResult r = files.savePerson(0, p, {EventPlace{"Boston", ""}, {}, {}, {}, {}}, next);
+    FileResult r = files.savePerson(0, p, {EventPlace{"Boston", ""}, {}, {}, {}, {}});
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.problem().find("LOCATEFL.DT4"), std::string::npos);
-    EXPECT_EQ(next, (NextNumbers{1, 1, 1, 1}));  // no number was used up
-    FileResult lines = files.saveMessageLines(p, {"a line", "", "", "", "", "", ""}, next);
+    EXPECT_EQ(files.next(), (NextNumbers{1, 1, 1, 1}));  // no number was used up
+    FileResult lines = files.saveMessageLines(p, {"a line", "", "", "", "", "", ""});
     EXPECT_FALSE(lines.ok());
     EXPECT_TRUE(p.messages[0].none());
-    EXPECT_EQ(next.message, 1);
+    EXPECT_EQ(files.next().message, 1);
 }
 
 TEST(EventPlace, BlankPlaceWithoutLinkWritesNothing) {
     OpenSet s;
     RecordRef field;
-    FileResult r = s.files.saveEventPlace(field, {std::string(40, ' '), "     "}, "1    ", 1, s.next);
+    FileResult r = s.files.saveEventPlace(field, {std::string(40, ' '), "     "}, "1    ", 1);
     EXPECT_TRUE(r.ok());
     EXPECT_TRUE(field.none());
-    EXPECT_EQ(s.next.location, 1);
+    EXPECT_EQ(s.files.next().location, 1);
     EXPECT_EQ(s.bytesOf(kLocationFileName), "");
 }
 
 TEST(EventPlace, NewPlaceTakesTheNextNumberThenKeepsItWhenBlanked) {
     OpenSet s;
-    s.next.location = 1;
+    s.setNextLocation(1);
     RecordRef field;
-    ASSERT_TRUE(s.files.saveEventPlace(field, {"Boston", ""}, "12   ", 3, s.next).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(field, {"Boston", ""}, "12   ", 3).ok());
     EXPECT_EQ(field.value(), 1);
-    EXPECT_EQ(s.next.location, 2);
+    EXPECT_EQ(s.files.next().location, 2);
     EXPECT_EQ(s.bytesOf(kLocationFileName), "1    12   " + padded("Boston", 40) + "     3 *\r\n");
     EXPECT_EQ(s.files.readEventPlace(field).place, padded("Boston", 40));
 
-    ASSERT_TRUE(s.files.saveEventPlace(field, {"", ""}, "12   ", 3, s.next).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(field, {"", ""}, "12   ", 3).ok());
     EXPECT_EQ(field.value(), 1);  // the person keeps the reference
-    EXPECT_EQ(s.next.location, 2);
+    EXPECT_EQ(s.files.next().location, 2);
     EXPECT_EQ(s.bytesOf(kLocationFileName), "1    12   " + std::string(45, ' ') + "3 *\r\n");
 }
 
 TEST(EventPlace, CheckFieldAloneMakesARecord) {
     OpenSet s;
     RecordRef field;
-    ASSERT_TRUE(s.files.saveEventPlace(field, {"", "ok"}, "4    ", 2, s.next).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(field, {"", "ok"}, "4    ", 2).ok());
     EXPECT_EQ(field.value(), 1);
     EXPECT_EQ(s.bytesOf(kLocationFileName), "1    4    " + std::string(40, ' ') + "ok   2 *\r\n");
     EventPlace back = s.files.readEventPlace(field);
@@ -245,8 +246,8 @@ TEST(EventPlace, MarriageEventsUseSlotsSixAndSevenAndTheMarriageAsOwner) {
     OpenSet s;
     MarriageRecord m;
     m.number = NumberText(5);
-    ASSERT_TRUE(s.files.saveEventPlace(m.events[MarriageRecord::Married].place, {"Salem", ""}, m.number, 6, s.next).ok());
-    ASSERT_TRUE(s.files.saveEventPlace(m.events[MarriageRecord::Other].place, {"Lynn", ""}, m.number, 7, s.next).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(m.events[MarriageRecord::Married].place, {"Salem", ""}, m.number, 6).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(m.events[MarriageRecord::Other].place, {"Lynn", ""}, m.number, 7).ok());
     EXPECT_EQ(s.bytesOf(kLocationFileName), "1    5    " + padded("Salem", 40) + "     6 *\r\n" +
                                                 "2    5    " + padded("Lynn", 40) + "     7 *\r\n");
     EXPECT_EQ(m.events[MarriageRecord::Other].place.value(), 2);
@@ -255,12 +256,12 @@ TEST(EventPlace, MarriageEventsUseSlotsSixAndSevenAndTheMarriageAsOwner) {
 TEST(EventPlace, ALinkedPlaceIsRewrittenAtItsNumber) {
     OpenSet s;
     RecordRef first, second;
-    ASSERT_TRUE(s.files.saveEventPlace(first, {"Hull", ""}, "3    ", 1, s.next).ok());
-    ASSERT_TRUE(s.files.saveEventPlace(second, {"Leeds", ""}, "3    ", 2, s.next).ok());
-    s.next.location = 9;
+    ASSERT_TRUE(s.files.saveEventPlace(first, {"Hull", ""}, "3    ", 1).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(second, {"Leeds", ""}, "3    ", 2).ok());
+    s.setNextLocation(9);
     RecordRef field = RecordRef::to(2);
-    ASSERT_TRUE(s.files.saveEventPlace(field, {"Dover", ""}, "3    ", 2, s.next).ok());
-    EXPECT_EQ(s.next.location, 9);
+    ASSERT_TRUE(s.files.saveEventPlace(field, {"Dover", ""}, "3    ", 2).ok());
+    EXPECT_EQ(s.files.next().location, 9);
     EXPECT_EQ(field.value(), 2);
     EXPECT_EQ(s.files.readLocation(2).place, padded("Dover", 40));
     EXPECT_EQ(s.files.readLocation(2).number, "2    ");
@@ -283,15 +284,15 @@ TEST(EventPlace, ARecordOfAnotherOwnerIsNeverRewrittenThroughThisOne) {
         SCOPED_TRACE(c.name);
         OpenSet s;
         RecordRef born;
-        ASSERT_TRUE(s.files.saveEventPlace(born, {"Hull", "ok"}, "3    ", 1, s.next).ok());
+        ASSERT_TRUE(s.files.saveEventPlace(born, {"Hull", "ok"}, "3    ", 1).ok());
         const std::string before = s.bytesOf(kLocationFileName);
         RecordRef field = born;
-        ASSERT_TRUE(s.files.saveEventPlace(field, {"Dover", ""}, c.owner, c.slot, s.next).ok());
+        ASSERT_TRUE(s.files.saveEventPlace(field, {"Dover", ""}, c.owner, c.slot).ok());
         EXPECT_EQ(s.bytesOf(kLocationFileName).substr(0, 60), before) << "the owner's place is as it was";
         EXPECT_EQ(field.value(), 2) << "the link now names a record of its own";
         EXPECT_EQ(s.files.readLocation(2).owner, c.owner);
         EXPECT_EQ(s.files.readLocation(2).place, padded("Dover", 40));
-        EXPECT_EQ(s.next.location, 3);
+        EXPECT_EQ(s.files.next().location, 3);
     }
 }
 
@@ -299,11 +300,11 @@ TEST(MessageLines, ALineOfAnotherPersonIsNeverRewrittenThroughThisOne) {
     OpenSet s;
     PersonRecord owner;
     owner.number = NumberText(1);
-    ASSERT_TRUE(s.files.saveMessageLines(owner, {"his note", "", "", "", "", "", ""}, s.next).ok());
+    ASSERT_TRUE(s.files.saveMessageLines(owner, {"his note", "", "", "", "", "", ""}).ok());
     PersonRecord other;
     other.number = NumberText(2);
     other.messages[0] = owner.messages[0];
-    ASSERT_TRUE(s.files.saveMessageLines(other, {"her note", "", "", "", "", "", ""}, s.next).ok());
+    ASSERT_TRUE(s.files.saveMessageLines(other, {"her note", "", "", "", "", "", ""}).ok());
     EXPECT_EQ(s.files.readMessage(1).text, padded("his note", 78));
     EXPECT_EQ(other.messages[0].value(), 2);
     EXPECT_EQ(s.files.readMessage(2).owner, "2    ");
@@ -313,15 +314,15 @@ TEST(MessageLines, ALineOfAnotherPersonIsNeverRewrittenThroughThisOne) {
 TEST(EventPlace, ALinkNamingNoRecordGetsANewOneInsteadOfAHole) {
     OpenSet s;
     RecordRef dangling = RecordRef::to(500);
-    ASSERT_TRUE(s.files.saveEventPlace(dangling, {"Ely", ""}, "1    ", 1, s.next).ok());
+    ASSERT_TRUE(s.files.saveEventPlace(dangling, {"Ely", ""}, "1    ", 1).ok());
     EXPECT_EQ(dangling.value(), 1);
-    EXPECT_EQ(s.next.location, 2);
+    EXPECT_EQ(s.files.next().location, 2);
     EXPECT_EQ(s.bytesOf(kLocationFileName).size(), 60u);
 
     PersonRecord p;
     p.number = NumberText(1);
     p.messages[0] = RecordRef::fromField(std::string(2, '\0'));  // a hole's bytes
-    ASSERT_TRUE(s.files.saveMessageLines(p, {"note", "", "", "", "", "", ""}, s.next).ok());
+    ASSERT_TRUE(s.files.saveMessageLines(p, {"note", "", "", "", "", "", ""}).ok());
     EXPECT_EQ(p.messages[0].value(), 1);
     EXPECT_EQ(s.bytesOf(kMessageFileName), "1    1    " + padded("note", 78) + "*\r\n");
 }
@@ -339,22 +340,22 @@ TEST(EventPlace, AnAbsentLocationReadsBlank) {
 TEST(EventPlace, NumbersNearTheLinkLimitBeepAndBeyondItAreRefused) {
     OpenSet s;
     RecordRef quiet;
-    s.next.location = RecordRef::kBeepAbove;
-    FileResult r1 = s.files.saveEventPlace(quiet, {"A", ""}, "1    ", 1, s.next);
+    s.setNextLocation(RecordRef::kBeepAbove);
+    FileResult r1 = s.files.saveEventPlace(quiet, {"A", ""}, "1    ", 1);
     ASSERT_TRUE(r1.ok());
     EXPECT_FALSE(r1.beep);
     RecordRef loud;
-    FileResult r2 = s.files.saveEventPlace(loud, {"B", ""}, "1    ", 2, s.next);
+    FileResult r2 = s.files.saveEventPlace(loud, {"B", ""}, "1    ", 2);
     ASSERT_TRUE(r2.ok());
     EXPECT_TRUE(r2.beep);
     EXPECT_EQ(loud.value(), RecordRef::kBeepAbove + 1);
 
     RecordRef refused;
-    s.next.location = RecordRef::kMax + 1;
-    FileResult r3 = s.files.saveEventPlace(refused, {"C", ""}, "1    ", 3, s.next);
+    s.setNextLocation(RecordRef::kMax + 1);
+    FileResult r3 = s.files.saveEventPlace(refused, {"C", ""}, "1    ", 3);
     EXPECT_FALSE(r3.ok());
     EXPECT_TRUE(refused.none());
-    EXPECT_EQ(s.next.location, RecordRef::kMax + 1);
+    EXPECT_EQ(s.files.next().location, RecordRef::kMax + 1);
     EXPECT_EQ(s.files.nextNumbers().location, RecordRef::kBeepAbove + 2);
 }
 
@@ -362,21 +363,21 @@ TEST(MessageLines, LinesOneAndThreeMakeTwoRecords) {
     OpenSet s;
     PersonRecord p;
     p.number = NumberText(6);
-    FileResult r = s.files.saveMessageLines(p, {"first line", "", "*third line", "", "", "", ""}, s.next);
+    FileResult r = s.files.saveMessageLines(p, {"first line", "", "*third line", "", "", "", ""});
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r.beep);
     EXPECT_EQ(p.messages[0].value(), 1);
     EXPECT_TRUE(p.messages[1].none());
     EXPECT_EQ(p.messages[2].value(), 2);
     for (std::size_t i = 3; i < 7; ++i) EXPECT_TRUE(p.messages[i].none());
-    EXPECT_EQ(s.next.message, 3);
+    EXPECT_EQ(s.files.next().message, 3);
     EXPECT_EQ(s.bytesOf(kMessageFileName), "1    6    " + padded("first line", 78) + "*\r\n" + "2    6    " +
                                                padded("*third line", 78) + "*\r\n");
 
     // Blanking a line rewrites its record blank; slot and record stay.
-    ASSERT_TRUE(s.files.saveMessageLines(p, {"", "", "*third line", "", "", "", ""}, s.next).ok());
+    ASSERT_TRUE(s.files.saveMessageLines(p, {"", "", "*third line", "", "", "", ""}).ok());
     EXPECT_EQ(p.messages[0].value(), 1);
-    EXPECT_EQ(s.next.message, 3);
+    EXPECT_EQ(s.files.next().message, 3);
     EXPECT_EQ(s.files.readMessage(1).text, std::string(78, ' '));
     EXPECT_EQ(s.files.readMessage(1).owner, "6    ");
 }
@@ -386,22 +387,22 @@ TEST(MessageLines, ALongLineIsCutTo78) {
     PersonRecord p;
     p.number = NumberText(1);
     std::string longLine = std::string(78, 'x') + "overflow";
-    ASSERT_TRUE(s.files.saveMessageLines(p, {longLine, "", "", "", "", "", ""}, s.next).ok());
+    ASSERT_TRUE(s.files.saveMessageLines(p, {longLine, "", "", "", "", "", ""}).ok());
     EXPECT_EQ(s.files.readMessage(1).text, std::string(78, 'x'));
     EXPECT_EQ(s.bytesOf(kMessageFileName).size(), 91u);
 }
 
 TEST(CreatePerson, WritesLocationsThenThePersonAtTheNextNumber) {
     OpenSet s;
-    s.next = {4, 1, 1, 1};
+    s.setNext(4, 1);
     PersonRecord p;
     p.name = "Mary Ann Lee";
     p.sex = 'F';
     p.events[PersonRecord::Born].date = "3 Feb 1860";
-    FileResult r = s.files.savePerson(0, p, {EventPlace{"York", ""}, {}, {}, EventPlace{"", "x"}, {}}, s.next);
+    FileResult r = s.files.savePerson(0, p, {EventPlace{"York", ""}, {}, {}, EventPlace{"", "x"}, {}});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.number, 4);
-    EXPECT_EQ(s.next, (NextNumbers{5, 1, 1, 3}));
+    EXPECT_EQ(s.files.next(), (NextNumbers{5, 1, 1, 3}));
     EXPECT_EQ(s.bytesOf(kLocationFileName), "1    4    " + padded("York", 40) + "     1 *\r\n" + "2    4    " +
                                                 std::string(40, ' ') + "x    4 *\r\n");
     std::string person = s.bytesOf(kPersonFileName).substr(3 * 230);
@@ -418,16 +419,16 @@ TEST(SavePerson, AnExistingPersonKeepsHisNumberAndHisPlacesAreRewrittenWhereThey
     PersonRecord p;
     p.name = padded("Ann Lee", 40);
     const EventPlace none{"", ""};
-    ASSERT_TRUE(s.files.savePerson(0, p, {EventPlace{"York", ""}, none, none, none, none}, s.next).ok());
-    ASSERT_TRUE(s.files.savePerson(0, p = PersonRecord(), {none, none, none, none, none}, s.next).ok());
-    ASSERT_EQ(s.next, (NextNumbers{3, 1, 1, 2}));
+    ASSERT_TRUE(s.files.savePerson(0, p, {EventPlace{"York", ""}, none, none, none, none}).ok());
+    ASSERT_TRUE(s.files.savePerson(0, p = PersonRecord(), {none, none, none, none, none}).ok());
+    ASSERT_EQ(s.files.next(), (NextNumbers{3, 1, 1, 2}));
 
     PersonRecord ann = s.files.readPerson(1);
     ann.occupation = padded("Weaver", 25);
-    const FileResult again = s.files.savePerson(1, ann, {EventPlace{"Leeds", ""}, none, EventPlace{"Hull", ""}, none, none}, s.next);
+    const FileResult again = s.files.savePerson(1, ann, {EventPlace{"Leeds", ""}, none, EventPlace{"Hull", ""}, none, none});
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.number, 1);
-    EXPECT_EQ(s.next, (NextNumbers{3, 1, 1, 3}));  // no new person; one new place
+    EXPECT_EQ(s.files.next(), (NextNumbers{3, 1, 1, 3}));  // no new person; one new place
     EXPECT_EQ(s.files.readPerson(1).number, NumberText(1));
     EXPECT_EQ(s.files.readPerson(1).occupation, padded("Weaver", 25));
     EXPECT_EQ(s.files.readEventPlace(s.files.readPerson(1).events[PersonRecord::Born].place).place, padded("Leeds", 40));
@@ -435,17 +436,70 @@ TEST(SavePerson, AnExistingPersonKeepsHisNumberAndHisPlacesAreRewrittenWhereThey
     EXPECT_EQ(s.files.readLocation(2).eventSlot, '3');
     EXPECT_EQ(s.files.readLocation(2).owner, NumberText(1));
 
-    s.next.person = kMaxPersons + 1;
+    s.setNext(kMaxPersons + 1, s.files.next().location);
     PersonRecord late;
-    EXPECT_EQ(s.files.savePerson(0, late, {none, none, none, none, none}, s.next).problem(), "TOO MANY NAMES");
-    EXPECT_TRUE(s.files.savePerson(2, late, {none, none, none, none, none}, s.next).ok());  // an existing one still may
+    EXPECT_EQ(s.files.savePerson(0, late, {none, none, none, none, none}).problem(), "TOO MANY NAMES");
+    EXPECT_TRUE(s.files.savePerson(2, late, {none, none, none, none, none}).ok());  // an existing one still may
+}
+
+// The whole store rule: a new person with a place and message lines, then
+// a new marriage; the set numbers both and moves its own counters.
+TEST(StorePerson, PlacesRecordLinesRecordAgainAndNameKeyWithTheSetsOwnCounters) {
+    OpenSet s;
+    AlphaIndex index;
+    index.load(s.files.alphaFile(), 0);
+    const EventPlace none{"", ""};
+    PersonRecord first;
+    first.name = padded("Ann Lee", 40);
+    ASSERT_TRUE(s.files.storePerson(0, first, {EventPlace{"York", ""}, none, none, none, none}, nullptr, index).ok());
+    PersonRecord p;
+    p.name = padded("John Henry Smith", 40);
+    const DataFileSet::MessageLines lines{"first line", "", "second line", "", "", "", ""};
+    const FileResult r = s.files.storePerson(0, p, {EventPlace{"Leeds", ""}, none, none, none, none}, &lines, index);
+    ASSERT_TRUE(r.ok()) << r.problem();
+    EXPECT_EQ(r.number, 2);
+    EXPECT_EQ(s.files.next(), (NextNumbers{3, 1, 3, 3}));
+    const PersonRecord stored = s.files.readPerson(2);
+    EXPECT_EQ(stored.toBytes(), p.toBytes());
+    EXPECT_EQ(stored.messages[0].value(), 1);
+    EXPECT_EQ(stored.messages[2].value(), 2);
+    EXPECT_EQ(s.files.readMessage(2).owner, NumberText(2));
+    EXPECT_EQ(s.bytesOf(kAlphaFileName), NameKey(padded("Ann Lee", 40)) + NameKey(p.name));
+    EXPECT_EQ(index.key(2), NameKey(p.name));
+
+    MarriageRecord m;
+    m.husband = RecordRef::to(2);
+    m.wife = RecordRef::to(1);
+    const FileResult married = s.files.storeMarriage(0, m, {EventPlace{"Hull", ""}, none});
+    ASSERT_TRUE(married.ok());
+    EXPECT_EQ(married.number, 1);
+    EXPECT_EQ(s.files.readMarriage(1).number, NumberText(1));
+    EXPECT_EQ(s.files.next(), (NextNumbers{3, 2, 3, 4}));
+    EXPECT_FALSE(CheckDataFiles(s.files).damaged());
+}
+
+// A writer takes its counters from the files whenever it takes the lock:
+// past the records, and past every number an old link still holds; opening
+// the files again never lowers them.
+TEST(TakeCounters, PastEveryRecordAndEveryLinkAndNeverLowered) {
+    OpenSet s;
+    PersonRecord p;
+    p.name = padded("Ann Lee", 40);
+    p.spouses[0] = RecordRef::to(7);  // a link to a marriage that is not there
+    ASSERT_TRUE(s.files.writePerson(1, p));
+    s.files.setNext({1, 1, 1, 1});
+    const CheckReport report = TakeCounters(s.files, "");
+    EXPECT_TRUE(report.damaged());
+    EXPECT_EQ(s.files.next(), (NextNumbers{2, 8, 1, 1}));
+    ASSERT_TRUE(s.files.open(s.paths, "C:\\"));
+    EXPECT_EQ(s.files.next(), (NextNumbers{2, 8, 1, 1}));
 }
 
 TEST(SaveMarriage, PlacesInSlotsSixAndSevenThenTheRecordWithItsOwnNumber) {
     OpenSet s;
     MarriageRecord m;
     m.husband = RecordRef::to(1);
-    const FileResult r = s.files.saveMarriage(4, m, {EventPlace{"Salem", ""}, EventPlace{"", "x"}}, s.next);
+    const FileResult r = s.files.saveMarriage(4, m, {EventPlace{"Salem", ""}, EventPlace{"", "x"}});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.number, 4);
     EXPECT_EQ(s.files.readMarriage(4).number, NumberText(4));
@@ -453,7 +507,7 @@ TEST(SaveMarriage, PlacesInSlotsSixAndSevenThenTheRecordWithItsOwnNumber) {
     EXPECT_EQ(s.files.readLocation(1).eventSlot, '6');
     EXPECT_EQ(s.files.readLocation(2).eventSlot, '7');
     EXPECT_EQ(s.files.readLocation(2).owner, NumberText(4));
-    EXPECT_EQ(s.next.location, 3);
+    EXPECT_EQ(s.files.next().location, 3);
 }
 
 // While records are kept, reads come from the files as they were taken

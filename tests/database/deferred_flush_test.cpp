@@ -25,13 +25,13 @@ TEST(DeferredFlush, AWorkCopyStoresItsRecordsWithoutWaitingOnTheDisk) {
         files.setFaults(&counter);
         ASSERT_TRUE(files.open(DosPaths(host, dir.str()), ""));
         if (deferred) files.deferFlushes();
-        NextNumbers next = files.nextNumbers();
+        files.setNext(files.nextNumbers());
         PersonRecord p;
         p.name = FitField("Ann Lee", 40);
         std::array<EventPlace, PersonRecord::kEvents> places;
         places.fill({std::string(40, ' '), std::string(5, ' ')});
         places[PersonRecord::Born].place = FitField("Dayton", 40);
-        ASSERT_TRUE(files.savePerson(0, p, places, next).ok());
+        ASSERT_TRUE(files.savePerson(0, p, places).ok());
         ASSERT_TRUE(files.flush());
         // The place and the person are written either way; only the waits differ.
         EXPECT_EQ(files.readEventPlace(files.readPerson(1).events[PersonRecord::Born].place).place, FitField("Dayton", 40));

@@ -175,21 +175,19 @@ TEST(DosFiles, SavingUnchangedPlacesAndLinesRewritesThemIdentically) {
     DosPaths paths(host, d.dir.str());
     DataFileSet files;
     ASSERT_TRUE(files.open(paths, "").ok());
-    NextNumbers next = files.nextNumbers();
-    const NextNumbers before = next;
+    const NextNumbers before = files.next();
 
     PersonRecord jurgen = files.readPerson(1);
     ASSERT_TRUE(files.saveEventPlace(jurgen.events[PersonRecord::Born].place,
-                                     files.readEventPlace(jurgen.events[PersonRecord::Born].place), jurgen.number, 1,
-                                     next)
+                                     files.readEventPlace(jurgen.events[PersonRecord::Born].place), jurgen.number, 1)
                     .ok());
     std::array<std::string, PersonRecord::kMessageSlots> lines;
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = files.readMessage(jurgen.messages[i].value()).text;
-    ASSERT_TRUE(files.saveMessageLines(jurgen, lines, next).ok());
+    ASSERT_TRUE(files.saveMessageLines(jurgen, lines).ok());
     ASSERT_TRUE(files.writePerson(1, jurgen));
     files.close();
 
-    EXPECT_EQ(next, before);
+    EXPECT_EQ(files.next(), before);
     EXPECT_EQ(kwtest::readFile(d.dir.file("FAMLFILE.DT4")), d.persons);
     EXPECT_EQ(kwtest::readFile(d.dir.file("MESSFILE.DT4")), d.messages);
     EXPECT_EQ(kwtest::readFile(d.dir.file("LOCATEFL.DT4")), d.locations);

@@ -342,5 +342,54 @@ check "scripted report: ended" "$kinward" --keys birthdays.keys
 check "scripted report: written" test -s BIRTHDAYS.TXT
 check "scripted report: the bytes typed at the terminal" cmp "$work/typed/BIRTHDAYS.TXT" BIRTHDAYS.TXT
 
+# --- Back from the shell after another kinward added a family there ---
+# The kinward that comes back reads the files again before it numbers a
+# record: its family goes after the other's, and nothing is written over.
+mkdir "$work/jump"
+"$make_sample" "$work/jump" || { echo "FAILED: make_sample"; exit 1; }
+cd "$work/jump"
+printf '%s\n' '{Enter}' 'a' 'John Away{Enter}5/4/1954{Enter}Leeds{F1}' 'Mary Away{Enter}6/7/1955{Enter}York{F1}' \
+    '6/7/1975{Enter}York{F1}' '{Enter}{F1}{Enter}' 's' > add.keys
+start_kinward
+check "jump back: start prompt" on_screen "Push enter to start"
+kw_tmux_keys Enter
+check "jump back: menu" on_screen "21 names in file" 15
+kw_tmux_type "j"
+check "jump back: jump menu" on_screen "Pick the number for the program you wish to start"
+kw_tmux_type "99"; kw_tmux_keys Enter
+check "jump back: the shell" on_screen "Type EXIT to return to KW"
+kw_tmux_type "$kinward --keys add.keys; echo other-ended-\$?"; kw_tmux_keys Enter
+check "jump back: the other kinward added its family" on_screen "other-ended-0" 30
+kw_tmux_type "exit"; kw_tmux_keys Enter
+check "jump back: the counts are the files' own" on_screen "23 names in file" 15
+check "jump back: the marriages too" on_screen "8 marriages"
+kw_tmux_type "a"
+check "jump back: form" on_screen "Type existing name + F8, or number, or new name"
+kw_tmux_type "Adam Home"; kw_tmux_keys Enter
+check "jump back: the new husband is numbered after the other's" on_screen "(24   )"
+kw_tmux_keys F1
+check "jump back: wife asked" on_screen "Type existing name + F8, or number, or new name"
+kw_tmux_type "Eve Home"; kw_tmux_keys Enter
+check "jump back: the new wife is numbered after him" on_screen "(25   )"
+kw_tmux_keys F1
+check "jump back: marriage asked" on_screen "Type marriage dates and places"
+kw_tmux_keys F1
+check "jump back: children asked" on_screen "or Enter if no more kids"
+kw_tmux_keys Enter
+check "jump back: family done asked" on_screen "Push F1 if finished with this family"
+kw_tmux_keys F1
+check "jump back: next husband asked" on_screen "or just Enter if finished."
+kw_tmux_keys Enter
+check "jump back: menu after the family" on_screen "25 names in file" 15
+kw_tmux_type "s"
+check "jump back: ended" exit_status_is 0
+name_of() { tail -c +$((($1 - 1) * 230 + 6)) FAMLFILE.DT4 | head -c "${#2}"; }
+check "jump back: 25 persons" file_size_is FAMLFILE.DT4 $((25 * 230))
+check "jump back: the other's husband kept" test "$(name_of 22 'John Away')" = "John Away"
+check "jump back: the other's wife kept" test "$(name_of 23 'Mary Away')" = "Mary Away"
+check "jump back: this one's husband after them" test "$(name_of 24 'Adam Home')" = "Adam Home"
+check "jump back: this one's wife" test "$(name_of 25 'Eve Home')" = "Eve Home"
+check "jump back: 9 marriages" file_size_is MARRFILE.DT4 $((9 * 98))
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

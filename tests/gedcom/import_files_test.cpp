@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "common/database/alpha_index.h"
 #include "common/names_dates/names.h"
@@ -120,7 +123,7 @@ void WriteRichFamily(const std::string& dir) {
     DosPaths paths(host, dir);
     DataFileSet files;
     ASSERT_TRUE(files.open(paths, ""));
-    NextNumbers next = files.nextNumbers();
+    files.setNext(files.nextNumbers());
     AlphaIndex index;
     index.load(files.alphaFile(), 0);
     auto place = [](std::string_view p, std::string_view check = "") {
@@ -135,7 +138,7 @@ void WriteRichFamily(const std::string& dir) {
             r.events[e].date = FitField(dates[e], 15);
             if (places[e].place.empty()) places[e] = place("");
         }
-        const FileResult saved = files.savePerson(0, r, places, next);
+        const FileResult saved = files.savePerson(0, r, places);
         EXPECT_TRUE(saved.ok());
         EXPECT_EQ(index.put(saved.number, NameKey(r.name), files.alphaFile()), AlphaIndex::PutResult::Stored);
         return saved.number;
@@ -153,7 +156,7 @@ void WriteRichFamily(const std::string& dir) {
 
     auto marry = [&](int h, int w, std::vector<std::pair<std::size_t, int>> kids, EventPlace married,
                      std::string_view date, EventPlace other = {}, std::string_view otherDate = "") {
-        const int m = next.marriage++;
+        const int m = files.next().marriage;
         MarriageRecord rec;
         rec.number = NumberText(m);
         rec.husband = RecordRef::to(h);
@@ -172,7 +175,7 @@ void WriteRichFamily(const std::string& dir) {
             EXPECT_TRUE(files.writePerson(s, p));
         }
         if (other.place.empty()) other = place("");
-        EXPECT_TRUE(files.saveMarriage(m, rec, {married, other}, next).ok());
+        EXPECT_TRUE(files.saveMarriage(0, rec, {married, other}).ok());
         return m;
     };
     marry(carl, anna, {{2, kid}}, place("Luebeck", "*NOT "), "1870", place("Kiel"), "1890");
@@ -193,12 +196,12 @@ void WriteRichFamily(const std::string& dir) {
     lines[0] = FitField("*Marked line", 78);
     lines[1] = FitField("soon blank", 78);
     lines[3] = FitField("  indented, after an empty slot", 78);
-    EXPECT_TRUE(files.saveMessageLines(c, lines, next).ok());
+    EXPECT_TRUE(files.saveMessageLines(c, lines).ok());
     lines[1] = std::string(78, ' ');  // blanked later: its record stays
-    EXPECT_TRUE(files.saveMessageLines(c, lines, next).ok());
+    EXPECT_TRUE(files.saveMessageLines(c, lines).ok());
     // A place typed and blanked again keeps its record.
-    EXPECT_TRUE(files.saveEventPlace(c.events[PersonRecord::Died].place, place("Temp"), c.number, 3, next).ok());
-    EXPECT_TRUE(files.saveEventPlace(c.events[PersonRecord::Died].place, place(""), c.number, 3, next).ok());
+    EXPECT_TRUE(files.saveEventPlace(c.events[PersonRecord::Died].place, place("Temp"), c.number, 3).ok());
+    EXPECT_TRUE(files.saveEventPlace(c.events[PersonRecord::Died].place, place(""), c.number, 3).ok());
     EXPECT_TRUE(files.writePerson(carl, c));
     MarriageRecord first = files.readMarriage(1);
     first.reserved43 = "R1";
@@ -320,6 +323,81 @@ std::string PersonsGedcom(int n) {
     std::string g;
     for (int i = 1; i <= n; ++i) g += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i) + " /Q/\n";
     return g + "0 TRLR\n";
+}
+
+// An import killed at each point of putting its files in place: once the
+// next program has taken the lock (as every program does before it reads),
+// the data directory holds the old files whole or the new files whole, and
+// after the next writer no work of the import is left.
+TEST(ImportFiles, AKillAtAnyPointOfTheCommitLeavesTheOldFilesOrTheNew) {
+    std::string note = "1 NOTE A long note\n";
+    for (int i = 0; i < 9; ++i) note += "2 CONT line " + std::to_string(i) + "\n";
+    const std::string gedcom = "0 @I1@ INDI\n1 NAME Eve /New/\n1 SEX F\n1 BIRT\n2 PLAC Here\n" + note +
+                               "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Adam /New/\n1 FAMS @F1@\n"
+                               "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n0 @I3@ INDI\n1 NAME Cain /New/\n"
+                               "1 FAMC @F1@\n0 TRLR\n";
+    TempDir source;
+    kwtest::writeFile(source.file("in.ged"), gedcom);
+    const auto sample = [](const TempDir& dir) {
+        std::string problem;
+        if (!WriteSampleFamily(dir.str(), problem)) throw std::runtime_error(problem);
+    };
+    const auto import = [&](const TempDir& dir, std::function<void(int)> stop) {
+        ImportRequest request;
+        request.gedcomPath = source.file("in.ged");
+        request.dataDir = dir.str();
+        const Options options;
+        request.options = options;
+        request.dates = MakeDateSettings(options.dateFormat(), options.months());
+        request.commitStopPoints = std::move(stop);
+        HeadlessHost host;
+        GedcomLog log;
+        return ImportGedcom(request, host, log).ok();
+    };
+    TempDir oldDir, newDir;
+    sample(oldDir);
+    sample(newDir);
+    const auto before = Snapshot(oldDir);
+    ASSERT_TRUE(import(newDir, {}));
+    const auto after = Snapshot(newDir);
+    std::vector<std::string> made;
+    for (const auto& [name, bytes] : after)
+        if (before.count(name) == 0) made.push_back(name);
+    ASSERT_EQ(made.size(), 1u) << "the note's text file is among the files put in place";
+    EXPECT_TRUE(made[0].ends_with(".TXT")) << made[0];
+
+    constexpr int kFinished = 3;
+    int point = 0;
+    for (;; ++point) {
+        TempDir dir;
+        sample(dir);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool done = import(dir, [point](int at) {
+                if (at == point) ::_exit(0);  // as a kill: nothing more runs
+            });
+            ::_exit(done ? kFinished : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 1) << point;
+        const bool finished = WEXITSTATUS(status) == kFinished;
+        DataLock reader;
+        ASSERT_TRUE(reader.acquire(dir.str(), DataLock::Access::Read, "kwreport").taken) << point;
+        auto seen = Snapshot(dir);
+        std::erase_if(seen, [](const auto& entry) { return entry.first.starts_with(".kwstage."); });
+        EXPECT_TRUE(seen == before || seen == after) << "stopped at " << point;
+        EXPECT_EQ(seen == after, finished || point > 0) << point;
+        reader.release();
+        DataLock writer;
+        ASSERT_TRUE(writer.acquire(dir.str(), DataLock::Access::Write, "kinward").taken) << point;
+        EXPECT_EQ(Snapshot(dir), seen) << "work left after a stop at " << point;
+        if (finished) break;
+    }
+    // Before the commit record, before each of the six moves, after the last.
+    EXPECT_EQ(point, 8);
 }
 
 TEST(ImportFiles, AnImportPastThePersonLimitChangesNothing) {

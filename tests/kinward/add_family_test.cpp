@@ -441,7 +441,7 @@ TEST_F(AddFamilyTest, DamagedSpouseLinkEndsTheProgramWithoutWriting) {
 
 // The person file is full: a new name goes back to the menu, nothing written.
 TEST_F(AddFamilyTest, NewPersonBeyondTheLimitIsRefused) {
-    fx.st.next.person = kMaxPersons + 1;
+    fx.st.files.setNext({kMaxPersons + 1, fx.st.next.marriage, fx.st.next.message, fx.st.next.location});
     keys().line("John Smith");
     EXPECT_EQ(run().to, FamilyHandover::To::Menu);
     EXPECT_TRUE(fx.console.everShown(25, 1, "TOO MANY NAMES"));

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/database/file_check.h"
+#include "common/names_dates/names.h"
 #include "kinward/disk_space_check.h"
+#include "kinward/family_entry.h"
 #include "kinward/help_screen.h"
 #include "kinward/main_menu.h"
 #include "kinward/print_strings.h"
@@ -220,6 +223,64 @@ TEST(Jump, BackFromTheShellWhileAnotherWriterHasTheData) {
         EXPECT_TRUE(rig.console.showed(2, 1, " The data files in C:"));
         EXPECT_TRUE(rig.console.showed(3, 1, " are in use by dadodoru (process " + std::to_string(::getpid()) + ")."));
     }
+}
+
+namespace {
+
+// Add family: a new couple with a place each, the marriage saved, no child,
+// and back to the menu.
+void TypeCouple(KeyScript& k, const char* husband, const char* wife) {
+    k.line(husband).line("5/4/1954").type("Leeds").press(keys::F1);
+    k.line(wife).line("6/7/1955").type("York").press(keys::F1);
+    k.line("6/7/1975").type("York").press(keys::F1);
+    k.press(keys::Enter).press(keys::F1).press(keys::Enter);
+}
+
+}  // namespace
+
+// Another kinward adds a family while this one is away at the shell. Back
+// again, this one reads what it keeps about the files afresh: its next
+// family is numbered after the other's, whose records stay as they were.
+TEST(Jump, BackFromTheShellTheNextFamilyIsNumberedAfterWhatAnotherProgramAdded) {
+    UtilityRig rig;
+    KeyScript keys = KeyScript().line("99");
+    TypeCouple(keys, "Adam Home", "Eve Home");
+    KinwardState& st = rig.start(std::move(keys));
+    ASSERT_TRUE(st.lockData(DataLock::Access::Write, KinwardState::kName).taken);
+    ASSERT_EQ(st.next, (NextNumbers{1, 1, 1, 1}));
+
+    rig.host.whileAway = [&] {
+        // A second kinward, started from the shell on the same data.
+        kwtest::PhotoConsole console;
+        kwtest::RigHost host{console};
+        host.environment = rig.host.environment;
+        KinwardState other(console, host, rig.dir.str());
+        other.options = NewOptions(true, "C:");
+        other.applyOptions();
+        ASSERT_TRUE(other.lockData(DataLock::Access::Write, KinwardState::kName).taken);
+        ASSERT_TRUE(other.readDataFiles().opened);
+        TypeCouple(console.script(), "John Away", "Mary Away");
+        RunFamilyEntry(other, FamilyHandover{FamilyHandover::To::Add});
+        EXPECT_EQ(console.keysLeft(), 0u);
+        other.files.close();
+    };
+    Jump(st);
+    // The counts the menu shows, the counters and the name index are the files' own.
+    EXPECT_EQ(st.next, (NextNumbers{3, 2, 1, 4}));
+    EXPECT_EQ(st.index.count(), 2);
+    EXPECT_EQ(st.index.key(2), NameKey(FitField("Mary Away", 40)));
+
+    ASSERT_TRUE(st.reopenFiles());
+    RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Add});
+    EXPECT_EQ(rig.console.keysLeft(), 0u);
+    const std::vector<std::string> names{"John Away", "Mary Away", "Adam Home", "Eve Home"};
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(st.files.readPerson(n).name, FitField(names[static_cast<std::size_t>(n - 1)], 40)) << n;
+    EXPECT_EQ(st.files.readMarriage(1).husband.value(), 1);
+    EXPECT_EQ(st.files.readMarriage(2).husband.value(), 3);
+    EXPECT_EQ(st.files.readMarriage(2).wife.value(), 4);
+    EXPECT_EQ(st.next, (NextNumbers{5, 3, 1, 7}));
+    EXPECT_FALSE(CheckDataFiles(st.files).damaged());
 }
 
 TEST(Jump, ShowsItsMenu) {

@@ -106,7 +106,7 @@ struct UtilityRig {
         st->options = kw::NewOptions(true, dataPath);
         st->applyOptions();
         EXPECT_TRUE(st->reopenFiles());
-        st->next = st->files.nextNumbers();
+        st->files.setNext(st->files.nextNumbers());
         st->index.load(st->files.alphaFile(), st->next.person - 1);
         return *st;
     }

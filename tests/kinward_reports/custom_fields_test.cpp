@@ -29,19 +29,19 @@ struct AnnsFamily {
     int last = t.marry(unknown, ann);
 
     AnnsFamily() {
-        kw::NextNumbers next = t.files.nextNumbers();
+        t.files.setNext(t.files.nextNumbers());
         t.edit(ann, [&](PersonRecord& p) {
             p.events[PersonRecord::Baptized].date = kw::FitField("June 1954", 15);
             p.events[PersonRecord::Died].date = kw::FitField("12-JAN-2001", 15);
             p.reference = kw::FitField("R-17", 15);
             p.occupation = kw::FitField("Teacher", 25);
-            (void)t.files.saveEventPlace(p.events[PersonRecord::Born].place, {"Boston, Mass.", "bc"}, p.number, 1, next);
-            (void)t.files.saveEventPlace(p.events[PersonRecord::Died].place, {"Salem", "  dc "}, p.number, 3, next);
+            (void)t.files.saveEventPlace(p.events[PersonRecord::Born].place, {"Boston, Mass.", "bc"}, p.number, 1);
+            (void)t.files.saveEventPlace(p.events[PersonRecord::Died].place, {"Salem", "  dc "}, p.number, 3);
         });
         t.editMarriage(first, [&](MarriageRecord& m) {
             m.events[MarriageRecord::Married].date = kw::FitField("04-JUN-1975", 15);
             m.events[MarriageRecord::Other].date = kw::FitField("1990", 15);
-            (void)t.files.saveEventPlace(m.events[MarriageRecord::Married].place, {"Lynn", "mc"}, m.number, 6, next);
+            (void)t.files.saveEventPlace(m.events[MarriageRecord::Married].place, {"Lynn", "mc"}, m.number, 6);
         });
     }
 };

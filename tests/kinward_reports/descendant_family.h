@@ -36,13 +36,13 @@ inline DescendantFamily BuildDescendantFamily(kw::DataFileSet& files) {
         p.events[kw::PersonRecord::Died].date = kw::FitField("12-Mar-1870", 15);
         p.reference = kw::FitField("A-1", 15);
     });
-    kw::NextNumbers lines = files.nextNumbers();
+    files.setNext(files.nextNumbers());
     std::array<std::string, kw::PersonRecord::kMessageSlots> notes;
     notes.fill(std::string(78, ' '));
     notes[0] = kw::FitField("First settler of the valley.", 78);
     notes[2] = kw::FitField("*Kept the ferry at the ford.", 78);
     notes[3] = kw::FitField("$$NOTE.TXT", 78);
-    t.edit(f.adam, [&](kw::PersonRecord& p) { static_cast<void>(files.saveMessageLines(p, notes, lines)); });
+    t.edit(f.adam, [&](kw::PersonRecord& p) { static_cast<void>(files.saveMessageLines(p, notes)); });
     f.eve = t.person("Eve First", 'F', "1802");
     f.zoe = t.person("Zoe Second", 'F');
     f.bert = t.person("Bert Root", 'M', "1826");
@@ -74,10 +74,10 @@ inline DescendantFamily BuildDescendantFamily(kw::DataFileSet& files) {
         m.events[kw::MarriageRecord::Married].date = kw::FitField("1825", 15);
     });
     const int adamZoe = t.marry(f.adam, f.zoe, {f.hank});
-    kw::NextNumbers next = files.nextNumbers();
+    files.setNext(files.nextNumbers());
     t.editMarriage(adamZoe, [&](kw::MarriageRecord& m) {
         static_cast<void>(files.saveEventPlace(m.events[kw::MarriageRecord::Married].place,
-                                               {std::string(40, ' '), "*NOT "}, m.number, 6, next));
+                                               {std::string(40, ' '), "*NOT "}, m.number, 6));
     });
     t.marry(f.bert, bella, {f.cal, f.cora});
     t.marry(carl, f.beth, {f.ed});

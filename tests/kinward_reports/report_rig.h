@@ -55,10 +55,10 @@ public:
     // Places and check fields of a person's events, written as Modify would.
     void place(int person, kw::PersonRecord::Event event, std::string_view name, std::string_view check = "") {
         tree.edit(person, [&](kw::PersonRecord& p) {
-            kw::NextNumbers next = fx.st.files.nextNumbers();
+            fx.st.files.setNext(fx.st.files.nextNumbers());
             const kw::FileResult r = fx.st.files.saveEventPlace(p.events[event].place,
                                                                 {kw::FitField(name, 40), kw::FitField(check, 5)},
-                                                                p.number, static_cast<int>(event) + 1, next);
+                                                                p.number, static_cast<int>(event) + 1);
             if (!r.ok()) throw std::runtime_error("cannot write a place");
         });
     }
@@ -71,10 +71,10 @@ public:
                        std::string_view check = "") {
         tree.editMarriage(marriage, [&](kw::MarriageRecord& m) {
             m.events[event].date = kw::FitField(date, 15);
-            kw::NextNumbers next = fx.st.files.nextNumbers();
+            fx.st.files.setNext(fx.st.files.nextNumbers());
             const kw::FileResult r = fx.st.files.saveEventPlace(m.events[event].place,
                                                                 {kw::FitField(place, 40), kw::FitField(check, 5)},
-                                                                m.number, static_cast<int>(event) + 6, next);
+                                                                m.number, static_cast<int>(event) + 6);
             if (!r.ok()) throw std::runtime_error("cannot write a place");
         });
     }
@@ -85,8 +85,8 @@ public:
             std::size_t i = 0;
             for (std::string_view line : lines) texts[i++] = kw::FitField(line, 78);
             for (; i < texts.size(); ++i) texts[i] = std::string(78, ' ');
-            kw::NextNumbers next = fx.st.files.nextNumbers();
-            if (!fx.st.files.saveMessageLines(p, texts, next).ok()) throw std::runtime_error("cannot write messages");
+            fx.st.files.setNext(fx.st.files.nextNumbers());
+            if (!fx.st.files.saveMessageLines(p, texts).ok()) throw std::runtime_error("cannot write messages");
         });
     }
 

@@ -32,9 +32,9 @@ struct SearchFamily {
         rig.messages(mary, {"Moved to Ohio", "letter from john"});
         t.editMarriage(m, [&](kw::MarriageRecord& rec) {
             rec.events[kw::MarriageRecord::Married].date = kw::FitField("04-Jun-1945", 15);
-            kw::NextNumbers next = rig.st().files.nextNumbers();
+            rig.st().files.setNext(rig.st().files.nextNumbers());
             if (!rig.st().files.saveEventPlace(rec.events[kw::MarriageRecord::Married].place, {kw::FitField("Salem", 40), "     "},
-                                               rec.number, 6, next).ok())
+                                               rec.number, 6).ok())
                 throw std::runtime_error("cannot write the marriage place");
         });
         rig.ready();

@@ -129,6 +129,26 @@ TEST(KwprintProgram, SaysWhatWentWrong) {
     EXPECT_EQ(readFile(dir.file("err")), "kwprint: the input ends inside ESC K\n");
 }
 
+// The output named as the input, by the same name or another way to it:
+// refused as a command line mistake, the printer stream left as it was.
+TEST(KwprintProgram, RefusesToWriteOverItsOwnInput) {
+    TempDir dir;
+    const std::string kwprint = Program();
+    const std::string bytes = "Page one\r\n";
+    writeFile(dir.file("X.TXT"), bytes);
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_symlink("../X.TXT", dir.file("sub/link.txt"));
+    for (const std::string output : {"X.TXT", "./X.TXT", "sub/../X.TXT", "sub/link.txt"}) {
+        EXPECT_EQ(RunIn(dir, kwprint + " X.TXT -o " + output + " 2> err"), 2) << output;
+        EXPECT_EQ(readFile(dir.file("err")), "kwprint: the output " + output + " is the input file: name another output\n");
+        EXPECT_EQ(readFile(dir.file("X.TXT")), bytes) << output;
+    }
+    // Another file of a name that differs only in case is a file of its own.
+    ASSERT_EQ(RunIn(dir, kwprint + " X.TXT -o x.txt"), 0);
+    EXPECT_EQ(readFile(dir.file("x.txt")), "Page one\n");
+    EXPECT_EQ(readFile(dir.file("X.TXT")), bytes);
+}
+
 TEST(KwprintProgram, WorksAsThePrinterPortOfKinward) {
     // KINWARD_LPT1='|kwprint -o chart.pdf': the printer test of the options
     // screen goes through the port into a PDF document.

@@ -41,8 +41,8 @@ public:
     // The place of a person's event.
     void place(int n, kw::PersonRecord::Event event, std::string_view where) {
         tree.edit(n, [&](kw::PersonRecord& p) {
-            kw::NextNumbers next = st.files.nextNumbers();
-            must(st.files.saveEventPlace(p.events[event].place, {std::string(where), ""}, p.number, event + 1, next));
+            st.files.setNext(st.files.nextNumbers());
+            must(st.files.saveEventPlace(p.events[event].place, {std::string(where), ""}, p.number, event + 1));
         });
     }
     void date(int n, kw::PersonRecord::Event event, std::string_view when) {
@@ -51,9 +51,9 @@ public:
     void married(int m, std::string_view when, std::string_view where) {
         tree.editMarriage(m, [&](kw::MarriageRecord& rec) {
             rec.events[kw::MarriageRecord::Married].date = kw::FitField(when, 15);
-            kw::NextNumbers next = st.files.nextNumbers();
+            st.files.setNext(st.files.nextNumbers());
             must(st.files.saveEventPlace(rec.events[kw::MarriageRecord::Married].place, {std::string(where), ""},
-                                         rec.number, 6, next));
+                                         rec.number, 6));
         });
     }
     void messages(int n, std::initializer_list<std::string_view> lines) {
@@ -61,8 +61,8 @@ public:
             std::array<std::string, kw::PersonRecord::kMessageSlots> all;
             std::size_t i = 0;
             for (std::string_view line : lines) all[i++] = std::string(line);
-            kw::NextNumbers next = st.files.nextNumbers();
-            must(st.files.saveMessageLines(p, all, next));
+            st.files.setNext(st.files.nextNumbers());
+            must(st.files.saveMessageLines(p, all));
         });
     }
 

@@ -240,6 +240,30 @@ TEST(RegisterReport, AMissingTextFileIsToldAndTheParagraphStillPrinted) {
     EXPECT_NE(text.find("Sailed to America in 1820. Deacon of the First Church.\r\n"), std::string::npos);
 }
 
+// A folder received from someone else may name any file of the machine in
+// a "$$" line: the report prints one line in its place instead.
+TEST(RegisterReport, ATextFileOutsideTheProgramsDirectoriesIsNotPrinted) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    kwtest::TempDir elsewhere;
+    kwtest::writeFile(elsewhere.file("secret.txt"), "Nobody else's business.\r\n");
+    for (const std::string& name : {elsewhere.file("secret.txt"), std::string("..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd")}) {
+        fx.messages(family.john, {"Sailed to America in 1820.", "*Deacon of the First Church.", "$$" + name});
+        std::filesystem::remove(fx.programFile("10DEC26.TXT"));
+        fx.st.output.select(DeviceKind::DiskWithTabs);
+        KeyScript& keys = fx.console.script();
+        keys.press(keys::Enter).line("1").press(keys::Enter, 2).type("A").press(keys::Enter, 13);
+        RegisterReport(fx.st);
+        EXPECT_EQ(fx.console.keysLeft(), 0u);
+        const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+        EXPECT_NE(text.find("Deacon of the First Church. Text file " + name + " not printed: it is outside"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Nobody else"), std::string::npos);
+        EXPECT_EQ(text.find("root:"), std::string::npos);
+    }
+}
+
 TEST(RegisterReport, APersonIsIndexedOnThePageHisParagraphIsPrintedOn) {
     KwReportFixture fx;
     SmithFamily family(fx);

@@ -74,6 +74,49 @@ TEST(DataLock, AWriterWithoutWordsIsStillAWriter) {
     EXPECT_EQ(reader.acquire(dir.str(), DataLock::Access::Read, "kwreport").holder, "another program that changes them");
 }
 
+// A folder may arrive with its lock file a link to another file: the link
+// is refused by name, and the file it leads to keeps every byte.
+TEST(DataLock, ALockFileThatIsALinkIsRefusedAndItsTargetKept) {
+    using A = DataLock::Access;
+    struct Case {
+        const char* name;
+        bool symbolic;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a symbolic link", true, "KINWARD.LCK: a link to another file; remove it and start again"},
+        {"a second name of another file", false, "KINWARD.LCK: it is another file's link too; remove it and start again"},
+    };
+    for (const Case& c : cases) {
+        for (const A access : {A::Write, A::Read}) {
+            SCOPED_TRACE(c.name);
+            kwtest::TempDir dir;
+            kwtest::writeFile(dir.file("precious.txt"), "a user's own text\n");
+            if (c.symbolic) std::filesystem::create_symlink(dir.file("precious.txt"), dir.file("KINWARD.LCK"));
+            else std::filesystem::create_hard_link(dir.file("precious.txt"), dir.file("KINWARD.LCK"));
+            DataLock lock;
+            const DataLock::Result result = lock.acquire(dir.str(), access, "kinward");
+            EXPECT_FALSE(result.taken);
+            EXPECT_FALSE(lock.held());
+            EXPECT_EQ(result.problem, c.problem);
+            EXPECT_EQ(kwtest::readFile(dir.file("precious.txt")), "a user's own text\n");
+        }
+    }
+}
+
+// Only a writer changes the lock file: a reader that comes and goes leaves
+// it byte for byte as it found it.
+TEST(DataLock, AReaderLeavesTheLockFileAsItIs) {
+    kwtest::TempDir dir;
+    kwtest::writeFile(dir.file("KINWARD.LCK"), "kinward 99999\n");
+    {
+        DataLock reader;
+        ASSERT_TRUE(reader.acquire(dir.str(), DataLock::Access::Read, "kwreport").taken);
+        EXPECT_EQ(kwtest::readFile(dir.file("KINWARD.LCK")), "kinward 99999\n");
+    }
+    EXPECT_EQ(kwtest::readFile(dir.file("KINWARD.LCK")), "kinward 99999\n");
+}
+
 TEST(DataLock, ADirectoryThatIsNotThereIsAProblemNotAHolder) {
     kwtest::TempDir dir;
     DataLock lock;

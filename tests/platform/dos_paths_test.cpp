@@ -64,6 +64,31 @@ TEST(DosPaths, AnExactMatchWinsOverOneDifferingInCase) {
     EXPECT_EQ(t.paths().resolve("C:\\KW\\famlfile.dt4").hostPath, (t.c / "KW" / "famlfile.dt4").string());
 }
 
+// A file the user names for output is that file exactly: the directories on
+// the way are still found in any case, the last name is not.
+TEST(DosPaths, AnOutputNameAsTypedLeavesAFileDifferingInCaseAlone) {
+    Tree t;
+    const DosPaths p = t.paths();
+    struct Case {
+        const char* name;
+        fs::path host;
+        bool found;
+    };
+    const Case cases[] = {
+        {"C:\\KW\\FAMLFILE.DT4", t.c / "KW" / "FAMLFILE.DT4", false},
+        {"c:\\kw\\famlfile.dt4", t.c / "KW" / "famlfile.dt4", true},
+        {"C:\\kw\\notes\\Ann.TXT", t.c / "KW" / "Notes" / "Ann.TXT", false},
+        {"foptions.dt4", t.prog / "foptions.dt4", false},
+        {"FOPTIONS.DT4", t.prog / "FOPTIONS.DT4", true},
+    };
+    for (const Case& c : cases) {
+        const ResolvedPath r = p.resolve(c.name, DosPaths::LastName::AsTyped);
+        ASSERT_TRUE(r.ok()) << c.name;
+        EXPECT_EQ(r.hostPath, c.host.string()) << c.name;
+        EXPECT_EQ(r.found, c.found) << c.name;
+    }
+}
+
 TEST(DosPaths, NamesWithoutADriveAreHostPaths) {
     Tree t;
     DosPaths p = t.paths();

@@ -2,8 +2,11 @@
 // through leaves the file exactly as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/record_file.h"
 #include "support/test_support.h"
@@ -80,6 +83,39 @@ TEST(RecordFile, ASyncGoesToTheDiskOnlyAfterAWrite) {
     EXPECT_TRUE(file.write(3, "def"));
     file.close();
     EXPECT_EQ(disk.syncs, 2);
+}
+
+// Only a regular file holds records: a pipe (opening one would wait for a
+// writer), a device or a directory in a data file's place is refused at
+// once, for reading and for writing alike.
+TEST(RecordFile, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    kwtest::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.file("folder"));
+    std::filesystem::create_symlink("/dev/null", dir.file("device"));
+    struct Case {
+        const char* name;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"pipe", "it is not a regular file (a pipe or a device)"},
+        {"device", "it is not a regular file (a pipe or a device)"},
+        {"folder", "it is a directory, not a file"},
+    };
+    for (const Case& c : cases) {
+        for (const RecordFile::Mode mode : {RecordFile::Mode::ReadOnly, RecordFile::Mode::ReadWriteCreate}) {
+            RecordFile file;
+            const Status opened = file.open(dir.file(c.name), mode);
+            EXPECT_FALSE(opened) << c.name;
+            EXPECT_EQ(opened.reason(), c.reason) << c.name;
+            EXPECT_FALSE(file.isOpen()) << c.name;
+        }
+    }
+    // Where a copy is sent, a device takes the records; a pipe still does not.
+    RecordFile device, pipe;
+    EXPECT_TRUE(device.open(dir.file("device"), RecordFile::Mode::ReadWriteCreate, RecordFile::Kind::DeviceToo));
+    EXPECT_EQ(pipe.open(dir.file("pipe"), RecordFile::Mode::ReadWriteCreate, RecordFile::Kind::DeviceToo).reason(),
+              "it is not a regular file (a pipe or a device)");
 }
 
 }  // namespace

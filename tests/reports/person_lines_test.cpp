@@ -32,12 +32,12 @@ TEST(PersonLines, NamesAndThePlaceholderPerson) {
 TEST(PersonLines, EventsWithTheUsersLabelsAndTheirPlaces) {
     kwtest::FamilyTree t;
     PersonRecord p;
-    NextNumbers next = t.files.nextNumbers();
+    t.files.setNext(t.files.nextNumbers());
     p.events[PersonRecord::Baptized].date = FitField("1 May 1850", 15);
     std::array<EventPlace, PersonRecord::kEvents> places{};
     for (auto& place : places) place = {"", ""};
     places[PersonRecord::Baptized] = {"Salem", "ok"};
-    ASSERT_TRUE(t.files.savePerson(0, p, places, next).ok());
+    ASSERT_TRUE(t.files.savePerson(0, p, places).ok());
     Options options;
     options.setText(TextSetting::BaptizedLabel, "Christened");
     const std::vector<EventText> events = PersonEvents(t.files, options, t.files.readPerson(1));
@@ -58,8 +58,8 @@ TEST(PersonLines, MessageLinesAllOrStarredAndTheLinkedTextFile) {
     DataFileSet files;
     ASSERT_TRUE(files.open(paths, ""));
     PersonRecord p;
-    NextNumbers next = files.nextNumbers();
-    ASSERT_TRUE(files.saveMessageLines(p, {"plain note", "", "*starred note", "$$NOTES.TXT", "", "", ""}, next).ok());
+    files.setNext(files.nextNumbers());
+    ASSERT_TRUE(files.saveMessageLines(p, {"plain note", "", "*starred note", "$$NOTES.TXT", "", "", ""}).ok());
     struct Case {
         MessageChoice choice;
         std::vector<std::string> texts;
@@ -80,8 +80,56 @@ TEST(PersonLines, MessageLinesAllOrStarredAndTheLinkedTextFile) {
         EXPECT_EQ(names, c.files);
     }
     kwtest::writeFile(dir.file("notes.txt"), "first line\r\nsecond\n\x1a" "after the end");
-    const LinkedText text = ReadLinkedTextFile(paths, "NOTES.TXT");
+    const LinkedText text = ReadLinkedTextFile(paths, "", "NOTES.TXT");
     ASSERT_TRUE(text.status);
     EXPECT_EQ(text.lines, (std::vector<std::string>{"first line", "second"}));
-    EXPECT_FALSE(ReadLinkedTextFile(paths, "MISSING.TXT").status);
+    EXPECT_FALSE(ReadLinkedTextFile(paths, "", "MISSING.TXT").status);
+}
+
+// A "$$" name is followed into the program directory, the data path and the
+// mapped drives only; whatever else it names is not read.
+TEST(PersonLines, ALinkedTextFileIsReadOnlyFromTheProgramsOwnDirectories) {
+    kwtest::TempDir root;
+    for (const char* d : {"prog", "data", "drive", "outside", "prog/sub"}) std::filesystem::create_directory(root.file(d));
+    kwtest::writeFile(root.file("prog/OWN.TXT"), "own\r\n");
+    kwtest::writeFile(root.file("prog/sub/DEEP.TXT"), "deep\r\n");
+    kwtest::writeFile(root.file("data/DATA.TXT"), "data\r\n");
+    kwtest::writeFile(root.file("drive/DRIVE.TXT"), "drive\r\n");
+    kwtest::writeFile(root.file("outside/SECRET.TXT"), "secret\r\n");
+    std::filesystem::create_symlink(root.file("outside/SECRET.TXT"), root.file("prog/LINK.TXT"));
+    std::filesystem::create_directory_symlink(root.file("outside"), root.file("drive/out"));
+    HeadlessHost host;
+    host.environment["KINWARD_DRIVE_B"] = root.file("drive");
+    const DosPaths paths(host, root.file("prog"));
+    struct Case {
+        std::string dataPath;
+        std::string name;
+        std::string text;  // the line read, or "" when the file is refused
+    };
+    const Case cases[] = {
+        {"", "OWN.TXT", "own"},
+        {"", "sub\\deep.txt", "deep"},
+        {"..\\DATA\\", "..\\DATA\\DATA.TXT", "data"},
+        {"B:", "..\\DATA\\DATA.TXT", ""},
+        {"", "..\\DATA\\DATA.TXT", ""},
+        {"", "B:DRIVE.TXT", "drive"},
+        {"", "B:\\..\\DRIVE.TXT", "drive"},
+        {"", "..\\OUTSIDE\\SECRET.TXT", ""},
+        {"", "SUB\\..\\..\\OUTSIDE\\SECRET.TXT", ""},
+        {"", root.file("outside/SECRET.TXT"), ""},
+        {"", "LINK.TXT", ""},
+        {"", "B:OUT\\SECRET.TXT", ""},
+        {"", "/etc/passwd", ""},
+    };
+    for (const Case& c : cases) {
+        const LinkedText text = ReadLinkedTextFile(paths, c.dataPath, c.name);
+        ASSERT_TRUE(text.status) << c.name;
+        EXPECT_EQ(text.refused, c.text.empty()) << c.name;
+        if (c.text.empty())
+            EXPECT_EQ(text.lines, std::vector<std::string>{"Text file " + c.name +
+                                                            " not printed: it is outside the program directory, "
+                                                            "the data path and the drives"});
+        else
+            EXPECT_EQ(text.lines, std::vector<std::string>{c.text}) << c.name;
+    }
 }

@@ -73,4 +73,76 @@ TEST(ScriptedReport, TheBirthdayListOfTheExampleIsTheRoutinesOwnForTheSameKeys) 
     EXPECT_NE(printed.find("Susan Clara Hollister  age "), std::string::npos) << printed;
 }
 
+// The register report of the README, to the disk file a user names.
+constexpr const char* kRegisterKeys = "{Enter}\n{F9 3}\nr{Esc}%s{Enter}\n1{Enter}\n{Enter 15}\ns\n";
+
+std::string RegisterKeys(const std::string& file) {
+    std::string keys = kRegisterKeys;
+    keys.replace(keys.find("%s"), 2, file);
+    return keys;
+}
+
+// The built kwreport in dir on the keys, its files limited to limitKb
+// kilobytes (0: no limit).
+ProgramResult RunReport(const TempDir& dir, const std::string& keys, int limitKb) {
+    writeFile(dir.file("report.keys"), keys);
+    const TempDir io;
+    const std::string command = "cd '" + dir.str() + "' && " +
+                                (limitKb > 0 ? "ulimit -f " + std::to_string(limitKb) + " && " : std::string()) +
+                                "'" + BuiltProgram("kwreport") + "' --keys report.keys >'" + io.file("out") + "' 2>'" +
+                                io.file("err") + "'";
+    const int raw = std::system(("bash -c \"" + command + "\"").c_str());
+    ProgramResult result;
+    if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+    result.out = readFile(io.file("out"));
+    result.err = readFile(io.file("err"));
+    return result;
+}
+
+// A report to a disk that fills: the file it made is gone, the file it
+// added to is as it was, the reason is on the standard error and the run
+// fails.
+TEST(ScriptedReport, AReportThatDoesNotFitPutsTheFileBackAndFailsTheRun) {
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "added to" : "made");
+        TempDir dir;
+        WriteSample(dir.str());
+        const std::string before = "An earlier printout.\r\n";
+        if (existed) writeFile(dir.file("REGISTER.TXT"), before);
+        const ProgramResult run = RunReport(dir, RegisterKeys("REGISTER.TXT"), 1);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("kwreport: Output stopped: Cannot write " + dir.file("REGISTER.TXT") + ": File too large"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(fs::exists(dir.file("REGISTER.TXT")), existed);
+        if (existed) {
+            EXPECT_EQ(readFile(dir.file("REGISTER.TXT")), before);
+        }
+    }
+    // The same report with room for it: made whole, the run succeeds.
+    TempDir dir;
+    WriteSample(dir.str());
+    const ProgramResult run = RunReport(dir, RegisterKeys("REGISTER.TXT"), 0);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(fs::file_size(dir.file("REGISTER.TXT")), 1024u);
+}
+
+// A report goes to the file of exactly the name typed; the user's own file
+// of a name that differs only in case is not touched.
+TEST(ScriptedReport, AReportFileIsTheNameAsTypedNotOneDifferingInCase) {
+    TempDir dir;
+    WriteSample(dir.str());
+    const std::string mine = "My own notes, not a printout.\n";
+    writeFile(dir.file("case.txt"), mine);
+    const ProgramResult run = RunReport(dir, RegisterKeys("CASE.TXT"), 0);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(dir.file("case.txt")), mine);
+    const std::string printed = readFile(dir.file("CASE.TXT"));
+    EXPECT_NE(printed.find("Walter"), std::string::npos) << printed;
+    // Asked again, the report is added to that file, still not to the other.
+    ASSERT_EQ(RunReport(dir, RegisterKeys("CASE.TXT"), 0).status, 0);
+    EXPECT_EQ(readFile(dir.file("CASE.TXT")), printed + printed);
+    EXPECT_EQ(readFile(dir.file("case.txt")), mine);
+}
+
 }  // namespace

@@ -88,7 +88,7 @@ public:
     // of the program would find them (after a fixture wrote files directly).
     void restart() {
         if (!st.reopenFiles()) throw std::runtime_error("cannot open the data files");
-        st.next = st.files.nextNumbers();
+        st.files.setNext(st.files.nextNumbers());
         st.index = {};
         st.index.load(st.files.alphaFile(), st.next.person - 1);
     }
