@@ -783,7 +783,8 @@ fs::path ImportIntoLifeLines(const Tools& tools, const LifeLines& ll, const Fami
     t.waitFor({"What utility"});
     t.type("r");
     t.waitFor({"enter file name"});
-    t.type(gedcom.string() + "\r");
+    // Its field takes a short name only: the file is in its directory.
+    t.type(gedcom.filename().string() + "\r");
     for (;;) {
         const std::size_t shown = t.waitFor({"Import time", "Enter codeset", "Use original keys", "Strike any key"});
         if (shown == 0) break;
