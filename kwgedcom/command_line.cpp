@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/database/data_file_set.h"
+#include "common/settings/data_directory.h"
 #include "kwgedcom/gedcom_export.h"
 #include "kwgedcom/gedcom_import.h"
 #include "platform/data_lock.h"
@@ -40,42 +41,13 @@ struct Setup {
     std::string problem;
 };
 
-// The options file of the program directory, else of the data directory.
-std::optional<Options> FindOptions(const Host& host, const std::string& dir, std::string& from) {
-    const ResolvedPath file = DosPaths(host, dir).resolve("FOPTIONS.DT4");
-    if (!file.found) return std::nullopt;
-    auto options = LoadOptions(file.hostPath);
-    if (options) from = file.hostPath;
-    return options;
-}
-
 Setup MakeSetup(const Host& host, const std::string& currentDir, const std::optional<std::string>& givenDataDir) {
-    Setup s;
-    std::optional<Options> options = FindOptions(host, currentDir, s.optionsFrom);
-    if (!options && givenDataDir) options = FindOptions(host, *givenDataDir, s.optionsFrom);
-    if (options) s.options = *options;
-    else s.optionsFrom = "none found: the defaults";
-
-    const DosPaths programPaths(host, currentDir);
-    const std::string dataPath = NormaliseDataPath(s.options.dataPath());
-    auto dataPathDir = [&]() -> std::optional<std::string> {
-        if (dataPath.empty()) return currentDir;
-        const ResolvedPath p = programPaths.resolve(dataPath + std::string(kPersonFileName));
-        if (!p.ok()) return std::nullopt;
-        return std::filesystem::path(p.hostPath).parent_path().string();
-    };
-    if (givenDataDir) {
-        s.dataDir = *givenDataDir;
-        // A "$$" line is read from the program directory: it gets the data
-        // path when that is where the files go.
-        const auto fromOptions = dataPathDir();
-        if (fromOptions && SameFile(*fromOptions, s.dataDir)) s.textFilePrefix = dataPath;
-    } else if (const auto fromOptions = dataPathDir()) {
-        s.dataDir = *fromOptions;
-        s.textFilePrefix = dataPath;
-    } else {
-        s.problem = "the data path " + dataPath + " of the options file cannot be found";
-    }
+    const DataDirectory found = FindDataDirectory(host, currentDir, givenDataDir);
+    Setup s{found.options, found.optionsFrom, found.dataDir, "", found.problem};
+    // A "$$" line is read from the program directory: it gets the data path
+    // when that is where the files go.
+    if (!givenDataDir || (found.optionsDataDir && SameFile(*found.optionsDataDir, s.dataDir)))
+        s.textFilePrefix = found.dataPath;
     return s;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-needed=(cmake g++ make libncurses-dev libgtest-dev googletest tmux libcairo2-dev poppler-utils fonts-dejavu-core libxxhash-dev)
+needed=(cmake g++ make libncurses-dev libgtest-dev googletest tmux libcairo2-dev poppler-utils fonts-dejavu-core
+        nlohmann-json3-dev libkainjow-mustache-dev tidy chromium libxxhash-dev)
 missing=()
 for p in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

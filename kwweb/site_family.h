@@ -1,0 +1,97 @@
+#pragma once
+// The family as the website sees it: every person and marriage record read
+// once, each person's name split into given names, surname and suffix, his
+// birth and death years, and whether the site shows him (the living rule).
+//
+// A person is living when he has no death date and was born within the last
+// 100 years, or, with no birth date, has a child or a spouse born within
+// them. The birth date is the Born date, else the Baptized date. By default
+// a living person is shown as "Living" and his surname, with nothing else of
+// his own; he may instead be shown as any other person, or left out with
+// every link to him.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/database/data_file_set.h"
+#include "common/settings/options.h"
+#include "platform/host.h"
+
+namespace kw {
+
+enum class LivingRule { Private, Show, Hide };
+
+// How one person record appears on the site.
+enum class Shown {
+    Public,   // everything
+    Private,  // "Living" and the surname, still linked in the family
+    Hidden,   // left out, with every link to him
+    Absent,   // no person: a blank record, a placeholder spouse, a number past the file
+};
+
+// The parts of a 40-character name, each trimmed (code page 437).
+struct NameParts {
+    std::string given;
+    std::string surname;  // empty for a one-word name
+    std::string suffix;
+};
+NameParts SplitName(std::string_view name);
+
+// The year of a stored date, read by the date format; a date that is not in
+// the format ("ABT 1820", a year alone) gives its last four-digit number.
+// 0 when there is none.
+int YearOfDate(std::string_view stored, int dateFormat);
+
+// True when the stored date lies within the hundred years before today. A
+// date that gives only a year counts as within them in that year.
+bool WithinHundredYears(std::string_view stored, int dateFormat, const CivilDate& today);
+
+// True when the person is living by the rule above. relatives: the
+// records of his spouses and children.
+bool IsLiving(const PersonRecord& person, const std::vector<const PersonRecord*>& relatives, int dateFormat,
+              const CivilDate& today);
+
+struct SitePerson {
+    Shown shown = Shown::Absent;
+    char sex = ' ';
+    std::string name;     // UTF-8, as pages show it ("Living Smith" for a private person)
+    std::string given;    // UTF-8, for sorting
+    std::string surname;  // UTF-8
+    std::string born;     // the birth year as text, empty when unknown or not shown
+    std::string died;
+    bool shownAsLink() const { return shown == Shown::Public || shown == Shown::Private; }
+};
+
+class SiteFamily {
+public:
+    // Reads every person and marriage of the open files.
+    SiteFamily(const DataFileSet& files, const Options& options, const CivilDate& today, LivingRule rule);
+
+    // Person numbers run from 1 to highestPerson().
+    int highestPerson() const { return static_cast<int>(records_.size()) - 1; }
+    int highestMarriage() const { return static_cast<int>(marriages_.size()) - 1; }
+    // Out of range: a blank record and an absent person.
+    const PersonRecord& record(int n) const;
+    const SitePerson& person(int n) const;
+    const MarriageRecord& marriage(int m) const;
+    // The date and place of marriage m may be shown: neither partner is a
+    // person the site keeps private or leaves out.
+    bool marriageEventsShown(int m) const;
+    // The site path of a person's page ("person/12.html"), for a person
+    // shown as a link.
+    static std::string pagePath(int n);
+    const DataFileSet& files() const { return files_; }
+    const Options& options() const { return options_; }
+    int dateFormat() const { return options_.dateFormat(); }
+    int living() const { return living_; }
+
+private:
+    const DataFileSet& files_;
+    const Options& options_;
+    std::vector<PersonRecord> records_;  // [0] is blank
+    std::vector<MarriageRecord> marriages_;
+    std::vector<SitePerson> people_;
+    int living_ = 0;
+};
+
+}  // namespace kw
