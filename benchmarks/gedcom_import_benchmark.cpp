@@ -3,8 +3,14 @@
 // into an empty data directory. The baseline, measured in the same run, is
 // reading and parsing the file alone (read, character set, lines and tree).
 // The import's time is also given as processor time: the rest is waiting,
-// mostly for the disk to take the files before they are put in place.
+// mostly for the disk to take the files before they are put in place. Beside
+// the time stands the most heap memory the import held at once, as this
+// program's own operator new counts it, and that peak as a multiple of the
+// file's size; a file of 72,000 persons shows what refusing one over the
+// limit takes.
 // Run: build-bench/bench_gedcom_import [FIXTURE-DIR]
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,6 +29,33 @@
 #include "kwgedcom/gedcom_lines.h"
 #include "platform/host.h"
 #include "platform/whole_file.h"
+
+// The heap this program holds, counted by its own operator new and delete.
+namespace heap {
+std::size_t live = 0;
+std::size_t peak = 0;
+void Taken(void* p) {
+    live += malloc_usable_size(p);
+    peak = std::max(peak, live);
+}
+void Given(void* p) { live -= malloc_usable_size(p); }
+}  // namespace heap
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p == nullptr) throw std::bad_alloc();
+    heap::Taken(p);
+    return p;
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept {
+    if (p == nullptr) return;
+    heap::Given(p);
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -41,10 +75,9 @@ fs::path FixtureDir(int argc, char** argv) {
 }
 
 // Families of husband, wife and one child, each person with dates and
-// places and every tenth with a note: 18,000 persons in all.
-std::string NearTheLimit() {
+// places and every tenth with a note: 18,000 persons for 6,000 families.
+std::string MadeFamilies(int families) {
     std::string g = "0 HEAD\n1 CHAR UTF-8\n";
-    const int families = 6000;
     for (int f = 1; f <= families; ++f) {
         const int h = 3 * f - 2, w = 3 * f - 1, c = 3 * f;
         const std::string fam = "@F" + std::to_string(f) + "@";
@@ -69,9 +102,14 @@ struct Timing {
     void take(Clock::duration d) { best = std::min(best, Milliseconds(d)); }
 };
 
-void Measure(const std::string& name, const fs::path& file, const fs::path& work) {
+double Megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// The import of a file into an empty data directory, kRounds times; one
+// that is to be refused must be, and one that is not must be done.
+void Measure(const std::string& name, const fs::path& file, const fs::path& work, bool refused = false) {
     kw::HeadlessHost host;
     Timing parse, import, importCpu;
+    std::size_t peak = 0;
     std::size_t persons = 0;
     std::size_t bytes = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -91,21 +129,30 @@ void Measure(const std::string& name, const fs::path& file, const fs::path& work
         request.gedcomPath = file.string();
         request.dataDir = dir.string();
         request.dates = kw::MakeDateSettings(1, 1);
-        kw::GedcomLog log;
+        const std::size_t before = heap::live;
+        heap::peak = heap::live;
+        kw::ImportOutcome outcome;
         const auto start = Clock::now();
         const std::clock_t cpuStart = std::clock();
-        const kw::ImportOutcome outcome = kw::ImportGedcom(request, host, log);
+        {
+            kw::GedcomLog log;
+            outcome = kw::ImportGedcom(request, host, log);
+        }
         import.take(Clock::now() - start);
         importCpu.best = std::min(importCpu.best, 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
-        if (!outcome.ok()) {
-            std::printf("%s: import failed: %s\n", name.c_str(), outcome.status.reason().c_str());
+        peak = std::max(peak, heap::peak - before);
+        if (outcome.ok() == refused) {
+            std::printf("%s: import %s: %s\n", name.c_str(), refused ? "not refused" : "failed",
+                        outcome.status.reason().c_str());
             std::exit(1);
         }
         persons = static_cast<std::size_t>(outcome.filePersons + outcome.addedSpouses);
         fs::remove_all(dir);
     }
-    std::printf("%-22s %9zu bytes %6zu persons   read+parse %7.2f ms   import %8.2f ms (processor %7.2f ms)   ratio %5.1f\n",
-                name.c_str(), bytes, persons, parse.best, import.best, importCpu.best, import.best / parse.best);
+    std::printf("%-24s %9zu bytes %6zu persons   read+parse %7.2f ms   %s %8.2f ms (processor %7.2f ms)   "
+                "ratio %5.1f   peak heap %6.1f MB = %4.1f x the file\n",
+                name.c_str(), bytes, persons, parse.best, refused ? "refusal" : "import ", import.best, importCpu.best,
+                import.best / parse.best, Megabytes(peak), static_cast<double>(peak) / static_cast<double>(bytes));
 }
 
 }  // namespace
@@ -115,7 +162,7 @@ int main(int argc, char** argv) {
     const fs::path work = kwbench::ScratchPath("kw_bench_gedcom");
     fs::create_directories(work);
     std::printf("GEDCOM import, best of %d runs each, into an empty data directory\n", kRounds);
-    for (const char* name : {"royal92.ged", "pres2020.ged"}) {
+    for (const char* name : {"royal92.ged", "pres2020.ged", "gramps_example.ged"}) {
         if (!fs::exists(fixtures / name)) {
             std::printf("%s not found in %s (give the fixture directory as the argument)\n", name, fixtures.c_str());
             return 1;
@@ -123,8 +170,11 @@ int main(int argc, char** argv) {
         Measure(name, fixtures / name, work);
     }
     const fs::path made = work / "near_limit.ged";
-    std::ofstream(made, std::ios::binary) << NearTheLimit();
+    std::ofstream(made, std::ios::binary) << MadeFamilies(6000);
     Measure("18,000 persons (made)", made, work);
+    const fs::path over = work / "over_limit.ged";
+    std::ofstream(over, std::ios::binary) << MadeFamilies(24000);
+    Measure("72,000 persons (refused)", over, work, true);
     fs::remove_all(work);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "kwgedcom/command_line.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -19,6 +21,10 @@ constexpr std::string_view kUsage =
     "Usage:\n"
     "  kwgedcom import FILE.ged [DATA-DIR]   add the persons and families of a GEDCOM file\n"
     "                                        to the data files, after the persons there\n"
+    "  kwgedcom import --partial FILE.ged [DATA-DIR]\n"
+    "                                        the same for a file that ends without TRLR (one\n"
+    "                                        cut short, which is otherwise refused): what it\n"
+    "                                        holds up to its end\n"
     "  kwgedcom export [DATA-DIR] FILE.ged   write every person and marriage of the data\n"
     "                                        files as GEDCOM 5.5.1 in UTF-8\n"
     "  kwgedcom --help                       this text\n"
@@ -27,7 +33,8 @@ constexpr std::string_view kUsage =
     "current directory. The date format and the labels of the renamable fields come from\n"
     "FOPTIONS.DT4 (the current directory's, else DATA-DIR's, else the defaults).\n"
     "Everything that could not be carried over as it was is listed, with its GEDCOM line,\n"
-    "in KWGEDCOM.LOG in the data directory. An import that fails changes nothing.\n"
+    "in KWGEDCOM.LOG in the data directory, each run in a dated section after those of the\n"
+    "runs before. An import that fails changes nothing.\n"
     "Exit status: 0 done, 1 not done, 2 command line not understood.\n";
 
 // Largest "$$" text file exported.
@@ -51,16 +58,21 @@ Setup MakeSetup(const Host& host, const std::string& currentDir, const std::opti
     return s;
 }
 
+// Each run adds its own section to the log, headed by the day it ran, so an
+// export does not take away what the import before it listed.
 void WriteLog(const Host& host, const std::string& dataDir, const GedcomLog& log, const std::string& heading,
               std::ostream& out, std::ostream& err) {
     const ResolvedPath where = DosPaths(host, dataDir).resolve(kGedcomLogName);
-    const Status written =
-        where.ok() ? ReplaceWholeFile(where.hostPath, log.render(heading)) : Status::failure("no such directory");
+    const CivilDate day = host.today();
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.year, day.month, day.day);
+    const std::string section = log.render("== " + std::string(date) + ": " + heading) + "\n";
+    const Status written = where.ok() ? AppendToFile(where.hostPath, section) : Status::failure("no such directory");
     if (written) out << "Log: " << where.hostPath << " (" << log.summary() << ")\n";
     else err << "kwgedcom: the log cannot be written into " << dataDir << ": " << written.reason() << "\n";
 }
 
-int RunImport(const std::string& gedcom, const std::optional<std::string>& givenDir, const Host& host,
+int RunImport(const std::string& gedcom, const std::optional<std::string>& givenDir, bool partial, const Host& host,
               const std::string& currentDir, std::ostream& out, std::ostream& err) {
     const Setup setup = MakeSetup(host, currentDir, givenDir);
     if (!setup.problem.empty()) {
@@ -73,6 +85,7 @@ int RunImport(const std::string& gedcom, const std::optional<std::string>& given
     request.options = setup.options;
     request.dates = MakeDateSettings(setup.options.dateFormat(), setup.options.months());
     request.textFilePrefix = setup.textFilePrefix;
+    request.acceptCutShort = partial;
     request.progress = [&err](int done, int total) {
         if (total >= 5000 && done % 5000 == 0)
             err << "  " << Thousands(done) << " of " << Thousands(total) << " persons written\n";
@@ -81,7 +94,9 @@ int RunImport(const std::string& gedcom, const std::optional<std::string>& given
     GedcomLog log;
     const ImportOutcome o = ImportGedcom(request, host, log);
     const std::string heading = "kwgedcom import of " + gedcom + " into " + setup.dataDir + "\n" +
-                                (o.ok() ? "Imported.\n" : "Nothing was imported: " + o.status.reason() + "\n");
+                                (o.ok() ? "Imported.\n"
+                                       : "Nothing was imported: " + o.status.reason() +
+                                             "\nThe data files are as they were: nothing was added to them.\n");
     if (o.bytes > 0)
         out << "Read " << Thousands(static_cast<long long>(o.bytes)) << " bytes, " << Thousands(o.lines)
             << " lines, as " << CharacterSetName(o.characterSet.set) << "\n";
@@ -145,7 +160,10 @@ int RunExport(const std::optional<std::string>& givenDir, const std::string& ged
         err << "kwgedcom: cannot write " << gedcom << ": " << written.reason() << "\n";
         return 1;
     }
-    out << "Wrote " << Thousands(counts.persons) << " persons, " << Thousands(counts.marriages) << " marriages";
+    out << "Wrote " << Thousands(counts.persons) << " persons";
+    if (counts.placeholders > 0)
+        out << " (" << Thousands(counts.placeholders) << " *UNKNOWN spouses left out: the families name no one there)";
+    out << ", " << Thousands(counts.marriages) << " marriages";
     if (counts.textFiles > 0) out << ", " << Thousands(counts.textFiles) << " text files";
     out << "\n";
     return 0;
@@ -159,10 +177,16 @@ int RunKwGedcom(const std::vector<std::string>& args, const Host& host, const st
         out << kUsage;
         return 0;
     }
+    if (!args.empty() && args[0] == "import") {
+        std::vector<std::string> rest(args.begin() + 1, args.end());
+        const auto option = std::find(rest.begin(), rest.end(), "--partial");
+        const bool partial = option != rest.end();
+        if (partial) rest.erase(option);
+        if (rest.size() == 1 || rest.size() == 2)
+            return RunImport(rest[0], rest.size() == 2 ? std::optional(rest[1]) : std::nullopt, partial, host,
+                             currentDir, out, err);
+    }
     if (args.size() == 2 || args.size() == 3) {
-        if (args[0] == "import")
-            return RunImport(args[1], args.size() == 3 ? std::optional(args[2]) : std::nullopt, host, currentDir, out,
-                             err);
         if (args[0] == "export")
             return RunExport(args.size() == 3 ? std::optional(args[1]) : std::nullopt, args.back(), host, currentDir,
                              out, err);

@@ -189,10 +189,49 @@ std::optional<std::string> FromStoredLayout(const std::string& stored, const Dat
     return prefix + GedcomForm(d);
 }
 
+// Whether a date phrase is the date the words give, written another way:
+// the text a stored date had, laid out as a date format writes it or typed
+// in a form the stored dates turn into one.
+bool PhraseIsTheDate(std::string_view phrase, const std::vector<std::string_view>& dateWords,
+                     const DateSettings& settings) {
+    if (phrase.size() > static_cast<std::size_t>(kDateLength)) return false;
+    std::string date;
+    for (std::string_view w : dateWords) date += (date.empty() ? "" : " ") + std::string(w);
+    const std::string stored = FitField(phrase, kDateLength);
+    if (FromStoredLayout(stored, settings) == date) return true;
+    const DateConversion typed = ConvertTypedDate(stored, settings);
+    return typed.converted && FromStoredLayout(typed.text, settings) == date;
+}
+
 struct Reading {
     ImportedDate date;
     bool asDate = false;  // read as a GEDCOM date, not kept as text
 };
+
+// A date in a calendar the stored dates do not hold (French republican,
+// Hebrew ...) keeps its own words without the calendar's escape, as text.
+std::optional<ImportedDate> OtherCalendar(std::string_view written) {
+    std::string words;
+    std::string calendar;
+    for (std::size_t i = 0; i < written.size();) {
+        const std::size_t escape = written.find("@#D", i);
+        const std::size_t end = escape == std::string_view::npos ? std::string_view::npos : written.find('@', escape + 3);
+        if (end == std::string_view::npos) {
+            words += written.substr(i);
+            break;
+        }
+        const std::string name = UpperAscii(written.substr(escape + 3, end - escape - 3));
+        if (name != "GREGORIAN" && name != "JULIAN" && calendar.empty()) calendar = name;
+        words += written.substr(i, escape - i);
+        i = end + 1;
+    }
+    if (calendar.empty()) return std::nullopt;
+    ImportedDate out = AsShortText(words);
+    const std::string shown = calendar == "FRENCH R" ? "French republican" : calendar == "HEBREW" ? "Hebrew" : calendar;
+    out.note = "the date \"" + std::string(written) + "\" of the " + shown + " calendar is kept as the text \"" +
+               RightTrimmed(out.text) + "\"" + (out.cut ? ", cut to 15 characters" : "");
+    return out;
+}
 
 Reading Read(std::string_view gedcom, const DateSettings& settings) {
     const std::string_view written = Stripped(gedcom);
@@ -202,6 +241,7 @@ Reading Read(std::string_view gedcom, const DateSettings& settings) {
         const std::string_view phrase = written.substr(1, close == std::string_view::npos ? close : close - 1);
         return {AsText(phrase), false};
     }
+    if (auto other = OtherCalendar(written)) return {*other, false};
     const std::string capitals = UpperAscii(written);
     const std::vector<std::string_view> words = Words(capitals);
     std::string prefix;
@@ -228,19 +268,23 @@ Reading Read(std::string_view gedcom, const DateSettings& settings) {
         dateWords = Slice(words, 1, words.size());
         note = "the period \"" + std::string(written) + "\" is kept as its end";
     } else if (keyword == "INT") {
-        // The phrase is the date as it was written: kept when it fits, as
-        // a date typed in words is.
+        // The date with a phrase. This program's export writes a date stored
+        // in a form of its own so, with that text as the phrase: when the
+        // phrase reads as the same date, it is the date as it was written
+        // and is kept; any other phrase is a comment on the date, which is
+        // kept without it.
+        std::size_t phraseWord = 1;
+        while (phraseWord < words.size() && !words[phraseWord].starts_with("(")) ++phraseWord;
+        dateWords = Slice(words, 1, phraseWord);
         const std::size_t open = written.find('(');
         const std::size_t close = written.rfind(')');
         if (open != std::string_view::npos) {
             const std::string_view phrase =
                 written.substr(open + 1, close == std::string_view::npos || close < open ? close : close - open - 1);
-            if (phrase.size() <= static_cast<std::size_t>(kDateLength)) return {AsText(phrase), true};
-            note = "the phrase of \"" + std::string(written) + "\" is dropped";
+            if (dateWords.empty() || PhraseIsTheDate(phrase, dateWords, settings)) return {AsText(phrase), !dateWords.empty()};
+            note = "the phrase \"(" + std::string(phrase) + ")\" of the date \"" + std::string(written) +
+                   "\" is not kept: the date is";
         }
-        std::size_t phraseWord = 1;
-        while (phraseWord < words.size() && !words[phraseWord].starts_with("(")) ++phraseWord;
-        dateWords = Slice(words, 1, phraseWord);
     }
     std::string calendarNote;
     const auto simple = ParseSimple(dateWords, calendarNote);

@@ -1,7 +1,9 @@
 #pragma once
 // Export: every person and marriage of the data files as GEDCOM 5.5.1 in
 // UTF-8. Person n is @In@ and marriage m is @Fm@, so a file exported and
-// imported into an empty directory gets the same numbers back.
+// imported into an empty directory gets the same numbers back. An *UNKNOWN
+// person that only stands for a missing husband or wife is left out (the
+// family has no HUSB or WIFE); an import gives it its number again.
 //
 // What GEDCOM has no tag for travels in tags of this system's own: an
 // event's check field in _CHK, and a text file named in a "$$" message line
@@ -20,6 +22,9 @@
 
 namespace kw {
 
+// The submitter every export names in its header, as GEDCOM wants one.
+inline constexpr std::string_view kExportSubmitter = "Kinward user";
+
 struct ExportSettings {
     DateSettings dates;
     Options options;  // the user's labels decide the tags of the renamable fields
@@ -30,7 +35,8 @@ struct ExportSettings {
 using TextFileReader = std::function<std::optional<std::string>(std::string_view name)>;
 
 struct ExportCounts {
-    int persons = 0;
+    int persons = 0;       // persons written
+    int placeholders = 0;  // *UNKNOWN spouses left out
     int marriages = 0;
     int textFiles = 0;
 };

@@ -101,6 +101,27 @@ Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const 
     return {};
 }
 
+// The tree of the file's lines, and the plan made of it; the tree, which
+// the plan needs no more, is let go before the records are written.
+ImportPlan ReadAndPlan(DecodedText decoded, const CharacterSetChoice& set, const ImportSettings& settings,
+                       GedcomLog& readLog, GedcomLog& planLog) {
+    const GedcomTree tree = GedcomTree::parse(std::move(decoded.utf8));
+    LogReading(set, decoded.guessed, tree, readLog);
+    return PlanImport(tree, settings, planLog);
+}
+
+// The same words whichever count finds the limit passed: the persons of the
+// file and the *UNKNOWN placeholders its families need, each named.
+std::string LimitProblem(int held, int persons, int placeholders) {
+    std::string text = "the import would pass the limit of " + Thousands(kMaxPersons) +
+                       " persons: the data files hold " + Thousands(held) + ", and the file adds " +
+                       Thousands(persons) + (persons == 1 ? " person" : " persons");
+    if (placeholders > 0)
+        text += " and " + Thousands(placeholders) + " *UNKNOWN " +
+                (placeholders == 1 ? "placeholder for a missing spouse" : "placeholders for missing spouses");
+    return text;
+}
+
 }  // namespace
 
 ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, GedcomLog& log) {
@@ -119,9 +140,16 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     out.characterSet = DetectCharacterSet(file.bytes);
     DecodedText decoded = DecodeToUtf8(file.bytes, out.characterSet);
     file.bytes = {};
-    const GedcomTree tree = GedcomTree::parse(std::move(decoded.utf8));
-    out.lines = tree.lineCount();
-    LogReading(out.characterSet, decoded.guessed, tree, log);
+
+    // What the file is, before anything is built of it.
+    const GedcomOutline outline = OutlineGedcom(decoded.utf8);
+    out.lines = outline.lines;
+    if (!outline.startsWithHead)
+        return failWith(request.gedcomPath + " is not a GEDCOM file: it does not begin with a HEAD record");
+    if (outline.trailerLine == 0 && !request.acceptCutShort)
+        return failWith(request.gedcomPath + " ends at line " + std::to_string(outline.lines) +
+                        " without TRLR, the record that ends a GEDCOM file: it may have been cut short "
+                        "(import --partial reads it as far as it goes)");
 
     // Hold the data files as a writer, then look at them.
     const DosPaths paths(host, request.dataDir);
@@ -147,11 +175,8 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
         if (f.name == kPersonFileName) first.person = next;
         if (f.name == kMarriageFileName) first.marriage = next;
     }
-    const auto limitProblem = [&](int persons) {
-        return "the import would pass the limit of " + Thousands(kMaxPersons) + " persons: the data files hold " +
-               Thousands(first.person - 1) + " and the file adds " + Thousands(persons);
-    };
-    if (first.person - 1 + CountRecords(tree).persons > kMaxPersons) return failWith(limitProblem(CountRecords(tree).persons));
+    if (first.person - 1 + outline.persons > kMaxPersons)
+        return failWith(LimitProblem(first.person - 1, outline.persons, outline.missingSpouses));
 
     // Plan every record.
     ImportSettings settings;
@@ -161,9 +186,12 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     settings.firstMarriage = first.marriage;
     settings.textFilePrefix = request.textFilePrefix;
     settings.fileExists = [&paths](std::string_view name) { return paths.resolve(name).found; };
-    const ImportPlan plan = PlanImport(tree, settings, log);
+    // What the plan and the writing log is kept apart, and goes to the log
+    // only when the import is done: a refused import added nothing.
+    GedcomLog planLog;
+    const ImportPlan plan = ReadAndPlan(std::move(decoded), out.characterSet, settings, log, planLog);
     if (first.person - 1 + static_cast<int>(plan.persons.size()) > kMaxPersons)
-        return failWith(limitProblem(static_cast<int>(plan.persons.size())));
+        return failWith(LimitProblem(first.person - 1, plan.filePersons, plan.addedSpouses));
     if (first.marriage - 1 + static_cast<int>(plan.marriages.size()) > RecordRef::kMax)
         return failWith(std::string(kMarriageFileName) + " cannot take " + Thousands(static_cast<long long>(plan.marriages.size())) +
                     " more marriages");
@@ -176,9 +204,10 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
         if (staged) staged = stage.stageNew(text.name, text.bytes, paths.resolve(text.name).hostPath);
     for (std::size_t i = 0; i < kStagedFiles.size(); ++i)
         if (staged) staged = stage.stageGrowing(kStagedFiles[i].name, targets[i]);
-    if (staged) staged = WriteRecords(plan, request, DosPaths(host, stage.directory()), log);
+    if (staged) staged = WriteRecords(plan, request, DosPaths(host, stage.directory()), planLog);
     if (staged) staged = stage.commit();
     if (!staged) return fail(staged);
+    log.append(std::move(planLog));
 
     out.filePersons = plan.filePersons;
     out.addedSpouses = plan.addedSpouses;

@@ -28,6 +28,9 @@ struct ImportRequest {
     DateSettings dates;
     Options options;
     std::string textFilePrefix;  // see ImportSettings
+    // A file that ends without TRLR may have been cut short, and is refused
+    // unless this is set.
+    bool acceptCutShort = false;
     // Called now and then while records are written: done of total persons.
     std::function<void(int done, int total)> progress;
     // Tests only: the stop points of the commit (StagedFiles::setStopPoints).

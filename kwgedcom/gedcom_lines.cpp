@@ -70,6 +70,37 @@ ParsedLine ParseLine(std::string_view s) {
     return p;
 }
 
+// The lines of a text one after another, each without its terminator.
+class LineReader {
+public:
+    explicit LineReader(std::string_view all) : all_(all) {}
+    // False at the end of the text.
+    bool next(std::string_view& raw) {
+        if (pos_ >= all_.size()) return false;
+        start_ = pos_;
+        std::size_t end = all_.find_first_of("\r\n", pos_);
+        if (end == std::string_view::npos) end = all_.size();
+        raw = all_.substr(pos_, end - pos_);
+        ++number_;
+        pos_ = end;
+        if (pos_ < all_.size()) {
+            // CR LF and LF CR end one line each.
+            const bool pair = pos_ + 1 < all_.size() && all_[pos_] != all_[pos_ + 1] &&
+                              (all_[pos_ + 1] == '\r' || all_[pos_ + 1] == '\n');
+            pos_ += pair ? 2 : 1;
+        }
+        return true;
+    }
+    int number() const { return number_; }
+    std::size_t start() const { return start_; }
+
+private:
+    std::string_view all_;
+    std::size_t pos_ = 0;
+    std::size_t start_ = 0;
+    int number_ = 0;
+};
+
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 bool ContinuesUtf8(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -94,10 +125,17 @@ GedcomTree GedcomTree::parse(std::string text) {
     GedcomTree tree;
     tree.text_ = std::move(text);
     const std::string_view all = tree.text_;
-    tree.nodes_.reserve(all.size() / 24);
+    // As many as there are lines, counted first: a vector grown by doubling
+    // would hold up to twice the room for a moment.
+    std::size_t lines = 0;
+    LineReader counter(all);
+    for (std::string_view line; counter.next(line);) ++lines;
+    tree.nodes_.reserve(lines);
+    tree.lineStarts_.reserve(lines);
 
     std::vector<int> open;       // the open structure at each level
     std::vector<int> lastChild;  // per node: its last child so far
+    lastChild.reserve(lines);
     int skipBelow = -1;          // lines deeper than this belong to a skipped line
     int skippedRunLine = 0;      // first line of the run of lines skipped under it
     int skippedRun = 0;
@@ -113,21 +151,11 @@ GedcomTree GedcomTree::parse(std::string text) {
         skipBelow = -1;
     };
 
-    std::size_t pos = 0;
-    int lineNumber = 0;
-    while (pos < all.size()) {
-        std::size_t end = all.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = all.size();
-        const std::string_view raw = all.substr(pos, end - pos);
-        ++lineNumber;
-        tree.lineStarts_.push_back(pos);
-        pos = end;
-        if (pos < all.size()) {
-            // CR LF and LF CR end one line each.
-            const bool pair = pos + 1 < all.size() && all[pos] != all[pos + 1] &&
-                              (all[pos + 1] == '\r' || all[pos + 1] == '\n');
-            pos += pair ? 2 : 1;
-        }
+    LineReader reader(all);
+    std::string_view raw;
+    while (reader.next(raw)) {
+        const int lineNumber = reader.number();
+        tree.lineStarts_.push_back(static_cast<std::uint32_t>(reader.start()));
 
         if (SkipDelimiters(raw).empty()) continue;
         if (trailer) {
@@ -167,12 +195,18 @@ GedcomTree GedcomTree::parse(std::string text) {
         }
 
         const int index = static_cast<int>(tree.nodes_.size());
-        GedcomNode node;
-        node.level = p.level;
+        const auto offset = [&](std::string_view part) {
+            return static_cast<std::uint16_t>(part.empty() ? 0 : part.data() - raw.data());
+        };
+        StoredNode node;
+        node.level = static_cast<std::uint8_t>(p.level);
         node.line = lineNumber;
-        node.xref = p.xref;
-        node.tag = p.tag;
-        node.value = p.value;
+        node.xrefOffset = offset(p.xref);
+        node.xrefLength = static_cast<std::uint16_t>(p.xref.size());
+        node.tagOffset = offset(p.tag);
+        node.tagLength = static_cast<std::uint16_t>(p.tag.size());
+        node.valueOffset = offset(p.value);
+        node.valueLength = static_cast<std::uint16_t>(p.value.size());
         tree.nodes_.push_back(node);
         lastChild.push_back(-1);
         open.resize(static_cast<std::size_t>(p.level));
@@ -189,12 +223,65 @@ GedcomTree GedcomTree::parse(std::string text) {
         open.push_back(index);
     }
     endSkippedRun();
+    const int lineNumber = reader.number();
     tree.lineCount_ = lineNumber;
     if (afterTrailer > 0)
         tree.problems_.push_back({lineNumber, std::to_string(afterTrailer) + " lines after TRLR ignored"});
     if (!trailer)
         tree.problems_.push_back({lineNumber, "the file ends without TRLR: it may have been cut short"});
     return tree;
+}
+
+GedcomOutline OutlineGedcom(std::string_view text) {
+    GedcomOutline outline;
+    LineReader reader(text);
+    std::string_view raw;
+    bool inFamily = false, husband = false, wife = false, child = false;
+    auto endFamily = [&] {
+        if (inFamily && (husband || wife || child)) outline.missingSpouses += (husband ? 0 : 1) + (wife ? 0 : 1);
+        inFamily = husband = wife = child = false;
+    };
+    bool first = true;
+    while (reader.next(raw)) {
+        if (outline.trailerLine > 0 || raw.size() > GedcomTree::kLongestLine) continue;
+        const std::string_view start = SkipDelimiters(raw);
+        if (start.empty() || (start.front() != '0' && start.front() != '1')) continue;
+        const ParsedLine p = ParseLine(raw);
+        if (!p.problem.empty()) continue;
+        if (p.level == 1) {
+            husband = husband || p.tag == "HUSB";
+            wife = wife || p.tag == "WIFE";
+            child = child || p.tag == "CHIL";
+            continue;
+        }
+        if (p.level != 0) continue;
+        endFamily();
+        if (first) outline.startsWithHead = p.tag == "HEAD";
+        first = false;
+        if (p.tag == "INDI") ++outline.persons;
+        if (p.tag == "FAM") {
+            ++outline.families;
+            inFamily = true;
+        }
+        if (p.tag == "TRLR") outline.trailerLine = reader.number();
+    }
+    endFamily();
+    outline.lines = reader.number();
+    return outline;
+}
+
+GedcomNode GedcomTree::node(int i) const {
+    const StoredNode& stored = nodes_[static_cast<std::size_t>(i)];
+    const std::string_view line = std::string_view(text_).substr(lineStarts_[static_cast<std::size_t>(stored.line - 1)]);
+    GedcomNode n;
+    n.level = stored.level;
+    n.line = stored.line;
+    n.xref = line.substr(stored.xrefOffset, stored.xrefLength);
+    n.tag = line.substr(stored.tagOffset, stored.tagLength);
+    n.value = line.substr(stored.valueOffset, stored.valueLength);
+    n.firstChild = stored.firstChild;
+    n.nextSibling = stored.nextSibling;
+    return n;
 }
 
 int GedcomTree::lineAt(std::size_t offset) const {

@@ -16,12 +16,14 @@
 // skipped together with the lines below it, with a problem naming its line,
 // and everything else is kept.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kw {
 
+// One line of the tree, as node() gives it: views into the tree's text.
 struct GedcomNode {
     int level = 0;
     int line = 0;               // line number in the file, from 1
@@ -40,13 +42,13 @@ struct GedcomProblem {
 class GedcomTree {
 public:
     // Lines longer than this are not GEDCOM (which allows 255 characters).
-    static constexpr std::size_t kLongestLine = 1 << 16;
+    static constexpr std::size_t kLongestLine = 65535;
 
     // Parses UTF-8 text; the tree keeps its own copy.
     static GedcomTree parse(std::string text);
 
-    const std::vector<GedcomNode>& nodes() const { return nodes_; }
-    const GedcomNode& node(int i) const { return nodes_[static_cast<std::size_t>(i)]; }
+    int size() const { return static_cast<int>(nodes_.size()); }
+    GedcomNode node(int i) const;
     // The level-0 records, in file order.
     const std::vector<int>& records() const { return records_; }
     const std::vector<GedcomProblem>& problems() const { return problems_; }
@@ -63,13 +65,41 @@ public:
     std::string text(int i) const;
 
 private:
+    // A line as the tree keeps it: where its parts stand from the start of
+    // the line (a line is at most kLongestLine long), in a third of the room
+    // views would take, which counts for files of many short lines.
+    struct StoredNode {
+        std::int32_t line = 0;
+        std::int32_t firstChild = -1;
+        std::int32_t nextSibling = -1;
+        std::uint16_t xrefOffset = 0, xrefLength = 0;
+        std::uint16_t tagOffset = 0, tagLength = 0;
+        std::uint16_t valueOffset = 0, valueLength = 0;
+        std::uint8_t level = 0;
+    };
+
     std::string text_;
-    std::vector<GedcomNode> nodes_;
+    std::vector<StoredNode> nodes_;
     std::vector<int> records_;
     std::vector<GedcomProblem> problems_;
-    std::vector<std::size_t> lineStarts_;  // offset of each line's first byte
+    std::vector<std::uint32_t> lineStarts_;  // offset of each line's first byte
     int lineCount_ = 0;
 };
+
+// What one pass over the lines tells without building the tree: enough to
+// refuse a file that is not GEDCOM, that was cut short or that holds too
+// many persons before memory goes to it.
+struct GedcomOutline {
+    bool startsWithHead = false;  // the first record is a HEAD
+    int trailerLine = 0;          // the line of the TRLR; 0 when there is none
+    int lines = 0;
+    int persons = 0;   // INDI records
+    int families = 0;  // FAM records
+    // Spouses the families do not name, counted as the import adds them: a
+    // family with a spouse or a child and no HUSB, or no WIFE, needs one each.
+    int missingSpouses = 0;
+};
+GedcomOutline OutlineGedcom(std::string_view text);
 
 // A value that is a pointer: "@I1@" gives "I1"; anything else gives empty.
 std::string_view PointerName(std::string_view value);

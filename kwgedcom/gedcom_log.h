@@ -27,6 +27,11 @@ std::string Thousands(long long n);
 // The word the log file uses for a kind ("cut", "dropped" ...).
 std::string_view LogKindName(LogKind kind);
 
+// Text as the log file shows it: control characters (which a terminal would
+// obey when the log is listed), bytes that are not UTF-8, and line breaks
+// inside an entry written out visibly, as \x1B or \u009B.
+std::string VisibleText(std::string_view utf8);
+
 struct LogEntry {
     int line = 0;
     LogKind kind = LogKind::Dropped;
@@ -36,12 +41,15 @@ struct LogEntry {
 class GedcomLog {
 public:
     void add(int line, LogKind kind, std::string text);
+    // The entries of another log after these.
+    void append(GedcomLog&& other);
     int count(LogKind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
     int total() const { return static_cast<int>(entries_.size()); }
     const std::vector<LogEntry>& entries() const { return entries_; }
     // The counts of the kinds that occurred: "cut 3, dropped 12".
     std::string summary() const;
-    // The heading lines, then one line per entry in the order of the file's lines.
+    // The heading lines, then one line per entry in the order of the file's
+    // lines, all of it as VisibleText.
     std::string render(std::string_view heading) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "kwgedcom/gedcom_names.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "common/names_dates/fixed_text.h"
@@ -7,9 +8,20 @@
 
 namespace kw {
 
-namespace {
+std::string NoSurnameMark(std::string_view name40) {
+    const std::string name = FitField(name40, static_cast<std::size_t>(kNameLength));
+    // FNV-1a: five of its bits to each character.
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    constexpr std::string_view kDigits = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    std::string mark = "/";
+    for (int i = 0; i < 5; ++i, hash >>= 5) mark += kDigits[hash & 31u];
+    return mark;
+}
 
-}  // namespace
+bool HasNoSurnameMark(std::string_view name40, std::string_view reserved215) {
+    return reserved215 == NoSurnameMark(name40);
+}
 
 std::string TypedName::text() const {
     if (given.empty()) return surname;
@@ -61,10 +73,11 @@ FittedName FitTypedName(const TypedName& typed) {
     return {FitField(text, width), true};
 }
 
-std::string GedcomName(std::string_view name40) {
+std::string GedcomName(std::string_view name40, bool noSurname) {
     const std::string name = FitField(name40, static_cast<std::size_t>(kNameLength));
     const std::string trimmed = name.substr(0, TrimmedLength(name));
     if (trimmed.empty()) return {};
+    if (noSurname) return trimmed + " //";
     const SurnameSpan span = FindSurname(name, SurnameVariant::LastFirst);
     if (span.start > 1 && trimmed.find('/') == std::string::npos) {
         // Positions are 1-based: the surname runs from start + 1 to end.

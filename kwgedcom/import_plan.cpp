@@ -9,6 +9,7 @@
 #include "common/names_dates/names.h"
 #include "kwgedcom/character_sets.h"
 #include "kwgedcom/gedcom_dates.h"
+#include "kwgedcom/gedcom_export.h"
 #include "kwgedcom/gedcom_names.h"
 #include "kwgedcom/slot_tags.h"
 #include "platform/cp437.h"
@@ -99,10 +100,12 @@ struct ChildLink {
     bool adopted = false;
 };
 
+// What the planner knows of a person beside his planned record, which is
+// kept apart (Planner::planned_) so that the records are built where the
+// plan hands them over, and not copied there.
 struct PersonDraft {
     int node = -1;
     std::string label;  // "@I1@", or "the person of line 12"
-    PlannedPerson out;
     char sex = '?';
     std::vector<std::pair<int, int>> fams;  // family, line
     std::vector<ChildLink> famc;
@@ -110,6 +113,8 @@ struct PersonDraft {
     bool adopted = false;
     bool listedAsChild = false;
     std::vector<int> marriages;  // families, in the order of the spouse slots
+    int named = 0;   // n of a cross-reference @In@; 0 for any other
+    int number = 0;  // the number the person is stored under
 };
 
 struct FamilyDraft {
@@ -136,22 +141,25 @@ struct NoteText {
 
 class Planner {
 public:
-    Planner(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log)
-        : tree_(tree), settings_(settings), log_(log) {}
-    ImportPlan run();
+    Planner(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log, bool numberByName)
+        : tree_(tree), settings_(settings), log_(log), numberByName_(numberByName) {}
+    // The plan; empty optional when the persons were numbered by their
+    // names and the names leave more gaps than *UNKNOWN persons fill.
+    std::optional<ImportPlan> run();
 
 private:
     // Reading the records.
     void collectRecords();
-    void readPerson(PersonDraft& d, int number);
+    void readPerson(PersonDraft& d);
     void readName(PersonDraft& d, int node);
     void readFamily(FamilyDraft& f);
     void fillPersonSlots(PersonDraft& d, const std::vector<int>& facts, std::vector<int>& titles);
     void fillEvent(int node, RecordEvent& event, EventPlace& place, std::string_view type);
+    void keepKind(int node, const SlotTag& slotTag, EventPlace& place);
     std::string attributeText(int node, std::size_t width, std::string_view what, std::string_view type);
     void dropBelow(int node, std::string_view type, std::initializer_list<std::string_view> taken = {});
     std::vector<NoteText> notesOf(const std::vector<int>& nodes);
-    void planMessageLines(PersonDraft& d, int number, const std::vector<int>& titles, const std::vector<int>& notes);
+    void planMessageLines(PersonDraft& d, const std::vector<int>& titles, const std::vector<int>& notes);
 
     // Making the links sound.
     void linkOneSidedSpouses();
@@ -160,7 +168,8 @@ private:
     void orderMarriages();
     void linkChildren();
     void breakCycles();
-    void numberFamilies();
+    void numberPersons();
+    bool numberFamilies();
     void buildRecords(ImportPlan& plan);
 
     // Helpers.
@@ -173,6 +182,8 @@ private:
     std::string reference(const std::string& fileName, int line);
     std::string typeOf(int node);
     bool isSpouse(const FamilyDraft& f, int p) const { return f.husband == p || f.wife == p; }
+    bool isOwnSubmitter(int record) const;
+    PlannedPerson& outOf(const PersonDraft& d) { return planned_[static_cast<std::size_t>(&d - persons_.data())]; }
 
     const GedcomTree& tree_;
     const ImportSettings& settings_;
@@ -185,7 +196,11 @@ private:
     std::set<int> usedNotes_;
     std::set<std::string> plannedFiles_;
     std::vector<PlannedFile> files_;
-    std::vector<PlannedPerson> unknowns_;
+    // The planned persons: those of the file in file order, then the
+    // *UNKNOWN persons added; put in the order of their numbers at the end.
+    std::vector<PlannedPerson> planned_;
+    std::vector<int> unknownNumbers_;
+    bool numberByName_ = false;
 };
 
 // ---- helpers ----
@@ -320,14 +335,50 @@ std::string Planner::reference(const std::string& fileName, int line) {
 
 // ---- reading the records ----
 
+// n of a cross-reference "In" as an export names person n; 0 for another.
+int XrefNumber(std::string_view xref) {
+    if (xref.size() < 2 || xref.size() > 7 || xref[0] != 'I' || xref[1] == '0') return 0;
+    int n = 0;
+    for (char c : xref.substr(1)) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// The submitter an export of this program writes holds nothing of the user's.
+bool Planner::isOwnSubmitter(int record) const {
+    const std::vector<int> below = tree_.children(record);
+    return below.size() == 1 && tree_.node(below[0]).tag == "NAME" && tree_.node(below[0]).value == kExportSubmitter &&
+           tree_.node(below[0]).firstChild < 0;
+}
+
 void Planner::collectRecords() {
     const RecordCounts counts = CountRecords(tree_);
     persons_.reserve(static_cast<std::size_t>(counts.persons));
     families_.reserve(static_cast<std::size_t>(counts.families));
+    // Room for the *UNKNOWN persons as well, as far as the families' lines tell.
+    std::size_t unknowns = 0;
+    for (int r : tree_.records()) {
+        if (tree_.node(r).tag != "FAM") continue;
+        const bool husband = tree_.child(r, "HUSB") >= 0, wife = tree_.child(r, "WIFE") >= 0;
+        if (husband || wife || tree_.child(r, "CHIL") >= 0) unknowns += (husband ? 0 : 1) + (wife ? 0 : 1);
+    }
+    planned_.reserve(static_cast<std::size_t>(counts.persons) + unknowns);
     for (int r : tree_.records()) {
         const GedcomNode& n = tree_.node(r);
-        // The header and the submitter describe the file, not the family.
-        if (n.tag == "HEAD" || n.tag == "TRLR" || n.tag == "SUBM" || n.tag == "SUBN") continue;
+        // The header describes the transmission, not the family; what it
+        // says of its own (a notice, a copyright) has no place.
+        if (n.tag == "HEAD") {
+            for (int c : tree_.children(r))
+                if (tree_.node(c).tag == "NOTE" || tree_.node(c).tag == "COPR") drop(c, "the file's own notice is not kept");
+            continue;
+        }
+        if (n.tag == "TRLR") continue;
+        if (n.tag == "SUBM" || n.tag == "SUBN") {
+            if (!isOwnSubmitter(r)) drop(r, "who sent the file, and what he wrote with it, is not kept");
+            continue;
+        }
         if (n.tag == "INDI" || n.tag == "FAM") {
             auto& byXref = n.tag == "INDI" ? personByXref_ : familyByXref_;
             if (!n.xref.empty() && (personByXref_.contains(n.xref) || familyByXref_.contains(n.xref))) {
@@ -341,7 +392,8 @@ void Planner::collectRecords() {
                 PersonDraft d;
                 d.node = r;
                 d.label = label;
-                d.out.line = n.line;
+                planned_.emplace_back().line = n.line;
+                d.named = XrefNumber(n.xref);
                 if (!n.xref.empty()) byXref[n.xref] = static_cast<int>(persons_.size());
                 persons_.push_back(std::move(d));
             } else {
@@ -389,7 +441,8 @@ void Planner::readName(PersonDraft& d, int node) {
         log_.add(line, LogKind::Cut,
                  "the name " + Quoted(Utf8(typed.text())) + " is longer than 40 characters: stored as " +
                      Quoted(Utf8(fitted.name.substr(0, TrimmedLength(fitted.name)))));
-    d.out.record.name = fitted.name;
+    outOf(d).record.name = fitted.name;
+    if (typed.surname.empty()) outOf(d).record.reserved215 = NoSurnameMark(fitted.name);
 }
 
 void Planner::fillEvent(int node, RecordEvent& event, EventPlace& place, std::string_view type) {
@@ -413,6 +466,25 @@ void Planner::fillEvent(int node, RecordEvent& event, EventPlace& place, std::st
     const std::string value = tree_.text(node);
     if (!value.empty() && value != "Y" && value != "y")
         log_.add(n.line, LogKind::Dropped, "the text " + Quoted(value) + " of " + std::string(n.tag) + " dropped");
+}
+
+// An event in an Other slot whose tag the slot's label does not name (a
+// divorce under "Other:") keeps its tag in the check field, "*DIV ", as
+// "*NOT " marks a couple who were not married: the slot then says which
+// event it holds, and an export writes that tag again. An event that says
+// it did not happen ("DIV N") is not marked.
+void Planner::keepKind(int node, const SlotTag& slotTag, EventPlace& place) {
+    const GedcomNode& n = tree_.node(node);
+    if (n.tag == slotTag.tag || n.tag == "EVEN" || n.tag.size() + 1 > LocationRecord::kCheckWidth) return;
+    const std::string value = UpperAscii(Trimmed(tree_.text(node)));
+    if (!value.empty() && value != "Y") return;
+    if (!IsBlank(place.check)) {
+        log_.add(n.line, LogKind::Adjusted,
+                 std::string(n.tag) + " is kept in the Other slot without its tag: the check field holds " +
+                     Quoted(Utf8(RightTrimmed(place.check))));
+        return;
+    }
+    place.check = FitField(OtherSlotMark(n.tag), LocationRecord::kCheckWidth);
 }
 
 std::string Planner::attributeText(int node, std::size_t width, std::string_view what, std::string_view type) {
@@ -463,11 +535,14 @@ void Planner::fillPersonSlots(PersonDraft& d, const std::vector<int>& facts, std
         else drop(facts[i], "no field of the record is free for it");
     }
 
-    PersonRecord& r = d.out.record;
+    PersonRecord& r = outOf(d).record;
     for (std::size_t e = 0; e < PersonRecord::kEvents; ++e) {
         const Slot s = kPersonEventSlots[e];
         const int node = slotNode[static_cast<std::size_t>(SlotIndex(s))];
-        if (node >= 0) fillEvent(node, r.events[e], d.out.places[e], TagForSlot(s, settings_.options).type);
+        if (node < 0) continue;
+        const SlotTag tag = TagForSlot(s, settings_.options);
+        fillEvent(node, r.events[e], outOf(d).places[e], tag.type);
+        if (s == Slot::Other) keepKind(node, tag, outOf(d).places[e]);
     }
     if (const int node = slotNode[static_cast<std::size_t>(SlotIndex(Slot::Ref))]; node >= 0)
         r.reference = attributeText(node, r.reference.size(), "the Ref", TagForSlot(Slot::Ref, settings_.options).type);
@@ -503,7 +578,8 @@ std::vector<NoteText> Planner::notesOf(const std::vector<int>& nodes) {
 // The notes become message lines; what does not fit seven lines of 78
 // characters goes to a text file named in a "$$" line. A note that was a
 // text file (it carries the file's name in _FILE) becomes that file again.
-void Planner::planMessageLines(PersonDraft& d, int number, const std::vector<int>& titles, const std::vector<int>& noteNodes) {
+void Planner::planMessageLines(PersonDraft& d, const std::vector<int>& titles, const std::vector<int>& noteNodes) {
+    const int number = d.number;
     struct Block {
         int line = 0;
         std::vector<std::string> lines;
@@ -571,7 +647,7 @@ void Planner::planMessageLines(PersonDraft& d, int number, const std::vector<int
         if (!block.lines.empty()) blocks.push_back(std::move(block));
     }
     for (std::size_t i = 0; i < madeFiles.size(); ++i)
-        if (!named[i]) blocks.push_back({d.out.line, {reference(madeFiles[i].second, d.out.line)}});
+        if (!named[i]) blocks.push_back({outOf(d).line, {reference(madeFiles[i].second, outOf(d).line)}});
 
     std::size_t total = 0;
     for (const Block& b : blocks) total += b.lines.size();
@@ -598,10 +674,10 @@ void Planner::planMessageLines(PersonDraft& d, int number, const std::vector<int
         log_.add(blocks[b].line, LogKind::Adjusted,
                  std::to_string(moved) + " lines of notes do not fit the 7 message lines: they are written to " + name);
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) d.out.lines[i] = FitField(lines[i], kLineWidth);
+    for (std::size_t i = 0; i < lines.size(); ++i) outOf(d).lines[i] = FitField(lines[i], kLineWidth);
 }
 
-void Planner::readPerson(PersonDraft& d, int number) {
+void Planner::readPerson(PersonDraft& d) {
     std::vector<int> facts, titles, notes;
     bool named = false;
     for (int c : tree_.children(d.node)) {
@@ -637,11 +713,11 @@ void Planner::readPerson(PersonDraft& d, int number) {
         }
     }
     if (!named) {
-        log_.add(d.out.line, LogKind::Adjusted, d.label + " has no NAME: stored as *UNKNOWN");
-        d.out.record.name = FitField(kUnknown, kNameLength);
+        log_.add(outOf(d).line, LogKind::Adjusted, d.label + " has no NAME: stored as *UNKNOWN");
+        outOf(d).record.name = FitField(kUnknown, kNameLength);
     }
     fillPersonSlots(d, facts, titles);
-    planMessageLines(d, number, titles, notes);
+    planMessageLines(d, titles, notes);
 }
 
 void Planner::readFamily(FamilyDraft& f) {
@@ -701,6 +777,7 @@ void Planner::readFamily(FamilyDraft& f) {
         if (slot[e] >= 0)
             fillEvent(slot[e], r.events[e], f.out.places[e], e == 0 ? (notMarried ? kNotMarriedType : "") : otherTag.type);
     if (notMarried && tree_.child(slot[0], kCheckTag) < 0) f.out.places[0].check = std::string(kNotMarriedCheck);
+    if (slot[1] >= 0) keepKind(slot[1], otherTag, f.out.places[1]);
 }
 
 // ---- making the links sound ----
@@ -763,7 +840,7 @@ void Planner::settleSexes() {
         if (asHusband && asWife) wanted = d.sex == 'M' || d.sex == 'F' ? d.sex : (roles[p].front().second ? 'M' : 'F');
         if (d.sex != wanted) {
             const FamilyDraft& f = families_[static_cast<std::size_t>(roles[p].front().first)];
-            log_.add(d.out.line, LogKind::Adjusted,
+            log_.add(outOf(d).line, LogKind::Adjusted,
                      d.label + (d.sex == '?' ? " has no SEX" : std::string(" has SEX ") + d.sex) + ": stored as " +
                          wanted + ", the " + (wanted == 'M' ? "husband" : "wife") + " in " + f.label);
             d.sex = wanted;
@@ -909,11 +986,44 @@ void Planner::breakCycles() {
     for (FamilyDraft& f : families_) std::erase(f.children, -1);
 }
 
+// Persons are numbered in file order from the first free number, and the
+// *UNKNOWN persons that families without a husband or a wife need after
+// them. An export of this program names person n @In@ and leaves those
+// *UNKNOWN persons out, so its names have gaps where they stood: numbered
+// by name, every person takes the number his name gives (when all are
+// named so, in rising order) and the *UNKNOWN persons fill the gaps first,
+// so that the file comes back with the numbers it went out with.
+void Planner::numberPersons() {
+    int last = 0;
+    for (const PersonDraft& d : persons_) {
+        if (d.named <= last) {
+            numberByName_ = false;
+            break;
+        }
+        last = d.named;
+    }
+    for (std::size_t p = 0; p < persons_.size(); ++p)
+        persons_[p].number = settings_.firstPerson + (numberByName_ ? persons_[p].named - 1 : static_cast<int>(p));
+}
+
 // Families with a spouse or a child are kept and numbered; a missing
 // husband or wife becomes an *UNKNOWN person, as data entry enters one.
-void Planner::numberFamilies() {
+// False when the persons are numbered by name and their gaps outnumber the
+// *UNKNOWN persons.
+bool Planner::numberFamilies() {
+    std::size_t needed = 0;
+    for (const FamilyDraft& f : families_)
+        if (f.husband >= 0 || f.wife >= 0 || !f.children.empty())
+            needed += (f.husband < 0 ? 1 : 0) + (f.wife < 0 ? 1 : 0);
+    // Which numbers the persons took, from the first person's on.
+    std::vector<bool> taken(persons_.size() + needed, false);
+    for (const PersonDraft& d : persons_) {
+        const std::size_t at = static_cast<std::size_t>(d.number - settings_.firstPerson);
+        if (at >= taken.size()) return false;
+        taken[at] = true;
+    }
+    std::size_t free = 0;
     int next = settings_.firstMarriage;
-    const int firstUnknown = settings_.firstPerson + static_cast<int>(persons_.size());
     for (FamilyDraft& f : families_) {
         if (f.husband < 0 && f.wife < 0 && f.children.empty()) {
             log_.add(f.line, LogKind::Skipped, f.label + " skipped: it has no spouse and no child");
@@ -924,7 +1034,7 @@ void Planner::numberFamilies() {
             const int spouse = husband ? f.husband : f.wife;
             int& number = husband ? f.husbandNumber : f.wifeNumber;
             if (spouse >= 0) {
-                number = settings_.firstPerson + spouse;
+                number = persons_[static_cast<std::size_t>(spouse)].number;
                 continue;
             }
             PlannedPerson unknown;
@@ -933,18 +1043,24 @@ void Planner::numberFamilies() {
             unknown.record.spouses[0] = Link(f.number);
             unknown.places = BlankPlaces<PersonRecord::kEvents>();
             unknown.lines.fill(std::string(kLineWidth, ' '));
-            number = firstUnknown + static_cast<int>(unknowns_.size());
-            unknowns_.push_back(std::move(unknown));
+            while (taken[free]) ++free;
+            taken[free] = true;
+            number = settings_.firstPerson + static_cast<int>(free);
+            planned_.push_back(std::move(unknown));
+            unknownNumbers_.push_back(number);
             log_.add(f.line, LogKind::Added,
                      f.label + " has no " + (husband ? "husband" : "wife") + ": *UNKNOWN (person " +
                          std::to_string(number) + ") added");
         }
     }
+    return true;
 }
 
 void Planner::buildRecords(ImportPlan& plan) {
+    std::vector<std::size_t> target;  // where each planned person goes: his number's place
+    target.reserve(planned_.size());
     for (PersonDraft& d : persons_) {
-        PersonRecord& r = d.out.record;
+        PersonRecord& r = outOf(d).record;
         r.sex = d.sex;
         if (d.parents >= 0) {
             r.parents = Link(families_[static_cast<std::size_t>(d.parents)].number);
@@ -952,18 +1068,28 @@ void Planner::buildRecords(ImportPlan& plan) {
         }
         for (std::size_t k = 0; k < d.marriages.size(); ++k)
             r.spouses[k] = Link(families_[static_cast<std::size_t>(d.marriages[k])].number);
-        plan.persons.push_back(std::move(d.out));
+        target.push_back(static_cast<std::size_t>(d.number - settings_.firstPerson));
     }
+    for (int number : unknownNumbers_) target.push_back(static_cast<std::size_t>(number - settings_.firstPerson));
+    // Each in his place, by swaps along the cycles of the permutation.
+    for (std::size_t i = 0; i < planned_.size(); ++i) {
+        while (target[i] != i) {
+            const std::size_t t = target[i];
+            std::swap(planned_[i], planned_[t]);
+            std::swap(target[i], target[t]);
+        }
+    }
+    plan.persons = std::move(planned_);
     plan.filePersons = static_cast<int>(persons_.size());
-    plan.addedSpouses = static_cast<int>(unknowns_.size());
-    for (PlannedPerson& u : unknowns_) plan.persons.push_back(std::move(u));
+    plan.addedSpouses = static_cast<int>(unknownNumbers_.size());
     for (FamilyDraft& f : families_) {
         if (f.number == 0) continue;
         MarriageRecord& r = f.out.record;
         r.number = NumberText(f.number);
         r.husband = Link(f.husbandNumber);
         r.wife = Link(f.wifeNumber);
-        for (std::size_t k = 0; k < f.children.size(); ++k) r.children[k] = Link(settings_.firstPerson + f.children[k]);
+        for (std::size_t k = 0; k < f.children.size(); ++k)
+            r.children[k] = Link(persons_[static_cast<std::size_t>(f.children[k])].number);
         plan.childLinks += static_cast<int>(f.children.size());
         f.out.line = f.line;
         plan.marriages.push_back(std::move(f.out));
@@ -971,13 +1097,13 @@ void Planner::buildRecords(ImportPlan& plan) {
     plan.files = std::move(files_);
 }
 
-ImportPlan Planner::run() {
+std::optional<ImportPlan> Planner::run() {
     collectRecords();
-    for (std::size_t p = 0; p < persons_.size(); ++p) {
-        PersonDraft& d = persons_[p];
-        d.out.places = BlankPlaces<PersonRecord::kEvents>();
-        d.out.lines.fill(std::string(kLineWidth, ' '));
-        readPerson(d, settings_.firstPerson + static_cast<int>(p));
+    numberPersons();
+    for (PersonDraft& d : persons_) {
+        outOf(d).places = BlankPlaces<PersonRecord::kEvents>();
+        outOf(d).lines.fill(std::string(kLineWidth, ' '));
+        readPerson(d);
     }
     for (FamilyDraft& f : families_) readFamily(f);
     for (int r : tree_.records())
@@ -989,7 +1115,7 @@ ImportPlan Planner::run() {
     orderMarriages();
     linkChildren();
     breakCycles();
-    numberFamilies();
+    if (!numberFamilies()) return std::nullopt;
     ImportPlan plan;
     plan.firstPerson = settings_.firstPerson;
     buildRecords(plan);
@@ -1003,7 +1129,15 @@ bool PlannedPerson::hasLines() const {
 }
 
 ImportPlan PlanImport(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log) {
-    return Planner(tree, settings, log).run();
+    {
+        GedcomLog byName;
+        if (std::optional<ImportPlan> plan = Planner(tree, settings, byName, true).run()) {
+            log.append(std::move(byName));
+            return std::move(*plan);
+        }
+    }
+    // Named persons with gaps that no *UNKNOWN person fills: numbered in file order.
+    return *Planner(tree, settings, log, false).run();
 }
 
 RecordCounts CountRecords(const GedcomTree& tree) {

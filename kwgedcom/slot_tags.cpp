@@ -35,7 +35,17 @@ constexpr std::array<std::string_view, 11> kFamilyEvents{
 // Attributes that carry a date and a place like an event.
 constexpr std::array<std::string_view, 1> kDatedAttributes{"RESI"};
 
-// The options text that labels a renamable slot; none for the fixed ones.
+bool IsEventSlot(Slot slot) { return slot != Slot::Ref && slot != Slot::Occupation; }
+
+template <std::size_t N>
+bool Holds(const std::array<std::string_view, N>& list, std::string_view tag) {
+    for (std::string_view t : list)
+        if (t == tag) return true;
+    return false;
+}
+
+}  // namespace
+
 std::optional<TextSetting> LabelSetting(Slot slot) {
     switch (slot) {
         case Slot::Baptized: return TextSetting::BaptizedLabel;
@@ -50,17 +60,6 @@ std::optional<TextSetting> LabelSetting(Slot slot) {
     }
     return std::nullopt;
 }
-
-bool IsEventSlot(Slot slot) { return slot != Slot::Ref && slot != Slot::Occupation; }
-
-template <std::size_t N>
-bool Holds(const std::array<std::string_view, N>& list, std::string_view tag) {
-    for (std::string_view t : list)
-        if (t == tag) return true;
-    return false;
-}
-
-}  // namespace
 
 std::string SlotLabel(Slot slot, const Options& options) {
     const std::optional<TextSetting> setting = LabelSetting(slot);
@@ -97,6 +96,17 @@ SlotTag TagForSlot(Slot slot, const Options& options) {
         if (fits) return {std::string(tag), ""};
     }
     return {IsEventSlot(slot) ? "EVEN" : "FACT", label.empty() ? "Other" : label};
+}
+
+std::string OtherSlotMark(std::string_view tag) { return "*" + std::string(tag); }
+
+std::string OtherSlotKind(std::string_view check, bool person) {
+    const std::string text = RightTrimmed(check);
+    if (text.size() < 2 || text.front() != '*') return {};
+    const std::string tag = text.substr(1);
+    if (tag == "EVEN") return {};
+    const bool known = person ? IsPersonEventTag(tag) || Holds(kDatedAttributes, tag) : IsFamilyEventTag(tag);
+    return known ? tag : std::string();
 }
 
 bool IsPersonEventTag(std::string_view tag) { return Holds(kPersonEvents, tag); }

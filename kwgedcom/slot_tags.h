@@ -5,6 +5,7 @@
 // "Census:" is CENS) or, for a label GEDCOM has no tag for, EVEN or FACT
 // with the label as its TYPE. Export writes these tags, and import first
 // looks for them, so a file goes out and comes back through the same slots.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,19 @@ struct SlotTag {
     friend bool operator==(const SlotTag&, const SlotTag&) = default;
 };
 
+// The options text that labels a renamable slot; none for the fixed ones.
+std::optional<TextSetting> LabelSetting(Slot slot);
+
 // The label of a slot as the options hold it, without blanks and the colon.
 std::string SlotLabel(Slot slot, const Options& options);
 SlotTag TagForSlot(Slot slot, const Options& options);
+
+// The check field of an Other slot that holds an event its label does not
+// name: "*" and the event's tag ("*DIV"). OtherSlotKind gives the tag back
+// from a check field, empty when it holds no such mark; person says whose
+// Other slot it is (a person's, else a marriage's).
+std::string OtherSlotMark(std::string_view tag);
+std::string OtherSlotKind(std::string_view check, bool person);
 
 // Tags of the events of a person and of a family, as GEDCOM defines them.
 bool IsPersonEventTag(std::string_view tag);

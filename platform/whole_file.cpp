@@ -95,6 +95,15 @@ Status ReplaceWholeFile(const std::string& hostPath, std::string_view bytes, Dur
     return {};
 }
 
+Status AppendToFile(const std::string& hostPath, std::string_view bytes) {
+    Descriptor out{::open(hostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644)};
+    struct stat st {};
+    if (out.fd < 0 || ::fstat(out.fd, &st) != 0) return Status::failure(Reason(errno));
+    if (!S_ISREG(st.st_mode)) return Status::failure("not a file");
+    if (!WriteAll(out.fd, bytes)) return Status::failure(Reason(errno));
+    return {};
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&

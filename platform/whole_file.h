@@ -37,6 +37,11 @@ enum class Durability { OnDisk, WorkFile };
 Status ReplaceWholeFile(const std::string& hostPath, std::string_view bytes,
                         Durability durability = Durability::OnDisk);
 
+// Adds bytes at the end of a regular file, creating it when it is missing:
+// for a log that keeps what earlier runs wrote. A link is not followed and a
+// device or pipe is refused, so nothing but the file itself is written.
+Status AppendToFile(const std::string& hostPath, std::string_view bytes);
+
 // True when both paths name the same existing file or directory.
 bool SameFile(const std::string& a, const std::string& b);
 

@@ -128,3 +128,82 @@ TEST(CommandLine, ExportWaitsForNoWriterAndSaysWhoHasTheData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, AFileThatIsNotAWholeGedcomFileIsRefusedUnlessAskedFor) {
+    std::string noise;
+    unsigned state = 12345;
+    for (int i = 0; i < 200 * 1024; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>(state >> 24);
+    }
+    const std::string cut = kFamily.substr(0, kFamily.find("0 TRLR"));
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool partial;
+        int status;
+        std::string said;  // on the standard error; empty when imported
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", false, 1, "is not a GEDCOM file: it does not begin with a HEAD record"},
+        {"random bytes", noise, false, 1, "is not a GEDCOM file"},
+        {"records without a header", kFamily.substr(kFamily.find("0 @I1@")), false, 1, "does not begin with a HEAD"},
+        {"cut short", cut, false, 1, "ends at line 16 without TRLR"},
+        {"cut short, asked for", cut, true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir here;
+        writeFile(here.file("in.ged"), c.bytes);
+        std::vector<std::string> args{"import"};
+        if (c.partial) args.push_back("--partial");
+        args.push_back(here.file("in.ged"));
+        args.push_back(here.str());
+        const Outcome r = Kwgedcom(args, here.str());
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        if (c.said.empty()) {
+            EXPECT_EQ(readFile(here.file("FAMLFILE.DT4")).size(), 2 * PersonRecord::kLength) << c.name;
+            continue;
+        }
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(here.file("FAMLFILE.DT4"))) << c.name;
+        const std::string log = readFile(here.file("KWGEDCOM.LOG"));
+        EXPECT_NE(log.find("Nothing was imported: "), std::string::npos) << c.name;
+        EXPECT_NE(log.find("nothing was added to them"), std::string::npos) << c.name;
+    }
+    EXPECT_NE(Kwgedcom({"--help"}, ".").out.find("--partial"), std::string::npos);
+}
+
+TEST(CommandLine, TheLogShowsControlCharactersAndKeepsEachRunInASectionOfItsOwn) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"plain, and G\xC3\xA9rard", "plain, and G\xC3\xA9rard"},
+        {"a\x1B[2Jb", "a\\x1B[2Jb"},
+        {"tab\there, bell\x07, delete\x7F", "tab\\x09here, bell\\x07, delete\\x7F"},
+        {"C1 \xC2\x9B" "31m", "C1 \\u009B31m"},
+        {"not UTF-8 \xFF, cut \xE2\x82", "not UTF-8 \\xFF, cut \\xE2\\x82"},
+        {"line\nbreak", "line\\x0Abreak"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VisibleText(c.text), c.shown) << c.shown;
+
+    TempDir here;
+    const std::string family = kFamily.substr(0, kFamily.find("0 TRLR")) + "0 @X1@ _EVIL \x1B]0;owned\x07\n0 TRLR\n";
+    writeFile(here.file("family.ged"), family);
+    ASSERT_EQ(Kwgedcom({"import", here.file("family.ged"), here.str()}, here.str()).status, 0);
+    ASSERT_EQ(Kwgedcom({"export", here.str(), here.file("out.ged")}, here.str()).status, 0);
+    const std::string log = readFile(here.file("KWGEDCOM.LOG"));
+    EXPECT_EQ(log.find('\x1B'), std::string::npos);
+    EXPECT_NE(log.find("\\x1B]0;owned\\x07"), std::string::npos) << log;
+    const std::size_t import = log.find("== 2026-12-10: kwgedcom import of ");
+    const std::size_t exported = log.find("== 2026-12-10: kwgedcom export of ");
+    ASSERT_NE(import, std::string::npos) << log;
+    ASSERT_NE(exported, std::string::npos) << log;
+    EXPECT_LT(import, exported);
+    EXPECT_NE(log.find("dangling: CHIL @I3@"), std::string::npos);
+}
+
+}  // namespace

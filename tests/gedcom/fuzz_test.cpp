@@ -168,8 +168,16 @@ TEST(Fuzz, DamagedFilesWrittenToDiskReadBackSound) {
         Mutator mutator(seed);
         kwtest::TempDir dir;
         GedcomLog log;
-        const ImportOutcome o = kwtest::ImportText(mutator.mutate(base), dir.str(), log);
+        const std::string text = mutator.mutate(base);
+        const ImportOutcome o = kwtest::ImportText(text, dir.str(), log);
         SCOPED_TRACE("seed " + std::to_string(seed));
+        const GedcomOutline outline = OutlineGedcom(text);
+        if (!outline.startsWithHead || outline.trailerLine == 0) {
+            // A file that lost its head or its end is refused, and nothing is written.
+            EXPECT_FALSE(o.ok());
+            EXPECT_TRUE(kwtest::directoryEntries(dir.path()).empty());
+            continue;
+        }
         ASSERT_TRUE(o.ok()) << o.status.reason();
         kwtest::DataFiles(dir.str()).expectSoundLinks();
     }

@@ -44,8 +44,18 @@ TEST(GedcomDates, ADateComesInAsIfTypedInTheDateFormatOfTheOptions) {
         {1, 1, "FROM 3 MAR 1900 TO 1910", " 3-Mar-1900", true},
         // Phrases and text.
         {1, 1, "(in the war)", "in the war", false},
-        {1, 1, "INT 5 MAY 1954 (about May 54)", "about May 54", false},
+        // A date with a comment keeps the date; the comment is logged.
+        {1, 1, "INT 5 MAY 1954 (about May 54)", " 5-May-1954", true},
+        {1, 1, "INT 5 MAY 1851 (about then)", " 5-May-1851", true},
         {1, 1, "INT 5 MAY 1954 (in the year of the great flood)", " 5-May-1954", true},
+        // A phrase that is the date written another way is the stored text.
+        {1, 1, "INT 2 NOV 1911 (02-Nov-1911)", "02-Nov-1911", false},
+        {1, 1, "INT 9 MAY 1868 (5/9/1868)", "5/9/1868", false},
+        {1, 1, "INT (about then)", "about then", false},
+        // Calendars the stored dates do not hold: the date's own words.
+        {1, 1, "@#DFRENCH R@ 12 VEND 4", "12 VEND 4", true},
+        {1, 1, "@#DHEBREW@ 1 TSH 5700", "1 TSH 5700", true},
+        {1, 1, "ABT @#DFRENCH R@ 1 VENDEMIAIRE 12", "ABT 1 VENDEMIAI", true},
         {1, 1, "@#DJULIAN@ 1 JAN 1700", " 1-Jan-1700", true},
         // A dual year is kept in the short form GEDCOM writes it in.
         {1, 1, "12 MAR 1637/1638", "12 MAR 1637/38", false},
@@ -59,6 +69,11 @@ TEST(GedcomDates, ADateComesInAsIfTypedInTheDateFormatOfTheOptions) {
         EXPECT_EQ(d.text, FitField(c.stored, 15)) << c.format << " " << c.gedcom;
         EXPECT_EQ(!d.note.empty(), c.noted) << c.format << " " << c.gedcom << ": " << d.note;
     }
+    const DateSettings settings = MakeDateSettings(1, 1);
+    EXPECT_EQ(DateFromGedcom("@#DFRENCH R@ 12 VEND 4", settings).note,
+              "the date \"@#DFRENCH R@ 12 VEND 4\" of the French republican calendar is kept as the text \"12 VEND 4\"");
+    EXPECT_EQ(DateFromGedcom("INT 5 MAY 1851 (about then)", settings).note,
+              "the phrase \"(about then)\" of the date \"INT 5 MAY 1851 (about then)\" is not kept: the date is");
 }
 
 struct ExportCase {

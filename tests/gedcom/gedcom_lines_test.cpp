@@ -11,7 +11,8 @@ namespace {
 // The tags of the tree in file order, each behind its level: "0 HEAD 1 CHAR".
 std::string Shape(const GedcomTree& tree) {
     std::string out;
-    for (const GedcomNode& n : tree.nodes()) out += (out.empty() ? "" : " ") + std::to_string(n.level) + std::string(n.tag);
+    for (int i = 0; i < tree.size(); ++i)
+        out += (out.empty() ? "" : " ") + std::to_string(tree.node(i).level) + std::string(tree.node(i).tag);
     return out;
 }
 
@@ -59,7 +60,7 @@ TEST(GedcomLines, DamagedLinesAreSkippedWithTheLinesBelowThemAndNamed) {
 TEST(GedcomLines, EveryKindOfLineEndCountsOneLine) {
     for (const std::string end : {"\n", "\r\n", "\r", "\n\r"}) {
         const GedcomTree tree = GedcomTree::parse("0 HEAD" + end + "0 @I1@ INDI" + end + "1 NAME A" + end + "0 TRLR" + end);
-        ASSERT_EQ(tree.nodes().size(), 4u);
+        ASSERT_EQ(tree.size(), 4);
         EXPECT_EQ(tree.node(2).line, 3) << "line end " << static_cast<int>(end[0]);
         EXPECT_EQ(tree.node(2).value, "A");
         EXPECT_TRUE(tree.problems().empty());
@@ -113,7 +114,8 @@ TEST(GedcomLines, WrittenTextReadsBackTheSame) {
         const GedcomTree tree = GedcomTree::parse(writer.output());
         ASSERT_TRUE(tree.problems().empty()) << writer.output();
         EXPECT_EQ(tree.text(1), text);
-        for (const GedcomNode& n : tree.nodes()) {
+        for (int i = 0; i < tree.size(); ++i) {
+            const GedcomNode n = tree.node(i);
             EXPECT_LE(n.value.size(), 2 * GedcomWriter::kLongestValue);
             if (n.tag == "CONC") {
                 EXPECT_NE(n.value.front(), ' ') << "a continued piece starts with a blank";

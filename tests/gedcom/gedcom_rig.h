@@ -18,6 +18,7 @@
 #include "kwgedcom/gedcom_import.h"
 #include "kwgedcom/gedcom_lines.h"
 #include "kwgedcom/gedcom_log.h"
+#include "kwgedcom/gedcom_names.h"
 #include "kwgedcom/import_plan.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"

@@ -45,7 +45,11 @@ TEST(ImportFiles, TheSampleFamilyExportedAndImportedComesBackByteForByte) {
     GedcomLog importLog;
     const ImportOutcome outcome = ImportText(gedcom, copy.str(), importLog);
     ASSERT_TRUE(outcome.ok()) << outcome.status.reason();
-    EXPECT_EQ(importLog.total(), 0) << importLog.render("");
+    // The *UNKNOWN wife of the last marriage is not in the file; the import
+    // adds her again under her number.
+    EXPECT_EQ(gedcom.find("*UNKNOWN"), std::string::npos);
+    EXPECT_EQ(importLog.total(), 1) << importLog.render("");
+    EXPECT_TRUE(kwtest::Logged(importLog, 0, LogKind::Added, "@F7@ has no wife: *UNKNOWN (person 21) added"));
     for (std::string_view name : kDataFileNames)
         EXPECT_EQ(readFile(copy.file(std::string(name))), readFile(original.file(std::string(name)))) << name;
     EXPECT_EQ(readFile(copy.file("WALTER.TXT")), readFile(original.file("WALTER.TXT")));
@@ -223,6 +227,10 @@ TEST(ImportFiles, WhatGedcomCannotCarryIsTheOnlyDifferenceAfterARoundTrip) {
     EXPECT_NE(gedcom.find("1 EVEN\n2 TYPE Not married\n2 DATE 1870\n2 PLAC Luebeck\n1 DIV\n2 DATE 1890"), std::string::npos);
     EXPECT_NE(gedcom.find("1 EVEN\n2 TYPE Not married\n2 _CHK *not\n"), std::string::npos);
     EXPECT_NE(gedcom.find("1 BURI\n2 _CHK    ok\n"), std::string::npos);
+    // Grandma, the *UNKNOWN wife of marriage 2, is no person of the file; the
+    // import gives her number 6 again.
+    EXPECT_EQ(gedcom.find("0 @I6@ INDI"), std::string::npos);
+    EXPECT_NE(gedcom.find("0 @F2@ FAM\n1 HUSB @I5@\n1 CHIL @I1@\n"), std::string::npos);
 
     TempDir copy;
     GedcomLog importLog;
@@ -278,7 +286,7 @@ TEST(ImportFiles, AnImportAddsAfterThePersonsThereAndChangesNoByteOfThem) {
 
     GedcomLog log;
     const ImportOutcome o = ImportText(
-        "0 @I1@ INDI\n1 NAME Eve /New/\n1 SEX F\n1 BIRT\n2 PLAC Here\n1 FAMS @F1@\n"
+        "0 HEAD\n0 @I1@ INDI\n1 NAME Eve /New/\n1 SEX F\n1 BIRT\n2 PLAC Here\n1 FAMS @F1@\n"
         "0 @I2@ INDI\n1 NAME Adam /New/\n1 SEX M\n1 NOTE hello\n1 FAMS @F1@\n"
         "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 PLAC There\n0 TRLR\n",
         dir.str(), log);
@@ -320,7 +328,7 @@ void WritePersons(const TempDir& dir, int n) {
 }
 
 std::string PersonsGedcom(int n) {
-    std::string g;
+    std::string g = "0 HEAD\n";
     for (int i = 1; i <= n; ++i) g += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i) + " /Q/\n";
     return g + "0 TRLR\n";
 }
@@ -332,7 +340,7 @@ std::string PersonsGedcom(int n) {
 TEST(ImportFiles, AKillAtAnyPointOfTheCommitLeavesTheOldFilesOrTheNew) {
     std::string note = "1 NOTE A long note\n";
     for (int i = 0; i < 9; ++i) note += "2 CONT line " + std::to_string(i) + "\n";
-    const std::string gedcom = "0 @I1@ INDI\n1 NAME Eve /New/\n1 SEX F\n1 BIRT\n2 PLAC Here\n" + note +
+    const std::string gedcom = "0 HEAD\n0 @I1@ INDI\n1 NAME Eve /New/\n1 SEX F\n1 BIRT\n2 PLAC Here\n" + note +
                                "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Adam /New/\n1 FAMS @F1@\n"
                                "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n0 @I3@ INDI\n1 NAME Cain /New/\n"
                                "1 FAMC @F1@\n0 TRLR\n";
@@ -408,11 +416,21 @@ TEST(ImportFiles, AnImportPastThePersonLimitChangesNothing) {
         std::string gedcom;
         std::string reason;
     };
+    const auto withFamilies = [](int persons, const std::string& families) {
+        const std::string g = PersonsGedcom(persons);
+        return g.substr(0, g.size() - 7) + families + "0 TRLR\n";
+    };
+    // Whether the persons alone pass the limit (found before the file is
+    // read further) or only with the placeholders (found by the plan), the
+    // words are the same.
     const std::vector<Case> cases = {
-        {PersonsGedcom(21), "would pass the limit of 18,020 persons: the data files hold 18,000 and the file adds 21"},
+        {PersonsGedcom(21),
+         "would pass the limit of 18,020 persons: the data files hold 18,000, and the file adds 21 persons"},
+        {withFamilies(21, "0 @F1@ FAM\n1 HUSB @I1@\n0 @F2@ FAM\n1 CHIL @I2@\n"),
+         "the file adds 21 persons and 3 *UNKNOWN placeholders for missing spouses"},
         // Twenty persons fit, but the *UNKNOWN wife their family needs does not.
-        {PersonsGedcom(20).substr(0, PersonsGedcom(20).size() - 7) + "0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n",
-         "the file adds 21"},
+        {withFamilies(20, "0 @F1@ FAM\n1 HUSB @I1@\n"),
+         "the data files hold 18,000, and the file adds 20 persons and 1 *UNKNOWN placeholder for a missing spouse"},
     };
     for (const Case& c : cases) {
         GedcomLog log;
@@ -420,6 +438,8 @@ TEST(ImportFiles, AnImportPastThePersonLimitChangesNothing) {
         EXPECT_FALSE(o.ok());
         EXPECT_NE(o.status.reason().find(c.reason), std::string::npos) << o.status.reason();
         EXPECT_EQ(Snapshot(dir), before);
+        // Nothing was added, and the log does not say otherwise.
+        EXPECT_EQ(log.count(LogKind::Added), 0) << log.render("");
     }
     // Exactly up to the limit is fine, and person 18,020 is found by name.
     GedcomLog log;
@@ -432,7 +452,7 @@ TEST(ImportFiles, AnImportPastThePersonLimitChangesNothing) {
 }
 
 TEST(ImportFiles, DamagedOrUnwritableDataFilesStopTheImportBeforeAnythingChanges) {
-    const std::string gedcom = "0 @I1@ INDI\n1 NAME A /B/\n1 NOTE " + std::string(600, 'n') + "\n0 TRLR\n";
+    const std::string gedcom = "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n1 NOTE " + std::string(600, 'n') + "\n0 TRLR\n";
     struct Case {
         std::string name;
         std::function<void(const TempDir&)> damage;
@@ -493,7 +513,7 @@ TEST(ImportFiles, FileNamesFromTheGedcomFileStayInsideTheDataDirectory) {
     const std::string dataDir = outer.file("data");
     GedcomLog log;
     const ImportOutcome o = ImportText(
-        "0 @I1@ INDI\n1 NOTE secret\n2 _FILE ../../escape.txt\n1 NOTE other\n2 _FILE /etc/passwd\n"
+        "0 HEAD\n0 @I1@ INDI\n1 NOTE secret\n2 _FILE ../../escape.txt\n1 NOTE other\n2 _FILE /etc/passwd\n"
         "1 NOTE $$../up.txt\n0 TRLR\n",
         dataDir, log);
     ASSERT_TRUE(o.ok()) << o.status.reason();
@@ -518,7 +538,7 @@ TEST(ImportFiles, KeysMissingFromTheIndexAreMadeFromTheNamesBeforeTheNewOnes) {
     std::string keys = readFile(dir.file("ALPHFILE.DT4"));
     kwtest::writeFile(dir.file("ALPHFILE.DT4"), keys.substr(0, 30));  // persons 4 and 5 have no key
     GedcomLog log;
-    ASSERT_TRUE(ImportText("0 @I1@ INDI\n1 NAME New /Person/\n0 TRLR\n", dir.str(), log).ok());
+    ASSERT_TRUE(ImportText("0 HEAD\n0 @I1@ INDI\n1 NAME New /Person/\n0 TRLR\n", dir.str(), log).ok());
     keys = readFile(dir.file("ALPHFILE.DT4"));
     ASSERT_EQ(keys.size(), 60u);
     EXPECT_EQ(keys.substr(30, 10), NameKey(FitField("Person 4", 40)));
@@ -548,6 +568,105 @@ TEST(ImportFiles, ExportLeavesOutAndLogsLinksToRecordsTheFilesDoNotHold) {
     GedcomLog again;
     ASSERT_TRUE(ImportText(gedcom, copy.str(), again).ok());
     DataFiles(copy.str()).expectSoundLinks();
+}
+
+}  // namespace
+
+namespace {
+
+// The export writes what the records say and invents nothing: a name with
+// no surname keeps none, an event kept in an Other slot goes out under the
+// tag it came in with, and an *UNKNOWN that only stands for a missing
+// spouse is no person of the file.
+struct ExportCase {
+    std::string name;
+    std::function<void(kwtest::FamilyTree&)> make;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+
+void OtherEvent(kwtest::FamilyTree& tree, int m, std::string_view date, std::string_view check) {
+    tree.editMarriage(m, [&](MarriageRecord& r) {
+        r.events[MarriageRecord::Other].date = FitField(date, 15);
+        ASSERT_TRUE(tree.files
+                        .saveEventPlace(r.events[MarriageRecord::Other].place,
+                                        {std::string(40, ' '), FitField(check, 5)}, r.number, 7)
+                        .ok());
+    });
+}
+
+// Husband, wife and, when named, a child, numbered in that order; the marriage.
+int Couple(kwtest::FamilyTree& tree, std::string_view husband, std::string_view wife, std::string_view child = {}) {
+    const int h = tree.person(husband, 'M');
+    const int w = tree.person(wife, 'F');
+    if (child.empty()) return tree.marry(h, w);
+    return tree.marry(h, w, {tree.person(child, 'M')});
+}
+
+TEST(ImportFiles, TheExportWritesWhatTheRecordsSayAndNoMore) {
+    const std::vector<ExportCase> cases = {
+        {"a name marked as having no surname",
+         [](kwtest::FamilyTree& t) {
+             const int n = t.person("Albert Augustus Charles", 'M');
+             t.edit(n, [](PersonRecord& p) { p.reserved215 = NoSurnameMark(p.name); });
+         },
+         {"1 NAME Albert Augustus Charles //\n"}, {"/Charles/"}},
+        {"a mark made for a name typed over since",
+         [](kwtest::FamilyTree& t) {
+             const int n = t.person("Albert Augustus Smith", 'M');
+             t.edit(n, [](PersonRecord& p) { p.reserved215 = NoSurnameMark(FitField("Albert Augustus Charles", 40)); });
+         },
+         {"1 NAME Albert Augustus /Smith/\n"}, {"//"}},
+        {"a divorce known, nothing more",
+         [](kwtest::FamilyTree& t) { OtherEvent(t, Couple(t, "H", "W"), "", "*DIV "); },
+         {"1 WIFE @I2@\n1 DIV Y\n"}, {"EVEN", "_CHK"}},
+        {"a dated divorce",
+         [](kwtest::FamilyTree& t) { OtherEvent(t, Couple(t, "H", "W"), "1980", "*DIV "); },
+         {"1 DIV\n2 DATE 1980\n"}, {"EVEN", "_CHK"}},
+        {"a check field that names no event",
+         [](kwtest::FamilyTree& t) { OtherEvent(t, Couple(t, "H", "W"), "1980", "*XYZ"); },
+         {"1 EVEN\n2 TYPE Other\n2 DATE 1980\n2 _CHK *XYZ\n"}, {"DIV"}},
+        {"an *UNKNOWN wife",
+         [](kwtest::FamilyTree& t) { Couple(t, "H", "*UNKNOWN", "K"); },
+         {"0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n"}, {"*UNKNOWN", "0 @I2@ INDI", "WIFE"}},
+        {"an *UNKNOWN husband of whom something is known",
+         [](kwtest::FamilyTree& t) {
+             const int h = t.person("*UNKNOWN", 'M', "1900");
+             t.marry(h, t.person("W", 'F'));
+         },
+         {"0 @I1@ INDI\n1 NAME *UNKNOWN\n", "1 HUSB @I1@\n"}, {}},
+        {"two *UNKNOWN spouses without a child",
+         [](kwtest::FamilyTree& t) { Couple(t, "*UNKNOWN", "*UNKNOWN"); },
+         {"1 HUSB @I1@\n1 WIFE @I2@\n"}, {}},
+        {"two *UNKNOWN parents of a child",
+         [](kwtest::FamilyTree& t) { Couple(t, "*UNKNOWN", "*UNKNOWN", "K"); },
+         {"0 @F1@ FAM\n1 CHIL @I3@\n"}, {"*UNKNOWN"}},
+    };
+    for (const ExportCase& c : cases) {
+        kwtest::FamilyTree tree;
+        c.make(tree);
+        ASSERT_TRUE(tree.files.flush());
+        GedcomLog log;
+        const std::string gedcom = ExportDir(tree.dir(), log);
+        for (const std::string& text : c.present) EXPECT_NE(gedcom.find(text), std::string::npos) << c.name << "\n" << gedcom;
+        for (const std::string& text : c.absent) EXPECT_EQ(gedcom.find(text), std::string::npos) << c.name << "\n" << gedcom;
+        // Read back, the records are the ones exported, numbers and all.
+        TempDir copy;
+        GedcomLog again;
+        ASSERT_TRUE(ImportText(gedcom, copy.str(), again).ok()) << c.name;
+        const DataFiles before(tree.dir()), after(copy.str());
+        ASSERT_EQ(after.persons(), before.persons()) << c.name;
+        for (int n = 1; n <= before.persons(); ++n) {
+            // Of the reserved bytes only a mark that still holds comes back.
+            SeenPerson expected = See(before.files, n);
+            const PersonRecord r = before.files.readPerson(n);
+            expected.reserved = std::string(12, ' ') +
+                                (HasNoSurnameMark(r.name, r.reserved215) ? r.reserved215 : std::string(6, ' ')) + "  ";
+            EXPECT_EQ(See(after.files, n), expected) << c.name << " " << n;
+        }
+        for (int m = 1; m <= before.marriages(); ++m)
+            EXPECT_EQ(SeeMarriage(after.files, m), SeeMarriage(before.files, m)) << c.name << " " << m;
+    }
 }
 
 }  // namespace

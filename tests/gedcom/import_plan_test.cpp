@@ -368,3 +368,68 @@ TEST(ImportPlan, AFileMadeInTheDataDirectoryIsNamedWithTheDataPathWhenItFits) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a file holds is kept where the records have room for it, or logged;
+// nothing goes without a word.
+struct KeptCase {
+    std::string name;
+    std::string records;  // after the header
+    std::function<std::string(const ImportPlan&)> seen;
+    std::string expected;
+    std::string logged;  // a fragment of the one log entry; empty: nothing is logged
+};
+
+std::string OtherCheck(const ImportPlan& plan) { return plan.marriages.at(0).places[MarriageRecord::Other].check; }
+std::string OtherDate(const ImportPlan& plan) { return RightTrimmed(plan.marriages.at(0).record.events[MarriageRecord::Other].date); }
+
+TEST(ImportPlan, WhatTheFileHoldsIsKeptOrLogged) {
+    const std::string couple = "0 @I1@ INDI\n1 NAME A /B/\n1 SEX M\n0 @I2@ INDI\n1 NAME C /D/\n1 SEX F\n"
+                               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n";
+    const std::vector<KeptCase> cases = {
+        {"a divorce known, nothing more", couple + "1 DIV Y\n", OtherCheck, "*DIV ", ""},
+        {"a divorce without Y", couple + "1 DIV\n", OtherCheck, "*DIV ", ""},
+        {"a dated divorce", couple + "1 DIV\n2 DATE 1980\n", [](const ImportPlan& p) { return OtherDate(p) + "|" + OtherCheck(p); },
+         "1980|*DIV ", ""},
+        {"an engagement in the Other slot", couple + "1 ENGA\n2 PLAC Reno\n",
+         [](const ImportPlan& p) { return RightTrimmed(p.marriages.at(0).places[1].place) + "|" + OtherCheck(p); },
+         "Reno|*ENGA", ""},
+        {"not divorced", couple + "1 DIV N\n", OtherCheck, "     ", "the text \"N\" of DIV dropped"},
+        {"a divorce with a check field of its own", couple + "1 DIV\n2 _CHK ok\n", OtherCheck, "ok   ",
+         "DIV is kept in the Other slot without its tag: the check field holds \"ok\""},
+        {"a person's emigration in the Other slot", "0 @I1@ INDI\n1 NAME A /B/\n1 EMIG\n2 DATE 1900\n",
+         [](const ImportPlan& p) { return p.persons.at(0).places[PersonRecord::Other].check; }, "*EMIG", ""},
+        {"a paragraph break in a note", "0 @I1@ INDI\n1 NAME A /B/\n1 NOTE First\n2 CONT\n2 CONT Second\n",
+         [](const ImportPlan& p) {
+             return RightTrimmed(p.persons.at(0).lines[0]) + "|" + RightTrimmed(p.persons.at(0).lines[1]) + "|" +
+                    RightTrimmed(p.persons.at(0).lines[2]);
+         },
+         "First||Second", ""},
+        {"the submitter and his notice", "0 @U1@ SUBM\n1 NAME Denis Reid\n1 COMM You may pass it on\n",
+         [](const ImportPlan& p) { return std::to_string(p.persons.size()); }, "0",
+         "SUBM (with 2 lines below it) dropped: who sent the file"},
+        {"the submitter an export writes", "0 @U1@ SUBM\n1 NAME Kinward user\n",
+         [](const ImportPlan& p) { return std::to_string(p.persons.size()); }, "0", ""},
+        {"a name without a surname", "0 @I1@ INDI\n1 NAME Albert Augustus Charles//\n",
+         [](const ImportPlan& p) { return Name(p.persons.at(0).record) + "|" + p.persons.at(0).record.reserved215; },
+         "Albert Augustus Charles|" + NoSurnameMark(FitField("Albert Augustus Charles", 40)), ""},
+        {"a name with a surname", "0 @I1@ INDI\n1 NAME Albert /Charles/\n",
+         [](const ImportPlan& p) { return Name(p.persons.at(0).record) + "|" + p.persons.at(0).record.reserved215; },
+         "Albert Charles|      ", ""},
+    };
+    for (const KeptCase& c : cases) {
+        GedcomLog log;
+        const ImportPlan plan = Plan("0 HEAD\n" + c.records + "0 TRLR\n", log);
+        EXPECT_EQ(c.seen(plan), c.expected) << c.name;
+        if (c.logged.empty()) {
+            EXPECT_EQ(log.total(), 0) << c.name << "\n" << log.render("");
+        } else {
+            EXPECT_EQ(log.total(), 1) << c.name << "\n" << log.render("");
+            EXPECT_TRUE(Logged(log, 0, LogKind::Dropped, c.logged) || Logged(log, 0, LogKind::Adjusted, c.logged))
+                << c.name << "\n" << log.render("");
+        }
+    }
+}
+
+}  // namespace

@@ -96,13 +96,22 @@ TEST_P(RealFiles, ImportWithTheCountsOfTheFileAndSoundLinks) {
 TEST_P(RealFiles, ExportedImportedAndExportedAgainIsTheSameFile) {
     TempDir first, second;
     GedcomLog log;
-    ASSERT_TRUE(ImportText(GedcomFixture(GetParam().name), first.str(), log).ok());
+    const std::string original = GedcomFixture(GetParam().name);
+    const ImportOutcome imported = ImportText(original, first.str(), log);
+    ASSERT_TRUE(imported.ok());
     GedcomLog exported;
     const std::string gedcom = ExportDir(first.str(), exported);
     EXPECT_EQ(exported.total(), 0) << exported.render("");
+    // The *UNKNOWN spouses the import added are not passed on as persons:
+    // the export holds the persons of the file and no more.
+    const FileCounts out = Count(gedcom);
+    EXPECT_EQ(out.persons, GetParam().expected.persons);
+    EXPECT_EQ(out.missingSpouses, imported.addedSpouses);
     GedcomLog again;
     ASSERT_TRUE(ImportText(gedcom, second.str(), again).ok());
-    EXPECT_EQ(again.total(), 0) << again.render("");
+    // Reading it back adds them again, each logged, and nothing else is logged.
+    EXPECT_EQ(again.count(LogKind::Added), imported.addedSpouses);
+    EXPECT_EQ(again.total(), again.count(LogKind::Added)) << again.render("");
     for (std::string_view name : kwtest::kDataFileNames)
         EXPECT_EQ(kwtest::readFile(second.file(std::string(name))), kwtest::readFile(first.file(std::string(name))))
             << name;
@@ -112,7 +121,8 @@ TEST_P(RealFiles, ExportedImportedAndExportedAgainIsTheSameFile) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RealFiles,
                          ::testing::Values(RealFile{"royal92.ged", CharacterSet::Ansel, {3010, 1422, 2018, 0}},
-                                           RealFile{"pres2020.ged", CharacterSet::Utf8, {2322, 1115, 1248, 0}}),
+                                           RealFile{"pres2020.ged", CharacterSet::Utf8, {2322, 1115, 1248, 0}},
+                                           RealFile{"gramps_example.ged", CharacterSet::Utf8, {2157, 762, 1377, 0}}),
                          [](const auto& info) { return info.param.name.substr(0, info.param.name.find('.')); });
 
 // The person whose name holds the text, as stored.

@@ -22,23 +22,12 @@ struct LabelCase {
     SlotTag expected;
 };
 
-TextSetting SettingOf(Slot slot) {
-    switch (slot) {
-        case Slot::Baptized: return TextSetting::BaptizedLabel;
-        case Slot::Buried: return TextSetting::BuriedLabel;
-        case Slot::Other: return TextSetting::OtherLabel;
-        case Slot::Ref: return TextSetting::RefLabel;
-        case Slot::Occupation: return TextSetting::OccupationLabel;
-        default: return TextSetting::MarriageOtherLabel;
-    }
-}
-
 void ExpectTags(const std::vector<LabelCase>& cases) {
     for (const LabelCase& c : cases) {
         Options options;
-        options.setText(SettingOf(c.slot), c.typed);
+        options.setText(*LabelSetting(c.slot), c.typed);
         EXPECT_EQ(TagForSlot(c.slot, options), c.expected)
-            << "\"" << c.typed << "\" kept as \"" << options.text(SettingOf(c.slot)) << "\"";
+            << "\"" << c.typed << "\" kept as \"" << options.text(*LabelSetting(c.slot)) << "\"";
     }
 }
 

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 const char* const kDataFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4", "ALPHFILE.DT4"};
 
 const std::string kGedcom =
-    "0 @I1@ INDI\n1 NAME Eve /New/\n1 NOTE one\n2 CONT two\n2 CONT three\n2 CONT four\n2 CONT five\n2 CONT six\n"
+    "0 HEAD\n0 @I1@ INDI\n1 NAME Eve /New/\n1 NOTE one\n2 CONT two\n2 CONT three\n2 CONT four\n2 CONT five\n2 CONT six\n"
     "2 CONT seven\n2 CONT eight\n2 CONT nine\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Adam /New/\n1 FAMS @F1@\n"
     "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n0 TRLR\n";
 
