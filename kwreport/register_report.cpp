@@ -561,7 +561,7 @@ void RegisterReport(KwReportState& st) {
             .refuse(" " + std::to_string(report.leftOut()) +
                         " persons not followed: a generation held more than all the persons ",
                     4000);
-    if (finished && pages.finish()) PrintIndexAfterReport(st, out);
+    if (finished && pages.finish()) PrintIndexAfterReport(st, out, IndexAfterReport::Ask);
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 

@@ -1,5 +1,6 @@
 #include "common/program/program_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -173,16 +174,24 @@ std::string PageText(const Page& page) {
 }
 
 int ProgramMain(std::string_view program, int argc, char** argv, const TerminalFactory& terminal,
-                const ProgramBody& body) {
-    const ParsedRunRequest parsed = ParseRunArguments(std::vector<std::string>(argv + 1, argv + argc));
+                const ProgramBody& body, const std::vector<ProgramCommand>& commands) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto command = std::find_if(commands.begin(), commands.end(), [&](const ProgramCommand& c) {
+        return !arguments.empty() && arguments[0] == c.word;
+    });
+    const ParsedRunRequest parsed =
+        command == commands.end() ? ParseRunArguments(arguments) : ParsedRunRequest{};
     if (!parsed.error.empty()) {
         Say(program, parsed.error);
         std::fputs(RunUsage(program).c_str(), stderr);
+        for (const ProgramCommand& c : commands) std::fputs(c.usage.c_str(), stderr);
         return run_status::kUsage;
     }
     FailWritesPastTheFileSizeLimit();
     try {
         RealHost host;
+        if (command != commands.end())
+            return command->run(std::vector<std::string>(arguments.begin() + 1, arguments.end()), host);
         if (parsed.request.scripted) return RunFromScript(program, parsed.request, host, body);
         return RunOnTerminal(terminal, host, body);
     } catch (const std::exception& e) {

@@ -79,9 +79,18 @@ std::string PageText(const Page& page);
 // The console of the real terminal, made only when a run needs it.
 using TerminalFactory = std::function<std::unique_ptr<Console>()>;
 
+// A program's own command run without a terminal ("report ..."): the
+// arguments after its word, and the real host. Returns the exit status.
+struct ProgramCommand {
+    std::string word;  // the first argument that names it
+    std::string usage;  // its lines in the program's usage
+    std::function<int(const std::vector<std::string>& arguments, Host& host)> run;
+};
+
 // A program's main: reads the arguments and runs the body on the terminal or
-// from a script. Returns the exit status.
+// from a script, or runs the command the first argument names. Returns the
+// exit status.
 int ProgramMain(std::string_view program, int argc, char** argv, const TerminalFactory& terminal,
-                const ProgramBody& body);
+                const ProgramBody& body, const std::vector<ProgramCommand>& commands = {});
 
 }  // namespace kw
