@@ -1,6 +1,9 @@
 #include "kwreport/report_commands.h"
 
+#include "kwreport/cards.h"
 #include "kwreport/indented_report.h"
+#include "kwreport/register_report.h"
+#include "kwreport/sorted_index.h"
 #include "kwreport/startup.h"
 
 namespace kw {
@@ -27,10 +30,22 @@ struct Command {
     ReportOutcome (*run)(KwReportState&, const ReportArguments&);
 };
 
-const std::array<Command, 1> kCommands{{
+const std::array<Command, 4> kCommands{{
+    {RegisterDescription,
+     [](KwReportState& st, const ReportArguments& a) {
+         return RunGiven<RegisterSettings>(st, a, RegisterSettingsGiven, RunRegisterReport);
+     }},
     {IndentedDescription,
      [](KwReportState& st, const ReportArguments& a) {
          return RunGiven<IndentedSettings>(st, a, IndentedSettingsGiven, RunIndentedReport);
+     }},
+    {CardsDescription,
+     [](KwReportState& st, const ReportArguments& a) {
+         return RunGiven<CardSettings>(st, a, CardSettingsGiven, RunCards);
+     }},
+    {SortedIndexDescription,
+     [](KwReportState& st, const ReportArguments& a) {
+         return RunGiven<SortedIndexSettings>(st, a, SortedIndexSettingsGiven, RunSortedIndex);
      }},
 }};
 

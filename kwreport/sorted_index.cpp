@@ -211,4 +211,21 @@ void SortedIndexFromMenu(KwReportState& st) {
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 
+void RunSortedIndex(KwReportState& st, ReportOutput& output, const SortedIndexSettings& settings) {
+    ReportWriter out(st, output);
+    PrintColumns(st, out, settings.columns);
+    static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
+}
+
+ReportDescription SortedIndexDescription() {
+    return {"index", 'P', "the name index sorted after a paged report (" + std::string(kSortedFile) + "), printed",
+            {ChoiceOption("columns", {"regular", "compressed"}, "regular",
+                          "2 columns in regular print, or 3 compressed")}};
+}
+
+ReportOutcome SortedIndexSettingsGiven(KwReportState&, const ReportArguments& arguments, SortedIndexSettings& settings) {
+    settings.columns = arguments.text("columns") == "compressed" ? IndexColumns::Compressed : IndexColumns::Regular;
+    return ReportOutcome::done();
+}
+
 }  // namespace kw

@@ -26,4 +26,15 @@ IndexAfterReport IndexGiven(const ReportArguments& arguments);
 // The menu's "P": prints KWINDEX2.DTA as it is on the menu's device.
 void SortedIndexFromMenu(KwReportState& st);
 
+// What the menu's "P" asks once the index is said to be sorted.
+struct SortedIndexSettings {
+    IndexColumns columns = IndexColumns::Regular;
+};
+// Prints KWINDEX2.DTA on an opened output.
+void RunSortedIndex(KwReportState& st, ReportOutput& output, const SortedIndexSettings& settings);
+// The menu's "P" on the command line.
+ReportDescription SortedIndexDescription();
+ReportOutcome SortedIndexSettingsGiven(KwReportState& st, const ReportArguments& arguments,
+                                       SortedIndexSettings& settings);
+
 }  // namespace kw

@@ -120,23 +120,23 @@ std::string Usage(const ReportProgram& program) {
 }  // namespace
 
 ReportOption NumberOption(std::string name, int byDefault, int least, int most, std::string help) {
-    return {std::move(name), OptionKind::Number, std::to_string(byDefault), std::move(help), {}, least, most};
+    return {std::move(name), OptionKind::Number, std::to_string(byDefault), std::move(help), {}, least, most, false};
 }
 
 ReportOption YesNoOption(std::string name, bool byDefault, std::string help) {
-    return {std::move(name), OptionKind::YesNo, byDefault ? "yes" : "no", std::move(help), {}, 0, 0};
+    return {std::move(name), OptionKind::YesNo, byDefault ? "yes" : "no", std::move(help), {}, 0, 0, false};
 }
 
 ReportOption ChoiceOption(std::string name, std::vector<std::string> choices, std::string byDefault, std::string help) {
-    return {std::move(name), OptionKind::Choice, std::move(byDefault), std::move(help), std::move(choices), 0, 0};
+    return {std::move(name), OptionKind::Choice, std::move(byDefault), std::move(help), std::move(choices), 0, 0, false};
 }
 
-ReportOption PersonOption(std::string name, std::string help) {
-    return {std::move(name), OptionKind::Person, "", std::move(help), {}, 0, 0};
+ReportOption PersonOption(std::string name, std::string help, bool required) {
+    return {std::move(name), OptionKind::Person, "", std::move(help), {}, 0, 0, required};
 }
 
 ReportOption TextOption(std::string name, std::string byDefault, std::string help) {
-    return {std::move(name), OptionKind::Text, std::move(byDefault), std::move(help), {}, 0, 0};
+    return {std::move(name), OptionKind::Text, std::move(byDefault), std::move(help), {}, 0, 0, false};
 }
 
 const ReportArguments::Value& ReportArguments::value(std::string_view name) const {
@@ -217,7 +217,7 @@ struct ReportArgumentsParser {
             v = {*value, true};
         }
         for (const ReportOption& o : report.options)
-            if (o.kind == OptionKind::Person && o.byDefault.empty() && !a.values_[o.name].given)
+            if (o.required && !a.values_[o.name].given)
                 return refuse("the " + report.name + " report needs --" + o.name + " N|NAME");
         if (a.device == DeviceKind::Printer && outputGiven) return refuse("the printer takes no -o FILE");
         return parsed;
@@ -247,7 +247,7 @@ std::string ReportHelp(const ReportProgram& program, const ReportDescription& re
         const std::string left = o.kind == OptionKind::YesNo ? "--" + o.name + ", --no-" + o.name
                                                               : "--" + o.name + " " + words;
         std::string byDefault;
-        if (o.kind == OptionKind::Person && o.byDefault.empty())
+        if (o.required)
             byDefault = " (must be given)";
         else if (!o.byDefault.empty())
             byDefault = " (default: " + o.byDefault + ")";

@@ -40,19 +40,20 @@ enum class OptionKind {
 struct ReportOption {
     std::string name;       // given as --name
     OptionKind kind = OptionKind::Text;
-    std::string byDefault;  // the question's default; for a person, empty means it must be given
+    std::string byDefault;  // the question's default
     std::string help;       // one line
     std::vector<std::string> choices;  // Choice: the words taken
     int least = 0;                     // Number: the range taken
     int most = 0;
+    bool required = false;             // must be given (a person the report starts from)
 };
 
 // The options of each kind, as reports describe them.
 ReportOption NumberOption(std::string name, int byDefault, int least, int most, std::string help);
 ReportOption YesNoOption(std::string name, bool byDefault, std::string help);
 ReportOption ChoiceOption(std::string name, std::vector<std::string> choices, std::string byDefault, std::string help);
-// A person that must be given.
-ReportOption PersonOption(std::string name, std::string help);
+// A person; one that is required must be given.
+ReportOption PersonOption(std::string name, std::string help, bool required = true);
 ReportOption TextOption(std::string name, std::string byDefault, std::string help);
 
 struct ReportDescription {

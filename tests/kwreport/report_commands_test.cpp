@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kwreport/cards.h"
 #include "kwreport/indented_report.h"
 #include "kwreport/kwreport_fixture.h"
+#include "kwreport/register_report.h"
 #include "kwreport/report_commands.h"
 
 using namespace kw;
@@ -97,6 +99,60 @@ TEST(IndentedCommand, GivesTheGoldenFileOfTheKeyedReport) {
     KwReportFixture::expectGolden("indented_crlf.txt", kwtest::readFile(file));
 }
 
+// The golden files of the keyed register tests, from the command line.
+TEST(RegisterCommand, GivesTheGoldenFilesOfTheKeyedReport) {
+    struct Case {
+        const char* golden;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"register_crlf.txt",
+         {"--messages", "all", "--spouse-messages", "--size", "regular", "--margin", "2", "--width", "60", "--lines",
+          "30", "--code-numbers", "--reference", "--reference-word", "Ref.", "--occupation", "--occupation-word",
+          "occ.", "--heading", "THE SMITH FAMILY", "--index", "regular"}},
+        {"register_tabs.txt",
+         {"--device", "tabs", "--words", "whole", "--messages", "unformatted", "--spouse-messages", "--generations",
+          "next", "--baptism", "if-birth-unknown", "--baptism-word", "bapt."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        KwReportFixture fx;
+        SmithFamily family(fx);
+        const std::string file = fx.programFile("OUT.TXT");
+        EXPECT_EQ(RunCommand(fx, With(With({"register", "--person", "1", "-o", file}, c.arguments), {})), 0);
+        KwReportFixture::expectGolden(c.golden, kwtest::readFile(file));
+    }
+}
+
+// A person named, the printer, whole children's names and labelled events
+// asked for: the keyed run's bytes.
+TEST(RegisterCommand, WritesWhatTheKeyedRunWritesOnThePrinter) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    const std::string printer = fx.programFile("LPT1.PRN");
+    fx.host.environment["KINWARD_LPT1"] = printer;
+    KeyScript& keys = fx.console.script();
+    keys.line("Thomas Smith").press(keys::F1);
+    keys.type("W").press(keys::Enter, 3);        // whole names; abbreviations, no messages, labelled
+    keys.press(keys::Enter).line("4").press(keys::Enter).line("40");  // compressed, margin 4, width, 40 lines
+    keys.press(keys::Enter).line("3");           // page numbers from page 3
+    keys.press(keys::Enter);                     // no code numbers
+    keys.type("Y").line("chr.");                 // baptism
+    keys.press(keys::Enter, 2);                  // no reference, no occupation
+    keys.line("THOMAS").line("2");               // heading, two lines of top margin
+    keys.line("N");                              // no index
+    RegisterReport(fx.st);
+    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    const std::string keyed = kwtest::readFile(printer);
+    ASSERT_FALSE(keyed.empty());
+    std::filesystem::remove(printer);
+    EXPECT_EQ(RunCommand(fx, {"register", "--person", "Thomas Smith", "--device", "printer", "--children", "whole",
+                              "--margin", "4", "--lines", "40", "--first-page", "3", "--baptism", "yes",
+                              "--baptism-word", "chr.", "--heading", "THOMAS", "--top-margin", "2"}),
+              0);
+    EXPECT_EQ(kwtest::readFile(printer), keyed);
+}
+
 TEST(ReportCommand, RefusesBadArgumentsBeforeWritingAnything) {
     struct Case {
         const char* name;
@@ -166,10 +222,101 @@ TEST(ReportCommand, FailsWithStatusOneWhenTheReportCannotRun) {
 TEST(ReportCommand, ListAndHelpNameTheReportsAndTheQuestionsDefaults) {
     const ReportProgram program = KwReportCommands("/nowhere");
     const std::string list = ReportList(program);
-    EXPECT_NE(list.find("I  indented"), std::string::npos) << list;
-    const std::string help = ReportHelp(program, program.reports.front());
+    for (const char* line : {"R  register", "I  indented", "3  cards", "P  index"})
+        EXPECT_NE(list.find(line), std::string::npos) << line << "\n" << list;
+    const auto indented = std::find_if(program.reports.begin(), program.reports.end(),
+                                       [](const ReportDescription& r) { return r.name == "indented"; });
+    ASSERT_NE(indented, program.reports.end());
+    const std::string help = ReportHelp(program, *indented);
     for (const char* expected : {"--person N|NAME", "(must be given)", "--generations 2..10", "(default: 9)",
                                  "--messages all|none|starred", "(default: none)", "--code-numbers, --no-code-numbers",
                                  "--device codes|tabs|printer", "(default: codes)"})
         EXPECT_NE(help.find(expected), std::string::npos) << expected << "\n" << help;
+}
+
+TEST(SortedIndexCommand, PrintsTheIndexSortedAfterAReport) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    // The index written and sorted after a register report, left unprinted.
+    fx.st.output.select(DeviceKind::DiskWithCodes);
+    fx.console.script().press(keys::Enter).line("1");
+    fx.acceptRegisterQuestions();
+    fx.console.script().line("Y").press(keys::Enter).type("X");
+    RegisterReport(fx.st);
+    ASSERT_EQ(fx.console.keysLeft(), 0u);
+
+    const std::string file = fx.programFile("INDEX.TXT");
+    EXPECT_EQ(RunCommand(fx, {"index", "--columns", "compressed", "-o", file}), 0);
+    KwReportFixture::expectGolden("index_three_columns.txt", kwtest::readFile(file));
+}
+
+TEST(CardsCommand, GivesTheGoldenFilesOfTheKeyedRange) {
+    struct Case {
+        const char* golden;
+        int lineEnd;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"cards_crlf.txt", 0, {"-o", "OUT.TXT"}},
+        // No pause after each card: nobody stands at the printer.
+        {"cards_printer_lfcr.txt", 1, {"--device", "printer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        KwReportFixture fx([&](Options& o) { o.setNumber(Setting::LineEnd, c.lineEnd); });
+        SmithFamily family(fx);
+        fx.host.environment["KINWARD_LPT1"] = fx.programFile("LPT1.PRN");
+        std::vector<std::string> arguments =
+            With({"cards", "--batch", "range", "--margin", "2", "--code-numbers", "--reference"}, c.arguments);
+        if (arguments.back() == "OUT.TXT") arguments.back() = fx.programFile("OUT.TXT");
+        EXPECT_EQ(RunCommand(fx, arguments), 0);
+        KwReportFixture::expectGolden(c.golden, kwtest::readFile(fx.programFile(c.arguments[0] == "-o" ? "OUT.TXT" : "LPT1.PRN")));
+    }
+}
+
+TEST(CardsCommand, WritesWhatTheKeyedRunWritesForEachBatch) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::function<void(KeyScript&, const SmithFamily&)> batch;  // at the cards' prompt
+    };
+    const std::vector<Case> cases = {
+        {"one person by name", {"--person", "Emma Smith"},
+         [](KeyScript& k, const SmithFamily&) { k.line("Emma Smith").press(keys::F1); }},
+        {"descendants", {"--batch", "descendants", "--person", "1"},
+         [](KeyScript& k, const SmithFamily&) { k.line("D").line("1"); }},
+        {"ancestors", {"--batch", "ancestors", "--person", "Alice Smith"},
+         [](KeyScript& k, const SmithFamily& f) { k.line("A").line(std::to_string(f.alice)); }},
+        {"a range, each person", {"--batch", "range", "--each-person", "--to", "3"},
+         [](KeyScript& k, const SmithFamily&) { k.line("R").type("2").press(keys::Enter).press(keys::Esc).line("3"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KwReportFixture fx;
+        SmithFamily family(fx);
+        fx.st.output.select(DeviceKind::DiskWithTabs);
+        KeyScript& keys = fx.console.script();
+        keys.press(keys::Enter).line("").press(keys::Enter, 2);  // the file, no margin, no numbers or references
+        c.batch(keys, family);
+        keys.press(keys::Enter);  // the prompt left empty
+        ThreeByFiveCards(fx.st);
+        EXPECT_EQ(fx.console.keysLeft(), 0u);
+        const std::string keyed = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+        ASSERT_FALSE(keyed.empty());
+
+        const std::string file = fx.programFile("OUT.TXT");
+        EXPECT_EQ(RunCommand(fx, With({"cards", "--device", "tabs", "-o", file}, c.arguments)), 0);
+        EXPECT_EQ(kwtest::readFile(file), keyed);
+    }
+}
+
+TEST(CardsCommand, RefusesABatchItCannotPrint) {
+    KwReportFixture fx;
+    SmithFamily family(fx);
+    const std::string file = fx.programFile("OUT.TXT");
+    EXPECT_EQ(RunCommand(fx, {"cards", "-o", file}), 2);                                        // nobody named
+    EXPECT_EQ(RunCommand(fx, {"cards", "--batch", "range", "--from", "5", "--to", "2", "-o", file}), 2);
+    EXPECT_EQ(RunCommand(fx, {"cards", "--batch", "range", "--to", "99", "-o", file}), 2);
+    EXPECT_EQ(RunCommand(fx, {"cards", "--batch", "descendants", "--person", std::to_string(family.harold), "-o", file}), 2);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
