@@ -6,6 +6,7 @@
 
 #include "common/names_dates/fixed_text.h"
 #include "common/program/program_state.h"
+#include "common/program/standard_options.h"
 #include "platform/cp437.h"
 #include "platform/headless_console.h"
 #include "platform/key_decoder.h"
@@ -48,6 +49,7 @@ public:
     std::optional<std::uint64_t> freeBytes(const std::string& hostDir) const override {
         return host_.freeBytes(hostDir);
     }
+    std::string sharedDataDir() const override { return host_.sharedDataDir(); }
 
 private:
     Host& host_;
@@ -131,7 +133,14 @@ std::string RunUsage(std::string_view program) {
     const std::string name(program);
     return "usage: " + name + "                          on the terminal\n" +
            "       " + name + " --keys FILE [--screen]   the keys written in FILE (- for standard input),\n" +
-           std::string(name.size() + 33, ' ') + "without a terminal; --screen prints the last screen\n";
+           std::string(name.size() + 33, ' ') + "without a terminal; --screen prints the last screen\n" +
+           "       " + name + " --help | --version\n";
+}
+
+std::string RunHelp(std::string_view program, std::string_view about, const std::vector<ProgramCommand>& commands) {
+    std::string usage = RunUsage(program);
+    for (const ProgramCommand& c : commands) usage += c.usage;
+    return usage + "\n" + std::string(about);
 }
 
 ScriptedRun RunScripted(const std::vector<NotedKey>& keys, Host& host, const ProgramBody& body,
@@ -173,12 +182,15 @@ std::string PageText(const Page& page) {
     return text;
 }
 
-int ProgramMain(std::string_view program, int argc, char** argv, const TerminalFactory& terminal,
-                const ProgramBody& body, const std::vector<ProgramCommand>& commands) {
+int ProgramMain(std::string_view program, std::string_view about, int argc, char** argv,
+                const TerminalFactory& terminal, const ProgramBody& body, const std::vector<ProgramCommand>& commands) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const auto command = std::find_if(commands.begin(), commands.end(), [&](const ProgramCommand& c) {
         return !arguments.empty() && arguments[0] == c.word;
     });
+    if (command == commands.end())
+        if (const auto answered = AnswerStandardOption(program, arguments, RunHelp(program, about, commands)))
+            return *answered;
     const ParsedRunRequest parsed =
         command == commands.end() ? ParseRunArguments(arguments) : ParsedRunRequest{};
     if (!parsed.error.empty()) {
