@@ -12,7 +12,11 @@ namespace kw {
 
 namespace {
 
-constexpr std::string_view kTerminator = "*\r\n";
+// Every record begins with its own number.
+constexpr std::size_t kOwnNumberOffset = PersonRecord::kNumberOffset;
+static_assert(FieldOffset(MarriageRecord::kFields, &MarriageRecord::number) == kOwnNumberOffset &&
+              FieldOffset(MessageRecord::kFields, &MessageRecord::number) == kOwnNumberOffset &&
+              FieldOffset(LocationRecord::kFields, &LocationRecord::number) == kOwnNumberOffset);
 constexpr std::array<std::string_view, PersonRecord::kEvents> kPersonEvents{"Born", "Baptized", "Died", "Buried",
                                                                             "Other"};
 constexpr std::array<std::string_view, MarriageRecord::kEvents> kMarriageEvents{"Married", "Other"};
@@ -88,9 +92,9 @@ constexpr std::array<SiteField, kPersonSites> MakePersonFields() {
     fields[at++] = {LinkKind::Parents, 0, PersonRecord::kParentsOffset};
     fields[at++] = {LinkKind::SecondParents, 0, PersonRecord::kSecondParentsOffset};
     for (int i = 0; i < static_cast<int>(PersonRecord::kSpouseSlots); ++i)
-        fields[at++] = {LinkKind::Spouse, i, PersonRecord::kSpousesOffset + 2 * static_cast<std::size_t>(i)};
+        fields[at++] = {LinkKind::Spouse, i, PersonRecord::kSpousesOffset + RecordRef::kWidth * static_cast<std::size_t>(i)};
     for (int i = 0; i < static_cast<int>(PersonRecord::kMessageSlots); ++i)
-        fields[at++] = {LinkKind::Message, i, PersonRecord::kMessagesOffset + 2 * static_cast<std::size_t>(i)};
+        fields[at++] = {LinkKind::Message, i, PersonRecord::kMessagesOffset + RecordRef::kWidth * static_cast<std::size_t>(i)};
     return fields;
 }
 
@@ -102,7 +106,7 @@ constexpr std::array<SiteField, kMarriageSites> MakeMarriageFields() {
     for (int e = 0; e < MarriageRecord::kEvents; ++e)
         fields[at++] = {LinkKind::Place, e, EventPlaceOffset(MarriageRecord::kEventsOffset, e)};
     for (int i = 0; i < static_cast<int>(MarriageRecord::kChildSlots); ++i)
-        fields[at++] = {LinkKind::Child, i, MarriageRecord::kChildrenOffset + 2 * static_cast<std::size_t>(i)};
+        fields[at++] = {LinkKind::Child, i, MarriageRecord::kChildrenOffset + RecordRef::kWidth * static_cast<std::size_t>(i)};
     return fields;
 }
 
@@ -132,7 +136,9 @@ void ForEachRecord(const RecordFile& file, std::size_t length, int count, Visit 
     }
 }
 
-RecordRef LinkField(std::string_view record, std::size_t offset) { return RecordRef::fromField(record.substr(offset, 2)); }
+RecordRef LinkField(std::string_view record, std::size_t offset) {
+    return RecordRef::fromField(record.substr(offset, RecordRef::kWidth));
+}
 
 // The link fields of every record of a kind, as stored, kept while the
 // check runs: record n's fields from (n - 1) x Sites.
@@ -255,11 +261,11 @@ private:
 
     // Each record begins with its own number and ends with "*", CR, LF.
     void wholeRecord(Step step, DataFile file, int n, std::string_view record) {
-        if (!record.ends_with(kTerminator))
+        if (!record.ends_with(kRecordTerminator))
             add(step, Severity::Damage, file, n,
                 Capitalised(Numbered(file, n)) + " in " + std::string(DataFileName(file)) +
                     " is not a whole record: it does not end with *, CR, LF.");
-        else if (const int said = LenientNumber(record.substr(0, 5)); said != n)
+        else if (const int said = LenientNumber(record.substr(kOwnNumberOffset, kNumberTextWidth)); said != n)
             add(step, Severity::Damage, file, n,
                 Capitalised(Numbered(file, n)) + " in " + std::string(DataFileName(file)) + " calls itself " +
                     std::to_string(said) + ".");
@@ -449,7 +455,7 @@ private:
 
     // The site that owns a place or message record, by what the record says.
     static LinkSite ownerSite(DataFile file, std::string_view record) {
-        const int owner = LenientNumber(record.substr(MessageRecord::kOwnerOffset, 5));
+        const int owner = LenientNumber(record.substr(MessageRecord::kOwnerOffset, kNumberTextWidth));
         if (file == DataFile::Messages) return {DataFile::Persons, owner, LinkKind::Message, -1};
         const int digit = record[LocationRecord::kEventSlotOffset] - '0';
         if (digit >= 1 && digit <= PersonRecord::kEvents) return {DataFile::Persons, owner, LinkKind::Place, digit - 1};

@@ -51,7 +51,7 @@ constexpr std::size_t StoredWidth() {
     else if constexpr (HasFields<T>)
         return FieldsLength(T::kFields);
     else if constexpr (std::is_same_v<T, RecordRef>)
-        return 2;
+        return RecordRef::kWidth;
     else {
         static_assert(std::is_same_v<T, char>, "a text field needs its width: use Text");
         return 1;

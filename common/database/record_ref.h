@@ -21,13 +21,15 @@ public:
     static constexpr int kMax = 32767;
     // Storing a link above this sounds the warning beep (the link is stored).
     static constexpr int kBeepAbove = 32650;
+    // The bytes a link field takes.
+    static constexpr std::size_t kWidth = 2;
 
     RecordRef() = default;  // no link
     // The link to record n, 0 <= n <= kMax; throws std::out_of_range otherwise.
     static RecordRef to(int n) { return RecordRef(encode(n)); }
-    // A stored field as it is; a field shorter than 2 bytes is no link.
+    // A stored field as it is; a field shorter than kWidth bytes is no link.
     static RecordRef fromField(std::string_view field) {
-        return field.size() < 2 ? RecordRef() : RecordRef(field.substr(0, 2));
+        return field.size() < kWidth ? RecordRef() : RecordRef(field.substr(0, kWidth));
     }
 
     static std::string encode(int n);
@@ -41,7 +43,7 @@ public:
 
 private:
     explicit RecordRef(std::string_view twoBytes) : bytes_{twoBytes[0], twoBytes[1]} {}
-    std::array<char, 2> bytes_{' ', ' '};
+    std::array<char, kWidth> bytes_{' ', ' '};
 };
 
 // A record's own number: the decimal digits left-justified in
