@@ -261,7 +261,7 @@ void SheetPrinter::pageEnd() {
     }
     lineEnd();
     out_.formFeed();
-    if (st_.output.kind() == DeviceKind::Printer && st_.options.pauseAfterPage() == 1 &&
+    if (st_.output.kind() == DeviceKind::Printer && st_.options.pauseAfterPage() &&
         !PauseForNextPage(st_))
         out_.interrupt();
 }
@@ -301,7 +301,7 @@ void SheetPrinter::printName(const PersonRecord& person) {
         out_.style(PrintStyle::BoldOn);
         put(name);
         out_.style(PrintStyle::BoldOff);
-    } else if (codes && st_.options.canBackspace() == 1) {
+    } else if (codes && st_.options.canBackspace()) {
         put({name, std::string(name.size(), '\b'), name});
     } else {
         put(name);
