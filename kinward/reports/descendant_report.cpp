@@ -27,7 +27,6 @@ constexpr int kDefaultLineLength = 132;
 // On the screen a wrapped line goes on at this column.
 constexpr int kScreenWrapColumn = 30;
 constexpr std::string_view kGenerationBar = "1  2  3  4  5  6  7  8  9  10 11 12 13 14";
-constexpr std::string_view kNotMarried = "*NOT ";
 
 struct OutlineSettings {
     enum class Messages { None, All, Starred };
@@ -338,8 +337,8 @@ private:
             std::string marriedText;
             if (!married.empty())
                 marriedText = "m. (" + std::string(married) + ") ";
-            else if (!st_.files.readEventPlace(marriage.events[MarriageRecord::Married].place).check.starts_with(
-                         kNotMarried))
+            else if (!MarkedNotMarried(st_.files.readEventPlace(marriage.events[MarriageRecord::Married].place).check,
+                                       LetterCase::Exact))
                 marriedText = "m. ";
             const std::string_view name = PrintedNameView(partner);
             const std::string nameText = std::string(name) + " " + numberAndRef(partner);

@@ -62,15 +62,13 @@ std::array<SeparationLine, 3> SeparationLines(char kind) {
     }
 }
 
-bool beginsNot(const std::string& check) { return UpperAscii(check).starts_with("*NOT "); }
-
 // A marriage with its two events' text, read once for everything a sheet
 // prints of it.
 struct MarriageText {
     MarriageRecord record;
     std::vector<EventText> events;
     // A first check field beginning "*NOT " marks a couple that did not marry.
-    bool notMarried() const { return beginsNot(events[MarriageRecord::Married].check); }
+    bool notMarried() const { return MarkedNotMarried(events[MarriageRecord::Married].check, LetterCase::Any); }
     const EventText& married() const { return events[MarriageRecord::Married]; }
     const EventText& other() const { return events[MarriageRecord::Other]; }
 };

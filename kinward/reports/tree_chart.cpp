@@ -52,7 +52,7 @@ std::string LastFour(std::string_view date) {
 // the partners were not married, and the chart leaves out "m. ".
 bool NotMarried(const DataFileSet& files, const MarriageRecord& marriage) {
     const EventPlace married = files.readEventPlace(marriage.events[MarriageRecord::Married].place);
-    return UpperAscii(married.check).rfind("*NOT ", 0) == 0;
+    return MarkedNotMarried(married.check, LetterCase::Any);
 }
 
 }  // namespace
