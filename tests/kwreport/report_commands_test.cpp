@@ -191,6 +191,17 @@ TEST(ReportCommand, RefusesBadArgumentsBeforeWritingAnything) {
     }
 }
 
+TEST(ReportCommand, HelpListAndReportHelpAnswerWithoutOpeningAnything) {
+    // No options file, no data: nothing is opened for these.
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--help"}, {"--list"}, {"register", "--help"}, {"cards", "--batch", "range", "--help"}}) {
+        kwtest::TempDir empty;
+        HeadlessHost host;
+        EXPECT_EQ(RunReportCommand(KwReportCommands(empty.str()), arguments, host), 0) << arguments[0];
+        EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+    }
+}
+
 TEST(ReportCommand, SeveralPersonsOfOneNameAreRefusedWithTheirNumbers) {
     KwReportFixture fx;
     SmithFamily family(fx);
