@@ -111,8 +111,8 @@ TEST(RegisterCommand, GivesTheGoldenFilesOfTheKeyedReport) {
           "30", "--code-numbers", "--reference", "--reference-word", "Ref.", "--occupation", "--occupation-word",
           "occ.", "--heading", "THE SMITH FAMILY", "--index", "regular"}},
         {"register_tabs.txt",
-         {"--device", "tabs", "--words", "whole", "--messages", "unformatted", "--spouse-messages", "--generations",
-          "next", "--baptism", "if-birth-unknown", "--baptism-word", "bapt."}},
+         {"--device", "tabs", "--words", "whole", "--messages", "unformatted", "--spouse-messages",
+          "--generation-labels", "next", "--baptism", "if-birth-unknown", "--baptism-word", "bapt."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
