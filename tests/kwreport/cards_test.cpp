@@ -57,7 +57,7 @@ struct UnknownWife {
 };
 
 // The cards of a batch, from settings, to OUT.TXT with tabs; what they wrote.
-std::string Run(KwReportFixture& fx, CardBatch batch, int person) {
+std::string PrintedCards(KwReportFixture& fx, CardBatch batch, int person) {
     CardSettings set;
     set.batch = batch;
     set.person = person;
@@ -115,7 +115,7 @@ TEST(Cards, OneCardACoupleOrEachPerson) {
         const std::vector<std::string> expected =
             std::string(each) == "1" ? std::vector<std::string>{"SMITH, John", "JONES, Peter"}
                                      : std::vector<std::string>{"SMITH, John", "JONES, Mary", "JONES, Peter"};
-        EXPECT_EQ(CardNames(Run(fx, CardBatch::Ancestors, family.alice), 0), expected);
+        EXPECT_EQ(CardNames(kwtest::readFile(fx.programFile("10DEC26.TXT")), 0), expected);
     }
 }
 
@@ -147,7 +147,7 @@ TEST(Cards, AncestorsButNotThePersonHimself) {
                                             "SMITH, William Henry", "DOE, Jane",   "SMITH, John",   "BROWN, Eliza",
                                             "SMITH, John",          "JONES, Mary", "DOE, Richard",  "JONES, Peter",
                                             "LEE, Ann"};
-    EXPECT_EQ(CardNames(Run(fx, CardBatch::Ancestors, family.alice), 0), expected);
+    EXPECT_EQ(CardNames(PrintedCards(fx, CardBatch::Ancestors, family.alice), 0), expected);
 }
 
 // Every child is listed, the full card going on to a continued one; the
@@ -180,7 +180,7 @@ TEST(Cards, DescendantsOfAManWithEightMarriages) {
         });
     }
     fx.reload();
-    const std::string text = Run(fx, CardBatch::Descendants, henry);
+    const std::string text = PrintedCards(fx, CardBatch::Descendants, henry);
     const std::vector<std::string> names = CardNames(text, 0);
     // Henry, then thirty children: a row holds no more.
     ASSERT_EQ(names.size(), 31u);
@@ -195,7 +195,7 @@ TEST(Cards, DescendantsOfAManWithEightMarriages) {
 TEST(Cards, DescendantsOfAMarriageWithTwentyFourChildren) {
     KwReportFixture fx;
     UnknownWife family(fx);
-    const std::vector<std::string> names = CardNames(Run(fx, CardBatch::Descendants, 1), 0);
+    const std::vector<std::string> names = CardNames(PrintedCards(fx, CardBatch::Descendants, 1), 0);
     ASSERT_EQ(names.size(), 25u);
     EXPECT_EQ(names.front(), "MANY, Abel");
     EXPECT_EQ(names[21], "MANY, Child21");

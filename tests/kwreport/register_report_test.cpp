@@ -64,7 +64,7 @@ RegisterSettings Offered(const KwReportFixture& fx, int person) {
 }
 
 // The report from settings, to OUT.TXT with tabs; what it wrote.
-std::string Run(KwReportFixture& fx, const RegisterSettings& set) {
+std::string Printed(KwReportFixture& fx, const RegisterSettings& set) {
     ReportOutput out = fx.diskOutput(DeviceKind::DiskWithTabs);
     RunRegisterReport(fx.st, out, set);
     return kwtest::readFile(fx.programFile("OUT.TXT"));
@@ -191,7 +191,7 @@ TEST(RegisterReport, EscBetweenPersonsCancelsThePrintout) {
     SmithFamily family(fx);
     // Pressed while the report runs: seen at the first line end.
     fx.console.script().interrupt(keys::Esc);
-    EXPECT_EQ(Run(fx, Offered(fx, 1)), " \r\n\r\nPRINTOUT CANCELLED");
+    EXPECT_EQ(Printed(fx, Offered(fx, 1)), " \r\n\r\nPRINTOUT CANCELLED");
 }
 
 TEST(RegisterReport, GenerationWordsUpToTheLimitOfTwenty) {
@@ -205,7 +205,7 @@ TEST(RegisterReport, GenerationWordsUpToTheLimitOfTwenty) {
     }
     fx.reload();
     fx.console.script().press(keys::Enter);  // after the limit's message
-    const std::string text = Run(fx, Offered(fx, 1));
+    const std::string text = Printed(fx, Offered(fx, 1));
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     EXPECT_TRUE(fx.everShownAnywhere("This version has a limit of 20 generations"));
     EXPECT_NE(text.find("\r\nFifthteenth Generation\r\n"), std::string::npos);
@@ -227,7 +227,7 @@ TEST(RegisterReport, ListsThirtyChildrenAtMost) {
         fx.tree.editMarriage(m, [&](MarriageRecord& rec) { rec.children[slot] = RecordRef::to(children[static_cast<std::size_t>(i)]); });
     }
     fx.reload();
-    const std::string text = Run(fx, Offered(fx, 1));
+    const std::string text = Printed(fx, Offered(fx, 1));
     EXPECT_NE(text.find("\t\t\txxviv\tChild29 Many.\r\n"), std::string::npos);
     EXPECT_NE(text.find("\t\t\txxx\tChild30 Many.\r\n"), std::string::npos);
     EXPECT_EQ(text.find("Child31"), std::string::npos);
@@ -239,7 +239,7 @@ TEST(RegisterReport, AMissingTextFileIsToldAndTheParagraphStillPrinted) {
     std::filesystem::remove(fx.programFile("JOHN.TXT"));
     RegisterSettings set = Offered(fx, 1);
     set.messages = RegisterMessages::All;
-    const std::string text = Run(fx, set);
+    const std::string text = Printed(fx, set);
     EXPECT_TRUE(fx.everShownAnywhere("Error trying to open textfile called: JOHN.TXT"));
     EXPECT_NE(text.find("Sailed to America in 1820. Deacon of the First Church.\r\n"), std::string::npos);
 }
@@ -256,7 +256,7 @@ TEST(RegisterReport, ATextFileOutsideTheProgramsDirectoriesIsNotPrinted) {
         std::filesystem::remove(fx.programFile("OUT.TXT"));
         RegisterSettings set = Offered(fx, 1);
         set.messages = RegisterMessages::All;
-        const std::string text = Run(fx, set);
+        const std::string text = Printed(fx, set);
         EXPECT_NE(text.find("Deacon of the First Church. Text file " + name + " not printed: it is outside"),
                   std::string::npos)
             << text;
@@ -300,7 +300,7 @@ TEST(RegisterReport, APersonWhoIsHisOwnChildEndsAtTheGenerationLimit) {
     fx.tree.marry(adam, eve, {adam});
     fx.reload();
     fx.console.script().press(keys::Enter);  // after the limit's message
-    const std::string text = Run(fx, Offered(fx, 1));
+    const std::string text = Printed(fx, Offered(fx, 1));
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     EXPECT_TRUE(fx.everShownAnywhere("This version has a limit of 20 generations"));
     EXPECT_NE(text.find("\r\nTwentieth Generation\r\n\r\n20. Adam Loop m. Eve Loop.\r\n"), std::string::npos);
@@ -342,7 +342,7 @@ TEST(RegisterReport, AGenerationOfMoreThan2000PersonsWithChildrenIsFollowedWhole
         generation = next;
     }
     fx.reload();
-    const std::string text = Run(fx, Offered(fx, 1));
+    const std::string text = Printed(fx, Offered(fx, 1));
     EXPECT_FALSE(fx.everShownAnywhere("persons not followed"));
     // Paragraphs 1, 2 to 11, 12 to 111, and 112 to 2211 for generation 4.
     EXPECT_NE(text.find("\t\t2211.\txxi\tG4x2100.\r\n"), std::string::npos);
@@ -369,7 +369,7 @@ TEST(RegisterReport, ASpouseNumberedAbove10000IsReferredToItsMarriage) {
     const int child = f.person("Frank High", 'M');
     f.marry(grandson, granddaughter, {child});
     fx.reload();
-    const std::string text = Run(fx, Offered(fx, root));
+    const std::string text = Printed(fx, Offered(fx, root));
     ASSERT_GT(granddaughter, 10000);
     EXPECT_NE(text.find("\r\n4. David High m. Erin Low, (daughter of Clara High)\r\n\t\t\t\tchildren\r\n\t\t\ti\tFrank High.\r\n"),
               std::string::npos);
@@ -403,7 +403,7 @@ TEST(RegisterReport, ASpouseWrittenFirstKeepsTheChildrenOfHisOtherMarriage) {
     fx.married(second, "1884", "");
     f.marry(0, ivy, {f.person("Jon Vale", 'M', "1900")});
     fx.reload();
-    const std::string text = Run(fx, Offered(fx, adam));
+    const std::string text = Printed(fx, Offered(fx, adam));
     KwReportFixture::expectGolden("register_spouse_first.txt", text);
     for (const char* each : {"Gus Vale", "Hal Vale", "Jon Vale"}) EXPECT_EQ(Occurrences(text, each), 1u) << each;
     // Ivy is announced with the number of her own paragraph, which follows.
@@ -424,7 +424,7 @@ TEST(RegisterReport, AGenerationLargerThanTheFileIsCutAndTold) {
     // those before) fills the list of generation 4 to 2000 of its 13824; the
     // report is stopped early in generation 4.
     fx.console.escAtPoll = 18000;
-    const std::string text = Run(fx, Offered(fx, 1));
+    const std::string text = Printed(fx, Offered(fx, 1));
     EXPECT_TRUE(fx.everShownAnywhere(" 11824 persons not followed: a generation held more than all the persons"));
     EXPECT_TRUE(text.ends_with("\r\nPRINTOUT CANCELLED"));
     EXPECT_NE(text.find("\r\nFourth Generation\r\n\r\n602. Adam Loop"), std::string::npos);
