@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 
 #include "common/database/records.h"
 #include "common/names_dates/fixed_text.h"
@@ -310,4 +311,42 @@ TEST(Records, NamedOffsetsAreWhereTheFilesHoldTheFields) {
              {"message length", MessageRecord::kLength, 91},
              {"location length", LocationRecord::kLength, 60}})
         EXPECT_EQ(c.offset, c.want) << c.field;
+}
+
+TEST(MessageLine, ADollarLineNamesItsTextFile) {
+    struct Case {
+        const char* line;
+        std::optional<std::string> file;
+    };
+    const Case cases[] = {
+        {"$$JOHN.TXT", "JOHN.TXT"},
+        {"$$ B:SMITH.TXT   ", "B:SMITH.TXT"},
+        // The name's field is 35 characters: what follows it is not the name.
+        {"$$ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDE then more", "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDE"},
+        {"$$", ""},
+        {" $$JOHN.TXT", std::nullopt},
+        {"$JOHN.TXT", std::nullopt},
+        {"Born in Kent.", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LinkedTextFile(c.line), c.file) << c.line;
+}
+
+TEST(MarriageCheck, NotMarriedMarkInEitherCaseRule) {
+    struct Case {
+        const char* check;
+        bool exact, any;
+    };
+    const Case cases[] = {
+        {"*NOT ", true, true},
+        {"*not ", false, true},
+        {"*Not m", false, true},
+        {"*NOTE", false, false},
+        {"*NOT", false, false},
+        {" *NOT", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MarkedNotMarried(c.check, LetterCase::Exact), c.exact) << c.check;
+        EXPECT_EQ(MarkedNotMarried(c.check, LetterCase::Any), c.any) << c.check;
+    }
 }
