@@ -27,7 +27,6 @@ constexpr int kDefaultLineLength = 132;
 // On the screen a wrapped line goes on at this column.
 constexpr int kScreenWrapColumn = 30;
 constexpr std::string_view kGenerationBar = "1  2  3  4  5  6  7  8  9  10 11 12 13 14";
-constexpr std::string_view kNotMarried = "*NOT ";
 
 struct OutlineSettings {
     enum class Messages { None, All, Starred };
@@ -96,8 +95,8 @@ public:
             DescentRecords& records)
         : st_(st), w_(w), root_(root), s_(s), r_(r), records_(records), screen_(w.toScreen()),
           printer_(st.output.kind() == OutputDevice::Kind::Printer),
-          paperCrWithoutLf_(!screen_ && w.layout().sendCodes && st.options.crWithoutLf() == 1),
-          paperBackspace_(!screen_ && w.layout().sendCodes && st.options.canBackspace() == 1),
+          paperCrWithoutLf_(!screen_ && w.layout().sendCodes && st.options.crWithoutLf()),
+          paperBackspace_(!screen_ && w.layout().sendCodes && st.options.canBackspace()),
           next_(st.files.nextNumbers()) {}
 
     void run() {
@@ -155,14 +154,14 @@ private:
         if (screen_) {
             if (!pagePause()) return;
         } else {
-            if (st_.options.generationBar() == 1) {
+            if (st_.options.generationBar()) {
                 w_.endLine();
                 w_.text(kGenerationBar);
             }
             // A plain text file takes the form feed alone after its line end.
             if (w_.layout().sendCodes) w_.text("\r");
             w_.formFeed();
-            if (printer_ && st_.options.pauseAfterPage() == 1) {
+            if (printer_ && st_.options.pauseAfterPage()) {
                 PromptLine prompt(st_.screen, st_.editor, st_.colours().formText());
                 prompt.show("Insert next page and push <enter> ");
                 st_.screen.locate(kRows, 35);
@@ -201,7 +200,7 @@ private:
         w_.line(text);
         if (!screen_) {
             w_.endLine();
-            if (st_.options.generationBar() == 1) {
+            if (st_.options.generationBar()) {
                 w_.text(kGenerationBar);
                 w_.endLine();
                 w_.endLine();
@@ -252,12 +251,12 @@ private:
             w_.colour(st_.colours().dataText());
         } else if (!w_.layout().sendCodes) {
             w_.text({name, " "});
-        } else if (st_.options.boldWhileCompressed() == 1) {
+        } else if (st_.options.boldWhileCompressed()) {
             w_.style(PrintStyle::BoldOn);
             w_.text(name);
             w_.style(PrintStyle::BoldOff);
             w_.text(" ");
-        } else if (st_.options.canBackspace() == 1) {
+        } else if (st_.options.canBackspace()) {
             w_.text({name, std::string(name.size(), '\b'), name, " "});
         } else {
             w_.text({name, " "});
@@ -338,8 +337,8 @@ private:
             std::string marriedText;
             if (!married.empty())
                 marriedText = "m. (" + std::string(married) + ") ";
-            else if (!st_.files.readEventPlace(marriage.events[MarriageRecord::Married].place).check.starts_with(
-                         kNotMarried))
+            else if (!MarkedNotMarried(st_.files.readEventPlace(marriage.events[MarriageRecord::Married].place).check,
+                                       LetterCase::Exact))
                 marriedText = "m. ";
             const std::string_view name = PrintedNameView(partner);
             const std::string nameText = std::string(name) + " " + numberAndRef(partner);
@@ -535,7 +534,7 @@ void DescendantReport(KinwardState& st) {
         return;
     }
 
-    const PageLengths pages{st.options.generationBar() == 1 ? kPrinterLines : kPrinterLinesWithoutBar, kScreenLines};
+    const PageLengths pages{st.options.generationBar() ? kPrinterLines : kPrinterLinesWithoutBar, kScreenLines};
     OutlineSettings settings;
     settings.linesPerPage = LayoutFor(st.output, pages, st.lineEnd).linesPerPage;
     std::optional<ComparisonPerson> r;
