@@ -215,8 +215,8 @@ namespace {
 // reports read such files from: a link leading out of them is not followed.
 TEST(CommandLine, ExportTakesATextFileOnlyFromTheFoldersItMayComeFrom) {
     TempDir here;
-    std::string problem;
-    ASSERT_TRUE(WriteSampleFamily(here.str(), problem)) << problem;
+    const kw::Status written = WriteSampleFamily(here.str());
+    ASSERT_TRUE(written.ok()) << written.reason();
     const Outcome inside = Kwgedcom({"export", here.file("in.ged")}, here.str());
     ASSERT_EQ(inside.status, 0) << inside.err;
     EXPECT_NE(readFile(here.file("in.ged")).find("2 _FILE WALTER.TXT"), std::string::npos);
