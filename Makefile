@@ -1,14 +1,21 @@
-# make run   installs what is missing, builds, and starts kinward on the sample data
-# make test  installs what is missing, builds with sanitizers, and runs every test
+# make / make run  installs what is missing, builds the programs, and starts kinward on the sample data
+# make sample      the same without starting kinward: the sample family in sample/
+# make test        installs what is missing, builds with sanitizers, and runs every test
+# make install     installs the programs, manual pages and shared data under PREFIX (and DESTDIR)
+# make deb         builds the Debian package into build/ and checks it with lintian
 JOBS ?= 2
+PREFIX ?= /usr/local
 
-.PHONY: run test bench build build-test build-bench deps clean
+.PHONY: all run sample test bench build build-test build-bench deps install deb clean
+
+all: build
 
 deps:
 	@bash scripts/bootstrap.sh
 
+# Only the programs, their manual pages and what the sample needs: no tests.
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_TESTS=OFF >/dev/null
 	cmake --build build -j$(JOBS)
 
 build-test: deps
@@ -22,8 +29,19 @@ build-bench: deps
 run: build
 	@bash scripts/run_sample.sh build
 
+sample: build
+	build/make_sample sample
+
 test: build-test
 	cd build-test && ctest --output-on-failure -j$(JOBS)
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
+
+deb: build
+	@bash scripts/bootstrap.sh --package
+	cd build && cpack -G DEB
+	lintian --fail-on error build/kinward_*.deb
 
 # Timings, outside the tests: every benchmark program, one after another.
 bench: build-bench

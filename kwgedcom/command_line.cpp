@@ -7,6 +7,8 @@
 
 #include "common/database/data_file_set.h"
 #include "common/settings/data_directory.h"
+#include "common/program/standard_options.h"
+#include "common/program/version.h"
 #include "kwgedcom/gedcom_export.h"
 #include "kwgedcom/gedcom_import.h"
 #include "platform/data_lock.h"
@@ -28,6 +30,7 @@ constexpr std::string_view kUsage =
     "  kwgedcom export [DATA-DIR] FILE.ged   write every person and marriage of the data\n"
     "                                        files as GEDCOM 5.5.1 in UTF-8\n"
     "  kwgedcom --help                       this text\n"
+    "  kwgedcom --version                    the version\n"
     "\n"
     "DATA-DIR defaults to the data path of FOPTIONS.DT4 in the current directory, or the\n"
     "current directory. The date format and the labels of the renamable fields come from\n"
@@ -173,7 +176,12 @@ int RunExport(const std::optional<std::string>& givenDir, const std::string& ged
 
 int RunKwGedcom(const std::vector<std::string>& args, const Host& host, const std::string& currentDir,
                 std::ostream& out, std::ostream& err) {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    const StandardOption asked = FindStandardOption(args);
+    if (asked == StandardOption::Version) {
+        out << VersionText("kwgedcom");
+        return 0;
+    }
+    if (asked == StandardOption::Help || (!args.empty() && args[0] == "help")) {
         out << kUsage;
         return 0;
     }

@@ -3,7 +3,7 @@
 //
 //   kwgedcom import FILE.ged [DATA-DIR]
 //   kwgedcom export [DATA-DIR] FILE.ged
-//   kwgedcom --help
+//   kwgedcom --help | --version
 //
 // The program directory is the current directory: the options file there
 // gives the date format, the labels and, when no DATA-DIR is given, the data

@@ -7,14 +7,20 @@
 namespace kw::printer {
 
 const char* const kUsage =
-    "usage: kwprint [IN] -o OUT [--printer epson|hp] [--paper letter|a4] [--format pdf|text]\n"
+    "usage: kwprint [IN] -o OUT [--printer epson|hp] [--paper letter|a4|card] [--format pdf|text]\n"
+    "       kwprint --help | --version\n"
     "Renders what a report sent to a printer (the file IN, or standard input)\n"
     "as a PDF document or as plain UTF-8 text.\n"
     "  -o, --output OUT   the file to write; - writes to standard output.\n"
     "                     OUT.txt is text, any other name a PDF document\n"
     "  --printer NAME     the printer's language: epson (the default) or hp (LaserJet)\n"
-    "  --paper NAME       letter (the default) or a4\n"
-    "  --format NAME      pdf or text, whatever the output is called\n";
+    "  --paper NAME       letter (the default), a4, or card: a 5 by 3 inch page\n"
+    "                     for each 3 by 5 card\n"
+    "  --format NAME      pdf or text, whatever the output is called\n"
+    "  -h, --help         this text\n"
+    "  --version          the version\n"
+    "Exit status: 0 written, 1 the input not read or the output not written,\n"
+    "2 a command line not understood. See kwprint(1).\n";
 
 namespace {
 
@@ -59,9 +65,7 @@ ParsedRequest ParseArguments(const std::vector<std::string>& arguments) {
             value = arguments[++i];
         }
 
-        if (arg == "-h" || arg == "--help") {
-            r.help = true;
-        } else if (arg == "-o" || arg == "--output") {
+        if (arg == "-o" || arg == "--output") {
             r.output = value;
         } else if (arg == "--printer") {
             const std::string name = Lower(value);
@@ -77,8 +81,10 @@ ParsedRequest ParseArguments(const std::vector<std::string>& arguments) {
                 r.settings.paper = Paper::Letter;
             else if (name == "a4")
                 r.settings.paper = Paper::A4;
+            else if (name == "card")
+                r.settings.paper = Paper::Card;
             else
-                parsed.error = "unknown paper '" + value + "' (letter or a4)";
+                parsed.error = "unknown paper '" + value + "' (letter, a4 or card)";
         } else if (arg == "--format") {
             const std::string name = Lower(value);
             if (name == "pdf")
@@ -96,7 +102,7 @@ ParsedRequest ParseArguments(const std::vector<std::string>& arguments) {
             inputSeen = true;
         }
     }
-    if (parsed.error.empty() && !r.help && r.output.empty())
+    if (parsed.error.empty() && r.output.empty())
         parsed.error = "no output: name it with -o OUT.pdf or -o OUT.txt";
     r.format = format.value_or(EndsWith(r.output, ".txt") ? Format::Text : Format::Pdf);
     return parsed;

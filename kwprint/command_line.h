@@ -1,6 +1,7 @@
 #pragma once
 // What kwprint is asked to do: kwprint [IN] -o OUT [--printer epson|hp]
-// [--paper letter|a4] [--format pdf|text].
+// [--paper letter|a4|card] [--format pdf|text]. --help and --version are answered
+// before these are read (standard_options.h).
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@ struct Request {
     std::string output;  // a file; "-": standard output
     Format format = Format::Pdf;
     PrintSettings settings;
-    bool help = false;
 };
 
 struct ParsedRequest {

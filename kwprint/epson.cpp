@@ -12,7 +12,6 @@ namespace kw::printer {
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
-constexpr double kFormLength = 11.0;  // 66 lines of 1/6 inch
 constexpr double kLineWidth = 8.0;    // 80 columns of 1/10 inch
 
 // Commands this printer knows but that change nothing on the page here
@@ -86,7 +85,8 @@ public:
         : in_(bytes),
           paper_(SheetOf(paper)),
           notes_(notes),
-          top_(std::max(0.0, (paper_.height - kFormLength) / 2)),
+          formLength_(FormLengthOn(paper)),
+          top_(std::max(0.0, (paper_.height - formLength_) / 2)),
           carriage_(sink, form(), notes) {
         origin_ = std::max(0.1, (paper_.width - kLineWidth) / 2);
         carriage_.moveTo(origin_, 0);
@@ -232,7 +232,7 @@ private:
         }
         if (isLaserJetCode(c)) {
             const PclSequence foreign = ReadPclSequence(in_, static_cast<char>(c));
-            notes_.add(foreign.text + " is a LaserJet code; it was skipped");
+            notes_.foreignCode(foreign.text + " is a LaserJet code; it was skipped");
             if (foreign.cutShort) notes_.endOfInput(foreign.problem);
             return;
         }
@@ -429,7 +429,7 @@ private:
     ByteReader in_;
     Sheet paper_;
     Notes& notes_;
-    double formLength_ = kFormLength;
+    double formLength_;
     double skip_ = 0;
     double top_;  // the top of form on the sheet
     Carriage carriage_;
@@ -442,6 +442,12 @@ private:
 };
 
 }  // namespace
+
+bool IsEpsonCode(std::uint8_t c) {
+    // The letters escape() takes, and ESC SO and ESC SI.
+    static constexpr std::string_view kLetters = "@EFGH45MPg012OKLYZ*^D$\\?-W3A+JjlCN!";
+    return c == 14 || c == 15 || (c != 0 && kLetters.find(static_cast<char>(c)) != std::string_view::npos);
+}
 
 void PrintEpson(std::string_view bytes, Paper paper, PageSink& sink, Notes& notes) {
     Epson(bytes, paper, sink, notes).run();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program/standard_options.h"
 #include "kwprint/command_line.h"
 #include "kwprint/pdf_writer.h"
 #include "kwprint/printout.h"
@@ -21,17 +22,15 @@ void Say(const std::string& text) { std::fprintf(stderr, "kwprint: %s\n", text.c
 
 int main(int argc, char** argv) {
     using namespace kw::printer;
-    const ParsedRequest parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto answered = kw::AnswerStandardOption("kwprint", arguments, kUsage)) return *answered;
+    const ParsedRequest parsed = ParseArguments(arguments);
     if (!parsed.error.empty()) {
         Say(parsed.error);
         std::fputs(kUsage, stderr);
         return 2;
     }
     const Request& r = parsed.request;
-    if (r.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
 
     const bool fromStandardInput = r.input.empty() || r.input == "-";
     // The printout would take the place of the printer stream it is made from.

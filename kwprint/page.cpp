@@ -16,9 +16,15 @@ constexpr double kShortestForm = 1.0 / 216;
 }  // namespace
 
 Sheet SheetOf(Paper paper) {
-    if (paper == Paper::A4) return {210.0 / 25.4, 297.0 / 25.4};
+    switch (paper) {
+    case Paper::A4: return {210.0 / 25.4, 297.0 / 25.4};
+    case Paper::Card: return {5.0, 3.0};
+    case Paper::Letter: break;
+    }
     return {8.5, 11.0};
 }
+
+double FormLengthOn(Paper paper) { return paper == Paper::Card ? SheetOf(paper).height : 11.0; }
 
 int ColumnOf(double characters) {
     return static_cast<int>(std::lround(std::clamp(characters, 0.0, static_cast<double>(Carriage::kMostLines))));
@@ -43,6 +49,11 @@ void Notes::add(const std::string& note) {
         return;
     }
     list_.push_back(note);
+}
+
+void Notes::foreignCode(const std::string& note) {
+    ++foreignCodes_;
+    if (!note.empty()) add(note);
 }
 
 void Notes::endOfInput(const std::string& note) {

@@ -52,9 +52,14 @@ struct Sheet {
     double height = 11.0;
 };
 
-// Paper sizes a printout may be rendered on.
-enum class Paper { Letter, A4 };
+// Paper sizes a printout may be rendered on. A card is an index card, 5
+// inches wide and 3 high, fed as a continuous form of its own height.
+enum class Paper { Letter, A4, Card };
 Sheet SheetOf(Paper paper);
+
+// The length of the continuous form a dot-matrix printer feeds: 11 inches
+// (66 lines), on card stock the card itself (18 lines).
+double FormLengthOn(Paper paper);
 
 struct Page {
     Sheet sheet;
@@ -85,6 +90,10 @@ public:
     static constexpr std::size_t kMost = 20;
 
     void add(const std::string& note);
+    // A code only the other printer language knows; the note (none when
+    // empty) is added as any other, and each such code is counted.
+    void foreignCode(const std::string& note);
+    int foreignCodes() const { return foreignCodes_; }
     // The input ended inside a command.
     void endOfInput(const std::string& note);
     std::vector<std::string> list() const;
@@ -94,6 +103,7 @@ private:
     std::set<std::string> seen_;
     bool full_ = false;
     std::string ending_;
+    int foreignCodes_ = 0;
 };
 
 // Where the lines of a sheet go. On continuous paper a line whose cell

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kwprint/byte_reader.h"
+#include "kwprint/epson.h"
 #include "kwprint/pcl_grammar.h"
 
 namespace kw::printer {
@@ -180,7 +181,11 @@ private:
             twoCharacter(c);
         } else {
             // Not a sequence: the byte after ESC is read as itself.
-            notes_.add(CommandName("ESC", c) + " is not a sequence; the ESC was skipped");
+            const std::string note = CommandName("ESC", c) + " is not a sequence; the ESC was skipped";
+            if (IsEpsonCode(c))
+                notes_.foreignCode(note);
+            else
+                notes_.add(note);
         }
     }
 
@@ -193,10 +198,16 @@ private:
         case 'Z':
         case 'z':
         // The Epson reset of the print-strings menu, and the Epson bold-off
-        // code the options hold by default: a LaserJet passes them over.
+        // code the options hold by default: a LaserJet passes them over, but
+        // they tell of Epson codes all the same.
         case '@':
-        case 'F': break;
-        default: notes_.add(CommandName("ESC", c) + " is not a known code; it was skipped"); break;
+        case 'F': notes_.foreignCode(""); break;
+        default:
+            if (IsEpsonCode(c))
+                notes_.foreignCode(CommandName("ESC", c) + " is an Epson code; it was skipped");
+            else
+                notes_.add(CommandName("ESC", c) + " is not a known code; it was skipped");
+            break;
         }
     }
 

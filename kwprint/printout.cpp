@@ -7,6 +7,26 @@
 
 namespace kw::printer {
 
+namespace {
+
+// So many codes of the other printer's language mean the printout was most
+// likely made for the other printer: a few come from a print string typed
+// for it.
+constexpr int kManyForeignCodes = 5;
+
+// The notes for the user, with a last line on the printer language when the
+// codes read look like the other language's.
+std::vector<std::string> NotesFor(const Notes& notes, Language language) {
+    std::vector<std::string> all = notes.list();
+    if (notes.foreignCodes() >= kManyForeignCodes)
+        all.push_back(language == Language::Epson
+                          ? "many of these codes are LaserJet codes: was the printout made for --printer hp?"
+                          : "many of these codes are Epson codes: was the printout made for --printer epson?");
+    return all;
+}
+
+}  // namespace
+
 void Print(std::string_view input, const PrintSettings& settings, PageSink& sink, Notes& notes) {
     if (settings.language == Language::Pcl)
         PrintPcl(input, settings.paper, sink, notes);
@@ -29,7 +49,7 @@ Printout PrintToPdf(std::string_view input, const PrintSettings& settings) {
     }
     out.bytes = pdf.finish();
     out.error = pdf.error();
-    out.notes = notes.list();
+    out.notes = NotesFor(notes, settings.language);
     return out;
 }
 
@@ -40,7 +60,7 @@ Printout PrintToText(std::string_view input, const PrintSettings& settings) {
     Printout out;
     out.bytes = text.text();
     out.pages = text.pages();
-    out.notes = notes.list();
+    out.notes = NotesFor(notes, settings.language);
     return out;
 }
 

@@ -5,6 +5,8 @@
 
 #include "common/database/data_file_set.h"
 #include "common/names_dates/dates.h"
+#include "common/program/standard_options.h"
+#include "common/program/version.h"
 #include "common/settings/data_directory.h"
 #include "kwweb/publish.h"
 #include "platform/data_lock.h"
@@ -19,6 +21,7 @@ constexpr std::string_view kUsage =
     "  kwweb [OPTIONS] [DATA-DIR] OUT-DIR   write the family as a static website into OUT-DIR\n"
     "  kwweb --write-templates DIR          write the built-in templates into DIR, to change\n"
     "  kwweb --help                         this text\n"
+    "  kwweb --version                      the version\n"
     "\n"
     "Options:\n"
     "  --title TEXT        the family's title on every page (default: the data folder's name)\n"
@@ -45,7 +48,6 @@ struct Request {
     LivingRule living = LivingRule::Private;
     std::optional<std::string> templatesDir;
     std::optional<std::string> writeTemplatesDir;
-    bool help = false;
 };
 
 // The request, or the reason the command line is not understood.
@@ -61,9 +63,7 @@ std::optional<Request> ParseArgs(const std::vector<std::string>& args, std::stri
             }
             return args[++i];
         };
-        if (a == "--help" || a == "-h") {
-            r.help = true;
-        } else if (a == "--title") {
+        if (a == "--title") {
             if (!(r.title = value())) return std::nullopt;
         } else if (a == "--templates") {
             if (!(r.templatesDir = value())) return std::nullopt;
@@ -86,9 +86,9 @@ std::optional<Request> ParseArgs(const std::vector<std::string>& args, std::stri
             positional.push_back(a);
         }
     }
-    if (r.help || r.writeTemplatesDir) {
+    if (r.writeTemplatesDir) {
         if (!positional.empty()) {
-            problem = "no folders go with " + std::string(r.help ? "--help" : "--write-templates");
+            problem = "no folders go with --write-templates";
             return std::nullopt;
         }
         return r;
@@ -179,15 +179,15 @@ int Publish(const Request& request, const Host& host, const std::string& current
 
 int RunKwWeb(const std::vector<std::string>& args, const Host& host, const std::string& currentDir,
              std::ostream& out, std::ostream& err) {
+    if (const StandardOption asked = FindStandardOption(args); asked != StandardOption::None) {
+        out << (asked == StandardOption::Help ? std::string(kUsage) : VersionText("kwweb"));
+        return 0;
+    }
     std::string problem;
     const std::optional<Request> request = ParseArgs(args, problem);
     if (!request) {
         err << "kwweb: " << problem << "\n" << kUsage;
         return 2;
-    }
-    if (request->help) {
-        out << kUsage;
-        return 0;
     }
     if (request->writeTemplatesDir) {
         if (Status s = WriteDefaultTemplates(*request->writeTemplatesDir); !s) {

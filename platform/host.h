@@ -29,6 +29,10 @@ public:
     virtual int runShell() = 0;
     // Free bytes on the file system holding hostDir; empty when unknown.
     virtual std::optional<std::uint64_t> freeBytes(const std::string& hostDir) const = 0;
+    // The folder of files an installation shares among its users (the
+    // sideways chart's patterns), looked in after the program directory and
+    // the data path; empty when there is none.
+    virtual std::string sharedDataDir() const = 0;
 };
 
 // A host for tests: a fixed date, a fixed environment, programs recorded.
@@ -49,11 +53,13 @@ public:
         return 0;
     }
     std::optional<std::uint64_t> freeBytes(const std::string&) const override { return free; }
+    std::string sharedDataDir() const override { return sharedData; }
 
     CivilDate date{2026, 12, 10};
     std::map<std::string, std::string> environment;
     std::vector<std::string> started;
     std::optional<std::uint64_t> free = 100'000'000;
+    std::string sharedData;
 };
 
 }  // namespace kw

@@ -92,6 +92,12 @@ std::string RealHost::replaceWithProgram(const std::string& name) {
     return "Cannot start " + program + ": " + std::strerror(errno);
 }
 
+std::string RealHost::sharedDataDir() const {
+    const std::string programDir = RunningProgramDir();
+    if (programDir.empty()) return {};
+    return (std::filesystem::path(programDir).parent_path() / "share" / "kinward").string();
+}
+
 int RealHost::runShell() {
     const char* shellVar = std::getenv("SHELL");
     const std::string shell = (shellVar && *shellVar) ? shellVar : "/bin/sh";

@@ -22,6 +22,10 @@ public:
     // be run, -1 when no process could be made.
     int runShell() override;
     std::optional<std::uint64_t> freeBytes(const std::string& hostDir) const override;
+    // share/kinward beside the bin folder of the running program, where make
+    // install and the package put it (PREFIX/bin, PREFIX/share/kinward), so
+    // an installation found anywhere finds its own.
+    std::string sharedDataDir() const override;
 };
 
 // A write past the process's file-size limit (ulimit -f) fails with the

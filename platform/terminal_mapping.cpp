@@ -1,5 +1,6 @@
 #include "platform/terminal_mapping.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/page.h"
@@ -54,6 +55,24 @@ CellStyle CellStyleOf(std::uint8_t pcAttribute, ColourDepth depth) {
 std::optional<ScreenOrigin> PageOrigin(int terminalRows, int terminalColumns) {
     if (terminalRows < kRows || terminalColumns < kColumns) return std::nullopt;
     return ScreenOrigin{(terminalRows - kRows) / 2, (terminalColumns - kColumns) / 2};
+}
+
+std::string GrowRequest(int terminalRows, int terminalColumns) {
+    return "\x1b[8;" + std::to_string(std::max(terminalRows, kRows)) + ";" +
+           std::to_string(std::max(terminalColumns, kColumns)) + "t";
+}
+
+std::vector<std::string> TooSmallMessage(int terminalRows, int terminalColumns, bool inTmux) {
+    std::vector<std::string> lines = {
+        "This window is too small.",
+        "Please make it at least",
+        std::to_string(kColumns) + " columns by " + std::to_string(kRows) + " rows (now " +
+            std::to_string(terminalColumns) + " x " + std::to_string(terminalRows) + "):",
+        "drag a corner of the window, or set",
+        "the size in the terminal's preferences.",
+    };
+    if (inTmux) lines.push_back("In tmux, Ctrl-B z zooms this pane.");
+    return lines;
 }
 
 }  // namespace kw

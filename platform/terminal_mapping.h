@@ -4,7 +4,9 @@
 // attributes on a display without colours, where the page sits on the screen.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kw {
 
@@ -47,5 +49,15 @@ struct ScreenOrigin {
     friend bool operator==(const ScreenOrigin&, const ScreenOrigin&) = default;
 };
 std::optional<ScreenOrigin> PageOrigin(int terminalRows, int terminalColumns);
+
+// The xterm window-size control (CSI 8 ; rows ; columns t), which most
+// terminal emulators honour: asks a terminal smaller than the page to grow to
+// it, keeping a side that is already large enough as it is.
+std::string GrowRequest(int terminalRows, int terminalColumns);
+
+// What a terminal too small for the page shows, line by line: the size it
+// needs, the size it has and how to make the window larger (inside tmux, how
+// to give the pane the whole window).
+std::vector<std::string> TooSmallMessage(int terminalRows, int terminalColumns, bool inTmux);
 
 }  // namespace kw

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
+# With --package, also what checking the Debian package needs (lintian).
 set -euo pipefail
+# scdoc renders the manual pages; dpkg-dev finds a package's library dependencies.
 needed=(cmake g++ make libncurses-dev libgtest-dev googletest tmux libcairo2-dev poppler-utils fonts-dejavu-core
-        nlohmann-json3-dev libkainjow-mustache-dev tidy chromium)
+        nlohmann-json3-dev libkainjow-mustache-dev tidy chromium scdoc dpkg-dev)
+if [ "${1:-}" = "--package" ]; then
+  needed=(lintian)
+fi
 missing=()
 for p in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

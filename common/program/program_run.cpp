@@ -5,6 +5,7 @@
 
 #include "common/names_dates/fixed_text.h"
 #include "common/program/program_state.h"
+#include "common/program/standard_options.h"
 #include "platform/cp437.h"
 #include "platform/headless_console.h"
 #include "platform/key_decoder.h"
@@ -47,6 +48,7 @@ public:
     std::optional<std::uint64_t> freeBytes(const std::string& hostDir) const override {
         return host_.freeBytes(hostDir);
     }
+    std::string sharedDataDir() const override { return host_.sharedDataDir(); }
 
 private:
     Host& host_;
@@ -130,7 +132,12 @@ std::string RunUsage(std::string_view program) {
     const std::string name(program);
     return "usage: " + name + "                          on the terminal\n" +
            "       " + name + " --keys FILE [--screen]   the keys written in FILE (- for standard input),\n" +
-           std::string(name.size() + 33, ' ') + "without a terminal; --screen prints the last screen\n";
+           std::string(name.size() + 33, ' ') + "without a terminal; --screen prints the last screen\n" +
+           "       " + name + " --help | --version\n";
+}
+
+std::string RunHelp(std::string_view program, std::string_view about) {
+    return RunUsage(program) + "\n" + std::string(about);
 }
 
 ScriptedRun RunScripted(const std::vector<NotedKey>& keys, Host& host, const ProgramBody& body,
@@ -172,9 +179,11 @@ std::string PageText(const Page& page) {
     return text;
 }
 
-int ProgramMain(std::string_view program, int argc, char** argv, const TerminalFactory& terminal,
-                const ProgramBody& body) {
-    const ParsedRunRequest parsed = ParseRunArguments(std::vector<std::string>(argv + 1, argv + argc));
+int ProgramMain(std::string_view program, std::string_view about, int argc, char** argv,
+                const TerminalFactory& terminal, const ProgramBody& body) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto answered = AnswerStandardOption(program, arguments, RunHelp(program, about))) return *answered;
+    const ParsedRunRequest parsed = ParseRunArguments(arguments);
     if (!parsed.error.empty()) {
         Say(program, parsed.error);
         std::fputs(RunUsage(program).c_str(), stderr);

@@ -6,6 +6,7 @@
 //                                    "-" reads them from standard input) on a
 //                                    console without a terminal, its clock
 //                                    virtual, so timed pauses cost nothing
+//   kinward --help | --version       standard_options.h
 //
 // A script is read whole before the program starts: one that does not read
 // runs nothing. When the keys run out while the program waits for one, the
@@ -47,6 +48,10 @@ ParsedRunRequest ParseRunArguments(const std::vector<std::string>& arguments);
 // How to call a program, for a mistake in its arguments.
 std::string RunUsage(std::string_view program);
 
+// What --help prints: the usage, then about (what the program is for, its
+// exit statuses and where its files live).
+std::string RunHelp(std::string_view program, std::string_view about);
+
 // A program from start to end: its start-up and menu on a console and host.
 // It ends by returning or by throwing ProgramEnd.
 using ProgramBody = std::function<void(Console&, Host&)>;
@@ -80,8 +85,9 @@ std::string PageText(const Page& page);
 using TerminalFactory = std::function<std::unique_ptr<Console>()>;
 
 // A program's main: reads the arguments and runs the body on the terminal or
-// from a script. Returns the exit status.
-int ProgramMain(std::string_view program, int argc, char** argv, const TerminalFactory& terminal,
-                const ProgramBody& body);
+// from a script, or answers --help (RunHelp with about) or --version without
+// starting either. Returns the exit status.
+int ProgramMain(std::string_view program, std::string_view about, int argc, char** argv,
+                const TerminalFactory& terminal, const ProgramBody& body);
 
 }  // namespace kw

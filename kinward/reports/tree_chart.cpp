@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -470,11 +471,15 @@ bool AskTreeSettings(KinwardState& st, TreeSettings& s) {
     return true;
 }
 
-// SIDEWAYS.DTA from the program directory, else the data path; empty (the
-// user told) when it is missing or too short.
+// SIDEWAYS.DTA from the program directory, else the data path, else the
+// installation's shared data folder; empty (the user told) when it is missing
+// or too short.
 std::string LoadSidewaysPatterns(KinwardState& st) {
     const std::uint8_t form = FormColour(st);
-    for (const std::string& path : {st.programFile(kSidewaysFileName), st.dataFile(kSidewaysFileName)}) {
+    const std::string shared = st.host.sharedDataDir();
+    const std::string sharedFile =
+        shared.empty() ? std::string() : (std::filesystem::path(shared) / std::string(kSidewaysFileName)).string();
+    for (const std::string& path : {st.programFile(kSidewaysFileName), st.dataFile(kSidewaysFileName), sharedFile}) {
         if (path.empty()) continue;
         WholeFile file = ReadWholeFile(path, kSidewaysFileBytes);
         if (!file.ok()) continue;

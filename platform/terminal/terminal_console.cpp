@@ -4,6 +4,7 @@
 #include <curses.h>
 
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/write_all.h"
@@ -28,6 +30,10 @@ namespace kw {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;
+// How long a terminal asked to grow is given; emulators that honour the
+// request do so within a few milliseconds.
+constexpr int kGrowWaitMs = 400;
+constexpr int kGrowPollMs = 20;
 constexpr std::array<int, 6> kRestoreSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT};
 
 // What the signal and exit handlers need. They are called by the system with
@@ -190,11 +196,13 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
 
 void TerminalConsole::present() {
     if (!onScreen_) return;
-    const auto origin = PageOrigin(LINES, COLS);
+    auto origin = PageOrigin(LINES, COLS);
+    if (!origin && !growAsked_) origin = askToGrow();
     if (!origin) {
         drawTooSmall();
         return;
     }
+    growAsked_ = false;
     if (origin != origin_) {
         werase(stdscr);
         origin_ = origin;
@@ -235,13 +243,28 @@ void TerminalConsole::showCursor(std::optional<CursorShape> shape) {
     std::fflush(stdout);
 }
 
+std::optional<ScreenOrigin> TerminalConsole::askToGrow() {
+    growAsked_ = true;
+    std::fflush(stdout);  // what the terminal library has sent goes first
+    if (!WriteAll(STDOUT_FILENO, GrowRequest(LINES, COLS))) return std::nullopt;
+    for (int waited = 0; waited < kGrowWaitMs; waited += kGrowPollMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kGrowPollMs));
+        winsize size{};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return std::nullopt;
+        if (auto origin = PageOrigin(size.ws_row, size.ws_col)) {
+            ::resizeterm(size.ws_row, size.ws_col);
+            return origin;
+        }
+    }
+    return std::nullopt;
+}
+
 void TerminalConsole::drawTooSmall() {
     origin_.reset();
     shownValid_ = false;
     werase(stdscr);
-    const std::string size = "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-    const std::array<std::string, 3> message = {"This window is too small.", "Please make it at least",
-                                              "80 columns by 25 rows " + size};
+    const char* tmux = std::getenv("TMUX");
+    const std::vector<std::string> message = TooSmallMessage(LINES, COLS, tmux != nullptr && *tmux != '\0');
     for (std::size_t i = 0; i < message.size() && static_cast<int>(i) < LINES; ++i)
         mvwaddnstr(stdscr, static_cast<int>(i), 0, message[i].c_str(), COLS);
     ::wnoutrefresh(stdscr);

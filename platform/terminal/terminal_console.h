@@ -1,7 +1,8 @@
 #pragma once
 // The console on a real terminal (ncursesw): the page is mirrored on the
-// screen, centred when the terminal is larger than 80 x 25, and terminal
-// input is decoded into PC keys. The terminal is put back as it was when
+// screen, centred when the terminal is larger than 80 x 25 (a smaller one is
+// asked to grow, and told how to when it does not), and terminal input is
+// decoded into PC keys. The terminal is put back as it was when
 // the console goes away, when the program exits, and on a fatal signal.
 #include <atomic>
 #include <optional>
@@ -47,6 +48,9 @@ private:
     std::optional<TermInput> read(int timeoutMs) override;
     void setUpColours();
     void drawCell(int row, int col, const Cell& cell);
+    // Asks a terminal smaller than the page to grow and waits a moment for
+    // it; where the page goes when it did.
+    std::optional<ScreenOrigin> askToGrow();
     void drawTooSmall();
     void placeCursor();
     void showCursor(std::optional<CursorShape> shape);
@@ -66,6 +70,9 @@ private:
     Page shown_;
     bool shownValid_ = false;
     std::optional<ScreenOrigin> origin_;
+    // The terminal was asked to grow since it was last large enough: asked
+    // once, so a terminal that ignores the request is not asked again and again.
+    bool growAsked_ = false;
     // Empty optional: hidden. Unknown after a resume, hence the flag.
     std::optional<CursorShape> cursorShown_;
     bool cursorKnown_ = false;

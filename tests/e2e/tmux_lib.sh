@@ -35,7 +35,8 @@ kw_tmux() {
     tmux -L "$KW_TMUX_SOCKET" "$@"
 }
 
-# kw_tmux_start COMMAND [ARGS...]: starts the command in a new 80 x 25 session.
+# kw_tmux_start COMMAND [ARGS...]: starts the command in a new 80 x 25 session
+# (KW_TMUX_ROWS rows when that is set).
 kw_tmux_start() {
     kw_tmux_kill
     KW_TMUX_SOCKET="kw-e2e-$$-$RANDOM"
@@ -45,7 +46,7 @@ kw_tmux_start() {
     printf '%s\n' 'set -s escape-time 10' 'set -g remain-on-exit on' 'set -g status off' > "$KW_TMUX_CONF"
     local command
     command="$(printf '%q ' env TERM="${KW_TMUX_TERM:-tmux-256color}" "$@")"
-    tmux -L "$KW_TMUX_SOCKET" -f "$KW_TMUX_CONF" new-session -d -x 80 -y 25 -s kw "$command"
+    tmux -L "$KW_TMUX_SOCKET" -f "$KW_TMUX_CONF" new-session -d -x 80 -y "${KW_TMUX_ROWS:-25}" -s kw "$command"
 }
 
 # kw_tmux_keys KEY...: sends tmux key names (Enter, Tab, BTab, Up, F1, M-a, C-a, ...).

@@ -90,6 +90,27 @@ TEST(TreeChart, SidewaysGraphicsOfATwoGenerationChart) {
     ExpectDescendantGolden("tree_sideways.bin", rig.printer());
 }
 
+TEST(TreeChart, SidewaysPatternsAreFoundInTheSharedDataFolderAfterTheProgramDirectory) {
+    // The good patterns in the shared folder only; or in the program
+    // directory, with a file too short to use in the shared folder.
+    for (const bool inProgramDir : {false, true}) {
+        SCOPED_TRACE(inProgramDir ? "in the program directory" : "in the shared folder only");
+        DescendantRig rig;
+        const auto f = rig.family();
+        kwtest::TempDir shared;
+        std::string problem;
+        ASSERT_TRUE(kw::WriteSidewaysFile(inProgramDir ? rig.fx.dir.str() : shared.str(), problem)) << problem;
+        if (inProgramDir) kwtest::writeFile(shared.file("SIDEWAYS.DTA"), std::string(1599, '\0'));
+        rig.fx.host.sharedData = shared.str();
+        rig.device(OutputDevice::Kind::Printer);
+        rig.keys().line(std::to_string(f.bert)).press(Esc).line("15").press(Enter, 3).press(Esc).line("2");
+        rig.keys().press(Enter).type("S");
+        kw::TreeChart(rig.fx.st);
+        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        ExpectDescendantGolden("tree_sideways.bin", rig.printer());
+    }
+}
+
 // The lines of a printed chart (CR LF each), form feeds kept as lines of their own.
 std::vector<std::string> Lines(const std::string& out) {
     std::vector<std::string> lines;

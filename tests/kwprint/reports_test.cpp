@@ -87,11 +87,14 @@ TEST(PrintedThroughKwprint, EveryPrintStringsCommandIsUnderstoodByBothPrinters) 
     EXPECT_EQ(hp.bytes, "X\n");
     EXPECT_TRUE(hp.notes.empty()) << hp.notes.front();
 
-    // The Epson printer knows the first two; the LaserJet codes are passed over.
+    // The Epson printer knows the first two; the LaserJet codes are passed
+    // over, and so many of them bring the hint on the printer language.
     const Printout epson = PrintToText(sent, {Language::Epson, Paper::Letter});
     EXPECT_EQ(epson.bytes, "X\n");
-    EXPECT_EQ(epson.notes.size(), 8u);
-    for (const std::string& note : epson.notes) EXPECT_NE(note.find("is a LaserJet code; it was skipped"), std::string::npos) << note;
+    ASSERT_EQ(epson.notes.size(), 9u);
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_NE(epson.notes[i].find("is a LaserJet code; it was skipped"), std::string::npos) << epson.notes[i];
+    EXPECT_EQ(epson.notes.back(), "many of these codes are LaserJet codes: was the printout made for --printer hp?");
 }
 
 namespace {

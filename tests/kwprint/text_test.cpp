@@ -219,3 +219,40 @@ TEST(UnknownCodes, AreSkippedByTheirLengthAndNamedOnce) {
     // A broken sequence ends where its grammar ends; the rest is printed.
     EXPECT_EQ(Text("\x1b&l12\rAB\r\n", Language::Pcl), "AB\n");
 }
+
+TEST(UnknownCodes, ManyCodesOfTheOtherPrinterBringAOneLineHint) {
+    const std::string kEpsonHint = "many of these codes are Epson codes: was the printout made for --printer epson?";
+    const std::string kLaserJetHint =
+        "many of these codes are LaserJet codes: was the printout made for --printer hp?";
+    std::string epsonNames, laserJetNames;
+    for (int i = 0; i < 5; ++i) {
+        epsonNames += "\x1b" "EName\x1b" "F born 1900\r\n";          // bold on, bold off
+        laserJetNames += "\x1b(s3BName\x1b(s0B born 1900\r\n";     // stroke weight bold, medium
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Language language;
+        std::string hint;  // the last note; empty when none is wanted
+    };
+    const Case cases[] = {
+        {"Epson codes read as LaserJet codes", epsonNames, Language::Pcl, kEpsonHint},
+        {"Epson double strike, elite, pica and italics", "\x1bGA\x1bH\x1bMB\x1bP\x1b" "4C\x1b" "5\r\n", Language::Pcl,
+         kEpsonHint},
+        {"LaserJet codes read as Epson codes", laserJetNames, Language::Epson, kLaserJetHint},
+        {"each read as its own", epsonNames, Language::Epson, ""},
+        {"each read as its own", laserJetNames, Language::Pcl, ""},
+        // A print string or two typed for the other printer is no mistake of language.
+        {"a few", "\x1b(s3BName\x1b(s0B\r\n", Language::Epson, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> notes = NotesOf(c.bytes, c.language);
+        if (c.hint.empty()) {
+            for (const std::string& note : notes) EXPECT_EQ(note.find("was the printout made for"), std::string::npos);
+        } else {
+            ASSERT_FALSE(notes.empty());
+            EXPECT_EQ(notes.back(), c.hint);
+        }
+    }
+}

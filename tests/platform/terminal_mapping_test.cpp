@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/terminal_mapping.h"
 
@@ -98,4 +100,30 @@ TEST(TerminalMapping, PageIsCentredOrDoesNotFit) {
     EXPECT_FALSE(PageOrigin(24, 80).has_value());
     EXPECT_FALSE(PageOrigin(25, 79).has_value());
     EXPECT_FALSE(PageOrigin(0, 0).has_value());
+}
+
+TEST(TerminalMapping, ATooSmallTerminalIsAskedToGrowToThePage) {
+    struct Case {
+        int rows, columns;
+        std::string request;
+    };
+    const Case cases[] = {
+        {24, 80, "\x1b[8;25;80t"},     // the usual default window
+        {24, 132, "\x1b[8;25;132t"},   // a wide side stays as it is
+        {50, 40, "\x1b[8;50;80t"},
+        {0, 0, "\x1b[8;25;80t"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GrowRequest(c.rows, c.columns), c.request) << c.rows << " x " << c.columns;
+}
+
+TEST(TerminalMapping, TheTooSmallMessageNamesTheSizesAndHowToResize) {
+    const std::vector<std::string> plain = TooSmallMessage(24, 80, false);
+    ASSERT_EQ(plain.size(), 5u);
+    EXPECT_EQ(plain[0], "This window is too small.");
+    EXPECT_EQ(plain[2], "80 columns by 25 rows (now 80 x 24):");
+    EXPECT_EQ(plain[3], "drag a corner of the window, or set");
+    for (const std::string& line : plain) EXPECT_LE(line.size(), 40u) << line;  // fits a narrow window
+    const std::vector<std::string> inTmux = TooSmallMessage(20, 60, true);
+    EXPECT_EQ(inTmux[2], "80 columns by 25 rows (now 60 x 20):");
+    EXPECT_EQ(inTmux.back(), "In tmux, Ctrl-B z zooms this pane.");
 }

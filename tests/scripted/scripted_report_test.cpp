@@ -146,3 +146,34 @@ TEST(ScriptedReport, AReportFileIsTheNameAsTypedNotOneDifferingInCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's first printout: the register report of the example script,
+// with its index, rendered as a PDF by kwprint.
+TEST(ScriptedReport, TheFirstPrintoutIsARegisterReportWithItsIndex) {
+    TempDir sample;
+    WriteSample(sample.str());
+    const std::string keys = (SourceTree() / "examples" / "register.keys").string();
+    const ProgramResult report = RunBuiltProgram(sample.str(), "kwreport", "--keys '" + keys + "'");
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.err, "");
+
+    const ProgramResult pdf = RunBuiltProgram(sample.str(), "kwprint", "REGISTER.PRN -o register.pdf");
+    EXPECT_EQ(pdf.status, 0);
+    EXPECT_EQ(pdf.err, "") << "no code of the printout is unknown to the printer";
+    EXPECT_EQ(readFile(sample.file("register.pdf")).substr(0, 5), "%PDF-");
+
+    // The same as text: the report, then the index on a page of its own.
+    const ProgramResult asText = RunBuiltProgram(sample.str(), "kwprint", "REGISTER.PRN --format text -o -");
+    ASSERT_EQ(asText.status, 0) << asText.err;
+    const std::size_t report1 = asText.out.find("1. Josiah Ezra Hollister b. 14-Mar-1841");
+    const std::size_t pageBreak = asText.out.find('\f');
+    const std::size_t index = asText.out.find("Whitcomb, Clara May . . . . . . . 1");
+    ASSERT_NE(report1, std::string::npos) << asText.out;
+    ASSERT_NE(index, std::string::npos) << asText.out;
+    EXPECT_LT(report1, pageBreak);
+    EXPECT_LT(pageBreak, index);
+}
+
+}  // namespace

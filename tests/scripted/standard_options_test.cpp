@@ -1,0 +1,75 @@
+// --help, --version and an unknown argument, as each built program answers
+// them: without a terminal, in an empty directory that stays empty.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/program/version.h"
+#include "scripted/built_programs.h"
+
+using kwtest::ProgramResult;
+using kwtest::RunBuiltProgram;
+using kwtest::TempDir;
+
+namespace {
+
+const char* const kPrograms[] = {"kinward", "kwreport", "kwgedcom", "kwprint", "kwweb", "dadodoru"};
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+TEST(StandardOptions, HelpIsTheUsageOnStandardOutput) {
+    for (const char* program : kPrograms) {
+        for (const char* option : {"--help", "-h"}) {
+            SCOPED_TRACE(std::string(program) + " " + option);
+            TempDir empty;
+            const ProgramResult run = RunBuiltProgram(empty.str(), program, option);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            const std::string first = FirstLine(run.out);
+            EXPECT_TRUE(first.starts_with("usage: " + std::string(program)) ||
+                        first.starts_with("Usage:"))
+                << first;
+            // Every help says what the exit statuses mean and which program is meant.
+            EXPECT_NE(run.out.find("xit status"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(std::string(program) + " --help"), std::string::npos) << run.out;
+            EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+        }
+    }
+}
+
+TEST(StandardOptions, EveryProgramHasTheOneVersionOfTheSet) {
+    const std::string version(kw::SetVersion());
+    ASSERT_FALSE(version.empty());
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        TempDir empty;
+        // --version wins wherever it stands, even beside arguments the program refuses.
+        for (const char* arguments : {"--version", "--no-such-option --version"}) {
+            const ProgramResult run = RunBuiltProgram(empty.str(), program, arguments);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            EXPECT_TRUE(run.out.starts_with(std::string(program) + " (Kinward) " + version)) << run.out;
+            EXPECT_EQ(run.out, kw::VersionText(program));
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+    }
+}
+
+TEST(StandardOptions, AnUnknownArgumentGivesTheUsageOnStandardErrorAndExitTwo) {
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        TempDir empty;
+        const ProgramResult run = RunBuiltProgram(empty.str(), program, "--no-such-option");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        const std::string first = FirstLine(run.err);
+        EXPECT_TRUE(first.starts_with(std::string(program) + ": ")) << run.err;
+        EXPECT_TRUE(run.err.find("usage: " + std::string(program)) != std::string::npos ||
+                    run.err.find("Usage:") != std::string::npos)
+            << run.err;
+        EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+    }
+}
+
+}  // namespace
