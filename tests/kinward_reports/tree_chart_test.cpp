@@ -76,15 +76,18 @@ TEST(TreeChart, YearsAndSpousesWithChildrenCompressedWithCodes) {
     ExpectDescendantGolden("tree_years_compressed.txt", out);
 }
 
+// Bert's chart, name length 15, two generations, sideways.
+TreeSettings SidewaysOfBert(int bert) {
+    return {.nameLength = 15, .generations = 2, .person = bert, .print = TreeSettings::Print::Sideways};
+}
+
 TEST(TreeChart, SidewaysGraphicsOfATwoGenerationChart) {
     DescendantRig rig;
     const auto f = rig.family();
     std::string problem;
     ASSERT_TRUE(kw::WriteSidewaysFile(rig.fx.dir.str(), problem)) << problem;
     rig.device(OutputDevice::Kind::Printer);
-    // Bert's chart, name length 15, two generations, sideways.
-    ASSERT_TRUE(kw::RunTreeChart(rig.fx.st, {.nameLength = 15, .generations = 2, .person = f.bert,
-                                              .print = TreeSettings::Print::Sideways}));
+    ASSERT_TRUE(kw::RunTreeChart(rig.fx.st, SidewaysOfBert(f.bert)));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     EXPECT_TRUE(rig.fx.console.everShown(25, 1, "Printing.      Push Esc to cancel printing "));
     ExpectDescendantGolden("tree_sideways.bin", rig.printer());
@@ -103,10 +106,7 @@ TEST(TreeChart, SidewaysPatternsAreFoundInTheSharedDataFolderAfterTheProgramDire
         if (inProgramDir) kwtest::writeFile(shared.file("SIDEWAYS.DTA"), std::string(1599, '\0'));
         rig.fx.host.sharedData = shared.str();
         rig.device(OutputDevice::Kind::Printer);
-        rig.keys().line(std::to_string(f.bert)).press(Esc).line("15").press(Enter, 3).press(Esc).line("2");
-        rig.keys().press(Enter).type("S");
-        kw::TreeChart(rig.fx.st);
-        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        EXPECT_TRUE(kw::RunTreeChart(rig.fx.st, SidewaysOfBert(f.bert)));
         ExpectDescendantGolden("tree_sideways.bin", rig.printer());
     }
 }
