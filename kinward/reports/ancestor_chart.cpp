@@ -534,7 +534,7 @@ void AncestorDisplay::showEntry(int ahnentafel, int row, int col, bool full) {
 
 namespace {
 
-ReportOutput OpenChartOutput(KinwardState& st) { return OpenReportOutput(st, 60, 21); }
+constexpr PageLengths kChartPages{60, 21};
 
 Status PrintChart(KinwardState& st, ReportOutput& output, const AncestorChartSettings& settings) {
     ReportWriter out(st, output);
@@ -561,13 +561,13 @@ std::optional<AncestorChartSettings> AskAncestorChart(KinwardState& st) {
     return settings;
 }
 
-Status RunAncestorChart(KinwardState& st, const AncestorChartSettings& settings) {
+Status RunAncestorChart(KinwardState& st, const AncestorChartSettings& settings, const OpenOutput& open) {
     if (settings.format < 'A' || settings.format > 'H') return Status::failure("no chart format " + std::string(1, settings.format));
     if (Overprints(settings.format) && !CanOverprint(st.options, st.output.kind()))
         return Status::failure(std::string(kNoOverprint));
     if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
-    ReportOutput output = OpenChartOutput(st);
-    if (!output.ok()) return Status::failure(output.channel ? output.channel->error() : "the output was not opened");
+    ReportOutput output = open(st, kChartPages);
+    if (!output.ok()) return OutputNotOpened(output);
     return PrintChart(st, output, settings);
 }
 
@@ -576,7 +576,7 @@ void AncestorChart(KinwardState& st) {
         AncestorDisplay(st).run();
         return;
     }
-    ReportOutput output = OpenChartOutput(st);
+    ReportOutput output = OpenReportOutput(st, kChartPages);
     if (!output.ok()) return;
     if (const std::optional<AncestorChartSettings> settings = AskAncestorChart(st)) {
         static_cast<void>(PrintChart(st, output, *settings));

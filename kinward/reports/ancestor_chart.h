@@ -10,6 +10,7 @@
 
 #include "kinward/kinward_state.h"
 #include "kinward/reports/bottom_message.h"
+#include "kinward/reports/report_pages.h"
 #include "platform/status.h"
 
 namespace kw {
@@ -32,11 +33,12 @@ struct AncestorChartSettings {
 // shown or rung).
 std::optional<AncestorChartSettings> AskAncestorChart(KinwardState& st);
 
-// The chart from its settings on the program's paper or disk output. A
-// format that must go back over a line, to a printer that cannot, and a
-// person outside the file are refused with the reason; a failed output is
-// shown on row 25 and returned.
-Status RunAncestorChart(KinwardState& st, const AncestorChartSettings& settings);
+// The chart from its settings on the program's paper or disk output, opened
+// with `open` once the settings have passed. A format that must go back
+// over a line, to a printer that cannot, and a person outside the file are
+// refused with the reason; a failed output is shown on row 25 and returned.
+Status RunAncestorChart(KinwardState& st, const AncestorChartSettings& settings,
+                        const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice.
 void AncestorChart(KinwardState& st);

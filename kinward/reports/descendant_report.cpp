@@ -142,16 +142,9 @@ private:
 
     // Step 2.
     bool start() {
-        const std::uint8_t form = st_.colours().formText();
         if (screen_) {
             st_.screen.clear(st_.colours().dataText());
             w_.colour(st_.colours().dataText());
-        } else if (printer_) {
-            st_.screen.locate(19, 1);
-            st_.screen.color(form);
-            st_.screen.print("Set paper to top of form, then push <enter> ");
-            st_.screen.readLine();
-            st_.screen.at(21, 1, "Push ESC to stop printing", form);
         }
         heading();
         return !stopped();
@@ -533,9 +526,18 @@ private:
 
 namespace {
 
-Status PrintOutline(KinwardState& st, const DescendantSettings& settings, Descent& d) {
-    ReportOutput out = OpenReportOutput(st, OutlinePages(st));
-    if (!out.ok()) return Status::failure(out.channel ? out.channel->error() : "the output was not opened");
+// On the printer the menu's run waits for the paper to be set; a run from
+// settings has nobody at the keyboard to wait for.
+void SetPaper(KinwardState& st) {
+    const std::uint8_t form = st.colours().formText();
+    st.screen.locate(19, 1);
+    st.screen.color(form);
+    st.screen.print("Set paper to top of form, then push <enter> ");
+    st.screen.readLine();
+    st.screen.at(21, 1, "Push ESC to stop printing", form);
+}
+
+Status PrintOutline(KinwardState& st, ReportOutput& out, const DescendantSettings& settings, Descent& d) {
     if (settings.linesPerPage > 5) out.linesPerPage = settings.linesPerPage;
     const int lineLength = out.screen ? kScreenLineLength : settings.lineLength;
     ReportWriter w(st, out);
@@ -550,7 +552,7 @@ std::optional<DescendantSettings> AskDescendantReport(KinwardState& st) {
     return AskSettings(st, d);
 }
 
-Status RunDescendantReport(KinwardState& st, const DescendantSettings& settings) {
+Status RunDescendantReport(KinwardState& st, const DescendantSettings& settings, const OpenOutput& open) {
     if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
     if (st.files.readPerson(settings.person).spouses[0].none())
         return Status::failure("This person has no children to print");
@@ -561,13 +563,19 @@ Status RunDescendantReport(KinwardState& st, const DescendantSettings& settings)
         d.r = SearchComparisonLine(st.files, st.next, settings.person, settings.relationshipsTo, d.records);
         if (!d.r) return Status::failure("did not find a relationship between them");
     }
-    return PrintOutline(st, settings, d);
+    ReportOutput out = open(st, OutlinePages(st));
+    if (!out.ok()) return OutputNotOpened(out);
+    return PrintOutline(st, out, settings, d);
 }
 
 void DescendantReport(KinwardState& st) {
     Descent d;
-    if (const std::optional<DescendantSettings> settings = AskSettings(st, d))
-        static_cast<void>(PrintOutline(st, *settings, d));
+    const std::optional<DescendantSettings> settings = AskSettings(st, d);
+    if (!settings) return;
+    ReportOutput out = OpenReportOutput(st, OutlinePages(st));
+    if (!out.ok()) return;
+    if (st.output.kind() == OutputDevice::Kind::Printer) SetPaper(st);
+    static_cast<void>(PrintOutline(st, out, *settings, d));
 }
 
 }  // namespace kw

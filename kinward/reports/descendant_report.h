@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "kinward/kinward_state.h"
+#include "kinward/reports/report_pages.h"
 #include "platform/status.h"
 
 namespace kw {
@@ -38,10 +39,11 @@ struct DescendantSettings {
 // report (or a refusal has been shown).
 std::optional<DescendantSettings> AskDescendantReport(KinwardState& st);
 
-// The outline on the program's output device. A person without children or
-// a relationship person outside the descent is refused with its reason
-// (on the screen too); a failed output is shown on row 25 and returned.
-Status RunDescendantReport(KinwardState& st, const DescendantSettings& settings);
+// The outline on the program's output device, opened with `open` once the
+// settings have passed. A person without children, or a relationship person
+// outside the descent, is refused with the reason before anything is
+// opened; a failed output is shown on row 25 and returned.
+Status RunDescendantReport(KinwardState& st, const DescendantSettings& settings, const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice: the questions, then the outline.
 void DescendantReport(KinwardState& st);

@@ -541,10 +541,7 @@ Status DrawChart(KinwardState& st, TreeSettings settings, ReportOutput& out) {
     return w.finish();
 }
 
-// Paper and disk output is opened before the chart's questions.
-ReportOutput OpenChartOutput(KinwardState& st) {
-    return ToScreen(st) ? ReportOutput{} : OpenReportOutput(st, {kPageLines, kPageLines});
-}
+constexpr PageLengths kChartPages{kPageLines, kPageLines};
 
 }  // namespace
 
@@ -571,18 +568,25 @@ std::optional<TreeSettings> AskTreeChart(KinwardState& st) {
     return settings;
 }
 
-Status RunTreeChart(KinwardState& st, const TreeSettings& settings) {
+Status RunTreeChart(KinwardState& st, const TreeSettings& settings, const OpenOutput& open) {
     if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
     if (MarriagesOf(st.files.readPerson(settings.person)).empty())
         return Status::failure("This person has no spouse or children to print");
-    ReportOutput out = OpenChartOutput(st);
-    if (!ToScreen(st) && !out.ok()) return Status::failure(out.channel ? out.channel->error() : "the output was not opened");
+    ReportOutput out;
+    if (!ToScreen(st)) {
+        out = open(st, kChartPages);
+        if (!out.ok()) return OutputNotOpened(out);
+    }
     return DrawChart(st, settings, out);
 }
 
 void TreeChart(KinwardState& st) {
-    ReportOutput out = OpenChartOutput(st);
-    if (!ToScreen(st) && !out.ok()) return;
+    // Paper and disk output is opened before the chart's questions.
+    ReportOutput out;
+    if (!ToScreen(st)) {
+        out = OpenReportOutput(st, kChartPages);
+        if (!out.ok()) return;
+    }
     if (const std::optional<TreeSettings> settings = AskTreeChart(st)) static_cast<void>(DrawChart(st, *settings, out));
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/database/records.h"
 #include "kinward/kinward_state.h"
+#include "kinward/reports/report_pages.h"
 #include "platform/status.h"
 
 namespace kw {
@@ -58,10 +59,11 @@ std::string SpouseNameCase(std::string_view name);
 // Nothing when the chart ends (a refusal has been shown).
 std::optional<TreeSettings> AskTreeChart(KinwardState& st);
 
-// The chart from its settings on the program's output device. A person
+// The chart from its settings on the program's output device, paper and
+// disk opened with `open` once the settings have passed. A person
 // without marriages is refused with the reason; a failed output, or
 // SIDEWAYS.DTA missing, is shown as in the menu's run and returned.
-Status RunTreeChart(KinwardState& st, const TreeSettings& settings);
+Status RunTreeChart(KinwardState& st, const TreeSettings& settings, const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice.
 void TreeChart(KinwardState& st);

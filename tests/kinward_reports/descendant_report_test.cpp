@@ -173,7 +173,7 @@ TEST(DescendantReport, EscWhilePrintingEndsThePrinterPage) {
     DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Printer);
-    rig.keys().press(Enter).interrupt(kw::keys::Esc);  // paper set, then Esc while Adam prints
+    rig.keys().interrupt(kw::keys::Esc);  // Esc while Adam prints
     ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam}));
     const std::string printed = rig.printer();
     EXPECT_NE(printed.find("* Adam Root"), std::string::npos);
@@ -191,8 +191,7 @@ TEST(DescendantReport, OnThePrinterEachPageWaitsForTheNextSheetWhenAsked) {
         DescendantRig rig([&](kw::Options& o) { o.setNumber(kw::Setting::PauseAfterPage, pause); });
         const auto f = rig.family();
         rig.device(OutputDevice::Kind::Printer);
-        // Every answer offered but 6 lines a page; the paper is set.
-        rig.keys().press(Enter);
+        // Every answer offered but 6 lines a page.
         if (pause == 1) rig.keys().press(Enter, breaks);
         ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .linesPerPage = 6}));
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
