@@ -1,6 +1,7 @@
 #include "kwreport/book_text.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "common/reports/family_walk.h"
 
@@ -69,39 +70,76 @@ std::string Questions::askWord(int row, std::string_view question) {
     return st_.screen.readLine();
 }
 
-PageAnswers AskPageQuestions(KwReportState& st, Questions& q, PageQuestionLook look, int mostMargin) {
-    PageAnswers a;
-    const OutputDevice::Kind device = st.output.kind();
-    const bool screen = device == OutputDevice::Kind::Display;
-    const bool tabs = device == OutputDevice::Kind::DiskWithTabs;
-    std::string width = "80  ";
-    if (!screen) {
-        const char size = q.askLetter(9, "Regular size printing or Compressed or Unchanged (R,C,U)  ", 61, tabs ? "U" : "C");
-        if (size == 'C') {
-            a.style = PrintStyle::Compressed;
-            a.sendStyle = st.options.codes(PrintStyle::Compressed)[0] > 0;
-            width = "132 ";
-        } else if (size == 'R') {
-            a.sendStyle = st.options.codes(PrintStyle::Regular)[0] > 0;
-        }
-        if (tabs) width = "9999";
-    } else {
-        width = "79 ";
-    }
-    const int margin = AnswerNumber(q.ask(10, "Number of spaces for left margin ", 35, screen || tabs ? "0 " : "5 "));
-    a.layout.margin = std::string(static_cast<std::size_t>(std::clamp(margin, 0, mostMargin)), ' ');
-    // The width offered is what the margin leaves, in three characters.
+std::string OfferedWidth(DeviceKind device, char size, int margin) {
+    std::string width = "79 ";
+    if (device != DeviceKind::Display) width = device == DeviceKind::DiskWithTabs ? "9999" : size == 'C' ? "132 " : "80  ";
     if (margin > 0) width = FitField(std::to_string(std::abs(AnswerNumber(width) - margin)), 3);
-    a.layout.charsPerLine = AnswerNumber(q.ask(11, "Number of characters per line  ", 31, width));
-    if (a.layout.charsPerLine < 20) a.layout.charsPerLine = 80;
-    a.layout.linesPerPage = AnswerNumber(q.ask(12, "Number of lines per page  ", 31, screen ? "20  " : tabs ? "9999" : "57  "));
-    if (a.layout.linesPerPage < 10) a.layout.linesPerPage = 60;
-    if (!screen)
-        a.layout.pageNumbers = Yes(q.ask(13, "Do you want page numbers? (and an index) ", look.pageNumberColumn,
-                                         tabs ? look.pageNumbersWithTabs : "Y"));
-    if (a.layout.pageNumbers) a.layout.firstPage = AnswerNumber(q.ask(14, "Call the first page, page number ", 35, "1  "));
-    a.codeNumbers = Yes(q.ask(15, "Show code numbers? ", 22, "N"));
+    return width;
+}
+
+PageAnswers PageAnswersFrom(const PageQuestionAnswers& given, DeviceKind device, const Options& options, int mostMargin) {
+    PageAnswers a;
+    const bool screen = device == DeviceKind::Display;
+    if (!screen && given.size == 'C') {
+        a.style = PrintStyle::Compressed;
+        a.sendStyle = options.codes(PrintStyle::Compressed)[0] > 0;
+    } else if (!screen && given.size == 'R') {
+        a.sendStyle = options.codes(PrintStyle::Regular)[0] > 0;
+    }
+    a.layout.margin = std::string(static_cast<std::size_t>(std::clamp(given.margin, 0, mostMargin)), ' ');
+    a.layout.charsPerLine = given.width < 20 ? 80 : given.width;
+    a.layout.linesPerPage = given.lines < 10 ? 60 : given.lines;
+    a.layout.pageNumbers = !screen && given.pageNumbers;
+    if (a.layout.pageNumbers) a.layout.firstPage = given.firstPage;
+    a.codeNumbers = given.codeNumbers;
     return a;
+}
+
+PageAnswers AskPageQuestions(KwReportState& st, Questions& q, PageQuestionLook look, int mostMargin) {
+    PageQuestionAnswers t;
+    const DeviceKind device = st.output.kind();
+    const bool screen = device == DeviceKind::Display;
+    const bool tabs = device == DeviceKind::DiskWithTabs;
+    if (!screen) t.size = q.askLetter(9, "Regular size printing or Compressed or Unchanged (R,C,U)  ", 61, tabs ? "U" : "C");
+    t.margin = AnswerNumber(q.ask(10, "Number of spaces for left margin ", 35, screen || tabs ? "0 " : "5 "));
+    t.width = AnswerNumber(q.ask(11, "Number of characters per line  ", 31, OfferedWidth(device, t.size, t.margin)));
+    t.lines = AnswerNumber(q.ask(12, "Number of lines per page  ", 31, screen ? "20  " : tabs ? "9999" : "57  "));
+    t.pageNumbers = !screen && Yes(q.ask(13, "Do you want page numbers? (and an index) ", look.pageNumberColumn,
+                                         tabs ? look.pageNumbersWithTabs : "Y"));
+    if (t.pageNumbers) t.firstPage = AnswerNumber(q.ask(14, "Call the first page, page number ", 35, "1  "));
+    t.codeNumbers = Yes(q.ask(15, "Show code numbers? ", 22, "N"));
+    return PageAnswersFrom(t, device, st.options, mostMargin);
+}
+
+std::vector<ReportOption> PageOptions(PageQuestionLook look, int mostMargin) {
+    const std::string withTabs = Yes(look.pageNumbersWithTabs) ? "yes" : "no";
+    return {
+        ChoiceOption("size", {"regular", "compressed", "unchanged"}, "compressed",
+                     "print size (default with --device tabs: unchanged)"),
+        NumberOption("margin", 5, 0, mostMargin, "blanks for the left margin (default with --device tabs: 0)"),
+        NumberOption("width", 80, 20, 9999,
+                     "characters per line (default: what the margin leaves of 80, of 132 compressed, of 9999 "
+                     "with tabs)"),
+        NumberOption("lines", 57, 10, 9999, "lines per page (default with --device tabs: 9999)"),
+        YesNoOption("page-numbers", true,
+                    "page numbers, and an index may follow (default with --device tabs: " + withTabs + ")"),
+        NumberOption("first-page", 1, -9999, 9999, "the number of the first page"),
+        YesNoOption("code-numbers", false, "show code numbers"),
+    };
+}
+
+PageAnswers PageAnswersGiven(const ReportArguments& a, const Options& options, PageQuestionLook look, int mostMargin) {
+    const bool tabs = a.device == DeviceKind::DiskWithTabs;
+    PageQuestionAnswers t;
+    t.size = a.given("size") ? static_cast<char>(std::toupper(static_cast<unsigned char>(a.text("size")[0])))
+                             : tabs ? 'U' : 'C';
+    t.margin = a.given("margin") ? a.number("margin") : tabs ? 0 : 5;
+    t.width = a.given("width") ? a.number("width") : AnswerNumber(OfferedWidth(a.device, t.size, t.margin));
+    t.lines = a.given("lines") ? a.number("lines") : tabs ? 9999 : 57;
+    t.pageNumbers = a.given("page-numbers") ? a.yes("page-numbers") : !tabs || Yes(look.pageNumbersWithTabs);
+    t.firstPage = a.number("first-page");
+    t.codeNumbers = a.yes("code-numbers");
+    return PageAnswersFrom(t, a.device, options, mostMargin);
 }
 
 std::string BookText::placeOf(const RecordEvent& e) const { return RightTrimmed(st_.files.readEventPlace(e.place).place); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/database/data_file_set.h"
+#include "common/reports/report_command.h"
 #include "common/reports/person_lines.h"
 #include "common/settings/options.h"
 #include "kwreport/book_pages.h"
@@ -56,7 +57,28 @@ struct PageQuestionLook {
     int pageNumberColumn;
     const char* pageNumbersWithTabs;  // the answer offered for a file with tabs
 };
+// The page questions' answers as given, before the rules that turn them into
+// a layout (a width under 20 is 80, a page under 10 lines is 60 ...).
+struct PageQuestionAnswers {
+    char size = 'C';  // R regular, C compressed, anything else unchanged
+    int margin = 5;
+    int width = 80;
+    int lines = 57;
+    bool pageNumbers = true;
+    int firstPage = 1;
+    bool codeNumbers = false;
+};
+// The width the width question offers: what the margin leaves of the line,
+// in three characters.
+std::string OfferedWidth(DeviceKind device, char size, int margin);
+PageAnswers PageAnswersFrom(const PageQuestionAnswers& given, DeviceKind device, const Options& options, int mostMargin);
 PageAnswers AskPageQuestions(KwReportState& st, Questions& q, PageQuestionLook look, int mostMargin);
+// The page questions as command-line options, and their values (a default
+// that depends on the device or another answer worked out as the question
+// offers it).
+std::vector<ReportOption> PageOptions(PageQuestionLook look, int mostMargin);
+PageAnswers PageAnswersGiven(const ReportArguments& arguments, const Options& options, PageQuestionLook look,
+                             int mostMargin);
 
 // A marriage of the person in hand whose spouse is worth writing.
 struct WrittenSpouse {

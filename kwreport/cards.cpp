@@ -23,6 +23,7 @@ constexpr int kNameWidth = 40;
 constexpr std::size_t kMostAncestors = 2500;
 constexpr int kCardGenerations = 20;
 constexpr char kBackspace = 8;
+constexpr int kMostMargin = 200;
 
 // The statuses of a printer that may be printed on.
 bool CardPrinterReady(int status) {
@@ -46,10 +47,25 @@ void AppendField(std::string& line, std::string_view text, std::size_t width) {
     line.append(text).append(width - text.size(), ' ');
 }
 
+// A range starts within the file and may stop one past its last person.
+bool RangeTaken(int start, int stop, int persons) {
+    return start >= 1 && start <= persons && stop >= 1 && stop >= start && stop <= persons + 1;
+}
+
+// Descendants are printed from a person with a first marriage.
+bool HasFirstMarriage(KwReportState& st, int n) { return !st.files.readPerson(n).spouses[0].none(); }
+
 class Cards {
 public:
-    Cards(KwReportState& st, ReportWriter& out)
-        : st_(st), out_(out), screen_(out.toScreen()), names_(static_cast<std::size_t>(std::max(st.next.person, 0))) {
+    Cards(KwReportState& st, ReportWriter& out, const CardSettings& set)
+        : st_(st),
+          out_(out),
+          screen_(out.toScreen()),
+          margin_(static_cast<std::size_t>(set.margin), ' '),
+          codeNumbers_(set.codeNumbers),
+          reference_(set.reference),
+          sheetPause_(set.sheetPause),
+          names_(static_cast<std::size_t>(std::max(st.next.person, 0))) {
         switch (st.output.kind()) {
             case OutputDevice::Kind::Display: linesPerCard_ = 21; break;
             case OutputDevice::Kind::DiskWithTabs: linesPerCard_ = 5000; break;
@@ -57,9 +73,10 @@ public:
         }
     }
 
-    void askSettings();
     // The main prompt, until it is left empty or a batch or an error ends the module.
     void run();
+    // A batch whose answers are given.
+    void print(const CardSettings& set);
 
 private:
     enum class Go { On, End };
@@ -68,6 +85,10 @@ private:
     Go range();
     Go descendants();
     Go ancestors();
+    Go printOne(int n);
+    Go printRange(bool perCouple, int start, int stop);
+    Go printDescendants(int root);
+    Go printAncestors(int root);
     // Rows 22 and 23 blanked, the prompt on row 20 and a name field at column 40.
     std::string askBatchPerson(std::string_view prompt);
     // The person a typed text names: a number, or a name searched. 0 when
@@ -127,6 +148,7 @@ private:
     std::string margin_;
     bool codeNumbers_ = false;
     bool reference_ = false;
+    bool sheetPause_ = true;
     bool pausePerCard_ = false;
     int used_ = 0;
     std::vector<std::optional<ShownName>> names_;  // by person number
@@ -135,21 +157,24 @@ private:
     std::string cardName_;
 };
 
-void Cards::askSettings() {
-    Screen& s = st_.screen;
-    const std::uint8_t colour = st_.colours().formText();
+// The margin (not on the screen), code numbers and references, asked once.
+CardSettings AskCardSettings(KwReportState& st, bool screen) {
+    CardSettings set;
+    Screen& s = st.screen;
+    const std::uint8_t colour = st.colours().formText();
     s.clear(colour);
     s.at(2, 34, " 3 by 5 Cards ", colour);
     s.color(colour);
-    if (!screen_) {
+    if (!screen) {
         s.newLine();
         s.newLine();
         s.print("How many spaces for left margin?  ");
-        margin_ = std::string(static_cast<std::size_t>(std::clamp(AnswerNumber(s.readLine()), 0, 200)), ' ');
+        set.margin = std::clamp(AnswerNumber(s.readLine()), 0, kMostMargin);
     }
-    Questions q(st_);
-    codeNumbers_ = Yes(q.ask(5, "Do you want each person's code number printed?", 50, "N"));
-    reference_ = Yes(q.ask(6, "Do you want the " + st_.options.refLabel() + " field printed?", 45, "N"));
+    Questions q(st);
+    set.codeNumbers = Yes(q.ask(5, "Do you want each person's code number printed?", 50, "N"));
+    set.reference = Yes(q.ask(6, "Do you want the " + st.options.refLabel() + " field printed?", 45, "N"));
+    return set;
 }
 
 void Cards::run() {
@@ -191,6 +216,10 @@ Cards::Go Cards::onePerson(const std::string& typed) {
     const int n = chosen(typed);
     if (n == 0) return Go::On;
     if (n < 0) return invalidNumber();
+    return printOne(n);
+}
+
+Cards::Go Cards::printOne(int n) {
     if (screen_) {
         for (int i = 0; i < 4; ++i) out_.endLine();
     }
@@ -211,10 +240,16 @@ Cards::Go Cards::range() {
     const int persons = st_.next.person - 1;
     const int start = AnswerNumber(q.ask(23, "Start with person number ", 27, FitField("1", 5)));
     const int stop = AnswerNumber(q.ask(24, "Stop with person number ", 27, FitField(std::to_string(persons), 5)));
-    if (start < 1 || start > persons || stop < 1 || stop < start || stop > persons + 1) {
+    if (!RangeTaken(start, stop, persons)) {
         st_.console.beep();
         return Go::End;
     }
+    return printRange(perCouple, start, stop);
+}
+
+Cards::Go Cards::printRange(bool perCouple, int start, int stop) {
+    Screen& s = st_.screen;
+    const std::uint8_t colour = st_.colours().formText();
     s.at(kRows, 5, "Push ESC to cancel printing", colour);
     if (screen_) s.clear(colour);
     pausePerCard_ = true;
@@ -253,12 +288,16 @@ Cards::Go Cards::descendants() {
     const int root = chosen(RightTrimmed(typed));
     if (root == 0) return Go::On;
     if (root < 0) return invalidNumber();
-    if (st_.files.readPerson(root).spouses[0].none()) {
+    if (!HasFirstMarriage(st_, root)) {
         s.at(kPromptRow + 1, 1, "This person has no spouse or children to print", colour);
         st_.console.pause(4000);
         return Go::End;
     }
-    s.at(24, 2, "Push ESC to cancel printing", colour);
+    return printDescendants(root);
+}
+
+Cards::Go Cards::printDescendants(int root) {
+    st_.screen.at(24, 2, "Push ESC to cancel printing", st_.colours().formText());
     pausePerCard_ = true;
     DescendantWalk walk(st_.files, root, kCardGenerations);
     while (walk.next()) {
@@ -274,8 +313,6 @@ Cards::Go Cards::descendants() {
 }
 
 Cards::Go Cards::ancestors() {
-    Screen& s = st_.screen;
-    const std::uint8_t colour = st_.colours().formText();
     const std::string typed = askBatchPerson(" Print cards for ANCESTORS of" + std::string(40, ' '));
     if (IsBlank(typed)) return Go::End;
     int root = AnswerNumber(std::string_view(typed).substr(0, 5));
@@ -287,7 +324,11 @@ Cards::Go Cards::ancestors() {
         st_.console.beep();
         return Go::End;
     }
-    s.at(19, 1, "Please wait - reading ancestors", colour);
+    return printAncestors(root);
+}
+
+Cards::Go Cards::printAncestors(int root) {
+    st_.screen.at(19, 1, "Please wait - reading ancestors", st_.colours().formText());
     st_.console.present();
     pausePerCard_ = true;
     // Numbers up to 2^31 - 1 keep 2n + 1 within 32 bits.
@@ -302,6 +343,15 @@ Cards::Go Cards::ancestors() {
         if (card(inFile, p, Known{}) == Go::End) return Go::End;
     }
     return Go::On;
+}
+
+void Cards::print(const CardSettings& set) {
+    switch (set.batch) {
+        case CardBatch::OnePerson: static_cast<void>(printOne(set.person)); break;
+        case CardBatch::Range: static_cast<void>(printRange(!set.eachPerson, set.first, set.last)); break;
+        case CardBatch::Descendants: static_cast<void>(printDescendants(set.person)); break;
+        case CardBatch::Ancestors: static_cast<void>(printAncestors(set.person)); break;
+    }
 }
 
 bool Cards::interrupted() {
@@ -493,7 +543,7 @@ Cards::Go Cards::endCard(int lineEnds) {
         return key == keys::Esc ? Go::End : Go::On;
     }
     for (int i = 0; i < lineEnds; ++i) out_.endLine();
-    if (pausePerCard_ && st_.output.kind() == OutputDevice::Kind::Printer) {
+    if (pausePerCard_ && sheetPause_ && st_.output.kind() == OutputDevice::Kind::Printer) {
         s.blankRow(23, colour);
         s.blankRow(24, colour);
         s.at(23, 22, "Insert next page and push Enter (or Esc to quit)", colour);
@@ -512,10 +562,60 @@ void ThreeByFiveCards(KwReportState& st) {
     ReportWriter out(st, output);
     // The report meets persons and marriages many times over; nothing is written to the files.
     const RecordsKept kept(st.files);
-    Cards cards(st, out);
-    cards.askSettings();
+    Cards cards(st, out, AskCardSettings(st, out.toScreen()));
     cards.run();
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
+}
+
+void RunCards(KwReportState& st, ReportOutput& output, const CardSettings& settings) {
+    ReportWriter out(st, output);
+    const RecordsKept kept(st.files);
+    Cards(st, out, settings).print(settings);
+    static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
+}
+
+ReportDescription CardsDescription() {
+    return {"cards", '3', "3 by 5 cards: one person, a range of numbers, or the descendants or ancestors of one",
+            {
+                NumberOption("margin", 0, 0, kMostMargin, "blanks for the left margin"),
+                YesNoOption("code-numbers", false, "each person's code number"),
+                YesNoOption("reference", false, "the reference field"),
+                ChoiceOption("batch", {"person", "range", "descendants", "ancestors"}, "person",
+                             "the cards of one person, a range of numbers, descendants or ancestors"),
+                PersonOption("person", "the person, or whose descendants or ancestors (not for a range)", false),
+                YesNoOption("each-person", false, "a range: a card for each husband and each wife, not one a couple"),
+                NumberOption("from", 1, 1, 99999, "a range: the first person number"),
+                NumberOption("to", 0, 0, 99999, "a range: the last person number (0: the last in the file)"),
+            }};
+}
+
+ReportOutcome CardSettingsGiven(KwReportState& st, const ReportArguments& a, CardSettings& set) {
+    set.margin = a.number("margin");
+    set.codeNumbers = a.yes("code-numbers");
+    set.reference = a.yes("reference");
+    set.sheetPause = false;
+    const std::string& batch = a.text("batch");
+    set.batch = batch == "range"         ? CardBatch::Range
+                : batch == "descendants" ? CardBatch::Descendants
+                : batch == "ancestors"   ? CardBatch::Ancestors
+                                         : CardBatch::OnePerson;
+    if (set.batch == CardBatch::Range) {
+        const int persons = st.next.person - 1;
+        set.eachPerson = a.yes("each-person");
+        set.first = a.number("from");
+        set.last = a.given("to") ? a.number("to") : persons;
+        if (!RangeTaken(set.first, set.last, persons))
+            return ReportOutcome::refused("the range " + std::to_string(set.first) + " to " + std::to_string(set.last) +
+                                          " is not within the file's " + std::to_string(persons) + " persons");
+        return ReportOutcome::done();
+    }
+    if (!a.given("person")) return ReportOutcome::refused("the cards of --batch " + batch + " need --person N|NAME");
+    const NamedPerson person = PersonNamed(st, a.text("person"));
+    if (person.number == 0) return ReportOutcome::refused(person.problem);
+    set.person = person.number;
+    if (set.batch == CardBatch::Descendants && !HasFirstMarriage(st, set.person))
+        return ReportOutcome::refused("This person has no spouse or children to print");
+    return ReportOutcome::done();
 }
 
 }  // namespace kw

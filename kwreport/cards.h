@@ -1,4 +1,5 @@
 #pragma once
+#include "common/reports/report_command.h"
 #include "kwreport/kwreport_state.h"
 
 namespace kw {
@@ -10,5 +11,29 @@ namespace kw {
 // descendants or all the ancestors of a person, until the prompt is left
 // empty.
 void ThreeByFiveCards(KwReportState& st);
+
+// Which cards one run prints.
+enum class CardBatch { OnePerson, Range, Descendants, Ancestors };
+
+// The answers of the cards' questions for one batch.
+struct CardSettings {
+    int margin = 0;  // blanks before every line (paper and disk)
+    bool codeNumbers = false;
+    bool reference = false;
+    CardBatch batch = CardBatch::OnePerson;
+    int person = 0;            // the person, or whose descendants or ancestors
+    bool eachPerson = false;   // a range: a card for each person, not one a couple
+    int first = 1, last = 0;   // a range of person numbers
+    // On the printer, a batch waits for the next sheet after each card (no
+    // one stands at the printer of a run from the command line).
+    bool sheetPause = true;
+};
+
+// One batch of cards on an opened output.
+void RunCards(KwReportState& st, ReportOutput& output, const CardSettings& settings);
+
+// The cards on the command line.
+ReportDescription CardsDescription();
+ReportOutcome CardSettingsGiven(KwReportState& st, const ReportArguments& arguments, CardSettings& settings);
 
 }  // namespace kw

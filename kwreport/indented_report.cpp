@@ -54,50 +54,54 @@ std::string Numeral(int list, std::size_t s) {
     }
 }
 
-enum class MessageMode { None, All, Starred };
+constexpr PageQuestionLook kPageLook{46, "Y"};
 
-struct Settings {
-    bool wholeWords = false;
-    std::string birthWord = "b.";
-    std::string deathWord = "d.";
-    std::string burialWord = "bur.";
-    std::string occupationWord = "occ.";
+// The words the settings write.
+struct Words {
+    std::string birth = "b.";
+    std::string death = "d.";
+    std::string burial = "bur.";
+    std::string occupation = "occ.";
     int advance = 3;
-    MessageMode messages = MessageMode::None;
-    bool reference = false;
-    bool occupation = false;
-    int generations = kDefaultGenerations;
-    PageAnswers page;
 };
 
-Settings AskSettings(KwReportState& st) {
-    Settings set;
+Words WordsOf(const IndentedSettings& set) {
+    Words w;
+    if (set.wholeWords) w = {"born", "died", "buried", "occupation", 5};
+    if (set.occupationWord) w.occupation = *set.occupationWord;
+    return w;
+}
+
+// The occupation label as its question shows it, leading blanks dropped.
+std::string OccupationQuestion(const Options& o) {
+    const std::string label = o.occupationLabel();
+    const std::size_t first = label.find_first_not_of(' ');
+    return label.substr(first == std::string::npos ? label.size() : first);
+}
+
+// A label other than "OCCUPATION:" has its abbreviation asked for.
+bool OccupationWordAsked(const Options& o) { return UpperAscii(Trimmed(o.occupationLabel())) != "OCCUPATION:"; }
+
+}  // namespace
+
+IndentedSettings AskIndentedSettings(KwReportState& st) {
+    IndentedSettings set;
     Questions q(st);
     set.wholeWords = q.askLetter(6, "Abbreviate to b. and d. or use Whole words born and died  A or W ", 68, "A") == 'W';
-    if (set.wholeWords) {
-        set.birthWord = "born";
-        set.deathWord = "died";
-        set.burialWord = "buried";
-        set.occupationWord = "occupation";
-        set.advance = 5;
-    }
     switch (q.askLetter(7, "Include which message lines?  A=All  N=None  * = only *   ", 60, "N")) {
-        case 'A': case 'Y': set.messages = MessageMode::All; break;
-        case '*': set.messages = MessageMode::Starred; break;
-        default: set.messages = MessageMode::None; break;
+        case 'A': case 'Y': set.messages = IndentedMessages::All; break;
+        case '*': set.messages = IndentedMessages::Starred; break;
+        default: set.messages = IndentedMessages::None; break;
     }
-    set.page = AskPageQuestions(st, q, {46, "Y"}, kBufferSize);
-    set.page.layout.marginOnPageNumber = false;
+    set.page = AskPageQuestions(st, q, kPageLook, kBufferSize);
     set.reference = Yes(q.ask(16, "Show " + st.options.refLabel() + "? ", 22, "N"));
-    const std::string label5 = st.options.occupationLabel();
-    const std::size_t first = label5.find_first_not_of(' ');
-    set.occupation = Yes(q.ask(17, "Show " + label5.substr(first == std::string::npos ? label5.size() : first), 22, "N"));
-    if (set.occupation && UpperAscii(Trimmed(label5)) != "OCCUPATION:") {
+    set.occupation = Yes(q.ask(17, "Show " + OccupationQuestion(st.options), 22, "N"));
+    if (set.occupation && OccupationWordAsked(st.options)) {
         Screen& s = st.screen;
         s.color(st.colours().formText());
         s.newLine();
         s.newLine();
-        s.print("Use what abbreviation for " + label5 + "? ");
+        s.print("Use what abbreviation for " + st.options.occupationLabel() + "? ");
         set.occupationWord = s.readLine();
     }
     set.generations = AnswerNumber(q.ask(20, "Print how many generations? (2-10) ", 39, "9 "));
@@ -108,13 +112,56 @@ Settings AskSettings(KwReportState& st) {
     return set;
 }
 
+ReportDescription IndentedDescription() {
+    ReportDescription d{"indented", 'I', "the descendants of one person as an indented outline", {}};
+    d.options = {
+        PersonOption("person", "whose descendants"),
+        ChoiceOption("words", {"abbreviated", "whole"}, "abbreviated", "b. and d., or whole words born and died"),
+        ChoiceOption("messages", {"all", "none", "starred"}, "none", "which message lines"),
+    };
+    for (ReportOption& o : PageOptions(kPageLook, kBufferSize)) d.options.push_back(std::move(o));
+    for (ReportOption& o : std::vector<ReportOption>{
+             YesNoOption("reference", false, "show the reference field"),
+             YesNoOption("occupation", false, "show the occupation field"),
+             TextOption("occupation-word", "",
+                        "the abbreviation for an occupation label other than OCCUPATION: (default: occ., or "
+                        "occupation with whole words)"),
+             NumberOption("generations", kDefaultGenerations, 2, kMostGenerations, "how many generations"),
+             IndexOption(),
+         })
+        d.options.push_back(std::move(o));
+    return d;
+}
+
+ReportOutcome IndentedSettingsGiven(KwReportState& st, const ReportArguments& a, IndentedSettings& set) {
+    const NamedPerson person = PersonNamed(st, a.text("person"));
+    if (person.number == 0) return ReportOutcome::refused(person.problem);
+    set.person = person.number;
+    set.wholeWords = a.text("words") == "whole";
+    const std::string& messages = a.text("messages");
+    set.messages = messages == "all" ? IndentedMessages::All
+                   : messages == "starred" ? IndentedMessages::Starred
+                                           : IndentedMessages::None;
+    set.page = PageAnswersGiven(a, st.options, kPageLook, kBufferSize);
+    set.reference = a.yes("reference");
+    set.occupation = a.yes("occupation");
+    if (a.given("occupation-word") || (set.occupation && OccupationWordAsked(st.options)))
+        set.occupationWord = a.text("occupation-word");
+    set.generations = a.number("generations");
+    set.index = IndexGiven(a);
+    return ReportOutcome::done();
+}
+
+namespace {
+
 class Indented {
 public:
-    Indented(KwReportState& st, BookPages& pages, const Settings& set)
+    Indented(KwReportState& st, BookPages& pages, const IndentedSettings& set)
         : st_(st),
           pages_(pages),
           out_(pages.writer()),
           set_(set),
+          words_(WordsOf(set)),
           text_(st, out_, kBufferSize, BookText::Dates::RightTrimmed, {kTextFileLimit, false}),
           buffer_(text_.buffer()),
           indexed_(set.page.layout.pageNumbers && st.output.kind() != OutputDevice::Kind::Display) {}
@@ -131,7 +178,8 @@ private:
     KwReportState& st_;
     BookPages& pages_;
     ReportWriter& out_;
-    const Settings& set_;
+    const IndentedSettings& set_;
+    Words words_;
     BookText text_;
     ParagraphBuffer& buffer_;
     bool indexed_;
@@ -188,17 +236,17 @@ void Indented::assemble(const PersonRecord& p) {
         buffer_.write(std::string(1, static_cast<char>(st_.options.numberSign())) + p.number);
         buffer_.oneBlank();
     }
-    text_.event(set_.birthWord, set_.advance, p.events[PersonRecord::Born]);
-    if (set_.occupation) text_.field(set_.occupationWord, p.occupation);
+    text_.event(words_.birth, words_.advance, p.events[PersonRecord::Born]);
+    if (set_.occupation) text_.field(words_.occupation, p.occupation);
     // Step 6: the marriages; step 7: his first name before his death.
     const bool anySpouse = marriages(p);
-    const BookText::DeathWord died = text_.deathAfterSpouses(p, anySpouse, set_.deathWord, set_.advance);
+    const BookText::DeathWord died = text_.deathAfterSpouses(p, anySpouse, words_.death, words_.advance);
     // Step 8.
     death(p, died.word, died.advance);
     // Step 9: his message lines.
-    if (set_.messages != MessageMode::None) {
+    if (set_.messages != IndentedMessages::None) {
         if (buffer_.commaToPeriod()) buffer_.moveBy(1);
-        text_.messages(p, set_.messages == MessageMode::Starred ? MessageChoice::Starred : MessageChoice::All);
+        text_.messages(p, set_.messages == IndentedMessages::Starred ? MessageChoice::Starred : MessageChoice::All);
     }
 }
 
@@ -206,7 +254,7 @@ void Indented::assemble(const PersonRecord& p) {
 // one blank after it.
 void Indented::death(const PersonRecord& p, std::string_view word, int advance) {
     text_.event(word, advance, p.events[PersonRecord::Died]);
-    text_.event(set_.burialWord, set_.advance + 2, p.events[PersonRecord::Buried]);
+    text_.event(words_.burial, words_.advance + 2, p.events[PersonRecord::Buried]);
 }
 
 bool Indented::marriages(const PersonRecord& p) {
@@ -235,9 +283,9 @@ bool Indented::marriages(const PersonRecord& p) {
         buffer_.item(text_.date(married));
         const std::string place = text_.placeOf(married);
         if (!place.empty()) buffer_.item("in " + place);
-        text_.event(set_.birthWord, set_.advance, spouse.events[PersonRecord::Born]);
-        if (set_.occupation) text_.field(set_.occupationWord, spouse.occupation);
-        death(spouse, set_.deathWord, set_.advance);
+        text_.event(words_.birth, words_.advance, spouse.events[PersonRecord::Born]);
+        if (set_.occupation) text_.field(words_.occupation, spouse.occupation);
+        death(spouse, words_.death, words_.advance);
     }
     written_ = list.spouses;
     return !written_.empty();
@@ -248,16 +296,23 @@ bool Indented::marriages(const PersonRecord& p) {
 void IndentedReport(KwReportState& st) {
     StartingPerson start = AskDescendantsOf(st);
     if (start.person == 0) return;
-    const Settings set = AskSettings(st);
-    ReportWriter out(st, start.output);
+    IndentedSettings set = AskIndentedSettings(st);
+    set.person = start.person;
+    RunIndentedReport(st, start.output, set);
+}
+
+void RunIndentedReport(KwReportState& st, ReportOutput& output, const IndentedSettings& set) {
+    ReportWriter out(st, output);
     // The report meets persons and marriages many times over; nothing is written to the files.
     const RecordsKept kept(st.files);
     if (set.page.sendStyle) out.style(set.page.style);
-    BookPages pages(st, out, set.page.layout);
+    BookLayout layout = set.page.layout;
+    layout.marginOnPageNumber = false;
+    BookPages pages(st, out, layout);
     ShowEscToCancel(st);
 
     Indented report(st, pages, set);
-    if (report.run(start.person) && pages.finish()) PrintIndexAfterReport(st, out);
+    if (report.run(set.person) && pages.finish()) PrintIndexAfterReport(st, out, set.index);
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 

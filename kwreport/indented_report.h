@@ -1,5 +1,11 @@
 #pragma once
+#include <optional>
+#include <string>
+
+#include "common/reports/report_command.h"
+#include "kwreport/book_text.h"
 #include "kwreport/kwreport_state.h"
+#include "kwreport/sorted_index.h"
 
 namespace kw {
 
@@ -11,5 +17,31 @@ namespace kw {
 // with the spouses' details, death and burial, message lines. Paged output
 // can carry page numbers, and then the sorted name index follows.
 void IndentedReport(KwReportState& st);
+
+enum class IndentedMessages { None, All, Starred };
+
+// Every answer the report's questions gather.
+struct IndentedSettings {
+    int person = 0;           // whose descendants
+    bool wholeWords = false;  // born and died, not b. and d.
+    IndentedMessages messages = IndentedMessages::None;
+    PageAnswers page;
+    bool reference = false;
+    bool occupation = false;
+    // Typed when the occupation label is not "OCCUPATION:"; otherwise occ. or occupation.
+    std::optional<std::string> occupationWord;
+    int generations = 9;  // 2 to 10
+    IndexAfterReport index = IndexAfterReport::Ask;
+};
+
+// The questions after the person, on the screen as the menu asks them.
+IndentedSettings AskIndentedSettings(KwReportState& st);
+// The report from its settings on an opened output.
+void RunIndentedReport(KwReportState& st, ReportOutput& output, const IndentedSettings& settings);
+
+// The report on the command line.
+ReportDescription IndentedDescription();
+// The settings the arguments give; the person named is found in the files.
+ReportOutcome IndentedSettingsGiven(KwReportState& st, const ReportArguments& arguments, IndentedSettings& settings);
 
 }  // namespace kw

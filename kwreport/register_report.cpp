@@ -34,37 +34,22 @@ constexpr std::array<std::string_view, kMostGenerations> kGenerationWords{
     "Eighth",     "Ninth",      "Tenth",       "Eleventh",   "Twelfth",    "Thirteenth", "Fourteenth",
     "Fifthteenth", "Sixteenth", "Seventeenth", "Eighteenth", "Nineteenth", "Twentieth"};
 
-enum class ChildNames { First, FirstAndMiddle, Whole };
-enum class MessageMode { None, All, Starred, Unformatted };
-enum class Shown { No, Yes, IfBirthUnknown };
+constexpr PageQuestionLook kPageLook{43, "N"};
 
-struct LabelledEvent {
-    Shown shown = Shown::No;
-    std::string word;
-};
-
-struct LabelledField {
-    bool shown = false;
-    std::string word;
-};
-
-struct Settings {
-    ChildNames childNames = ChildNames::FirstAndMiddle;
-    bool wholeWords = false;
-    std::string birthWord = "b.";
-    std::string deathWord = "d.";
-    std::string burialWord = "bur.";
+// The words the settings write.
+struct Words {
+    std::string birth = "b.";
+    std::string death = "d.";
+    std::string burial = "bur.";
     int advance = 3;
-    MessageMode messages = MessageMode::None;
-    bool spouseMessages = false;
-    bool generationWords = true;
-    LabelledEvent baptism;  // the first labelled event
-    LabelledEvent burial;   // the second
-    LabelledEvent other;    // the third
-    LabelledField reference;
-    LabelledField occupation;
-    PageAnswers page;
 };
+
+Words WordsOf(bool wholeWords) { return wholeWords ? Words{"born", "died", "buried", 5} : Words{}; }
+
+// The second and third labelled events are asked about unless their labels
+// are the burial and "other" of a new options file.
+bool BurialLabelIsBurial(const Options& o) { return UpperAscii(Trimmed(o.buriedLabel())).starts_with("BUR"); }
+bool OtherLabelAsked(const Options& o) { return !UpperAscii(Trimmed(o.otherLabel())).starts_with("OTH"); }
 
 // A spouse's name before his message lines: up to its first blank, the first
 // 7 characters when it begins with one.
@@ -73,10 +58,12 @@ std::string SpouseFirstName(const PersonRecord& spouse) {
     return blank == 0 ? spouse.name.substr(0, 7) : spouse.name.substr(0, blank);
 }
 
+}  // namespace
+
 // --- The questions -------------------------------------------------------
 
-Settings AskSettings(KwReportState& st) {
-    Settings set;
+RegisterSettings AskRegisterSettings(KwReportState& st) {
+    RegisterSettings set;
     Questions q(st);
     const Options& o = st.options;
     const bool screen = st.output.kind() == OutputDevice::Kind::Display;
@@ -87,24 +74,18 @@ Settings AskSettings(KwReportState& st) {
         default: set.childNames = ChildNames::First; break;
     }
     set.wholeWords = q.askLetter(5, "Abbreviate to b. and d. or use Whole words born and died  A or W ", 68, "A") == 'W';
-    if (set.wholeWords) {
-        set.birthWord = "born";
-        set.deathWord = "died";
-        set.burialWord = "buried";
-        set.advance = 5;
-    }
     switch (q.askLetter(6, "Include which message lines?  A=All  N=None  *=only *  U=Unformatted ", 72, "N")) {
-        case 'A': case 'Y': set.messages = MessageMode::All; break;
-        case '*': set.messages = MessageMode::Starred; break;
-        case 'U': set.messages = MessageMode::Unformatted; break;
-        default: set.messages = MessageMode::None; break;
+        case 'A': case 'Y': set.messages = RegisterMessages::All; break;
+        case '*': set.messages = RegisterMessages::Starred; break;
+        case 'U': set.messages = RegisterMessages::Unformatted; break;
+        default: set.messages = RegisterMessages::None; break;
     }
-    if (set.messages != MessageMode::None)
+    if (set.messages != RegisterMessages::None)
         set.spouseMessages = q.askLetter(7, "Print spouse messages also?   Y or N     ", 55, "N") == 'Y';
     set.generationWords =
         q.askLetter(8, "Label the generations, e.g. second, third, etc. or only say Next (L or N) ", 76, "L") != 'N';
 
-    set.page = AskPageQuestions(st, q, {43, "N"}, kBufferSize);
+    set.page = AskPageQuestions(st, q, kPageLook, kBufferSize);
 
     const std::string label1 = o.baptizedLabel();
     const std::string answer1 =
@@ -114,13 +95,13 @@ Settings AskSettings(KwReportState& st) {
         set.baptism.word = q.askWord(16, "Use what word or abbreviation for " + label1 + "? ");
     }
     const std::string label2 = o.buriedLabel();
-    if (UpperAscii(Trimmed(label2)).starts_with("BUR")) {
-        set.burial = {Shown::Yes, set.burialWord};
+    if (BurialLabelIsBurial(o)) {
+        set.burial = {Shown::Yes, WordsOf(set.wholeWords).burial};
     } else if (UpperAscii(q.ask(17, "Show " + label2 + " date and location?  ", 50, "Y")) != "N") {
         set.burial = {Shown::Yes, q.askWord(17, "Use what word or abbreviation for " + label2 + "? ")};
     }
     const std::string label3 = o.otherLabel();
-    if (!UpperAscii(Trimmed(label3)).starts_with("OTH") && Yes(q.ask(18, "Show " + label3 + " date and location?  ", 50, "N")))
+    if (OtherLabelAsked(o) && Yes(q.ask(18, "Show " + label3 + " date and location?  ", 50, "N")))
         set.other = {Shown::Yes, q.askWord(18, "Use what word or abbreviation for " + label3 + "? ")};
     const std::string label4 = o.refLabel();
     if (Yes(q.ask(19, "Show " + label4 + "? ", 22, "N")))
@@ -139,15 +120,87 @@ Settings AskSettings(KwReportState& st) {
     return set;
 }
 
+ReportDescription RegisterDescription() {
+    ReportDescription d{"register", 'R', "the descendants of one person as a numbered family register", {}};
+    d.options = {
+        PersonOption("person", "whose descendants"),
+        ChoiceOption("children", {"first", "middle", "whole"}, "middle",
+                     "children's names: first, first and middle, or whole"),
+        ChoiceOption("words", {"abbreviated", "whole"}, "abbreviated", "b. and d., or whole words born and died"),
+        ChoiceOption("messages", {"all", "none", "starred", "unformatted"}, "none", "which message lines"),
+        YesNoOption("spouse-messages", false, "the spouses' message lines too"),
+        ChoiceOption("generations", {"labelled", "next"}, "labelled",
+                     "generations labelled second, third ... or each only Next"),
+    };
+    for (ReportOption& o : PageOptions(kPageLook, kBufferSize)) d.options.push_back(std::move(o));
+    for (ReportOption& o : std::vector<ReportOption>{
+             ChoiceOption("baptism", {"yes", "no", "if-birth-unknown"}, "no",
+                          "the first labelled event's date and place"),
+             TextOption("baptism-word", "", "the word written before it"),
+             YesNoOption("burial", true,
+                         "the second labelled event's date and place (always, with the word of --words, when its "
+                         "label is a burial)"),
+             TextOption("burial-word", "", "the word written before it, when its label is not a burial"),
+             YesNoOption("other-event", false, "the third labelled event's date and place, when its label is not "
+                                               "the other event of a new options file"),
+             TextOption("other-event-word", "", "the word written before it"),
+             YesNoOption("reference", false, "show the reference field"),
+             TextOption("reference-word", "", "the abbreviation written before it"),
+             YesNoOption("occupation", false, "show the occupation field"),
+             TextOption("occupation-word", "", "the abbreviation written before it"),
+             TextOption("heading", "", "the heading at the top of each page"),
+             NumberOption("top-margin", 1, 0, 9999, "blank lines for the top margin"),
+             IndexOption(),
+         })
+        d.options.push_back(std::move(o));
+    return d;
+}
+
+ReportOutcome RegisterSettingsGiven(KwReportState& st, const ReportArguments& a, RegisterSettings& set) {
+    const NamedPerson person = PersonNamed(st, a.text("person"));
+    if (person.number == 0) return ReportOutcome::refused(person.problem);
+    set.person = person.number;
+    const std::string& children = a.text("children");
+    set.childNames = children == "first"   ? ChildNames::First
+                     : children == "whole" ? ChildNames::Whole
+                                           : ChildNames::FirstAndMiddle;
+    set.wholeWords = a.text("words") == "whole";
+    const std::string& messages = a.text("messages");
+    set.messages = messages == "all"           ? RegisterMessages::All
+                   : messages == "starred"     ? RegisterMessages::Starred
+                   : messages == "unformatted" ? RegisterMessages::Unformatted
+                                               : RegisterMessages::None;
+    set.spouseMessages = set.messages != RegisterMessages::None && a.yes("spouse-messages");
+    set.generationWords = a.text("generations") != "next";
+    set.page = PageAnswersGiven(a, st.options, kPageLook, kBufferSize);
+    const std::string& baptism = a.text("baptism");
+    if (baptism != "no")
+        set.baptism = {baptism == "yes" ? Shown::Yes : Shown::IfBirthUnknown, a.text("baptism-word")};
+    if (BurialLabelIsBurial(st.options))
+        set.burial = {Shown::Yes, WordsOf(set.wholeWords).burial};
+    else if (a.yes("burial"))
+        set.burial = {Shown::Yes, a.text("burial-word")};
+    if (OtherLabelAsked(st.options) && a.yes("other-event")) set.other = {Shown::Yes, a.text("other-event-word")};
+    if (a.yes("reference")) set.reference = {true, a.text("reference-word")};
+    if (a.yes("occupation")) set.occupation = {true, a.text("occupation-word")};
+    set.page.layout.heading = Trimmed(a.text("heading"));
+    set.page.layout.topMargin = a.number("top-margin");
+    set.index = IndexGiven(a);
+    return ReportOutcome::done();
+}
+
+namespace {
+
 // --- The report ----------------------------------------------------------
 
 class Register {
 public:
-    Register(KwReportState& st, BookPages& pages, const Settings& set)
+    Register(KwReportState& st, BookPages& pages, const RegisterSettings& set)
         : st_(st),
           pages_(pages),
           out_(pages.writer()),
           set_(set),
+          words_(WordsOf(set.wholeWords)),
           text_(st, out_, kBufferSize, BookText::Dates::Trimmed, {kBufferSize, true}),
           buffer_(text_.buffer()),
           tabs_(st.output.kind() == OutputDevice::Kind::DiskWithTabs),
@@ -205,7 +258,8 @@ private:
     KwReportState& st_;
     BookPages& pages_;
     ReportWriter& out_;
-    const Settings& set_;
+    const RegisterSettings& set_;
+    Words words_;
     BookText text_;
     ParagraphBuffer& buffer_;
     bool tabs_;
@@ -303,7 +357,7 @@ void Register::paragraph(const Listed& head) {
     enterPages(head.number, p, true);
     for (const std::string& piece : WordWrap(buffer_.text(), set_.page.layout.charsPerLine))
         pages_.line(set_.page.layout.margin + piece);
-    if (set_.messages == MessageMode::Unformatted) unformattedLines(p, "");
+    if (set_.messages == RegisterMessages::Unformatted) unformattedLines(p, "");
     ++nextRegister_;
     const std::vector<int> children = end == TextEnd::SeeMarriage ? std::move(notWrittenYet) : head.children;
     if (children.empty()) {
@@ -362,7 +416,7 @@ void Register::childLine(std::size_t slot, Listed child) {
             break;
     }
     const RecordEvent& born = c.events[PersonRecord::Born];
-    if (!IsBlank(born.date)) line += " " + RightTrimmed(set_.birthWord) + " " + Trimmed(born.date);
+    if (!IsBlank(born.date)) line += " " + RightTrimmed(words_.birth) + " " + Trimmed(born.date);
     if (set_.page.codeNumbers) line += " " + std::string(1, static_cast<char>(st_.options.numberSign())) + Trimmed(c.number);
     pages_.line(line + ".");
     if (nextGeneration_.size() < listSize_)
@@ -383,7 +437,7 @@ void Register::childInFull(std::size_t slot, const PersonRecord& c) {
     const std::vector<std::string> pieces = WordWrap(buffer_.text(), set_.page.layout.charsPerLine - 12);
     for (std::size_t i = 0; i < pieces.size(); ++i)
         pages_.line(i == 0 ? lead + pieces[i] : std::string(12, ' ') + set_.page.layout.margin + pieces[i]);
-    if (set_.messages == MessageMode::Unformatted) unformattedLines(c, std::string(12, ' '));
+    if (set_.messages == RegisterMessages::Unformatted) unformattedLines(c, std::string(12, ' '));
 }
 
 void Register::enterPages(int number, const PersonRecord& person, bool withSpouses) {
@@ -415,26 +469,26 @@ Register::TextEnd Register::assemble(const PersonRecord& p, int head) {
         return TextEnd::SeeMarriage;
     }
     // Steps 5 to 8: birth, the first labelled event, reference, occupation.
-    text_.event(set_.birthWord, set_.advance, p.events[PersonRecord::Born]);
+    text_.event(words_.birth, words_.advance, p.events[PersonRecord::Born]);
     labelledEvent(set_.baptism, p, PersonRecord::Baptized);
     if (set_.reference.shown) text_.field(set_.reference.word, p.reference);
     if (set_.occupation.shown) text_.field(set_.occupation.word, p.occupation);
     // Step 9: the marriages.
     const bool anySpouse = marriages(p, head);
     // Steps 10 and 11: his death and burial, after his first name when spouses came between.
-    const BookText::DeathWord died = text_.deathAfterSpouses(p, anySpouse, set_.deathWord, set_.advance);
+    const BookText::DeathWord died = text_.deathAfterSpouses(p, anySpouse, words_.death, words_.advance);
     text_.event(died.word, died.advance, p.events[PersonRecord::Died]);
     labelledEvent(set_.burial, p, PersonRecord::Buried);
     labelledEvent(set_.other, p, PersonRecord::Other);
     // Step 12: message lines in the running text.
-    if (set_.messages == MessageMode::All || set_.messages == MessageMode::Starred) {
+    if (set_.messages == RegisterMessages::All || set_.messages == RegisterMessages::Starred) {
         if (!buffer_.commaToPeriod()) buffer_.put(buffer_.position() - 1, '.');
         buffer_.moveBy(1);
         messageLines(p);
     }
     // Step 13; a child's text is closed even without a comma to turn.
     if (!buffer_.commaToPeriod() && head == 0 &&
-        (set_.messages == MessageMode::None || set_.messages == MessageMode::Unformatted))
+        (set_.messages == RegisterMessages::None || set_.messages == RegisterMessages::Unformatted))
         buffer_.put(buffer_.position() - 1, '.');
     return TextEnd::Whole;
 }
@@ -477,12 +531,12 @@ bool Register::marriages(const PersonRecord& p, int head, Marriages which) {
         }
         if (head > 0 && !w.marriage.children[0].none() && static_cast<std::size_t>(w.number) < spouseParagraph_.size())
             spouseParagraph_[static_cast<std::size_t>(w.number)] = head;
-        text_.event(set_.birthWord, set_.advance, spouse.events[PersonRecord::Born]);
+        text_.event(words_.birth, words_.advance, spouse.events[PersonRecord::Born]);
         labelledEvent(set_.baptism, spouse, PersonRecord::Baptized);
         spouseParents(spouse, p.sex == 'M');
         if (set_.reference.shown) text_.field(set_.reference.word, spouse.reference);
         if (set_.occupation.shown) text_.field(set_.occupation.word, spouse.occupation);
-        text_.event(set_.deathWord, set_.advance, spouse.events[PersonRecord::Died]);
+        text_.event(words_.death, words_.advance, spouse.events[PersonRecord::Died]);
         labelledEvent(set_.burial, spouse, PersonRecord::Buried);
         labelledEvent(set_.other, spouse, PersonRecord::Other);
     }
@@ -508,7 +562,7 @@ void Register::spouseParents(const PersonRecord& spouse, bool husband) {
 }
 
 void Register::messageLines(const PersonRecord& p) {
-    const MessageChoice choice = set_.messages == MessageMode::Starred ? MessageChoice::Starred : MessageChoice::All;
+    const MessageChoice choice = set_.messages == RegisterMessages::Starred ? MessageChoice::Starred : MessageChoice::All;
     text_.messages(p, choice);
     if (!set_.spouseMessages) return;
     for (const WrittenSpouse& w : written_) text_.messages(w.person, choice, SpouseFirstName(w.person));
@@ -544,8 +598,13 @@ void Register::unformattedLines(const PersonRecord& p, const std::string& indent
 void RegisterReport(KwReportState& st) {
     StartingPerson start = AskDescendantsOf(st);
     if (start.person == 0) return;
-    const Settings set = AskSettings(st);
-    ReportWriter out(st, start.output);
+    RegisterSettings set = AskRegisterSettings(st);
+    set.person = start.person;
+    RunRegisterReport(st, start.output, set);
+}
+
+void RunRegisterReport(KwReportState& st, ReportOutput& output, const RegisterSettings& set) {
+    ReportWriter out(st, output);
     // The report meets persons and marriages many times over; nothing is written to the files.
     const RecordsKept kept(st.files);
     if (set.page.sendStyle) out.style(set.page.style);
@@ -554,14 +613,14 @@ void RegisterReport(KwReportState& st) {
     ShowEscToCancel(st);
 
     Register report(st, pages, set);
-    const bool finished = report.run(start.person);
+    const bool finished = report.run(set.person);
     // Only links that go round in circles can fill a generation list.
     if (report.leftOut() > 0)
         PromptLine(st.screen, st.editor, st.colours().reversed())
             .refuse(" " + std::to_string(report.leftOut()) +
                         " persons not followed: a generation held more than all the persons ",
                     4000);
-    if (finished && pages.finish()) PrintIndexAfterReport(st, out);
+    if (finished && pages.finish()) PrintIndexAfterReport(st, out, set.index);
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 

@@ -1,5 +1,10 @@
 #pragma once
+#include <string>
+
+#include "common/reports/report_command.h"
+#include "kwreport/book_text.h"
 #include "kwreport/kwreport_state.h"
+#include "kwreport/sorted_index.h"
 
 namespace kw {
 
@@ -11,5 +16,47 @@ namespace kw {
 // in the list. Paged output can carry page numbers, and then the sorted name
 // index follows.
 void RegisterReport(KwReportState& st);
+
+enum class ChildNames { First, FirstAndMiddle, Whole };
+enum class RegisterMessages { None, All, Starred, Unformatted };
+enum class Shown { No, Yes, IfBirthUnknown };
+
+// A labelled event (baptism, burial, the other event) and the word it is written with.
+struct LabelledEvent {
+    Shown shown = Shown::No;
+    std::string word;
+};
+// A labelled field (reference, occupation) and its abbreviation.
+struct LabelledField {
+    bool shown = false;
+    std::string word;
+};
+
+// Every answer the report's questions gather.
+struct RegisterSettings {
+    int person = 0;  // whose descendants
+    ChildNames childNames = ChildNames::FirstAndMiddle;
+    bool wholeWords = false;  // born and died, not b. and d.
+    RegisterMessages messages = RegisterMessages::None;
+    bool spouseMessages = false;
+    bool generationWords = true;  // "Second Generation", not "Next Generation"
+    LabelledEvent baptism;        // the first labelled event
+    LabelledEvent burial;         // the second
+    LabelledEvent other;          // the third
+    LabelledField reference;
+    LabelledField occupation;
+    PageAnswers page;  // with the heading and top margin of a paged device
+    IndexAfterReport index = IndexAfterReport::Ask;
+};
+
+// The questions after the person, on the screen as the menu asks them.
+RegisterSettings AskRegisterSettings(KwReportState& st);
+// The report from its settings on an opened output.
+void RunRegisterReport(KwReportState& st, ReportOutput& output, const RegisterSettings& settings);
+
+// The report on the command line.
+ReportDescription RegisterDescription();
+// The settings the arguments give; the person named is found in the files.
+ReportOutcome RegisterSettingsGiven(KwReportState& st, const ReportArguments& arguments, RegisterSettings& settings);
 
 }  // namespace kw

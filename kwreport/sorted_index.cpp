@@ -1,5 +1,7 @@
 #include "kwreport/sorted_index.h"
 
+#include <optional>
+
 #include "common/reports/sort_lines.h"
 #include "kwreport/index_lines.h"
 #include "kwreport/report_start.h"
@@ -49,9 +51,9 @@ Status WriteUnsortedFile(KwReportState& st) {
     return ReplaceWholeFile(st.dataFile(kUnsortedFile), bytes, Durability::WorkFile);
 }
 
-// Steps 3 and 4: what the sort does, and the sort if the user wants it.
-// False when the user will sort later.
-bool Sort(KwReportState& st) {
+// Steps 3 and 4: what the sort does, and the sort if the user wants it (or
+// without asking). False when the user will sort later.
+bool Sort(KwReportState& st, bool ask) {
     Screen& s = st.screen;
     const std::string command = SortCommand(st);
     s.newLine();
@@ -63,10 +65,12 @@ bool Sort(KwReportState& st) {
     s.newLine();
     s.printLine(command);
     s.newLine();
-    s.print("                  Push Enter to sort or N to not sort.  ");
-    const std::string answer = s.readLine(1);
-    s.newLine();
-    if (answer == "N" || answer == "n") return false;
+    if (ask) {
+        s.print("                  Push Enter to sort or N to not sort.  ");
+        const std::string answer = s.readLine(1);
+        s.newLine();
+        if (answer == "N" || answer == "n") return false;
+    }
     s.newLine();
     s.printLine("Executing  " + command);
     s.newLine();
@@ -94,9 +98,8 @@ std::vector<std::string> ReadSortedLines(KwReportState& st) {
     return lines;
 }
 
-// Printing: the sorted lines, 55 rows a page in two or three columns.
-void PrintColumns(KwReportState& st, ReportWriter& out) {
-    const std::vector<std::string> lines = ReadSortedLines(st);
+// The columns question; nothing when the answer is neither.
+std::optional<IndexColumns> AskColumns(KwReportState& st) {
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
     s.color(colour);
@@ -110,21 +113,23 @@ void PrintColumns(KwReportState& st, ReportWriter& out) {
     s.locate(21, 1);
     s.newLine();
     s.newLine();
-    int columns = 0;
     switch (answer[0]) {
-        case 'R': case 'r': case '2':
-            out.style(PrintStyle::Regular);
-            columns = 2;
-            break;
-        case 'C': case 'c': case '3':
-            out.style(PrintStyle::Compressed);
-            columns = 3;
-            break;
+        case 'R': case 'r': case '2': return IndexColumns::Regular;
+        case 'C': case 'c': case '3': return IndexColumns::Compressed;
         default:
             st.console.beep();
             st.console.pause(2000);
-            return;
+            return std::nullopt;
     }
+}
+
+// Printing: the sorted lines, 55 rows a page in two or three columns.
+void PrintColumns(KwReportState& st, ReportWriter& out, IndexColumns chosen) {
+    const std::vector<std::string> lines = ReadSortedLines(st);
+    Screen& s = st.screen;
+    const std::uint8_t colour = st.colours().formText();
+    out.style(chosen == IndexColumns::Regular ? PrintStyle::Regular : PrintStyle::Compressed);
+    const int columns = chosen == IndexColumns::Regular ? 2 : 3;
     s.print("Printing");
     const int perPage = columns * kRecordsPerColumn;
     const int count = static_cast<int>(lines.size());
@@ -158,19 +163,37 @@ void PrintColumns(KwReportState& st, ReportWriter& out) {
 
 }  // namespace
 
-void PrintIndexAfterReport(KwReportState& st, ReportWriter& out) {
+void PrintIndexAfterReport(KwReportState& st, ReportWriter& out, IndexAfterReport index) {
     out.style(PrintStyle::Regular);
     Screen& s = st.screen;
     s.color(st.colours().formText());
-    if (!AskYes(st, "Do you want to print an alphabetical index now?  Y or N ")) return;
+    const bool ask = index == IndexAfterReport::Ask;
+    if (index == IndexAfterReport::None ||
+        (ask && !AskYes(st, "Do you want to print an alphabetical index now?  Y or N ")))
+        return;
     if (const Status written = WriteUnsortedFile(st); !written.ok()) {
         s.newLine();
         s.print(written.reason());
         st.console.pause(3000);
         return;
     }
-    if (!Sort(st)) return;
-    PrintColumns(st, out);
+    if (!Sort(st, ask)) return;
+    const std::optional<IndexColumns> columns =
+        ask ? AskColumns(st) : index == IndexAfterReport::Regular ? IndexColumns::Regular : IndexColumns::Compressed;
+    if (columns) PrintColumns(st, out, *columns);
+}
+
+ReportOption IndexOption() {
+    return ChoiceOption("index", {"none", "regular", "compressed"}, "none",
+                        "after a paged report, the name index sorted and printed in 2 (regular) or 3 "
+                        "(compressed) columns");
+}
+
+IndexAfterReport IndexGiven(const ReportArguments& arguments) {
+    const std::string& index = arguments.text("index");
+    return index == "regular" ? IndexAfterReport::Regular
+           : index == "compressed" ? IndexAfterReport::Compressed
+                                   : IndexAfterReport::None;
 }
 
 void SortedIndexFromMenu(KwReportState& st) {
@@ -184,8 +207,25 @@ void SortedIndexFromMenu(KwReportState& st) {
     ReportOutput output = OpenReportOutput(st, PageLengths{});
     if (!output.ok()) return;
     ReportWriter out(st, output);
-    PrintColumns(st, out);
+    if (const std::optional<IndexColumns> columns = AskColumns(st)) PrintColumns(st, out, *columns);
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
+}
+
+void RunSortedIndex(KwReportState& st, ReportOutput& output, const SortedIndexSettings& settings) {
+    ReportWriter out(st, output);
+    PrintColumns(st, out, settings.columns);
+    static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
+}
+
+ReportDescription SortedIndexDescription() {
+    return {"index", 'P', "the name index sorted after a paged report (" + std::string(kSortedFile) + "), printed",
+            {ChoiceOption("columns", {"regular", "compressed"}, "regular",
+                          "2 columns in regular print, or 3 compressed")}};
+}
+
+ReportOutcome SortedIndexSettingsGiven(KwReportState&, const ReportArguments& arguments, SortedIndexSettings& settings) {
+    settings.columns = arguments.text("columns") == "compressed" ? IndexColumns::Compressed : IndexColumns::Regular;
+    return ReportOutcome::done();
 }
 
 }  // namespace kw

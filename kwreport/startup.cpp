@@ -66,24 +66,28 @@ void LoadIndex(KwReportState& st) {
 
 }  // namespace
 
+void UseOptions(KwReportState& st, const Options& options) {
+    st.options = options;
+    // The default output file name is built once, at the start; the name
+    // typed last stays the default after the options change.
+    const std::string outputName = st.defaultOutputName;
+    st.applyOptions();  // step 6 among them: Caps Lock
+    st.defaultOutputName = outputName.empty() ? ReportOutputFileName(st.host.today()) : outputName;
+    st.lineEnd = ReportLineEnd(st.options.lineEnd());
+    st.dataPath = ReportDataPath(st.options.dataPath());
+    // Step 7.
+    st.output = OutputDevice::atStart(st.options.outputBegins(), kKwreportDevices);
+}
+
 void LoadAndOpen(KwReportState& st) {
     // Steps 4 and 5, until the options name a path that holds the data.
     for (;;) {
         EnsureOptionsFile(st);
         auto loaded = LoadOptions(st.programFile(kOptionsFileName));
         if (!loaded) throw ProgramEnd{1};
-        st.options = *loaded;
-        // The default output file name is built once, at the start; the name
-        // typed last stays the default after the options change.
-        const std::string outputName = st.defaultOutputName;
-        st.applyOptions();  // step 6 among them: Caps Lock
-        st.defaultOutputName = outputName.empty() ? ReportOutputFileName(st.host.today()) : outputName;
-        st.lineEnd = ReportLineEnd(st.options.lineEnd());
-        st.dataPath = ReportDataPath(st.options.dataPath());
+        UseOptions(st, *loaded);
         if (DataPathHoldsFiles(st)) break;
     }
-    // Step 7.
-    st.output = OutputDevice::atStart(st.options.outputBegins(), kKwreportDevices);
     st.display.setMonochrome(st.console.monochrome());
     st.display.installProgramPalette(st.options.formColour(), st.options.backgroundColour(), st.options.dataColour());
     st.display.useProgramPalette(true);

@@ -13,4 +13,8 @@ void StartUp(KwReportState& st);
 // warning and the ALT keys. Run again after the options screens.
 void LoadAndOpen(KwReportState& st);
 
+// What the options loaded give the run: the dates and colours, the default
+// output file name, the line end, the data path and the device at start.
+void UseOptions(KwReportState& st, const Options& options);
+
 }  // namespace kw

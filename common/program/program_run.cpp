@@ -1,5 +1,6 @@
 #include "common/program/program_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -136,8 +137,10 @@ std::string RunUsage(std::string_view program) {
            "       " + name + " --help | --version\n";
 }
 
-std::string RunHelp(std::string_view program, std::string_view about) {
-    return RunUsage(program) + "\n" + std::string(about);
+std::string RunHelp(std::string_view program, std::string_view about, const std::vector<ProgramCommand>& commands) {
+    std::string usage = RunUsage(program);
+    for (const ProgramCommand& c : commands) usage += c.usage;
+    return usage + "\n" + std::string(about);
 }
 
 ScriptedRun RunScripted(const std::vector<NotedKey>& keys, Host& host, const ProgramBody& body,
@@ -180,18 +183,27 @@ std::string PageText(const Page& page) {
 }
 
 int ProgramMain(std::string_view program, std::string_view about, int argc, char** argv,
-                const TerminalFactory& terminal, const ProgramBody& body) {
+                const TerminalFactory& terminal, const ProgramBody& body, const std::vector<ProgramCommand>& commands) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto answered = AnswerStandardOption(program, arguments, RunHelp(program, about))) return *answered;
-    const ParsedRunRequest parsed = ParseRunArguments(arguments);
+    const auto command = std::find_if(commands.begin(), commands.end(), [&](const ProgramCommand& c) {
+        return !arguments.empty() && arguments[0] == c.word;
+    });
+    if (command == commands.end())
+        if (const auto answered = AnswerStandardOption(program, arguments, RunHelp(program, about, commands)))
+            return *answered;
+    const ParsedRunRequest parsed =
+        command == commands.end() ? ParseRunArguments(arguments) : ParsedRunRequest{};
     if (!parsed.error.empty()) {
         Say(program, parsed.error);
         std::fputs(RunUsage(program).c_str(), stderr);
+        for (const ProgramCommand& c : commands) std::fputs(c.usage.c_str(), stderr);
         return run_status::kUsage;
     }
     FailWritesPastTheFileSizeLimit();
     try {
         RealHost host;
+        if (command != commands.end())
+            return command->run(std::vector<std::string>(arguments.begin() + 1, arguments.end()), host);
         if (parsed.request.scripted) return RunFromScript(program, parsed.request, host, body);
         return RunOnTerminal(terminal, host, body);
     } catch (const std::exception& e) {

@@ -48,9 +48,6 @@ ParsedRunRequest ParseRunArguments(const std::vector<std::string>& arguments);
 // How to call a program, for a mistake in its arguments.
 std::string RunUsage(std::string_view program);
 
-// What --help prints: the usage, then about (what the program is for, its
-// exit statuses and where its files live).
-std::string RunHelp(std::string_view program, std::string_view about);
 
 // A program from start to end: its start-up and menu on a console and host.
 // It ends by returning or by throwing ProgramEnd.
@@ -84,10 +81,24 @@ std::string PageText(const Page& page);
 // The console of the real terminal, made only when a run needs it.
 using TerminalFactory = std::function<std::unique_ptr<Console>()>;
 
+// A program's own command run without a terminal ("report ..."): the
+// arguments after its word, and the real host. Returns the exit status.
+struct ProgramCommand {
+    std::string word;  // the first argument that names it
+    std::string usage;  // its lines in the program's usage
+    std::function<int(const std::vector<std::string>& arguments, Host& host)> run;
+};
+
+// What --help prints: the usage (with the program's own commands), then about
+// (what the program is for, its exit statuses and where its files live).
+std::string RunHelp(std::string_view program, std::string_view about, const std::vector<ProgramCommand>& commands = {});
+
 // A program's main: reads the arguments and runs the body on the terminal or
-// from a script, or answers --help (RunHelp with about) or --version without
-// starting either. Returns the exit status.
+// from a script, runs the command the first argument names, or answers
+// --help (RunHelp with about) or --version without starting either. Returns
+// the exit status.
 int ProgramMain(std::string_view program, std::string_view about, int argc, char** argv,
-                const TerminalFactory& terminal, const ProgramBody& body);
+                const TerminalFactory& terminal, const ProgramBody& body,
+                const std::vector<ProgramCommand>& commands = {});
 
 }  // namespace kw

@@ -72,4 +72,18 @@ TEST(StandardOptions, AnUnknownArgumentGivesTheUsageOnStandardErrorAndExitTwo) {
     }
 }
 
+// The report command of the built program: the list on standard output, and
+// a report that cannot start (no options file) refused with the reason and
+// status 1, writing nothing.
+TEST(StandardOptions, KwreportReportListsItsReportsAndFailsWithoutOptions) {
+    TempDir empty;
+    const ProgramResult list = RunBuiltProgram(empty.str(), "kwreport", "report --list");
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("R  register"), std::string::npos) << list.out;
+    const ProgramResult run = RunBuiltProgram(empty.str(), "kwreport", "report register --person 1 -o out.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("FOPTIONS.DT4"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+}
+
 }  // namespace

@@ -1,0 +1,141 @@
+#pragma once
+// A report run from the command line, without a terminal:
+//
+//   PROGRAM report --list                 every report, one line each, with its menu letter
+//   PROGRAM report NAME --help            the report's options and their defaults
+//   PROGRAM report NAME [options]         the report, written to -o FILE (- or none:
+//                                         standard output) on --device D
+//
+// A report describes its options (ReportDescription); each stands for one of
+// its questions, and its default is the question's. A yes-no option is given
+// as --name or --no-name, the others as --name VALUE or --name=VALUE. The
+// frame refuses an unknown option or a bad value with exit status 2 before
+// anything is opened; the program then opens its data as a reader, builds the
+// report's settings from the values and runs it on a console without keys.
+// A report that fails, or that stops to wait for a key, exits 1 with the
+// reason on standard error.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/console/output_device.h"
+#include "common/reports/report_output.h"
+#include "platform/console.h"
+#include "platform/host.h"
+
+namespace kw {
+
+struct ProgramState;
+
+enum class OptionKind {
+    Number,  // a whole number, within least..most
+    YesNo,   // --name, --no-name
+    Choice,  // one of the words listed
+    Person,  // a code number, or a name as the person picker takes it
+    Text,    // anything
+};
+
+struct ReportOption {
+    std::string name;       // given as --name
+    OptionKind kind = OptionKind::Text;
+    std::string byDefault;  // the question's default
+    std::string help;       // one line
+    std::vector<std::string> choices;  // Choice: the words taken
+    int least = 0;                     // Number: the range taken
+    int most = 0;
+    bool required = false;             // must be given (a person the report starts from)
+};
+
+// The options of each kind, as reports describe them.
+ReportOption NumberOption(std::string name, int byDefault, int least, int most, std::string help);
+ReportOption YesNoOption(std::string name, bool byDefault, std::string help);
+ReportOption ChoiceOption(std::string name, std::vector<std::string> choices, std::string byDefault, std::string help);
+// A person; one that is required must be given.
+ReportOption PersonOption(std::string name, std::string help, bool required = true);
+ReportOption TextOption(std::string name, std::string byDefault, std::string help);
+
+struct ReportDescription {
+    std::string name;   // report NAME
+    char letter = ' ';  // its menu letter
+    std::string summary;
+    std::vector<ReportOption> options;
+};
+
+// The options of one run, each given or at its default, with the device and
+// the output file.
+class ReportArguments {
+public:
+    int number(std::string_view name) const;
+    bool yes(std::string_view name) const;
+    // A choice's word, a text, or a person as given.
+    const std::string& text(std::string_view name) const;
+    // The option was on the command line (a default that depends on other
+    // answers is worked out by the report).
+    bool given(std::string_view name) const;
+
+    DeviceKind device = DeviceKind::DiskWithCodes;
+    std::string outputFile = "-";  // "-": standard output; unused for the printer
+
+private:
+    friend struct ReportArgumentsParser;
+    struct Value {
+        std::string text;
+        bool given = false;
+    };
+    const Value& value(std::string_view name) const;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+// What a program's run of a report came to.
+struct ReportOutcome {
+    int status = 0;  // 0 done, 1 failed, 2 refused (nothing written)
+    std::string reason;
+    static ReportOutcome done() { return {}; }
+    static ReportOutcome failed(std::string why) { return {1, std::move(why)}; }
+    static ReportOutcome refused(std::string why) { return {2, std::move(why)}; }
+};
+
+// A program's reports for the command line.
+struct ReportProgram {
+    std::string program;        // "kwreport", as messages name it
+    const DeviceTable* devices = nullptr;  // which of text, codes, tabs and printer it has
+    DeviceKind defaultDevice = DeviceKind::DiskWithCodes;
+    std::vector<ReportDescription> reports;
+    // Opens the data, builds the report's settings from the arguments and
+    // runs it, on a console that has no keys.
+    std::function<ReportOutcome(const ReportDescription&, const ReportArguments&, Console&, Host&)> run;
+};
+
+// The arguments after "report". Returns the exit status; what the user is
+// told goes to standard output (the list, the help) or standard error.
+int RunReportCommand(const ReportProgram& program, const std::vector<std::string>& arguments, Host& host);
+
+// The lines --list and --help print.
+std::string ReportList(const ReportProgram& program);
+std::string ReportHelp(const ReportProgram& program, const ReportDescription& report);
+
+struct ParsedReportArguments {
+    ReportArguments arguments;
+    std::string error;  // empty when the arguments are good
+};
+// The options after the report's name.
+ParsedReportArguments ParseReportArguments(const ReportProgram& program, const ReportDescription& report,
+                                           const std::vector<std::string>& options);
+
+// The person an option names: a code number within the file, or the only
+// person whose name matches (a leading "." is dropped, as the report
+// program's picker drops it). 0 and the reason when none, or several, do.
+struct NamedPerson {
+    int number = 0;
+    std::string problem;
+};
+NamedPerson PersonNamed(ProgramState& st, std::string_view given);
+
+// The output of a run from the command line: st.output set to the device,
+// the layout the menu's device would give, and the channel to the file
+// named (written anew), standard output, or the printer port.
+ReportOutput OpenCommandOutput(ProgramState& st, const ReportArguments& arguments, const PageLengths& pages);
+
+}  // namespace kw
