@@ -1,9 +1,12 @@
 // How long the check of every data file takes on the largest family the
 // files may hold (18,020 persons, each with a born place, married in pairs
-// with two children to every marriage): start-up runs it before the menu.
-// The baseline is one read of every record of the five files.
+// with two children to every marriage): start-up runs it before the menu,
+// or, when the files are the bytes its last clean check found sound, only
+// reads them once for their hash. The floor is one plain read of the five
+// files' bytes; one read of every record, taken apart into its fields, is
+// beside it.
 // Run: build-bench/bench_file_check
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -11,6 +14,7 @@
 
 #include "benchmarks/scratch_path.h"
 #include "common/database/file_check.h"
+#include "common/database/remembered_check.h"
 #include "common/names_dates/names.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
@@ -18,7 +22,6 @@
 namespace {
 
 using namespace kw;
-using Clock = std::chrono::steady_clock;
 
 void must(const Status& s) {
     if (!s) throw std::runtime_error(s.reason());
@@ -64,13 +67,21 @@ void writeLargestFamily(const std::string& dir) {
     must(files.file(DataFile::Alpha).write(0, keys));
 }
 
+double CpuMilliseconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Processor time, the best of several runs: on a machine others share, the
+// least disturbed run is the truest.
 template <class F>
 double bestMilliseconds(F&& f) {
     double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = Clock::now();
+    for (int i = 0; i < 9; ++i) {
+        const double start = CpuMilliseconds();
         f();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        best = std::min(best, CpuMilliseconds() - start);
     }
     return best;
 }
@@ -86,7 +97,13 @@ int main() {
     must(files.open(DosPaths(host, dir), ""));
 
     std::size_t sink = 0;
-    const double baseline = bestMilliseconds([&] {
+    const double plain = bestMilliseconds([&] {
+        for (std::size_t f = 0; f < kDataFiles; ++f) {
+            const RecordFile& file = files.file(static_cast<DataFile>(f));
+            sink += file.read(0, static_cast<std::size_t>(file.size())).size();
+        }
+    });
+    const double records = bestMilliseconds([&] {
         const NextNumbers next = files.nextNumbers();
         for (int n = 1; n < next.person; ++n) sink += files.readPerson(n).name.size();
         for (int n = 1; n < next.marriage; ++n) sink += files.readMarriage(n).number.size();
@@ -95,10 +112,15 @@ int main() {
     });
     int findings = 0;
     const double check = bestMilliseconds([&] { findings = static_cast<int>(CheckDataFiles(files).findings.size()); });
+    const std::string record = dir + "/" + std::string(kCheckRecordFileName);
+    CheckDataFilesAtStartUp(files, record);
+    const double remembered = bestMilliseconds([&] { findings += static_cast<int>(CheckDataFilesAtStartUp(files, record).findings.size()); });
 
-    std::printf("one read of every record: %8.1f ms\n", baseline);
-    std::printf("check of every file:      %8.1f ms  (%.2f x the read; %d findings)\n", check, check / baseline,
-                findings);
+    std::printf("one plain read of the five files: %8.2f ms\n", plain);
+    std::printf("one read of every record:         %8.2f ms  (%.2f x the plain read)\n", records, records / plain);
+    std::printf("whole check of every file:        %8.2f ms  (%.2f x the plain read; %d findings)\n", check,
+                check / plain, findings);
+    std::printf("start-up's check, remembered:     %8.2f ms  (%.2f x the plain read)\n", remembered, remembered / plain);
     std::filesystem::remove_all(dir);
     return sink == 0 || findings != 0 ? 1 : 0;
 }

@@ -4,12 +4,17 @@
 // families made from copies of real GEDCOM files with their records renamed
 // (the same every time).
 #include <fcntl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -50,10 +55,74 @@ inline double CpuMilliseconds(const struct rusage& usage) {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
+// A started program followed to its end, for its peak memory. The peak the
+// system keeps for a process counts the memory of the one it was started
+// from, this benchmark, which grows with the families it holds; so the
+// program is traced and its own peak read just before it ends.
+class Followed {
+public:
+    // In the new process, before it runs the program.
+    static void allow() { ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr); }
+
+    // In this one, once the new process is started: lets it run the program.
+    explicit Followed(pid_t pid) : pid_(pid) {
+        int raw = 0;
+        if (::waitpid(pid_, &raw, 0) != pid_) Fail("lost a started program");
+        if (!WIFSTOPPED(raw)) {
+            ended_ = ProcessRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+            return;
+        }
+        ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+        ::ptrace(PTRACE_CONT, pid_, nullptr, nullptr);
+    }
+
+    // The run once the program has ended (waiting for it when wait is
+    // set); nothing while it runs.
+    std::optional<ProcessRun> ended(bool wait) {
+        while (!ended_) {
+            int raw = 0;
+            struct rusage usage {};
+            const pid_t got = ::wait4(pid_, &raw, wait ? 0 : WNOHANG, &usage);
+            if (got == 0) return std::nullopt;
+            if (got != pid_) Fail("lost a started program");
+            if (WIFSTOPPED(raw)) {
+                const bool exiting = (raw >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8));
+                if (exiting) peakKb_ = PeakKb();
+                // A signal the program was sent goes on to it.
+                const int signal = exiting || WSTOPSIG(raw) == SIGTRAP ? 0 : WSTOPSIG(raw);
+                ::ptrace(PTRACE_CONT, pid_, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+                continue;
+            }
+            ProcessRun run;
+            run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            run.cpuMs = CpuMilliseconds(usage);
+            run.peakKb = peakKb_;
+            ended_ = run;
+        }
+        return ended_;
+    }
+
+private:
+    // The system tells the size of its process files as 0: read to the end.
+    long PeakKb() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+        return 0;
+    }
+
+    pid_t pid_;
+    long peakKb_ = 0;
+    std::optional<ProcessRun> ended_;
+};
+
 // Runs program with its arguments in dir; standard output to outFile,
-// standard error to errFile, standard input empty.
+// standard error to errFile, standard input from inFile (empty when none).
+// A run past cpuSeconds of processor time (0: no limit) is stopped by the
+// system. The status of a run ended by a signal is 128 and the signal.
 inline ProcessRun Run(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& dir,
-               const fs::path& outFile, const fs::path& errFile) {
+               const fs::path& outFile, const fs::path& errFile, const fs::path& inFile = "/dev/null",
+               int cpuSeconds = 0) {
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -64,24 +133,23 @@ inline ProcessRun Run(const fs::path& program, const std::vector<std::string>& a
     const pid_t pid = ::fork();
     if (pid < 0) Fail("cannot start " + program.string());
     if (pid == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
+        const int in = ::open(inFile.c_str(), O_RDONLY);
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (cpuSeconds > 0) {
+            const struct rlimit limit {static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds)};
+            ::setrlimit(RLIMIT_CPU, &limit);
+        }
+        Followed::allow();
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    int raw = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &raw, 0, &usage) != pid) Fail("lost " + program.string());
-    ProcessRun run;
+    ProcessRun run = *Followed(pid).ended(true);
     run.ms = Milliseconds(Clock::now() - start);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.cpuMs = CpuMilliseconds(usage);
-    run.peakKb = usage.ru_maxrss;
     return run;
 }
 

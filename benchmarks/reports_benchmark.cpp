@@ -11,9 +11,13 @@
 // program that only starts and shows the menu, best of a few runs each; its ratio is to one read of
 // every record of the five data files, measured in the same run. Peak memory
 // is the whole process's. Run from the repository root:
-//   build-bench/bench_reports [--keep] [FIXTURE-DIR]
-// --keep leaves the families and the outputs in the temporary directory.
+//   build-bench/bench_reports [--keep] [--lifelines] [FIXTURE-DIR]
+// --keep leaves the families and the outputs in the temporary directory;
+// --lifelines runs only the comparison with LifeLines.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,12 +25,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -37,6 +44,7 @@
 #include "benchmarks/scratch_path.h"
 #include "common/database/data_file_set.h"
 #include "common/database/family_links.h"
+#include "common/database/remembered_check.h"
 #include "common/settings/options.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
@@ -175,6 +183,23 @@ double ProcessCpuMilliseconds() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// One plain read of the five data files' bytes, whole: the least any look
+// at every byte can cost.
+Time PlainRead(const Family& family) {
+    Time best;
+    std::size_t seen = 0;
+    for (int round = 0; round < 9; ++round) {
+        const auto start = Clock::now();
+        const double cpu = ProcessCpuMilliseconds();
+        for (const std::string_view name : {kw::kPersonFileName, kw::kMarriageFileName, kw::kMessageFileName,
+                                            kw::kLocationFileName, kw::kAlphaFileName})
+            seen += ReadAll(family.dir / name).size();
+        best.keepBest(Milliseconds(Clock::now() - start), ProcessCpuMilliseconds() - cpu);
+    }
+    if (seen == 0 && family.persons > 0) Fail("nothing read");
+    return best;
+}
+
 // One read of every record of the five data files, as the programs read
 // them: each record by its number, taken apart into its fields.
 Time ReadEveryRecord(const Family& family) {
@@ -237,8 +262,11 @@ struct Measured {
 // on the keys of benchmarks/keys with @ROOT@ given the person's number. The
 // keys end at the menu (both programs show the count of names there), so a
 // run that worked ran out of keys there.
+// With wholeCheck, the record of the last clean check is removed before
+// each run, as a change to the files would make it useless: start-up then
+// checks the files whole.
 Measured RunKeys(const Tools& tools, Program program, const Family& family, const std::string& keys,
-                 const std::string& output, int root = 0, int rounds = kRounds) {
+                 const std::string& output, int root = 0, int rounds = kRounds, bool wholeCheck = false) {
     std::string script = ReadAll(tools.keys / keys);
     for (std::size_t at; (at = script.find("@ROOT@")) != std::string::npos;) script.replace(at, 6, std::to_string(root));
     const fs::path scriptFile = tools.work / keys;
@@ -247,6 +275,7 @@ Measured RunKeys(const Tools& tools, Program program, const Family& family, cons
     for (int round = 0; round < rounds; ++round) {
         if (!output.empty()) fs::remove(family.dir / output);
         for (const char* file : kIndexWorkFiles) fs::remove(family.dir / file);
+        if (wholeCheck) fs::remove(family.dir / kw::kCheckRecordFileName);
         const fs::path screen = tools.work / "screen.txt";
         const ProcessRun run = Run(ProgramPath(tools, program), {"--keys", scriptFile.string(), "--screen"}, family.dir,
                                    screen, tools.work / "run.err");
@@ -327,8 +356,10 @@ struct Row {
 };
 
 struct FamilyTimes {
-    Time baseline;
+    Time plainRead;  // the ratios' base
+    Time baseline;   // every record read and taken apart
     std::map<Program, Measured> startUp;  // each program's start-up to its menu
+    Measured wholeCheckStartUp;           // kinward's, the files checked whole
 };
 
 const char* StartUpName(Program program) {
@@ -342,18 +373,28 @@ void PrintTable(const std::vector<Row>& rows, const std::vector<Family>& familie
     std::printf("\n%-28s %-13s %7s %9s %9s %9s %7s %7s %7s\n", "report", "family", "persons", "bytes", "time ms",
                 "cpu ms", "peak MB", "ratio", "cpu r.");
     for (const Row& r : rows) {
-        const Time& base = times.at(r.family->name).baseline;
+        const Time& base = times.at(r.family->name).plainRead;
         std::printf("%-28s %-13s %7d %9zu %9.2f %9.2f %7.1f %7.2f %7.2f\n", r.report->name.c_str(),
                     r.family->name.c_str(), r.measured.persons, r.measured.bytes, r.net.ms, r.net.cpuMs,
                     r.measured.peakKb / 1024.0, Ratio(r.net.ms, base.ms), Ratio(r.net.cpuMs, base.cpuMs));
     }
     for (const Family& f : families) {
         const FamilyTimes& t = times.at(f.name);
-        std::printf("%-28s %-13s %7d %9s %9.2f %9.2f %7s %7s %7s\n", "(read every record once)", f.name.c_str(),
-                    f.persons, "", t.baseline.ms, t.baseline.cpuMs, "", "1.00", "1.00");
-        for (const auto& [program, startUp] : t.startUp)
-            std::printf("%-28s %-13s %7s %9s %9.2f %9.2f %7.1f\n", StartUpName(program), f.name.c_str(), "", "",
-                        startUp.time.ms, startUp.time.cpuMs, startUp.peakKb / 1024.0);
+        const Time& base = t.plainRead;
+        const auto line = [&](const char* what, const Time& time, const char* peak) {
+            std::printf("%-28s %-13s %7s %9s %9.2f %9.2f %7s %7.2f %7.2f\n", what, f.name.c_str(), "", "", time.ms,
+                        time.cpuMs, peak, Ratio(time.ms, base.ms), Ratio(time.cpuMs, base.cpuMs));
+        };
+        line("(plain read of the 5 files)", base, "");
+        line("(read every record once)", t.baseline, "");
+        for (const auto& [program, startUp] : t.startUp) {
+            char peak[16];
+            std::snprintf(peak, sizeof peak, "%.1f", startUp.peakKb / 1024.0);
+            line(StartUpName(program), startUp.time, peak);
+        }
+        char peak[16];
+        std::snprintf(peak, sizeof peak, "%.1f", t.wholeCheckStartUp.peakKb / 1024.0);
+        line("(kinward start, whole check)", t.wholeCheckStartUp.time, peak);
     }
 }
 
@@ -378,6 +419,293 @@ void PrintGrowth(const std::vector<Row>& rows) {
         std::printf("   %6.2f, %6.2f, %6.2f\n", Ratio(at.back()->net.ms, at.front()->net.ms),
                     Ratio(at.back()->net.cpuMs, at.front()->net.cpuMs),
                     pLogP(at.back()->measured.persons) / pLogP(std::max(at.front()->measured.persons, 1)));
+    }
+}
+
+
+// --- LifeLines beside kinward on the same families ---
+//
+// LifeLines (Debian lifelines, its report programs in lifelines-reports) is
+// the fastest genealogy program this machine runs. Each family goes to it
+// as kwgedcom exports it, so its person In is kinward's person n; llines
+// imports it as a user would (its utilities menu, in a terminal of its
+// own), its start is llines opening the family to its main menu and
+// quitting, and each report is its own report program run by llexec with
+// the answers a user would type. Each pair is run in turn, kinward then
+// LifeLines, the best of a few rounds of each kept; times are processor
+// time of the whole process, start included on both sides.
+
+// A report of LifeLines that runs longer is stopped and told as such.
+constexpr int kLifeLinesCpuSeconds = 60;
+
+struct LifeLines {
+    fs::path llines;
+    fs::path llexec;
+    fs::path reports;  // the report programs
+};
+
+std::optional<fs::path> OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t at = 0; at <= dirs.size();) {
+        std::size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        const fs::path candidate = fs::path(dirs.substr(at, end - at)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<LifeLines> FindLifeLines() {
+    const std::optional<fs::path> llines = OnPath("llines");
+    const std::optional<fs::path> llexec = OnPath("llexec");
+    const fs::path reports = "/usr/share/lifelines";
+    if (!llines || !llexec || !fs::exists(reports / "pdesc.ll")) return std::nullopt;
+    return LifeLines{*llines, *llexec, reports};
+}
+
+// The text a terminal program wrote, without its control sequences.
+std::string PlainText(std::string_view written) {
+    std::string text;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] != '\x1b') {
+            text += written[i];
+            continue;
+        }
+        if (i + 1 < written.size() && written[i + 1] == '[') {
+            i += 2;
+            while (i < written.size() && !(written[i] >= '@' && written[i] <= '~')) ++i;
+        } else if (i + 1 < written.size() && (written[i + 1] == '(' || written[i + 1] == ')')) {
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return text;
+}
+
+// A program in a terminal of its own, 80 by 25, answered as a user would:
+// each answer typed once the screen shows what it answers.
+class Terminal {
+public:
+    Terminal(const std::vector<std::string>& words, const fs::path& dir) : name_(words.front()) {
+        std::vector<std::string> copies = words;
+        std::vector<char*> argv;
+        for (std::string& w : copies) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        struct winsize size {};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        pid_ = ::forkpty(&fd_, nullptr, nullptr, &size);
+        if (pid_ < 0) Fail("cannot start " + name_ + " in a terminal");
+        if (pid_ == 0) {
+            if (::chdir(dir.c_str()) != 0) ::_exit(126);
+            ::setenv("TERM", "xterm", 1);
+            Followed::allow();
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        followed_.emplace(pid_);
+    }
+    ~Terminal() {
+        if (pid_ > 0 && followed_ && !followed_->ended(false)) {
+            ::kill(pid_, SIGKILL);
+            followed_->ended(true);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Waits until the screen shows one of the texts (read since the last
+    // answer); gives which.
+    std::size_t waitFor(const std::vector<std::string_view>& texts) {
+        const auto deadline = Clock::now() + std::chrono::minutes(10);
+        for (;;) {
+            const std::string shown = PlainText(written_);
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                if (shown.find(texts[i]) != std::string::npos) return i;
+            if (Clock::now() > deadline || !readSome(200))
+                Fail(name_ + " did not show \"" + std::string(texts.front()) + "\":\n" + shown.substr(shown.size() - std::min<std::size_t>(shown.size(), 2000)));
+        }
+    }
+    void type(std::string_view keys) {
+        written_.clear();
+        if (::write(fd_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) Fail("cannot type to " + name_);
+    }
+    // Types q until the program has ended: its processor time and peak memory.
+    ProcessRun quit() {
+        const auto deadline = Clock::now() + std::chrono::minutes(2);
+        while (Clock::now() < deadline) {
+            type("q");
+            for (int i = 0; i < 5; ++i) {
+                readSome(100);
+                if (const std::optional<ProcessRun> run = followed_->ended(false)) return *run;
+            }
+        }
+        Fail(name_ + " did not quit:\n" + PlainText(written_));
+    }
+
+private:
+    // What the program writes within ms milliseconds; false once it has
+    // closed its terminal.
+    bool readSome(int ms) {
+        if (followed_->ended(false)) return false;
+        pollfd ready{fd_, POLLIN, 0};
+        if (::poll(&ready, 1, ms) <= 0) return true;
+        char buffer[65536];
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        written_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    std::string name_;
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::optional<Followed> followed_;
+    std::string written_;
+};
+
+// The family imported into a new LifeLines database beside its data files.
+fs::path ImportIntoLifeLines(const Tools& tools, const LifeLines& ll, const Family& family) {
+    const fs::path gedcom = tools.work / (family.name + "-export.ged");
+    const ProcessRun exported = Run(tools.kwgedcom, {"export", gedcom.string()}, family.dir, tools.work / "export.out",
+                                    tools.work / "export.err");
+    if (exported.status != 0) Fail("kwgedcom export of " + family.name + " failed:\n" + ReadAll(tools.work / "export.err"));
+    const fs::path db = tools.work / (family.name + "-lifelines");
+    Terminal t({ll.llines.string(), db.string()}, tools.work);
+    t.waitFor({"create a database"});
+    t.type("y");
+    t.waitFor({"Main Menu"});
+    t.type("u");
+    t.waitFor({"What utility"});
+    t.type("r");
+    t.waitFor({"enter file name"});
+    // Its field takes a short name only: the file is in its directory.
+    t.type(gedcom.filename().string() + "\r");
+    for (;;) {
+        const std::size_t shown = t.waitFor({"Import time", "Enter codeset", "Use original keys", "Strike any key"});
+        if (shown == 0) break;
+        t.type(shown == 1 ? "*\r" : shown == 2 ? "y" : " ");
+    }
+    t.type(" ");
+    if (t.quit().status != 0) Fail("llines did not end well after importing " + family.name);
+    return db;
+}
+
+// llines opening the family to its main menu, and quitting.
+ProcessRun LifeLinesStart(const Tools& tools, const LifeLines& ll, const fs::path& db) {
+    Terminal t({ll.llines.string(), db.string()}, tools.work);
+    t.waitFor({"Main Menu"});
+    return t.quit();
+}
+
+// A report program of LifeLines and kinward's report it stands beside.
+struct Counterpart {
+    const char* keys;    // kinward's report, by its keys
+    const char* script;  // LifeLines' report program
+    // The answers typed to it, the output file's name last.
+    std::string (*answers)(const Family& family);
+};
+
+std::string Key(int person) { return "I" + std::to_string(person) + "\n"; }
+
+const std::vector<Counterpart>& Counterparts() {
+    static const std::vector<Counterpart> pairs = {
+        // Its most generations, as kinward's report follows 21.
+        {"descendants.keys", "pdesc.ll", [](const Family& f) { return Key(f.descendantsRoot) + "21\n"; }},
+        // 0: all generations (its most, 20), tree style, no family indices, no stepchildren.
+        {"tree.keys", "desc-tree.ll", [](const Family& f) { return Key(f.descendantsRoot) + "0\n0\n0\n0\n"; }},
+        {"register.keys", "register1.ll", [](const Family& f) { return Key(f.descendantsRoot); }},
+        {"names_alphabetical.keys", "index1.ll", [](const Family&) { return std::string(); }},
+        // Every generation it finds.
+        {"ahnentafel.keys", "ahnentafel.ll", [](const Family& f) { return Key(f.ancestorsRoot); }},
+    };
+    return pairs;
+}
+
+const Report& ReportWithKeys(const std::string& keys) {
+    for (const Report& r : Reports())
+        if (r.keys == keys) return r;
+    Fail("no report runs " + keys);
+}
+
+void CompareWithLifeLines(const Tools& tools, const std::vector<Family>& families) {
+    const std::optional<LifeLines> ll = FindLifeLines();
+    std::printf("\nBeside LifeLines: ");
+    if (!ll) {
+        std::printf("LifeLines is not installed, so this comparison is left out. To include it:\n"
+                    "  sudo apt-get install lifelines lifelines-reports\n");
+        return;
+    }
+    std::printf("processor time of the whole process (start included on both sides), best of %d\n"
+                "runs taken in turn; kinward's start-up is that of files its last clean check found as they are.\n",
+                kRounds);
+    std::printf("%-28s %-13s %9s %7s %9s %7s %7s  %s\n", "work", "family", "kw cpu ms", "kw MB", "LL cpu ms", "LL MB",
+                "kw/LL", "LifeLines");
+    for (const Family& family : families) {
+        if (family.name != "royal92" && family.name != "copies-18020") continue;
+        const fs::path db = ImportIntoLifeLines(tools, *ll, family);
+        const auto print = [&](const std::string& work, const Measured& kw, const ProcessRun& lifelines,
+                               const char* what) {
+            std::printf("%-28s %-13s %9.2f %7.1f %9.2f %7.1f %7.2f  %s\n", work.c_str(), family.name.c_str(),
+                        kw.time.cpuMs, kw.peakKb / 1024.0, lifelines.cpuMs, lifelines.peakKb / 1024.0,
+                        Ratio(kw.time.cpuMs, lifelines.cpuMs), what);
+        };
+        // Each round one run of each side, the best of each kept. A run of
+        // LifeLines that fails is told in its row and not tried again.
+        const auto bestOf = [&](int rounds, const std::function<Measured()>& ours,
+                                const std::function<ProcessRun()>& theirs, Measured& kw, ProcessRun& lifelines) {
+            lifelines.cpuMs = 1e300;
+            for (int round = 0; round < rounds; ++round) {
+                const Measured m = ours();
+                kw.time.keepBest(m.time.ms, m.time.cpuMs);
+                kw.peakKb = std::max(kw.peakKb, m.peakKb);
+                if (lifelines.status > 0) continue;
+                const ProcessRun r = theirs();
+                lifelines.status = r.status;
+                lifelines.cpuMs = std::min(lifelines.cpuMs, r.cpuMs);
+                lifelines.peakKb = std::max(lifelines.peakKb, r.peakKb);
+            }
+        };
+        Measured kw;
+        ProcessRun lifelines;
+        bestOf(kStartUpRounds, [&] { return RunKeys(tools, Program::Kinward, family, "start.keys", "", 0, 1); },
+               [&] { return LifeLinesStart(tools, *ll, db); }, kw, lifelines);
+        print("start-up to the menu", kw, lifelines, "llines to its main menu");
+        for (const Counterpart& pair : Counterparts()) {
+            const Report& report = ReportWithKeys(pair.keys);
+            const int root = report.root == Root::Descendants ? family.descendantsRoot
+                             : report.root == Root::Ancestors ? family.ancestorsRoot
+                                                              : 0;
+            const fs::path out = tools.work / "lifelines-report.txt";
+            const fs::path answers = tools.work / "lifelines-answers.txt";
+            WriteAll(answers, pair.answers(family) + out.string() + "\n");
+            Measured ours;
+            ProcessRun theirs;
+            bestOf(
+                kRounds, [&] { return RunKeys(tools, report.program, family, report.keys, report.output, root, 1); },
+                [&] {
+                    fs::remove(out);
+                    // Read only, so that a run that breaks off leaves the
+                    // database open to the next; and at most a minute.
+                    ProcessRun run = Run(ll->llexec, {"-r", "-x", (ll->reports / pair.script).string(), db.string()},
+                                         tools.work, tools.work / "llexec.out", tools.work / "llexec.err", answers,
+                                         kLifeLinesCpuSeconds);
+                    std::error_code ec;
+                    if (run.status == 0 && fs::file_size(out, ec) == 0) run.status = 1;
+                    return run;
+                },
+                ours, theirs);
+            std::string what = pair.script;
+            if (theirs.status != 0)
+                what += theirs.status >= 128 ? " broke off (signal " + std::to_string(theirs.status - 128) + ")"
+                                             : " failed: " + PlainText(ReadAll(tools.work / "llexec.out")).substr(0, 200);
+            std::replace_if(what.begin(), what.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+            print(report.name, ours, theirs, what.c_str());
+        }
     }
 }
 
@@ -411,9 +739,11 @@ fs::path FixtureDir() {
 
 int Bench(const std::vector<std::string>& arguments) {
     bool keep = false;
+    bool lifelinesOnly = false;
     fs::path fixtures;
     for (const std::string& a : arguments) {
         if (a == "--keep") keep = true;
+        else if (a == "--lifelines") lifelinesOnly = true;
         else fixtures = a;
     }
     Tools tools;
@@ -448,11 +778,17 @@ int Bench(const std::vector<std::string>& arguments) {
             Fail(name + " has " + std::to_string(families.back().persons) + " persons, not " + std::to_string(size));
     }
 
+    if (lifelinesOnly) {
+        CompareWithLifeLines(tools, families);
+        return 0;
+    }
     std::map<std::string, FamilyTimes> times;
     std::vector<Row> rows;
     for (const Family& family : families) {
         FamilyTimes& t = times[family.name];
+        t.plainRead = PlainRead(family);
         t.baseline = ReadEveryRecord(family);
+        t.wholeCheckStartUp = RunKeys(tools, Program::Kinward, family, "start.keys", "", 0, kStartUpRounds, true);
         for (const Program program : {Program::Kinward, Program::KwReport})
             t.startUp[program] = RunKeys(tools, program, family, "start.keys", "", 0, kStartUpRounds);
         for (const Report& report : Reports()) {
@@ -469,14 +805,16 @@ int Bench(const std::vector<std::string>& arguments) {
     }
     std::printf("Reports through kinward or kwreport (kwr) --keys to a disk file without codes, best of %d runs.\n"
                 "Times are the run less that program's start-up to its menu (best of %d); ratios are to one\n"
-                "read of every record of the five data files. Start-up includes no timed pause (the clock is\n"
-                "virtual).\n",
+                "plain read of the five data files' bytes. Start-up includes no timed pause (the clock is\n"
+                "virtual); kinward's start-up is that of files its last clean check found as they are, the\n"
+                "whole check's is that of files changed since. Peak memory is the whole process's.\n",
                 kRounds, kStartUpRounds);
     for (const Family& f : families)
         std::printf("  %-13s %6d persons; the most descendants: #%d, the most ancestors: #%d\n", f.name.c_str(),
                     f.persons, f.descendantsRoot, f.ancestorsRoot);
     PrintTable(rows, families, times);
     PrintGrowth(rows);
+    CompareWithLifeLines(tools, families);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 
 #include "common/database/alpha_index.h"
 #include "common/database/data_file_set.h"
-#include "common/database/file_check.h"
+#include "common/database/remembered_check.h"
 #include "common/names_dates/names.h"
 #include "kwgedcom/gedcom_lines.h"
 #include "kwgedcom/import_plan.h"
@@ -60,7 +60,7 @@ Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const 
     // New records go only after files that read right: a record cut short
     // would be written over, and a link to a record not yet there would
     // name a new one.
-    const CheckReport check = TakeCounters(files);
+    const CheckReport check = TakeCounters(files, "");
     for (const Finding& f : check.findings)
         if (f.severity == Severity::Damage)
             return Status::failure("the data files are damaged (" + f.text.substr(0, f.text.find_last_not_of('.') + 1) +

@@ -4,7 +4,8 @@
 set -euo pipefail
 # scdoc renders the manual pages; dpkg-dev finds a package's library dependencies.
 needed=(cmake g++ make libncurses-dev libgtest-dev googletest tmux libcairo2-dev poppler-utils fonts-dejavu-core
-        nlohmann-json3-dev libkainjow-mustache-dev tidy chromium scdoc dpkg-dev)
+        nlohmann-json3-dev libkainjow-mustache-dev tidy chromium scdoc dpkg-dev
+        libxxhash-dev pkg-config)
 if [ "${1:-}" = "--package" ]; then
   needed=(lintian)
 fi

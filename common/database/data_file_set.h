@@ -118,7 +118,7 @@ public:
     // The next free numbers from the current file lengths.
     NextNumbers nextNumbers() const;
     // The counters: the numbers the next new records take. A writer sets
-    // them from the files (TakeCounters in file_check.h) whenever it takes
+    // them from the files (TakeCounters in remembered_check.h) whenever it takes
     // the lock, so what another program stored meanwhile is never written over.
     const NextNumbers& next() const { return next_; }
     void setNext(const NextNumbers& next) { next_ = next; }

@@ -104,9 +104,4 @@ CheckReport CheckDataFiles(const DataFileSet& files);
 // so no new record takes a number an existing link already holds.
 NextNumbers SafeNextNumbers(const CheckReport& report);
 
-// What a writer does whenever it takes the lock: checks the files and sets
-// their counters to SafeNextNumbers. The report, for the writer to show or
-// refuse the damage it finds.
-CheckReport TakeCounters(DataFileSet& files);
-
 }  // namespace kw

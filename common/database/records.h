@@ -16,6 +16,9 @@ namespace kw {
 
 // A dated, placed event: the date text and the link to its location record.
 struct RecordEvent {
+    // As stored: the date, then the place link.
+    static constexpr std::size_t kLength = 17;
+    static constexpr std::size_t kPlaceOffset = 15;
     std::string date = std::string(15, ' ');
     RecordRef place;
     friend bool operator==(const RecordEvent&, const RecordEvent&) = default;
@@ -51,6 +54,13 @@ struct PersonRecord {
     static constexpr std::size_t kNumberWidth = 5;
     static constexpr std::size_t kNameOffset = 5;
     static constexpr std::size_t kNameWidth = 40;
+    // Where the links stand, for a reader that takes them from the bytes.
+    static constexpr std::size_t kEventsOffset = 45;  // kEvents events of RecordEvent::kLength
+    static constexpr std::size_t kSexOffset = 170;
+    static constexpr std::size_t kParentsOffset = 171;
+    static constexpr std::size_t kSpousesOffset = 173;   // 2 bytes a slot
+    static constexpr std::size_t kMessagesOffset = 189;  // 2 bytes a slot
+    static constexpr std::size_t kSecondParentsOffset = 221;
     std::string toBytes() const;
     friend bool operator==(const PersonRecord&, const PersonRecord&) = default;
 };
@@ -69,6 +79,10 @@ struct MarriageRecord {
     std::array<RecordRef, kChildSlots> children;
 
     static MarriageRecord parse(std::string_view bytes);
+    static constexpr std::size_t kHusbandOffset = 5;
+    static constexpr std::size_t kWifeOffset = 7;
+    static constexpr std::size_t kEventsOffset = 9;
+    static constexpr std::size_t kChildrenOffset = 47;  // 2 bytes a slot
     std::string toBytes() const;
     friend bool operator==(const MarriageRecord&, const MarriageRecord&) = default;
 };
@@ -82,6 +96,7 @@ struct MessageRecord {
     std::string text = std::string(kTextWidth, ' ');
 
     static MessageRecord parse(std::string_view bytes);
+    static constexpr std::size_t kOwnerOffset = 5;
     std::string toBytes() const;
     friend bool operator==(const MessageRecord&, const MessageRecord&) = default;
 };
@@ -99,6 +114,8 @@ struct LocationRecord {
     char spare = ' ';
 
     static LocationRecord parse(std::string_view bytes);
+    static constexpr std::size_t kOwnerOffset = 5;
+    static constexpr std::size_t kEventSlotOffset = 55;
     std::string toBytes() const;
     friend bool operator==(const LocationRecord&, const LocationRecord&) = default;
 };

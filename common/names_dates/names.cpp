@@ -104,15 +104,24 @@ int PrefixedStart(const NameField& name, int blank, const VariantRules& rules) {
     }
 }
 
-std::string BuildKey(std::string_view typed, SurnameVariant variant, bool questionMarkGivenHalf) {
-    const std::string name = FitField(typed, kNameLength);
-    const SurnameSpan span = FindSurname(name, variant);
-    const std::size_t from = span.start > 1 ? static_cast<std::size_t>(span.start) : 0;
-    const std::string surnameHalf = FitField(std::string_view(name).substr(from), 5);
-    const std::string givenHalf =
-        questionMarkGivenHalf && name.starts_with("? ") ? std::string("?    ") : name.substr(0, 5);
-    return UpperAscii(surnameHalf + givenHalf);
+// The key made in place, character by character: no string is made, so a
+// check of every person's key costs no allocation.
+NameKeyText BuildKey(std::string_view typed, SurnameVariant variant, bool questionMarkGivenHalf) {
+    const NameField name(typed);
+    const SurnameSpan span = FindSurname(typed, variant);
+    // The surname half starts after the blank before the surname, or at the
+    // start of a one-word name.
+    const int from = span.start > 1 ? span.start : 0;
+    const bool anyGiven = questionMarkGivenHalf && name.at(1) == '?' && name.at(2) == ' ';
+    NameKeyText key;
+    for (int k = 0; k < 5; ++k) {
+        key[static_cast<std::size_t>(k)] = UpperAsciiChar(name.at(from + 1 + k));
+        key[static_cast<std::size_t>(5 + k)] = anyGiven ? (k == 0 ? '?' : ' ') : UpperAsciiChar(name.at(1 + k));
+    }
+    return key;
 }
+
+std::string KeyString(const NameKeyText& key) { return std::string(key.data(), key.size()); }
 
 int SoundexDigit(char c) {
     switch (c) {
@@ -154,14 +163,16 @@ SurnameSpan FindSurname(std::string_view typed, SurnameVariant variant) {
     return {i, end};
 }
 
-std::string NameKey(std::string_view name) { return BuildKey(name, SurnameVariant::Key, false); }
+std::string NameKey(std::string_view name) { return KeyString(NameKeyOf(name)); }
+
+NameKeyText NameKeyOf(std::string_view name) { return BuildKey(name, SurnameVariant::Key, false); }
 
 std::string SearchKey(std::string_view typedText) {
-    return BuildKey(typedText, SurnameVariant::Search, true);
+    return KeyString(BuildKey(typedText, SurnameVariant::Search, true));
 }
 
 std::string PickerSearchKey(std::string_view typedText) {
-    return BuildKey(typedText, SurnameVariant::Key, true);
+    return KeyString(BuildKey(typedText, SurnameVariant::Key, true));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // names, surname, optional suffix ("John Albert Smith Jr."). Nothing marks
 // where the surname begins, so every routine that needs it finds it again
 // from the text. Positions in the comments are 1 to 40.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ SurnameSpan FindSurname(std::string_view name, SurnameVariant variant);
 // The 10-character index key: five capitals from the surname, five from
 // the start of the name. "John Albert Smith Jr." gives "SMITHJOHN ".
 std::string NameKey(std::string_view name);
+// The same key in a fixed buffer, made without allocating.
+using NameKeyText = std::array<char, kKeyLength>;
+NameKeyText NameKeyOf(std::string_view name);
 
 // The key of a typed name. "?" as the last word stands for any surname,
 // "? " at the start for any given name; that half becomes "?    ".

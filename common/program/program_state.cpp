@@ -1,6 +1,7 @@
 #include "common/program/program_state.h"
 
 #include "common/console/prompt_line.h"
+#include "common/database/remembered_check.h"
 #include "common/database/records.h"
 #include "common/settings/options_screens.h"
 #include "common/names_dates/names.h"
@@ -41,7 +42,7 @@ DataLock::Result ProgramState::lockData(DataLock::Access access, std::string_vie
 ProgramState::DataRead ProgramState::readDataFiles() {
     DataRead read{reopenFiles()};
     if (!read.opened) return read;
-    read.report = TakeCounters(files);
+    read.report = TakeCounters(files, dataFile(kCheckRecordFileName));
     index.load(files.alphaFile(), next.person - 1);
     return read;
 }

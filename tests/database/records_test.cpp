@@ -87,6 +87,53 @@ TEST(PersonRecord, FieldsSitAtTheirOffsetsAndBytesRoundTrip) {
     EXPECT_EQ(p.toBytes(), bytes);
 }
 
+// Readers that take links straight from the bytes use the named offsets:
+// each must read what parse reads.
+TEST(Records, NamedOffsetsReadTheFieldsParseReads) {
+    const std::string person = personFixture();
+    const PersonRecord p = PersonRecord::parse(person);
+    const auto at = [](std::string_view bytes, std::size_t offset) { return RecordRef::decode(bytes.substr(offset, 2)); };
+    for (int e = 0; e < PersonRecord::kEvents; ++e)
+        EXPECT_EQ(at(person, PersonRecord::kEventsOffset + static_cast<std::size_t>(e) * RecordEvent::kLength +
+                                 RecordEvent::kPlaceOffset),
+                  p.events[static_cast<std::size_t>(e)].place.value())
+            << "event " << e;
+    for (std::size_t i = 0; i < PersonRecord::kSpouseSlots; ++i)
+        EXPECT_EQ(at(person, PersonRecord::kSpousesOffset + 2 * i), p.spouses[i].value()) << "spouse " << i;
+    for (std::size_t i = 0; i < PersonRecord::kMessageSlots; ++i)
+        EXPECT_EQ(at(person, PersonRecord::kMessagesOffset + 2 * i), p.messages[i].value()) << "message " << i;
+    EXPECT_EQ(at(person, PersonRecord::kParentsOffset), p.parents.value());
+    EXPECT_EQ(at(person, PersonRecord::kSecondParentsOffset), p.secondParents.value());
+    EXPECT_EQ(person[PersonRecord::kSexOffset], p.sex);
+    EXPECT_EQ(person.substr(PersonRecord::kNameOffset, PersonRecord::kNameWidth), p.name);
+
+    MarriageRecord m;
+    m.husband = RecordRef::to(5);
+    m.wife = RecordRef::to(6);
+    m.events[MarriageRecord::Married].place = RecordRef::to(9);
+    m.events[MarriageRecord::Other].place = RecordRef::to(11);
+    for (std::size_t i = 0; i < MarriageRecord::kChildSlots; ++i) m.children[i] = RecordRef::to(100 + static_cast<int>(i));
+    const std::string marriage = m.toBytes();
+    EXPECT_EQ(at(marriage, MarriageRecord::kHusbandOffset), 5);
+    EXPECT_EQ(at(marriage, MarriageRecord::kWifeOffset), 6);
+    for (int e = 0; e < MarriageRecord::kEvents; ++e)
+        EXPECT_EQ(at(marriage, MarriageRecord::kEventsOffset + static_cast<std::size_t>(e) * RecordEvent::kLength +
+                                   RecordEvent::kPlaceOffset),
+                  e == 0 ? 9 : 11);
+    for (std::size_t i = 0; i < MarriageRecord::kChildSlots; ++i)
+        EXPECT_EQ(at(marriage, MarriageRecord::kChildrenOffset + 2 * i), 100 + static_cast<int>(i)) << "child " << i;
+
+    LocationRecord l;
+    l.owner = "321  ";
+    l.eventSlot = '6';
+    const std::string place = l.toBytes();
+    EXPECT_EQ(place.substr(LocationRecord::kOwnerOffset, 5), "321  ");
+    EXPECT_EQ(place[LocationRecord::kEventSlotOffset], '6');
+    MessageRecord line;
+    line.owner = "77   ";
+    EXPECT_EQ(line.toBytes().substr(MessageRecord::kOwnerOffset, 5), "77   ");
+}
+
 TEST(PersonRecord, RewritingKeepsBytesNotChanged) {
     std::string bytes = personFixture();
     PersonRecord p = PersonRecord::parse(bytes);

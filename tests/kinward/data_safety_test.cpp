@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -129,6 +130,80 @@ TEST(DamageAtStartUp, SoundFilesShowNoNotice) {
     EXPECT_EQ(run.play(), -1);
     EXPECT_FALSE(run.console.shown("DAMAGED"));
     EXPECT_EQ(run.st.next, (NextNumbers{22, 8, 6, run.st.files.nextNumbers().location}));
+}
+
+// Another program changes the files after a run that found them sound; the
+// next run finds what it did. Each change is made at once after the run, as
+// a copy or a repair tool would, and the sizes stay the same where the
+// change does not cut.
+struct ChangeBetweenRuns {
+    const char* name;
+    std::function<void(const kwtest::TempDir&)> change;
+    const char* told;
+};
+
+// Bytes of a data file written over in place, the rest left as it is.
+void overwrite(const kwtest::TempDir& dir, const char* file, std::size_t at, std::string_view bytes) {
+    std::string all = kwtest::readFile(dir.file(file));
+    all.replace(at, bytes.size(), bytes);
+    kwtest::writeFile(dir.file(file), all);
+}
+
+TEST(DamageAtStartUp, AChangeMadeByAnotherProgramBetweenTwoRunsIsToldAtTheNext) {
+    namespace fs = std::filesystem;
+    const std::vector<ChangeBetweenRuns> cases{
+        {"the person file cut after 20 persons and part of the 21st",
+         [](const kwtest::TempDir& dir) {
+             const std::string persons = kwtest::readFile(dir.file("FAMLFILE.DT4"));
+             kwtest::writeFile(dir.file("FAMLFILE.DT4"), persons.substr(0, 20 * PersonRecord::kLength + 100));
+         },
+         "Damage: FAMLFILE.DT4 ends with 100 bytes of an unfinished record after 20"},
+        {"a spouse link changed in place",
+         [](const kwtest::TempDir& dir) {
+             overwrite(dir, "FAMLFILE.DT4", 12 * PersonRecord::kLength + PersonRecord::kSpousesOffset,
+                       RecordRef::encode(9));
+         },
+         "Damage: Person 13, spouse slot 1, names marriage 9, but MARRFILE.DT4 holds 7"},
+        {"a marriage overwritten with another marriage's record",
+         [](const kwtest::TempDir& dir) {
+             const std::string marriages = kwtest::readFile(dir.file("MARRFILE.DT4"));
+             overwrite(dir, "MARRFILE.DT4", MarriageRecord::kLength,
+                       marriages.substr(2 * MarriageRecord::kLength, MarriageRecord::kLength));
+         },
+         "Damage: Marriage 2 in MARRFILE.DT4 calls itself 3."},
+        {"a link changed and the file's time put back as it was",
+         [](const kwtest::TempDir& dir) {
+             const fs::path persons = dir.file("FAMLFILE.DT4");
+             const auto time = fs::last_write_time(persons);
+             overwrite(dir, "FAMLFILE.DT4", 12 * PersonRecord::kLength + PersonRecord::kSpousesOffset,
+                       RecordRef::encode(9));
+             fs::last_write_time(persons, time);
+         },
+         "Damage: Person 13, spouse slot 1, names marriage 9, but MARRFILE.DT4 holds 7"},
+        {"the marriage file swapped for a copy cut short, under the old name",
+         [](const kwtest::TempDir& dir) {
+             const std::string marriages = kwtest::readFile(dir.file("MARRFILE.DT4"));
+             kwtest::writeFile(dir.file("MARRFILE.NEW"), marriages.substr(0, 6 * MarriageRecord::kLength));
+             fs::rename(dir.file("MARRFILE.NEW"), dir.file("MARRFILE.DT4"));
+         },
+         "Damage: Person 13, spouse slot 1, names marriage 7, but MARRFILE.DT4 holds 6"},
+    };
+    for (const ChangeBetweenRuns& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleDirectory d;
+        {
+            Kinward first(d.dir.str(), KeyScript().line(""));
+            ASSERT_EQ(first.play(), -1);
+            ASSERT_FALSE(first.console.shown("DAMAGED"));
+        }
+        // The clean check is remembered: only a change to the bytes can undo it.
+        ASSERT_TRUE(fs::exists(d.dir.file("KWCHECK.DTA")));
+        c.change(d.dir);
+        Kinward next(d.dir.str(), KeyScript().line("").line(""));
+        EXPECT_EQ(next.play(), -1);
+        EXPECT_TRUE(next.console.shown("THE DATA FILES ARE DAMAGED:"));
+        EXPECT_TRUE(next.console.shown(c.told));
+    }
 }
 
 }  // namespace
