@@ -81,7 +81,7 @@ class FamilyEntry {
 public:
     explicit FamilyEntry(KinwardState& st)
         : st_(st), form_(st.family), line_(st.screen, st.editor, st.colours().formText()),
-          checks_(st.options.checkField() == 1),
+          checks_(st.options.checkField()),
           husbandFields_(PersonFields(FormArea::Husband, kHusbandRow, false)),
           wifeFields_(PersonFields(FormArea::Wife, kWifeRow, false)),
           childFields_(PersonFields(FormArea::Child, kChildRow, true)),

@@ -158,7 +158,7 @@ void PatchLabels(const Options& options, Page& page, FormLayout layout, std::uin
 void DrawFormWithLabels(KinwardState& st, FormLayout layout) {
     const ImageId image = layout == FormLayout::AddFamily ? ImageId::AddFamily : ImageId::Modify;
     const std::uint8_t form = st.colours().formText();
-    st.display.showImage(image, st.options.screenEffects() == 1, Display::Transition::ExplodingBox, 240,
+    st.display.showImage(image, st.options.screenEffects(), Display::Transition::ExplodingBox, 240,
                          [&](Page& page) { PatchLabels(st.options, page, layout, form); });
 }
 

@@ -3,7 +3,7 @@
 namespace kw {
 
 void Help(KinwardState& st) {
-    st.display.showImage(ImageId::Help, st.options.screenEffects() == 1, Display::Transition::ExplodingBox, 240);
+    st.display.showImage(ImageId::Help, st.options.screenEffects(), Display::Transition::ExplodingBox, 240);
     st.screen.at(kRows, 53, "Push enter to continue ", st.colours().formText());
     st.screen.color(st.colours().formText());
     st.screen.readLine();

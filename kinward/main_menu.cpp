@@ -56,7 +56,7 @@ bool ColoursAcceptable(KinwardState& st) {
 }
 
 void DrawMenu(KinwardState& st) {
-    const bool effects = st.options.screenEffects() == 1;
+    const bool effects = st.options.screenEffects();
     if (effects && st.firstMenu)
         st.display.showImage(ImageId::MainMenu, true, Display::Transition::CurtainOpening, 330);
     else
@@ -137,13 +137,13 @@ char ReadChoice(KinwardState& st) {
                 break;
         }
         const bool onMenu = SpotOfLetter(key.character).row != 0;
-        if (onMenu && st.options.oneCharNeedsEnter() == 1) {
+        if (onMenu && st.options.oneCharNeedsEnter()) {
             spot = SpotOfLetter(key.character);
             continue;
         }
         if (onMenu) return key.character;
         // With Enter needed for one-character choices a stray key does nothing.
-        if (st.options.oneCharNeedsEnter() != 1) st.console.beep();
+        if (!st.options.oneCharNeedsEnter()) st.console.beep();
     }
 }
 

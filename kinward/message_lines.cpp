@@ -29,7 +29,7 @@ void OpenLinkedFile(KinwardState& st, const std::array<std::string, PersonRecord
 
 std::string LinkedTextFileName(const std::array<std::string, PersonRecord::kMessageSlots>& lines) {
     for (const std::string& line : lines)
-        if (line.starts_with("$$")) return FitField(line.substr(2), kFileNameWidth);
+        if (const std::optional<std::string> file = LinkedTextFile(line)) return FitField(*file, kFileNameWidth);
     return std::string(kFileNameWidth, ' ');
 }
 

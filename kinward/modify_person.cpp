@@ -268,7 +268,7 @@ FieldsEnd EditFields(Modify& m, bool fromLast) {
     const int occupation = static_cast<int>(fields.size()) - 1;
     if (m.spouseCount() > 0)
         for (const FormField& f : MarriageFields(kModifyMarriageRow)) fields.push_back(f);
-    const bool checkFields = m.st.options.checkField() == 1;
+    const bool checkFields = m.st.options.checkField();
     int index = fromLast ? FollowingField(fields, 0, kExitPrevious, checkFields) : 0;
     for (;;) {
         const FormField& field = fields[static_cast<std::size_t>(index)];

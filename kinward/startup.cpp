@@ -136,7 +136,7 @@ void FirstRunScreen(KinwardState& st) {
     // The screen asks for C and then Enter. With one-key answers the C alone
     // has ended the field, and an Enter typed after it would choose the
     // menu's first item: it belongs to this screen.
-    if (answer != " " && st.options.oneCharNeedsEnter() == 0) st.console.takeIfNext(keys::Enter, kEnterAfterAnswerMs);
+    if (answer != " " && st.options.number(Setting::OneCharNeedsEnter) == 0) st.console.takeIfNext(keys::Enter, kEnterAfterAnswerMs);
     if (answer != "C" && answer != "c")
         st.screen.timedMessage(22, 1, "You did not read the screen, but we shall proceed anyway", kGreyOnBlack, 5000);
 }

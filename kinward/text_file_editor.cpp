@@ -160,7 +160,7 @@ void EditTextFile(KinwardState& st, const std::string& defaultName) {
     st.editor.edit(3, 12, name);
     name = RightTrimmed(name);
     if (name.empty()) return;
-    if (name.starts_with("$$")) name.erase(0, 2);
+    if (std::optional<std::string> file = LinkedTextFile(name)) name = std::move(*file);
 
     const ResolvedPath file = st.paths.resolve(name);
     if (!file.ok()) {

@@ -158,8 +158,9 @@ void Exporter::messageNotes(int n, const PersonRecord& r) {
 
     std::vector<std::string> done;
     for (const std::string& line : lines) {
-        if (!line.starts_with("$$")) continue;
-        const std::string name = RightTrimmed(std::string_view(line).substr(2, 35));
+        const std::optional<std::string> linked = LinkedTextFile(line);
+        if (!linked) continue;
+        const std::string& name = *linked;
         if (name.empty() || std::find(done.begin(), done.end(), UpperAscii(name)) != done.end()) continue;
         done.push_back(UpperAscii(name));
         const std::optional<std::string> bytes = readTextFile_(name);
@@ -208,7 +209,7 @@ void Exporter::marriage(int m) {
     if (const int w = checked(r.wife, persons_, owner, "the wife"); w > 0 && !placeholder_[static_cast<std::size_t>(w)])
         out_.pointer(1, "WIFE", Xref('I', w));
     const EventPlace married = placeOf(r.events[MarriageRecord::Married].place, owner);
-    if (UpperAscii(married.check).starts_with(kNotMarriedCheck))
+    if (MarkedNotMarried(married.check, LetterCase::Any))
         event(1, {"EVEN", std::string(kNotMarriedType)}, r.events[MarriageRecord::Married], married, kNotMarriedCheck);
     else
         event(1, TagForSlot(Slot::Married, settings_.options), r.events[MarriageRecord::Married], married);

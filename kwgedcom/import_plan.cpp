@@ -622,10 +622,10 @@ void Planner::planMessageLines(PersonDraft& d, const std::vector<int>& titles, c
             const std::size_t newline = rest.find('\n');
             std::string lineText = text(note.line, rest.substr(0, newline));
             lineText.resize(TrimmedLength(lineText));
-            if (lineText.starts_with("$$")) {
-                const std::string_view wanted = BaseName(std::string_view(lineText).substr(2));
+            if (const std::optional<std::string> linked = LinkedTextFile(lineText)) {
+                const std::string_view wanted = BaseName(*linked);
                 auto made = std::find_if(madeFiles.begin(), madeFiles.end(), [&](const auto& f) {
-                    return EqualsIgnoringCase(BaseName(f.first), std::string_view(wanted).substr(0, TrimmedLength(wanted)));
+                    return EqualsIgnoringCase(BaseName(f.first), wanted);
                 });
                 if (made != madeFiles.end()) {
                     named[static_cast<std::size_t>(made - madeFiles.begin())] = true;

@@ -57,7 +57,7 @@ void BookPages::endPage(bool withTop) {
     }
     out_.endLine();
     out_.formFeed();
-    if (st_.output.kind() == OutputDevice::Kind::Printer && st_.options.pauseAfterPage() == 1) {
+    if (st_.output.kind() == OutputDevice::Kind::Printer && st_.options.pauseAfterPage()) {
         Screen& s = st_.screen;
         s.blankRow(kRows, kGreyOnBlack);
         s.locate(kRows, 1);

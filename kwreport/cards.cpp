@@ -393,7 +393,7 @@ void Cards::appendEmphasised(std::string_view text) {
         out_.style(PrintStyle::BoldOn);
         out_.text(text);
         out_.style(PrintStyle::BoldOff);
-    } else if (st_.options.canBackspace() != 0) {
+    } else if (st_.options.number(Setting::CanBackspace) != 0) {
         text_.append(text).append(text.size(), kBackspace).append(text);
     } else {
         text_.append(text);

@@ -129,7 +129,7 @@ ReportDescription RegisterDescription() {
         ChoiceOption("words", {"abbreviated", "whole"}, "abbreviated", "b. and d., or whole words born and died"),
         ChoiceOption("messages", {"all", "none", "starred", "unformatted"}, "none", "which message lines"),
         YesNoOption("spouse-messages", false, "the spouses' message lines too"),
-        ChoiceOption("generations", {"labelled", "next"}, "labelled",
+        ChoiceOption("generation-labels", {"labelled", "next"}, "labelled",
                      "generations labelled second, third ... or each only Next"),
     };
     for (ReportOption& o : PageOptions(kPageLook, kBufferSize)) d.options.push_back(std::move(o));
@@ -171,7 +171,7 @@ ReportOutcome RegisterSettingsGiven(KwReportState& st, const ReportArguments& a,
                    : messages == "unformatted" ? RegisterMessages::Unformatted
                                                : RegisterMessages::None;
     set.spouseMessages = set.messages != RegisterMessages::None && a.yes("spouse-messages");
-    set.generationWords = a.text("generations") != "next";
+    set.generationWords = a.text("generation-labels") != "next";
     set.page = PageAnswersGiven(a, st.options, kPageLook, kBufferSize);
     const std::string& baptism = a.text("baptism");
     if (baptism != "no")

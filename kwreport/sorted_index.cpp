@@ -149,7 +149,7 @@ void PrintColumns(KwReportState& st, ReportWriter& out, IndexColumns chosen) {
         }
         if (!out.toScreen()) {
             out.formFeed();
-            if (st.output.kind() == OutputDevice::Kind::Printer && st.options.pauseAfterPage() == 1) {
+            if (st.output.kind() == OutputDevice::Kind::Printer && st.options.pauseAfterPage()) {
                 s.at(24, 40, "Load next page and push enter ", colour);
                 s.readLine();
             }

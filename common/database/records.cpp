@@ -145,6 +145,18 @@ std::string MessageRecord::toBytes() const {
     return out.finish();
 }
 
+std::optional<std::string> LinkedTextFile(std::string_view messageLine) {
+    constexpr std::size_t kFileNameWidth = 35;
+    if (!messageLine.starts_with("$$")) return std::nullopt;
+    return Trimmed(messageLine.substr(2, kFileNameWidth));
+}
+
+bool MarkedNotMarried(std::string_view check, LetterCase letterCase) {
+    constexpr std::string_view kMark = "*NOT ";
+    if (letterCase == LetterCase::Exact) return check.starts_with(kMark);
+    return check.size() >= kMark.size() && UpperAscii(check.substr(0, kMark.size())) == kMark;
+}
+
 LocationRecord LocationRecord::parse(std::string_view bytes) {
     FieldReader in(bytes);
     LocationRecord l;

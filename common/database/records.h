@@ -6,6 +6,7 @@
 // through unchanged. A default-constructed record is a new, blank record.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,16 @@ struct MessageRecord {
     std::string toBytes() const;
     friend bool operator==(const MessageRecord&, const MessageRecord&) = default;
 };
+
+// A message line "$$NAME" brings in the text file NAME: the file name's
+// field is the 35 characters after the "$$", read without the blanks around
+// the name. Nothing for any other line.
+std::optional<std::string> LinkedTextFile(std::string_view messageLine);
+
+// A Married event's check field beginning "*NOT " marks partners who did not
+// marry; some reports take the mark in any case of letters.
+enum class LetterCase { Exact, Any };
+bool MarkedNotMarried(std::string_view check, LetterCase letterCase);
 
 struct LocationRecord {
     static constexpr std::size_t kLength = 60;

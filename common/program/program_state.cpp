@@ -24,7 +24,7 @@ void ProgramState::applyOptions() {
     defaultOutputName = DefaultOutputFileName(today);
     dataPath = NormaliseDataPath(options.dataPath());
     colours() = Colours{options.formColour(), options.backgroundColour(), options.dataColour()};
-    editor.oneCharNeedsEnter = options.oneCharNeedsEnter() == 1;
+    editor.oneCharNeedsEnter = options.oneCharNeedsEnter();
     ApplyCapsLock(options, console);
 }
 

@@ -90,7 +90,7 @@ std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRe
             continue;
         }
         MessageText line{starred ? FitField(std::string_view(text).substr(1), MessageRecord::kTextWidth) : text, {}};
-        if (text.starts_with("$$")) line.linkedFile = Trimmed(std::string_view(text).substr(2));
+        if (std::optional<std::string> file = LinkedTextFile(text)) line.linkedFile = std::move(*file);
         out.push_back(std::move(line));
     }
     return out;

@@ -266,6 +266,7 @@ int RunReportCommand(const ReportProgram& program, const std::vector<std::string
         std::fputs(Usage(program).c_str(), stderr);
         return run_status::kUsage;
     }
+    if (arguments[0] == "--help") return Print(Usage(program) + "\n" + ReportList(program)) ? 0 : 1;
     if (arguments[0] == "--list") {
         if (arguments.size() > 1) {
             Say(name, "--list takes nothing after it");

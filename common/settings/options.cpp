@@ -279,7 +279,7 @@ Status SaveOptions(const Options& options, const std::string& hostPath) {
 }
 
 void ApplyCapsLock(const Options& options, Console& console) {
-    if (options.capsLockOnLoad() == 1) console.capsLock = true;
+    if (options.capsLockOnLoad()) console.capsLock = true;
 }
 
 bool ColoursValid(int form, int background, int data) {

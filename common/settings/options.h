@@ -116,6 +116,7 @@ public:
     void setNumber(int record, int value) { numbers_.at(static_cast<std::size_t>(record - 1)) = value; }
     int number(Setting s) const { return number(static_cast<int>(s)); }
     void setNumber(Setting s, int value) { setNumber(static_cast<int>(s), value); }
+    bool yes(Setting s) const { return number(s) == 1; }
     // Texts are always exactly as wide as their record keeps (blank-filled).
     const std::string& text(TextSetting t) const { return texts_.at(static_cast<std::size_t>(t)); }
     void setText(TextSetting t, std::string_view value);
@@ -128,25 +129,26 @@ public:
     int clock() const { return number(Setting::Clock); }
     CodeSequence codes(PrintStyle style) const;
     int graphicsSpacing() const { return number(Setting::GraphicsSpacing); }
-    int pauseAfterPage() const { return number(Setting::PauseAfterPage); }           // 1 = yes
-    int capsLockOnLoad() const { return number(Setting::CapsLockOnLoad); }           // 1 = yes
-    int boldWhileCompressed() const { return number(Setting::BoldWhileCompressed); } // 1 = yes
-    int canBackspace() const { return number(Setting::CanBackspace); }               // 1 = yes
-    int crWithoutLf() const { return number(Setting::CrWithoutLf); }                 // 1 = yes
+    // The yes-no settings: yes is 1, anything else no.
+    bool pauseAfterPage() const { return yes(Setting::PauseAfterPage); }
+    bool capsLockOnLoad() const { return yes(Setting::CapsLockOnLoad); }
+    bool boldWhileCompressed() const { return yes(Setting::BoldWhileCompressed); }
+    bool canBackspace() const { return yes(Setting::CanBackspace); }
+    bool crWithoutLf() const { return yes(Setting::CrWithoutLf); }
     int lineEnd() const { return number(Setting::LineEnd); }  // 0 CR LF, 1 LF CR, 2 CR, 3 LF
     int horizontalChar() const { return number(Setting::HorizontalChar); }
     int verticalChar() const { return number(Setting::VerticalChar); }
     int cornerChar() const { return number(Setting::CornerChar); }
     int verticalRightChar() const { return number(Setting::VerticalRightChar); }
     int horizontalDownChar() const { return number(Setting::HorizontalDownChar); }
-    int generationBar() const { return number(Setting::GenerationBar); }  // 1 = print it
+    bool generationBar() const { return yes(Setting::GenerationBar); }  // printed
     int printerPort() const { return number(Setting::PrinterPort); }      // 2 = LPT2, else LPT1
     int headingDateFormat() const { return number(Setting::HeadingDateFormat); }
-    int checkField() const { return number(Setting::CheckField); }        // 1 = used
-    int screenEffects() const { return number(Setting::ScreenEffects); }  // 1 = on
+    bool checkField() const { return yes(Setting::CheckField); }  // used
+    bool screenEffects() const { return yes(Setting::ScreenEffects); }
     int outputBegins() const { return number(Setting::OutputBegins); }    // 1 printer, 2 screen
     int months() const { return number(Setting::Months); }                // 0 = capitals
-    int oneCharNeedsEnter() const { return number(Setting::OneCharNeedsEnter); }
+    bool oneCharNeedsEnter() const { return yes(Setting::OneCharNeedsEnter); }
     int numberSign() const { return number(Setting::NumberSign); }  // character before code numbers
 
     const std::string& baptizedLabel() const { return text(TextSetting::BaptizedLabel); }

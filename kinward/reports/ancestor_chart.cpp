@@ -88,7 +88,7 @@ private:
     bool bufferedSheet(const SheetWindow& w, int width, bool emptyLineFirst);
 
     bool stopRequested() { return !out_.checkKeyboard(); }
-    bool pauseIfSet() { return st_.options.pauseAfterPage() != 1 || PauseForNextPage(st_); }
+    bool pauseIfSet() { return !st_.options.pauseAfterPage() || PauseForNextPage(st_); }
     void codes(PrintStyle style) { out_.style(style); }
     void line(std::string_view bytes) { out_.line(bytes); }
     void formFeed() { out_.formFeed(); }

@@ -331,7 +331,7 @@ ReportGo CustomReport::endPage(KinwardState& st, ReportWriter& out) {
     out.newPage();
     if (!out.toScreen()) {
         out.formFeed();
-        if (st.options.pauseAfterPage() == 1 && st.output.kind() == OutputDevice::Kind::Printer)
+        if (st.options.pauseAfterPage() && st.output.kind() == OutputDevice::Kind::Printer)
             WaitForNextSheet(st);
         printPageHeading(st, out);
         return ReportGo::Go;

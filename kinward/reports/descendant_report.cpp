@@ -26,7 +26,6 @@ constexpr int kScreenLineLength = 80;
 // On the screen a wrapped line goes on at this column.
 constexpr int kScreenWrapColumn = 30;
 constexpr std::string_view kGenerationBar = "1  2  3  4  5  6  7  8  9  10 11 12 13 14";
-constexpr std::string_view kNotMarried = "*NOT ";
 
 using Messages = DescendantSettings::Messages;
 
@@ -43,7 +42,7 @@ bool Yes(const std::string& answer) { return answer[0] == 'Y' || answer[0] == 'y
 int Width(std::string_view piece) { return static_cast<int>(RightTrimmedView(piece).size()); }
 
 PageLengths OutlinePages(const KinwardState& st) {
-    return {st.options.generationBar() == 1 ? kPrinterLines : kPrinterLinesWithoutBar, kScreenLines};
+    return {st.options.generationBar() ? kPrinterLines : kPrinterLinesWithoutBar, kScreenLines};
 }
 
 // --- Step 1: the questions ---
@@ -103,8 +102,8 @@ public:
         : st_(st), w_(w), root_(s.person), s_(s), lineLength_(lineLength), r_(d.r), records_(d.records),
           screen_(w.toScreen()),
           printer_(st.output.kind() == OutputDevice::Kind::Printer),
-          paperCrWithoutLf_(!screen_ && w.layout().sendCodes && st.options.crWithoutLf() == 1),
-          paperBackspace_(!screen_ && w.layout().sendCodes && st.options.canBackspace() == 1),
+          paperCrWithoutLf_(!screen_ && w.layout().sendCodes && st.options.crWithoutLf()),
+          paperBackspace_(!screen_ && w.layout().sendCodes && st.options.canBackspace()),
           next_(st.files.nextNumbers()) {}
 
     void run() {
@@ -155,14 +154,14 @@ private:
         if (screen_) {
             if (!pagePause()) return;
         } else {
-            if (st_.options.generationBar() == 1) {
+            if (st_.options.generationBar()) {
                 w_.endLine();
                 w_.text(kGenerationBar);
             }
             // A plain text file takes the form feed alone after its line end.
             if (w_.layout().sendCodes) w_.text("\r");
             w_.formFeed();
-            if (printer_ && st_.options.pauseAfterPage() == 1) {
+            if (printer_ && st_.options.pauseAfterPage()) {
                 PromptLine prompt(st_.screen, st_.editor, st_.colours().formText());
                 prompt.show("Insert next page and push <enter> ");
                 st_.screen.locate(kRows, 35);
@@ -201,7 +200,7 @@ private:
         w_.line(text);
         if (!screen_) {
             w_.endLine();
-            if (st_.options.generationBar() == 1) {
+            if (st_.options.generationBar()) {
                 w_.text(kGenerationBar);
                 w_.endLine();
                 w_.endLine();
@@ -252,12 +251,12 @@ private:
             w_.colour(st_.colours().dataText());
         } else if (!w_.layout().sendCodes) {
             w_.text({name, " "});
-        } else if (st_.options.boldWhileCompressed() == 1) {
+        } else if (st_.options.boldWhileCompressed()) {
             w_.style(PrintStyle::BoldOn);
             w_.text(name);
             w_.style(PrintStyle::BoldOff);
             w_.text(" ");
-        } else if (st_.options.canBackspace() == 1) {
+        } else if (st_.options.canBackspace()) {
             w_.text({name, std::string(name.size(), '\b'), name, " "});
         } else {
             w_.text({name, " "});
@@ -338,8 +337,8 @@ private:
             std::string marriedText;
             if (!married.empty())
                 marriedText = "m. (" + std::string(married) + ") ";
-            else if (!st_.files.readEventPlace(marriage.events[MarriageRecord::Married].place).check.starts_with(
-                         kNotMarried))
+            else if (!MarkedNotMarried(st_.files.readEventPlace(marriage.events[MarriageRecord::Married].place).check,
+                                       LetterCase::Exact))
                 marriedText = "m. ";
             const std::string_view name = PrintedNameView(partner);
             const std::string nameText = std::string(name) + " " + numberAndRef(partner);

@@ -62,15 +62,13 @@ std::array<SeparationLine, 3> SeparationLines(char kind) {
     }
 }
 
-bool beginsNot(const std::string& check) { return UpperAscii(check).starts_with("*NOT "); }
-
 // A marriage with its two events' text, read once for everything a sheet
 // prints of it.
 struct MarriageText {
     MarriageRecord record;
     std::vector<EventText> events;
     // A first check field beginning "*NOT " marks a couple that did not marry.
-    bool notMarried() const { return beginsNot(events[MarriageRecord::Married].check); }
+    bool notMarried() const { return MarkedNotMarried(events[MarriageRecord::Married].check, LetterCase::Any); }
     const EventText& married() const { return events[MarriageRecord::Married]; }
     const EventText& other() const { return events[MarriageRecord::Other]; }
 };
@@ -261,7 +259,7 @@ void SheetPrinter::pageEnd() {
     }
     lineEnd();
     out_.formFeed();
-    if (st_.output.kind() == DeviceKind::Printer && st_.options.pauseAfterPage() == 1 &&
+    if (st_.output.kind() == DeviceKind::Printer && st_.options.pauseAfterPage() &&
         !PauseForNextPage(st_))
         out_.interrupt();
 }
@@ -301,7 +299,7 @@ void SheetPrinter::printName(const PersonRecord& person) {
         out_.style(PrintStyle::BoldOn);
         put(name);
         out_.style(PrintStyle::BoldOff);
-    } else if (codes && st_.options.canBackspace() == 1) {
+    } else if (codes && st_.options.canBackspace()) {
         put({name, std::string(name.size(), '\b'), name});
     } else {
         put(name);

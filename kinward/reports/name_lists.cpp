@@ -165,7 +165,7 @@ bool breakPage(KinwardState& st, ReportWriter& out, std::string_view paperBreak)
         return true;
     }
     out.text(paperBreak);
-    if (st.options.pauseAfterPage() == 1 && st.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st);
+    if (st.options.pauseAfterPage() && st.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st);
     return true;
 }
 
@@ -611,7 +611,7 @@ void birthdayList(KinwardState& st) {
         out.newPage();
         if (out.toScreen()) return ScreenPagePause(st);
         out.text(ReturnAndFormFeed(out));
-        if (st.options.pauseAfterPage() == 1 && st.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st);
+        if (st.options.pauseAfterPage() && st.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st);
         birthdayHeading(st, out, dateOn, ages, monthName);
         return true;
     };

@@ -10,15 +10,15 @@ constexpr int kOverprintBackspaces = 200;
 }  // namespace
 
 bool CanOverprint(const Options& options, DeviceKind device) {
-    return device != DeviceKind::DiskWithoutCodes && (options.crWithoutLf() == 1 || options.canBackspace() == 1);
+    return device != DeviceKind::DiskWithoutCodes && (options.crWithoutLf() || options.canBackspace());
 }
 
 bool CanBackspace(const Options& options, DeviceKind device) {
-    return device != DeviceKind::DiskWithoutCodes && options.canBackspace() == 1;
+    return device != DeviceKind::DiskWithoutCodes && options.canBackspace();
 }
 
 std::string OverprintReturn(const Options& options) {
-    return options.crWithoutLf() == 1 ? std::string("\r") : std::string(kOverprintBackspaces, '\b');
+    return options.crWithoutLf() ? std::string("\r") : std::string(kOverprintBackspaces, '\b');
 }
 
 bool PauseForNextPage(KinwardState& st) {

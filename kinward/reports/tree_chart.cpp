@@ -53,7 +53,7 @@ std::string LastFour(std::string_view date) {
 // the partners were not married, and the chart leaves out "m. ".
 bool NotMarried(const DataFileSet& files, const MarriageRecord& marriage) {
     const EventPlace married = files.readEventPlace(marriage.events[MarriageRecord::Married].place);
-    return UpperAscii(married.check).rfind("*NOT ", 0) == 0;
+    return MarkedNotMarried(married.check, LetterCase::Any);
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ public:
     }
 
     static int pageLinesOf(const KinwardState& st) {
-        return st.options.pauseAfterPage() == 1 ? kPageLinesWithPause : kPageLines;
+        return st.options.pauseAfterPage() ? kPageLinesWithPause : kPageLines;
     }
 
     // Draws the descendants of root page by page; false when the chart
@@ -327,7 +327,7 @@ public:
     bool page(const std::vector<std::string>& lines) override {
         const int width = settings_.columnWidth();
         const int perStrip = std::max(1, stripWidth_ / width);
-        const bool pause = st_.options.pauseAfterPage() == 1;
+        const bool pause = st_.options.pauseAfterPage();
         for (int first = 0; first < settings_.generations; first += perStrip) {
             const auto from = static_cast<std::size_t>(first * width);
             const auto span = static_cast<std::size_t>(perStrip * width);
@@ -463,7 +463,7 @@ bool AskTreeSettings(KinwardState& st, TreeSettings& s) {
     const int limit = TreeGenerationLimit(s.columnWidth());
     const std::string question = "Show maximum of how many generations? ( 2 -" + std::to_string(limit) + ")";
     s.generations = std::clamp(LenientNumber(Ask(st, 15, question, std::to_string(limit))), 2, limit);
-    if (st.output.kind() != OutputDevice::Kind::Display && st.options.pauseAfterPage() != 1) {
+    if (st.output.kind() != OutputDevice::Kind::Display && !st.options.pauseAfterPage()) {
         const int length = LenientNumber(Ask(st, 17, "Page length is how many lines (9999 if continuous forms) ",
                                              std::to_string(kContinuousForms)));
         s.pageLength = length < 10 ? kContinuousForms : length;

@@ -70,7 +70,7 @@ private:
             return true;
         }
         out_.formFeed();
-        if (st_.options.pauseAfterPage() == 1 && st_.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st_);
+        if (st_.options.pauseAfterPage() && st_.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st_);
         heading();
         return true;
     }
@@ -234,7 +234,7 @@ bool fillSearchForm(KinwardState& st, SearchCriteria& criteria) {
     drawSearchForm(st);
     const std::vector<SearchFormField> fields = searchFormFields();
     for (const SearchFormField& f : fields) criterionText(criteria, f) = std::string(static_cast<std::size_t>(f.width), ' ');
-    const bool checks = st.options.checkField() == 1;
+    const bool checks = st.options.checkField();
     const int last = static_cast<int>(fields.size()) - 1;
     auto step = [&](int i, int by) {
         do i += by;

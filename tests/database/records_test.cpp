@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/database/records.h"
 
 using namespace kw;
@@ -274,4 +276,42 @@ TEST(LocationRecord, FieldsSitAtTheirOffsetsAndBytesRoundTrip) {
 TEST(Records, ADamagedTerminatorIsWrittenBackSound) {
     std::string b = padded("1    2    text", 88) + "XYZ";
     EXPECT_EQ(MessageRecord::parse(b).toBytes(), padded("1    2    text", 88) + "*\r\n");
+}
+
+TEST(MessageLine, ADollarLineNamesItsTextFile) {
+    struct Case {
+        const char* line;
+        std::optional<std::string> file;
+    };
+    const Case cases[] = {
+        {"$$JOHN.TXT", "JOHN.TXT"},
+        {"$$ B:SMITH.TXT   ", "B:SMITH.TXT"},
+        // The name's field is 35 characters: what follows it is not the name.
+        {"$$ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDE then more", "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDE"},
+        {"$$", ""},
+        {" $$JOHN.TXT", std::nullopt},
+        {"$JOHN.TXT", std::nullopt},
+        {"Born in Kent.", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LinkedTextFile(c.line), c.file) << c.line;
+}
+
+TEST(MarriageCheck, NotMarriedMarkInEitherCaseRule) {
+    struct Case {
+        const char* check;
+        bool exact, any;
+    };
+    const Case cases[] = {
+        {"*NOT ", true, true},
+        {"*not ", false, true},
+        {"*Not m", false, true},
+        {"*NOTE", false, false},
+        {"*NOT", false, false},
+        {" *NOT", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MarkedNotMarried(c.check, LetterCase::Exact), c.exact) << c.check;
+        EXPECT_EQ(MarkedNotMarried(c.check, LetterCase::Any), c.any) << c.check;
+    }
 }

@@ -56,6 +56,16 @@ struct UnknownWife {
     }
 };
 
+// The cards of a batch, from settings, to OUT.TXT with tabs; what they wrote.
+std::string PrintedCards(KwReportFixture& fx, CardBatch batch, int person) {
+    CardSettings set;
+    set.batch = batch;
+    set.person = person;
+    ReportOutput out = fx.diskOutput(DeviceKind::DiskWithTabs);
+    RunCards(fx.st, out, set);
+    return kwtest::readFile(fx.programFile("OUT.TXT"));
+}
+
 }  // namespace
 
 TEST(Cards, RangeOfTheSmithFamilyOnEachDeviceAndLineEnd) {
@@ -132,18 +142,12 @@ TEST(Cards, ARangeStoppingPastTheFileGivesNoBlankCard) {
 TEST(Cards, AncestorsButNotThePersonHimself) {
     KwReportFixture fx;
     SmithFamily family(fx);
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    KeyScript& keys = fx.console.script();
-    keys.press(keys::Enter).line("").press(keys::Enter, 2);
-    keys.line("A").line(std::to_string(family.alice)).press(keys::Enter);
-    ThreeByFiveCards(fx.st);
-    EXPECT_EQ(fx.console.keysLeft(), 0u);
     // Alice's father Albert and mother Emma, then their parents, by ahnentafel number.
     const std::vector<std::string> expected{"SMITH, Albert", "SMITH, Emma",        "SMITH, Thomas", "GREEN, Kate",
                                             "SMITH, William Henry", "DOE, Jane",   "SMITH, John",   "BROWN, Eliza",
                                             "SMITH, John",          "JONES, Mary", "DOE, Richard",  "JONES, Peter",
                                             "LEE, Ann"};
-    EXPECT_EQ(CardNames(kwtest::readFile(fx.programFile("10DEC26.TXT")), 0), expected);
+    EXPECT_EQ(CardNames(PrintedCards(fx, CardBatch::Ancestors, family.alice), 0), expected);
 }
 
 // Every child is listed, the full card going on to a continued one; the
@@ -176,17 +180,14 @@ TEST(Cards, DescendantsOfAManWithEightMarriages) {
         });
     }
     fx.reload();
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    fx.console.script().press(keys::Enter).line("").press(keys::Enter, 2).line("D").line("1").press(keys::Enter);
-    ThreeByFiveCards(fx.st);
-    EXPECT_EQ(fx.console.keysLeft(), 0u);
-    const std::vector<std::string> names = CardNames(kwtest::readFile(fx.programFile("10DEC26.TXT")), 0);
+    const std::string text = PrintedCards(fx, CardBatch::Descendants, henry);
+    const std::vector<std::string> names = CardNames(text, 0);
     // Henry, then thirty children: a row holds no more.
     ASSERT_EQ(names.size(), 31u);
     EXPECT_EQ(names[0], "TUDOR, Henry");
     EXPECT_EQ(names[8], "TUDOR, Kid8x1");
     EXPECT_EQ(names[30], "TUDOR, Kid8x23");
-    KwReportFixture::expectGolden("cards_henry.txt", kwtest::readFile(fx.programFile("10DEC26.TXT")));
+    KwReportFixture::expectGolden("cards_henry.txt", text);
 }
 
 // Every child of the chosen person's marriage gets his card: all 24, not
@@ -194,11 +195,7 @@ TEST(Cards, DescendantsOfAManWithEightMarriages) {
 TEST(Cards, DescendantsOfAMarriageWithTwentyFourChildren) {
     KwReportFixture fx;
     UnknownWife family(fx);
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    fx.console.script().press(keys::Enter).line("").press(keys::Enter, 2).line("D").line("1").press(keys::Enter);
-    ThreeByFiveCards(fx.st);
-    EXPECT_EQ(fx.console.keysLeft(), 0u);
-    const std::vector<std::string> names = CardNames(kwtest::readFile(fx.programFile("10DEC26.TXT")), 0);
+    const std::vector<std::string> names = CardNames(PrintedCards(fx, CardBatch::Descendants, 1), 0);
     ASSERT_EQ(names.size(), 25u);
     EXPECT_EQ(names.front(), "MANY, Abel");
     EXPECT_EQ(names[21], "MANY, Child21");

@@ -140,21 +140,14 @@ TEST(IndentedReport, TenGenerationsEachNumberedInItsOwnStyle) {
         parent = first;
     }
     fx.reload();
-    fx.st.output.select(DeviceKind::DiskWithCodes);
-    KeyScript& keys = fx.console.script();
-    keys.press(keys::Enter).line("1");
-    keys.press(keys::Enter);    // abbreviations
-    keys.type("N");             // no message lines
-    keys.type("R");             // regular print
-    keys.line("0");             // no margin
-    keys.line("100");           // 100 characters a line
-    keys.line("9999");          // one long page
-    keys.type("N");             // no page numbers
-    keys.type("N").type("N").type("N");  // no code numbers, reference, occupation
-    keys.line("10");            // ten generations
-    IndentedReport(fx.st);
-    EXPECT_EQ(fx.console.keysLeft(), 0u);
-    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    IndentedSettings set;
+    set.person = 1;
+    // Regular print, no margin, 100 characters a line, one long page without numbers.
+    set.page = PageAnswersFrom({'R', 0, 100, 9999, false, 1, false}, DeviceKind::DiskWithCodes, fx.st.options, 10000);
+    set.generations = 10;
+    ReportOutput out = fx.diskOutput(DeviceKind::DiskWithCodes);
+    RunIndentedReport(fx.st, out, set);
+    const std::string text = kwtest::readFile(fx.programFile("OUT.TXT"));
 
     const struct {
         int level;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/reports/report_command.h"
 #include "kwreport/kwreport_state.h"
 #include "support/family_tree_fixture.h"
 #include "support/program_fixture.h"
@@ -67,6 +68,15 @@ public:
     }
 
     std::string programFile(const std::string& name) const { return dir.file(name); }
+
+    // A report's output as a run from settings opens it: the file `name` in
+    // the program directory, on the device given.
+    kw::ReportOutput diskOutput(kw::DeviceKind device, const std::string& name = "OUT.TXT") {
+        kw::ReportArguments to;
+        to.device = device;
+        to.outputFile = programFile(name);
+        return kw::OpenCommandOutput(st, to, {});
+    }
     // True when the text stood anywhere on a page shown so far.
     bool everShownAnywhere(std::string_view text) const {
         for (const kw::Page& p : console.shots)

@@ -51,6 +51,25 @@ void IndexAnswers(KeyScript& keys, char columns) {
     keys.type(std::string(1, columns));
 }
 
+// The settings of a register report to a file with tabs, every question
+// after the person answered as offered.
+RegisterSettings Offered(const KwReportFixture& fx, int person) {
+    RegisterSettings set;
+    set.person = person;
+    set.page = PageAnswersFrom({'U', 0, 9999, 9999, false, 1, false}, DeviceKind::DiskWithTabs, fx.st.options, 11000);
+    set.page.layout.topMargin = 1;
+    set.burial = {Shown::Yes, "bur."};  // the label of a new options file is a burial
+    set.index = IndexAfterReport::None;
+    return set;
+}
+
+// The report from settings, to OUT.TXT with tabs; what it wrote.
+std::string Printed(KwReportFixture& fx, const RegisterSettings& set) {
+    ReportOutput out = fx.diskOutput(DeviceKind::DiskWithTabs);
+    RunRegisterReport(fx.st, out, set);
+    return kwtest::readFile(fx.programFile("OUT.TXT"));
+}
+
 }  // namespace
 
 TEST(RegisterReport, FourGenerationsToDiskWithEachLineEnd) {
@@ -170,13 +189,9 @@ TEST(RegisterReport, EscAtAScreenPageLeavesAtOnce) {
 TEST(RegisterReport, EscBetweenPersonsCancelsThePrintout) {
     KwReportFixture fx;
     SmithFamily family(fx);
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    fx.console.script().press(keys::Enter).line("1");
-    fx.acceptRegisterQuestions();
     // Pressed while the report runs: seen at the first line end.
     fx.console.script().interrupt(keys::Esc);
-    RegisterReport(fx.st);
-    EXPECT_EQ(kwtest::readFile(fx.programFile("10DEC26.TXT")), " \r\n\r\nPRINTOUT CANCELLED");
+    EXPECT_EQ(Printed(fx, Offered(fx, 1)), " \r\n\r\nPRINTOUT CANCELLED");
 }
 
 TEST(RegisterReport, GenerationWordsUpToTheLimitOfTwenty) {
@@ -189,14 +204,10 @@ TEST(RegisterReport, GenerationWordsUpToTheLimitOfTwenty) {
         parent = child;
     }
     fx.reload();
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    fx.console.script().press(keys::Enter).line("1");
-    fx.acceptRegisterQuestions();
     fx.console.script().press(keys::Enter);  // after the limit's message
-    RegisterReport(fx.st);
+    const std::string text = Printed(fx, Offered(fx, 1));
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     EXPECT_TRUE(fx.everShownAnywhere("This version has a limit of 20 generations"));
-    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
     EXPECT_NE(text.find("\r\nFifthteenth Generation\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\nTwentieth Generation\r\n\r\n20. Gen20 Long\r\n"), std::string::npos);
     EXPECT_NE(text.find("\t\t21.\ti\tGen21.\r\n"), std::string::npos);
@@ -216,11 +227,7 @@ TEST(RegisterReport, ListsThirtyChildrenAtMost) {
         fx.tree.editMarriage(m, [&](MarriageRecord& rec) { rec.children[slot] = RecordRef::to(children[static_cast<std::size_t>(i)]); });
     }
     fx.reload();
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    fx.console.script().press(keys::Enter).line("1");
-    fx.acceptRegisterQuestions();
-    RegisterReport(fx.st);
-    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    const std::string text = Printed(fx, Offered(fx, 1));
     EXPECT_NE(text.find("\t\t\txxviv\tChild29 Many.\r\n"), std::string::npos);
     EXPECT_NE(text.find("\t\t\txxx\tChild30 Many.\r\n"), std::string::npos);
     EXPECT_EQ(text.find("Child31"), std::string::npos);
@@ -230,13 +237,10 @@ TEST(RegisterReport, AMissingTextFileIsToldAndTheParagraphStillPrinted) {
     KwReportFixture fx;
     SmithFamily family(fx);
     std::filesystem::remove(fx.programFile("JOHN.TXT"));
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    KeyScript& keys = fx.console.script();
-    keys.press(keys::Enter).line("1").press(keys::Enter, 2).type("A").press(keys::Enter, 13);
-    RegisterReport(fx.st);
-    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    RegisterSettings set = Offered(fx, 1);
+    set.messages = RegisterMessages::All;
+    const std::string text = Printed(fx, set);
     EXPECT_TRUE(fx.everShownAnywhere("Error trying to open textfile called: JOHN.TXT"));
-    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
     EXPECT_NE(text.find("Sailed to America in 1820. Deacon of the First Church.\r\n"), std::string::npos);
 }
 
@@ -249,13 +253,10 @@ TEST(RegisterReport, ATextFileOutsideTheProgramsDirectoriesIsNotPrinted) {
     kwtest::writeFile(elsewhere.file("secret.txt"), "Nobody else's business.\r\n");
     for (const std::string& name : {elsewhere.file("secret.txt"), std::string("..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd")}) {
         fx.messages(family.john, {"Sailed to America in 1820.", "*Deacon of the First Church.", "$$" + name});
-        std::filesystem::remove(fx.programFile("10DEC26.TXT"));
-        fx.st.output.select(DeviceKind::DiskWithTabs);
-        KeyScript& keys = fx.console.script();
-        keys.press(keys::Enter).line("1").press(keys::Enter, 2).type("A").press(keys::Enter, 13);
-        RegisterReport(fx.st);
-        EXPECT_EQ(fx.console.keysLeft(), 0u);
-        const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+        std::filesystem::remove(fx.programFile("OUT.TXT"));
+        RegisterSettings set = Offered(fx, 1);
+        set.messages = RegisterMessages::All;
+        const std::string text = Printed(fx, set);
         EXPECT_NE(text.find("Deacon of the First Church. Text file " + name + " not printed: it is outside"),
                   std::string::npos)
             << text;
@@ -298,14 +299,10 @@ TEST(RegisterReport, APersonWhoIsHisOwnChildEndsAtTheGenerationLimit) {
     // Damaged links: the marriage names the husband as its child.
     fx.tree.marry(adam, eve, {adam});
     fx.reload();
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    fx.console.script().press(keys::Enter).line("1");
-    fx.acceptRegisterQuestions();
     fx.console.script().press(keys::Enter);  // after the limit's message
-    RegisterReport(fx.st);
+    const std::string text = Printed(fx, Offered(fx, 1));
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     EXPECT_TRUE(fx.everShownAnywhere("This version has a limit of 20 generations"));
-    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
     EXPECT_NE(text.find("\r\nTwentieth Generation\r\n\r\n20. Adam Loop m. Eve Loop.\r\n"), std::string::npos);
     EXPECT_EQ(text.find("21. Adam"), std::string::npos);
 }
@@ -345,13 +342,8 @@ TEST(RegisterReport, AGenerationOfMoreThan2000PersonsWithChildrenIsFollowedWhole
         generation = next;
     }
     fx.reload();
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    fx.console.script().press(keys::Enter).line("1");
-    fx.acceptRegisterQuestions();
-    RegisterReport(fx.st);
-    EXPECT_EQ(fx.console.keysLeft(), 0u);
+    const std::string text = Printed(fx, Offered(fx, 1));
     EXPECT_FALSE(fx.everShownAnywhere("persons not followed"));
-    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
     // Paragraphs 1, 2 to 11, 12 to 111, and 112 to 2211 for generation 4.
     EXPECT_NE(text.find("\t\t2211.\txxi\tG4x2100.\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n2211. G4x2100 Wide\r\n\t\t\t\tchildren\r\n\t\t\ti\tG5x2100 Wide.\r\n"), std::string::npos);
@@ -377,12 +369,7 @@ TEST(RegisterReport, ASpouseNumberedAbove10000IsReferredToItsMarriage) {
     const int child = f.person("Frank High", 'M');
     f.marry(grandson, granddaughter, {child});
     fx.reload();
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    fx.console.script().press(keys::Enter).line(std::to_string(root));
-    fx.acceptRegisterQuestions();
-    RegisterReport(fx.st);
-    EXPECT_EQ(fx.console.keysLeft(), 0u);
-    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    const std::string text = Printed(fx, Offered(fx, root));
     ASSERT_GT(granddaughter, 10000);
     EXPECT_NE(text.find("\r\n4. David High m. Erin Low, (daughter of Clara High)\r\n\t\t\t\tchildren\r\n\t\t\ti\tFrank High.\r\n"),
               std::string::npos);
@@ -416,12 +403,7 @@ TEST(RegisterReport, ASpouseWrittenFirstKeepsTheChildrenOfHisOtherMarriage) {
     fx.married(second, "1884", "");
     f.marry(0, ivy, {f.person("Jon Vale", 'M', "1900")});
     fx.reload();
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    fx.console.script().press(keys::Enter).line(std::to_string(adam));
-    fx.acceptRegisterQuestions();
-    RegisterReport(fx.st);
-    EXPECT_EQ(fx.console.keysLeft(), 0u);
-    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
+    const std::string text = Printed(fx, Offered(fx, adam));
     KwReportFixture::expectGolden("register_spouse_first.txt", text);
     for (const char* each : {"Gus Vale", "Hal Vale", "Jon Vale"}) EXPECT_EQ(Occurrences(text, each), 1u) << each;
     // Ivy is announced with the number of her own paragraph, which follows.
@@ -438,16 +420,12 @@ TEST(RegisterReport, AGenerationLargerThanTheFileIsCutAndTold) {
     const int m = fx.tree.marry(adam, fx.tree.person("Eve Loop", 'F'));
     fx.tree.editMarriage(m, [&](MarriageRecord& rec) { rec.children.fill(RecordRef::to(adam)); });
     fx.reload();
-    fx.st.output.select(DeviceKind::DiskWithTabs);
-    fx.console.script().press(keys::Enter).line("1");
-    fx.acceptRegisterQuestions();
     // Generation 3 (576 paragraphs of 24 children, some 16,000 lines with
     // those before) fills the list of generation 4 to 2000 of its 13824; the
     // report is stopped early in generation 4.
     fx.console.escAtPoll = 18000;
-    RegisterReport(fx.st);
+    const std::string text = Printed(fx, Offered(fx, 1));
     EXPECT_TRUE(fx.everShownAnywhere(" 11824 persons not followed: a generation held more than all the persons"));
-    const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
     EXPECT_TRUE(text.ends_with("\r\nPRINTOUT CANCELLED"));
     EXPECT_NE(text.find("\r\nFourth Generation\r\n\r\n602. Adam Loop"), std::string::npos);
 }

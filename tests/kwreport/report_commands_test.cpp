@@ -111,8 +111,8 @@ TEST(RegisterCommand, GivesTheGoldenFilesOfTheKeyedReport) {
           "30", "--code-numbers", "--reference", "--reference-word", "Ref.", "--occupation", "--occupation-word",
           "occ.", "--heading", "THE SMITH FAMILY", "--index", "regular"}},
         {"register_tabs.txt",
-         {"--device", "tabs", "--words", "whole", "--messages", "unformatted", "--spouse-messages", "--generations",
-          "next", "--baptism", "if-birth-unknown", "--baptism-word", "bapt."}},
+         {"--device", "tabs", "--words", "whole", "--messages", "unformatted", "--spouse-messages",
+          "--generation-labels", "next", "--baptism", "if-birth-unknown", "--baptism-word", "bapt."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
@@ -188,6 +188,17 @@ TEST(ReportCommand, RefusesBadArgumentsBeforeWritingAnything) {
         EXPECT_EQ(RunCommand(fx, arguments), 2);
         EXPECT_FALSE(std::filesystem::exists(file));
         EXPECT_FALSE(std::filesystem::exists(fx.programFile("LPT1.PRN")));
+    }
+}
+
+TEST(ReportCommand, HelpListAndReportHelpAnswerWithoutOpeningAnything) {
+    // No options file, no data: nothing is opened for these.
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--help"}, {"--list"}, {"register", "--help"}, {"cards", "--batch", "range", "--help"}}) {
+        kwtest::TempDir empty;
+        HeadlessHost host;
+        EXPECT_EQ(RunReportCommand(KwReportCommands(empty.str()), arguments, host), 0) << arguments[0];
+        EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
     }
 }
 
