@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/database/data_file_set.h"
+#include "common/reports/person_lines.h"
 #include "common/settings/data_directory.h"
 #include "common/program/standard_options.h"
 #include "common/program/version.h"
@@ -139,12 +140,13 @@ int RunExport(const std::optional<std::string>& givenDir, const std::string& ged
         return 1;
     }
     ExportSettings settings{MakeDateSettings(setup.options.dateFormat(), setup.options.months()), setup.options};
-    // A "$$" name is found from the program directory, as the programs find
-    // it, else from the data directory, where an import puts its files.
+    // A "$$" name is found as the programs find it, from the program
+    // directory and the options' data path, else from the data directory,
+    // where an import puts its files; never outside those and the drives.
     const TextFileReader reader = [&](std::string_view name) -> std::optional<std::string> {
-        for (const std::string& dir : {currentDir, setup.dataDir}) {
-            const ResolvedPath file = DosPaths(host, dir).resolve(name);
-            if (!file.found) continue;
+        for (const auto& [dir, dataPath] : {std::pair{currentDir, setup.textFilePrefix}, {setup.dataDir, std::string()}}) {
+            const LinkedTextPlace file = FindLinkedTextFile(DosPaths(host, dir), dataPath, name);
+            if (!file.status) continue;
             WholeFile text = ReadWholeFile(file.hostPath, kLargestTextFile);
             if (text.ok()) return std::move(text.bytes);
         }

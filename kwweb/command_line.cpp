@@ -156,8 +156,17 @@ int Publish(const Request& request, const Host& host, const std::string& current
     const RecordsKept kept(files);
     const CivilDate today = host.today();
     const SiteFamily family(files, where.options, today, request.living);
-    const SitePagesSettings settings{request.title.value_or(FolderName(where.dataDir)), WrittenDate(today),
-                                     request.living};
+    SitePagesSettings settings{request.title.value_or(FolderName(where.dataDir)), WrittenDate(today),
+                               request.living};
+    // A "$$" file is found as the programs find it, from the program directory
+    // and the options' data path, else in the data directory, where an import
+    // puts its files; only from those folders and the drives.
+    settings.linkedText = [&](std::string_view name) {
+        LinkedText text = ReadLinkedTextFile(DosPaths(host, currentDir), where.dataPath, name);
+        if (text.status && !text.refused) return text;
+        LinkedText inData = ReadLinkedTextFile(DosPaths(host, where.dataDir), "", name);
+        return inData.status && !inData.refused ? inData : text;
+    };
     out << "Writing the website of " << where.dataDir << " into " << request.outDir << "\nOptions: "
         << where.optionsFrom << "\n";
     if (templates.replaced > 0)
@@ -171,7 +180,13 @@ int Publish(const Request& request, const Host& host, const std::string& current
     out << "Wrote " << c.files << " files: " << c.persons << " persons";
     if (c.privatePersons > 0) out << " (" << c.privatePersons << " who may be living by surname only)";
     if (c.hiddenPersons > 0) out << ", " << c.hiddenPersons << " who may be living left out";
-    out << ", " << c.marriages << " marriages, " << c.surnames << " surnames, " << c.places << " places\n";
+    out << ", " << c.marriages << " marriages, " << c.surnames << " surnames, " << c.places << " places";
+    if (c.textFiles > 0) out << ", " << c.textFiles << " text files";
+    out << "\n";
+    if (c.textFilesLeftOut > 0)
+        out << c.textFilesLeftOut
+            << " text files named in message lines were left out: not found, not readable, or outside the "
+               "program directory, the data path and the drives\n";
     return 0;
 }
 

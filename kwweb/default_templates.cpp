@@ -106,9 +106,9 @@ constexpr std::string_view kPerson = R"KW({{>header}}
 {{/hasFamily}}</section>
 {{#hasNotes}}<section class="notes">
 <h2>Notes</h2>
-<p>{{#notes}}{{line}}<br>
+{{#hasNoteLines}}<p>{{#notes}}{{line}}<br>
 {{/notes}}</p>
-{{#textFiles}}<h3>{{file}}</h3>
+{{/hasNoteLines}}{{#textFiles}}<h3>{{file}}</h3>
 <pre>{{text}}</pre>
 {{/textFiles}}</section>
 {{/hasNotes}}<section class="charts">

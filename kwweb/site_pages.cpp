@@ -165,7 +165,7 @@ private:
     Data eventData(const EventText& event, std::string_view root) const;
     Data chartData(const Chart& chart, const std::string& kind, const std::string& caption, int self,
                    std::string_view root) const;
-    Data personData(int n) const;
+    Data personData(int n);
     Data indexData() const;
     Data placesData() const;
     std::string searchIndex() const;
@@ -265,7 +265,7 @@ Data SiteWriter::chartData(const Chart& chart, const std::string& kind, const st
     return d;
 }
 
-Data SiteWriter::personData(int n) const {
+Data SiteWriter::personData(int n) {
     const SitePerson& p = family_.person(n);
     const PersonRecord& r = family_.record(n);
     const DataFileSet& files = family_.files();
@@ -327,12 +327,31 @@ Data SiteWriter::personData(int n) const {
     Put(d, "marriages", marriages);
 
     List notes;
+    List textFiles;
     if (full)
-        for (const MessageText& line : MessageLinesOf(files, r, MessageChoice::All))
-            if (line.linkedFile.empty()) notes.push_back(Data("line", TrimmedUtf8(line.text)));
-    Put(d, "hasNotes", !notes.empty());
+        for (const MessageText& line : MessageLinesOf(files, r, MessageChoice::All)) {
+            if (line.linkedFile.empty()) {
+                notes.push_back(Data("line", TrimmedUtf8(line.text)));
+                continue;
+            }
+            if (!settings_.linkedText) continue;
+            const LinkedText file = settings_.linkedText(line.linkedFile);
+            if (!file.status || file.refused) {
+                ++counts_.textFilesLeftOut;
+                continue;
+            }
+            std::string text;
+            for (const std::string& fileLine : file.lines) text += cp437::ToUtf8(RightTrimmed(fileLine)) + "\n";
+            Data fd;
+            Put(fd, "file", cp437::ToUtf8(line.linkedFile));
+            Put(fd, "text", text);
+            textFiles.push_back(fd);
+            ++counts_.textFiles;
+        }
+    Put(d, "hasNotes", !notes.empty() || !textFiles.empty());
+    Put(d, "hasNoteLines", !notes.empty());
     Put(d, "notes", notes);
-    Put(d, "textFiles", List{});
+    Put(d, "textFiles", textFiles);
 
     List charts;
     charts.push_back(chartData(AncestorChart(family_, n), "ancestors", "Ancestors", n, kPersonRoot));

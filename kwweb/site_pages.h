@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/reports/person_lines.h"
 #include "kwweb/site_family.h"
 #include "kwweb/site_templates.h"
 #include "platform/dos_paths.h"
@@ -23,12 +24,17 @@ struct SiteCounts {
     int surnames = 0;
     int places = 0;
     int files = 0;
+    int textFiles = 0;         // "$$" text files shown on person pages
+    int textFilesLeftOut = 0;  // not found, unreadable or outside the folders they may come from
 };
 
 struct SitePagesSettings {
     std::string title;
     std::string written;  // the date the site was written, as the footer shows it
     LivingRule living = LivingRule::Private;
+    // The text of a "$$" message line's file, read as the reports read it;
+    // none given: such lines are left out.
+    std::function<LinkedText(std::string_view dosName)> linkedText{};
 };
 
 // Receives each file of the site: its path inside the site and its bytes.

@@ -2,10 +2,10 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # With --package, also what checking the Debian package needs (lintian).
 set -euo pipefail
-# scdoc renders the manual pages; dpkg-dev finds a package's library dependencies.
+# scdoc renders the manual pages and groff checks them; dpkg-dev finds a package's library dependencies.
 needed=(cmake g++ make libncurses-dev libgtest-dev googletest tmux libcairo2-dev poppler-utils fonts-dejavu-core
         nlohmann-json3-dev libkainjow-mustache-dev tidy chromium scdoc dpkg-dev
-        libxxhash-dev pkg-config)
+        libxxhash-dev pkg-config groff-base)
 if [ "${1:-}" = "--package" ]; then
   needed=(lintian)
 fi

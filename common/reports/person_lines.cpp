@@ -96,7 +96,7 @@ std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRe
     return out;
 }
 
-LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dataPath, std::string_view dosName) {
+LinkedTextPlace FindLinkedTextFile(const DosPaths& paths, std::string_view dataPath, std::string_view dosName) {
     const std::string name = Trimmed(dosName);
     const ResolvedPath where = paths.resolve(name);
     if (!where.ok() || !where.found) return {Status::failure("cannot open " + name)};
@@ -107,11 +107,20 @@ LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dataPath, 
         if (data.ok() && data.found) allowed.push_back(data.hostPath);
     }
     if (!LiesInside(where.hostPath, allowed))
+        return {Status::failure("text file " + name + " is outside the program directory, the data path and the drives"),
+                {}, true};
+    return {{}, where.hostPath};
+}
+
+LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dataPath, std::string_view dosName) {
+    const LinkedTextPlace place = FindLinkedTextFile(paths, dataPath, dosName);
+    if (place.refused)
         return {{},
-                {"Text file " + name +
+                {"Text file " + Trimmed(dosName) +
                  " not printed: it is outside the program directory, the data path and the drives"},
                 true};
-    const WholeFile content = ReadWholeFile(where.hostPath, kMostLinkedText);
+    if (!place.status) return {place.status};
+    const WholeFile content = ReadWholeFile(place.hostPath, kMostLinkedText);
     if (!content.ok()) return {Status::failure(content.error)};
     return {{}, TextLines(content.bytes)};
 }

@@ -84,4 +84,14 @@ struct LinkedText {
 };
 LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dataPath, std::string_view dosName);
 
+// Where that file lies by the same rule, for a reader that wants its bytes:
+// the host path, or why it is not to be read (refused: outside those
+// directories).
+struct LinkedTextPlace {
+    Status status;
+    std::string hostPath{};
+    bool refused = false;
+};
+LinkedTextPlace FindLinkedTextFile(const DosPaths& paths, std::string_view dataPath, std::string_view dosName);
+
 }  // namespace kw

@@ -5,6 +5,7 @@
 
 #include "common/settings/options.h"
 #include "gedcom/gedcom_rig.h"
+#include "kinward/sample_family.h"
 #include "kwgedcom/command_line.h"
 #include "platform/data_lock.h"
 
@@ -204,6 +205,32 @@ TEST(CommandLine, TheLogShowsControlCharactersAndKeepsEachRunInASectionOfItsOwn)
     ASSERT_NE(exported, std::string::npos) << log;
     EXPECT_LT(import, exported);
     EXPECT_NE(log.find("dangling: CHIL @I3@"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A "$$" line's text file goes into the export only from the folders the
+// reports read such files from: a link leading out of them is not followed.
+TEST(CommandLine, ExportTakesATextFileOnlyFromTheFoldersItMayComeFrom) {
+    TempDir here;
+    std::string problem;
+    ASSERT_TRUE(WriteSampleFamily(here.str(), problem)) << problem;
+    const Outcome inside = Kwgedcom({"export", here.file("in.ged")}, here.str());
+    ASSERT_EQ(inside.status, 0) << inside.err;
+    EXPECT_NE(readFile(here.file("in.ged")).find("2 _FILE WALTER.TXT"), std::string::npos);
+
+    TempDir elsewhere;
+    writeFile(elsewhere.file("SECRET.TXT"), "not for export\r\n");
+    std::filesystem::remove(here.file("WALTER.TXT"));
+    std::filesystem::create_symlink(elsewhere.file("SECRET.TXT"), here.file("WALTER.TXT"));
+    const Outcome outside = Kwgedcom({"export", here.file("out.ged")}, here.str());
+    ASSERT_EQ(outside.status, 0) << outside.err;
+    const std::string gedcom = readFile(here.file("out.ged"));
+    EXPECT_EQ(gedcom.find("not for export"), std::string::npos);
+    EXPECT_EQ(gedcom.find("_FILE WALTER.TXT"), std::string::npos);
+    EXPECT_NE(readFile(here.file("KWGEDCOM.LOG")).find("the text file WALTER.TXT cannot be read"), std::string::npos);
 }
 
 }  // namespace

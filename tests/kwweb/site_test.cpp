@@ -117,6 +117,28 @@ TEST_F(WebSite, APersonPageHoldsHisRecords) {
     EXPECT_TRUE(Holds(places, " and <a href=\"person/2.html\">Mary Jones</a>")) << places;
 }
 
+// A "$$" message line's text file shows on the page, found in the program
+// directory or the data directory; one elsewhere, or missing, is left out
+// and counted, as is every file of a person kept private.
+TEST_F(WebSite, TextFilesOfMessageLinesFromTheFoldersTheyMayComeFrom) {
+    TempDir elsewhere;
+    writeFile(family.dir() + "/BEES.TXT", "Forty hives.\r\n<b>honey</b> & wax   \r\n");
+    writeFile(program.file("WAR.TXT"), "Royal Navy 1916-1918\r\n");
+    writeFile(elsewhere.file("SECRET.TXT"), "not for the web\r\n");
+    family.messages(tom, {"$$bees.txt", "$$WAR.TXT", "$$" + elsewhere.file("SECRET.TXT"), "$$GONE.TXT"});
+    family.messages(peter, {"$$WAR.TXT"});
+
+    const WebRun run = publish();
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = personPage(tom);
+    EXPECT_TRUE(Holds(page, "<h3>bees.txt</h3>\n<pre>Forty hives.\n&lt;b&gt;honey&lt;/b&gt; &amp; wax\n</pre>")) << page;
+    EXPECT_TRUE(Holds(page, "<h3>WAR.TXT</h3>\n<pre>Royal Navy 1916-1918\n</pre>")) << page;
+    for (std::string_view leftOut : {"not for the web", "SECRET", "GONE"})
+        EXPECT_FALSE(Holds(page, leftOut)) << leftOut << "\n" << page;
+    EXPECT_FALSE(Holds(personPage(peter), "Royal Navy"));
+    EXPECT_TRUE(Holds(run.out, ", 2 text files\n2 text files named in message lines were left out")) << run.out;
+}
+
 TEST_F(WebSite, TheLivingShowOnlyTheirSurnameByDefault) {
     ASSERT_EQ(publish().status, 0);
     const std::string page = personPage(peter);
