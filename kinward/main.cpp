@@ -1,9 +1,12 @@
 // KINWARD: the family database's main program.
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/program/program_run.h"
 #include "kinward/kinward_program.h"
+#include "kinward/report_commands.h"
 #include "platform/terminal/terminal_console.h"
 
 namespace {
@@ -27,9 +30,16 @@ constexpr std::string_view kAbout =
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string programDirectory = std::filesystem::current_path().string();
+    const kw::ProgramCommand reports{
+        "report", "       kinward report --list | NAME --help | NAME [options]   a report without a terminal\n",
+        [&programDirectory](const std::vector<std::string>& arguments, kw::Host& host) {
+            return kw::RunReportCommand(kw::KinwardReportCommands(programDirectory), arguments, host);
+        }};
     return kw::ProgramMain(
         "kinward", kAbout, argc, argv, [] { return std::make_unique<kw::TerminalConsole>(); },
-        [](kw::Console& console, kw::Host& host) {
-            kw::RunKinward(console, host, std::filesystem::current_path().string());
-        });
+        [&programDirectory](kw::Console& console, kw::Host& host) {
+            kw::RunKinward(console, host, programDirectory);
+        },
+        {reports});
 }

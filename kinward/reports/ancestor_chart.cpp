@@ -14,14 +14,13 @@ namespace kw {
 
 namespace {
 
-enum class NumberingMode { Code, None, Standardized };
+using ChartSettings = AncestorChartSettings;
+using NumberingMode = AncestorChartSettings::Numbering;
 
-struct ChartSettings {
-    char format = 'A';
-    NumberingMode numbering = NumberingMode::Code;
-    bool date = false;
-    bool message = false;
-};
+constexpr std::string_view kNoOverprint = "A, B & H are the only routines for printers that don't backspace or CR";
+
+// Formats C to G go back over their lines.
+bool Overprints(char format) { return format >= 'C' && format <= 'G'; }
 
 // The part of the chart one sheet shows: the generations whose names,
 // data lines and numbers it prints, and the template columns it takes
@@ -51,13 +50,12 @@ void placeAt(std::string& buffer, int column, std::string_view text) {
 
 class ChartPrinter {
 public:
-    ChartPrinter(KinwardState& st, ReportWriter& out, const ChartSettings& settings, const BottomMessage& message,
-                 int root)
-        : st_(st), out_(out), settings_(settings), message_(message), persons_(st.next.person - 1),
+    ChartPrinter(KinwardState& st, ReportWriter& out, const ChartSettings& settings)
+        : st_(st), out_(out), settings_(settings), message_(settings.bottom), persons_(st.next.person - 1),
           overprint_(CanOverprint(st.options, st.output.kind())), return_(OverprintReturn(st.options)) {
         const char f = settings.format;
         const int generations = f == 'A' || f == 'B' || f == 'G' ? 5 : (f == 'C' || f == 'D' ? 6 : 7);
-        ancestors_ = GatherAncestors(st.files, root, generations);
+        ancestors_ = GatherAncestors(st.files, settings.person, generations);
         if (f == 'G') {
             template_ = template_.widened();
             columns_ = GenerationColumns::wideNames();
@@ -414,7 +412,7 @@ char askLetter(KinwardState& st, int row, int col, std::string_view prompt, char
 }
 
 // The chart menu and its questions, up to the root; false when the run ends.
-bool askChart(KinwardState& st, ChartSettings& settings, BottomMessage& message) {
+bool askChart(KinwardState& st, ChartSettings& settings) {
     st.screen.clear();
     for (std::size_t i = 0; i < std::size(kMenuLines); ++i)
         st.screen.at(static_cast<int>(i) + 1, 1, kMenuLines[i], st.colours().formText());
@@ -422,11 +420,11 @@ bool askChart(KinwardState& st, ChartSettings& settings, BottomMessage& message)
     if (format < 'A' || format > 'H') return false;
     settings.format = format;
     const bool overprint = CanOverprint(st.options, st.output.kind());
-    if (format >= 'C' && format <= 'G' && !overprint) {
+    if (Overprints(format) && !overprint) {
         st.screen.locate(12, 1);
         st.screen.color(st.colours().formText());
         st.screen.printLine();
-        st.screen.print("A, B & H are the only routines for printers that don't backspace or CR");
+        st.screen.print(kNoOverprint);
         st.console.pause(5000);
         return false;
     }
@@ -443,7 +441,7 @@ bool askChart(KinwardState& st, ChartSettings& settings, BottomMessage& message)
                 askLetter(st, 17, 58, "Do you want a 4 line message at the bottom of the page? ", 'N') == 'Y') {
                 settings.message = true;
                 int linesPerPage = 60;
-                EditBottomMessage(st, message, linesPerPage);
+                EditBottomMessage(st, settings.bottom, linesPerPage);
                 for (int row = 19; row <= 24; ++row)
                     st.console.page().fillRow(row, 2, kColumns - 1, ' ', st.colours().formText());
             }
@@ -534,31 +532,59 @@ void AncestorDisplay::showEntry(int ahnentafel, int row, int col, bool full) {
 
 }  // namespace
 
+namespace {
+
+constexpr PageLengths kChartPages{60, 21};
+
+Status PrintChart(KinwardState& st, ReportOutput& output, const AncestorChartSettings& settings) {
+    ReportWriter out(st, output);
+    if (!ChartPrinter(st, out, settings).print()) WriteInterruption(st, out);
+    return out.finish();  // a failure is told on the prompt line
+}
+
+}  // namespace
+
+std::optional<AncestorChartSettings> AskAncestorChart(KinwardState& st) {
+    AncestorChartSettings settings;
+    settings.date = st.printParameters.element(7) != 'N';
+    if (!askChart(st, settings)) return std::nullopt;
+    st.screen.at(17, 1, "Print ancestors of: ", st.colours().formText());
+    PersonAnswer root;
+    do root = AskPerson(st, 17, 21, 40);
+    while (root.kind == PersonAnswer::Kind::AskAgain);
+    if (root.kind != PersonAnswer::Kind::Number) return std::nullopt;
+    if (root.number < 1 || root.number >= st.next.person) {
+        st.console.beep();
+        return std::nullopt;
+    }
+    settings.person = root.number;
+    return settings;
+}
+
+Status RunAncestorChart(KinwardState& st, const AncestorChartSettings& settings, const OpenOutput& open) {
+    if (settings.format < 'A' || settings.format > 'H') return Status::failure("no chart format " + std::string(1, settings.format));
+    if (Overprints(settings.format) && !CanOverprint(st.options, st.output.kind()))
+        return Status::failure(std::string(kNoOverprint));
+    if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
+    ReportOutput output = open(st, kChartPages);
+    if (!output.ok()) return OutputNotOpened(output);
+    return PrintChart(st, output, settings);
+}
+
 void AncestorChart(KinwardState& st) {
     if (st.output.kind() == DeviceKind::Display) {
         AncestorDisplay(st).run();
         return;
     }
-    ReportOutput output = OpenReportOutput(st, 60, 21);
+    ReportOutput output = OpenReportOutput(st, kChartPages);
     if (!output.ok()) return;
-    ReportWriter out(st, output);
-    ChartSettings settings;
-    settings.date = st.printParameters.element(7) != 'N';
-    BottomMessage message;
-    if (askChart(st, settings, message)) {
-        st.screen.at(17, 1, "Print ancestors of: ", st.colours().formText());
-        PersonAnswer root;
-        do root = AskPerson(st, 17, 21, 40);
-        while (root.kind == PersonAnswer::Kind::AskAgain);
-        if (root.kind == PersonAnswer::Kind::Number) {
-            if (root.number < 1 || root.number >= st.next.person) {
-                st.console.beep();
-            } else if (!ChartPrinter(st, out, settings, message, root.number).print()) {
-                WriteInterruption(st, out);
-            }
-        }
+    if (const std::optional<AncestorChartSettings> settings = AskAncestorChart(st)) {
+        static_cast<void>(PrintChart(st, output, *settings));
+        return;
     }
-    static_cast<void>(out.finish());  // a failure is told on the prompt line
+    // A run given up still closes its output, telling a failure as a printed one is.
+    ReportWriter out(st, output);
+    static_cast<void>(out.finish());
 }
 
 }  // namespace kw

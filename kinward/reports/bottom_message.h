@@ -24,6 +24,8 @@ struct BottomMessage {
     Status writeFile(const std::string& hostPath) const;
     // The four records as written.
     std::string fileImage() const;
+
+    friend bool operator==(const BottomMessage&, const BottomMessage&) = default;
 };
 
 // The message editor: the lines on rows 19 to 22 (from the file when there

@@ -64,24 +64,21 @@ KinLine KinLineOf(const DescendantWalk& walk) {
     return LineFrom(walk.record(), walk.parents(), walk.line(), FirstEntries(walk, walk.level()));
 }
 
-std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, DescentRecords& records) {
-    const std::uint8_t form = st.colours().formText();
-    st.screen.at(kQuestionRow, 1, "Compute how each person is related to: ", form);
-    const int r = AskReportPerson(st, kQuestionRow, kFieldColumn);
-    if (r == 0) return std::nullopt;
-    st.console.pause(1000);
-    st.screen.at(kSearchRow, 1, "Searching for relationship between them.", form);
-
-    ComparisonPerson found{r, st.files.readPerson(r).name, {}};
-    DescendantWalk walk(st.files, root, kDeepestLevel + 1, &records);
+std::optional<ComparisonPerson> SearchComparisonLine(const DataFileSet& files, const NextNumbers& next, int root, int r,
+                                                     DescentRecords& records, Screen* progress, std::uint8_t colour) {
+    const auto show = [&](int row, const std::string& text) {
+        if (progress) progress->at(row, 1, text, colour);
+    };
+    ComparisonPerson found{r, files.readPerson(r).name, {}};
+    DescendantWalk walk(files, root, kDeepestLevel + 1, &records);
     while (walk.next()) {
         if (walk.person() == r && walk.level() == 0) {
             found.lines.push_back(LineFrom(walk.record(), walk.parents(), {root}, {root}));
             break;
         }
-        st.screen.at(kProgressRow, 1, std::string(RecordRef::to(walk.person()).text()) + " ", form);
+        show(kProgressRow, std::string(RecordRef::to(walk.person()).text()) + " ");
         if (walk.level() == kDeepestLevel) {
-            st.screen.at(kProgressRow + 1, 1, "problem xlevel too big", form);
+            show(kProgressRow + 1, "problem xlevel too big");
             continue;
         }
         // Each opened person's children are looked through before going deeper.
@@ -89,12 +86,24 @@ std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, D
         if (std::find(children.begin(), children.end(), r) != children.end()) {
             std::vector<int> nodes = walk.line();
             nodes.push_back(r);
-            const PersonRecord person = st.files.readPerson(r);
-            found.lines.push_back(LineFrom(person, ParentsOf(st.files, st.next, person), std::move(nodes),
+            const PersonRecord person = files.readPerson(r);
+            found.lines.push_back(LineFrom(person, ParentsOf(files, next, person), std::move(nodes),
                                            FirstEntries(walk, walk.level() + 1)));
         }
     }
-    if (!found.lines.empty()) {
+    if (found.lines.empty()) return std::nullopt;
+    return found;
+}
+
+std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, DescentRecords& records) {
+    const std::uint8_t form = st.colours().formText();
+    st.screen.at(kQuestionRow, 1, "Compute how each person is related to: ", form);
+    const int r = AskReportPerson(st, kQuestionRow, kFieldColumn);
+    if (r == 0) return std::nullopt;
+    st.console.pause(1000);
+    st.screen.at(kSearchRow, 1, "Searching for relationship between them.", form);
+    std::optional<ComparisonPerson> found = SearchComparisonLine(st.files, st.next, root, r, records, &st.screen, form);
+    if (found) {
         st.screen.at(kProgressRow, 1, "found relationship", form);
         return found;
     }

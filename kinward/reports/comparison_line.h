@@ -39,4 +39,10 @@ struct ComparisonPerson {
 // reads is kept in records, for the report's own walk.
 std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, DescentRecords& records);
 
+// The search alone, for person r: nothing when r is not found. With a
+// screen, the search shows its progress on rows 14 and 15 in `colour`.
+std::optional<ComparisonPerson> SearchComparisonLine(const DataFileSet& files, const NextNumbers& next, int root, int r,
+                                                     DescentRecords& records, Screen* progress = nullptr,
+                                                     std::uint8_t colour = 0);
+
 }  // namespace kw

@@ -18,28 +18,22 @@ namespace kw {
 
 namespace {
 
-constexpr int kMostGenerations = 21;
+constexpr int kMostGenerations = DescendantSettings::kMostGenerations;
 constexpr int kScreenLines = 17;
 constexpr int kPrinterLines = 54;
 constexpr int kPrinterLinesWithoutBar = 57;
 constexpr int kScreenLineLength = 80;
-constexpr int kDefaultLineLength = 132;
 // On the screen a wrapped line goes on at this column.
 constexpr int kScreenWrapColumn = 30;
 constexpr std::string_view kGenerationBar = "1  2  3  4  5  6  7  8  9  10 11 12 13 14";
 
-struct OutlineSettings {
-    enum class Messages { None, All, Starred };
+using Messages = DescendantSettings::Messages;
 
-    bool codeNumbers = false;
-    bool ref = false;
-    bool blankLine = false;
-    int lineLength = kDefaultLineLength;
-    Messages messages = Messages::None;
-    bool todaysDate = true;
-    int linesPerPage = 0;
-    bool relationships = false;
-    int generations = kMostGenerations;
+// What the questions or the run found before printing: the comparison
+// person's lines, and the descent the search read, which the outline walks again.
+struct Descent {
+    std::optional<ComparisonPerson> r;
+    DescentRecords records;
 };
 
 bool Yes(const std::string& answer) { return answer[0] == 'Y' || answer[0] == 'y'; }
@@ -47,53 +41,66 @@ bool Yes(const std::string& answer) { return answer[0] == 'Y' || answer[0] == 'y
 // The columns a piece of a line takes up to its last character.
 int Width(std::string_view piece) { return static_cast<int>(RightTrimmedView(piece).size()); }
 
+PageLengths OutlinePages(const KinwardState& st) {
+    return {st.options.generationBar() ? kPrinterLines : kPrinterLinesWithoutBar, kScreenLines};
+}
+
 // --- Step 1: the questions ---
 
 std::string Ask(KinwardState& st, int row, std::string_view question, int column, std::string initial) {
     return PromptLine(st.screen, st.editor, st.colours().formText(), row).askText(question, column, std::move(initial));
 }
 
-// The questions of the table, R included; false when the report ends.
-bool AskOutlineSettings(KinwardState& st, int root, OutlineSettings& s, std::optional<ComparisonPerson>& r,
-                        DescentRecords& records) {
+// The questions of the table, R included; nothing when the report ends.
+std::optional<DescendantSettings> AskSettings(KinwardState& st, Descent& d) {
     const bool screen = st.output.kind() == OutputDevice::Kind::Display;
+    const std::uint8_t form = st.colours().formText();
+    st.screen.clear(form);
+    st.screen.at(1, 1, screen ? " Display descendants of: " : " Print descendants of: ", form);
+    DescendantSettings s;
+    s.person = AskReportPerson(st, 1, 26);
+    if (s.person == 0) return std::nullopt;
+    if (st.files.readPerson(s.person).spouses[0].none()) {
+        st.screen.timedMessage(3, 1, "This person has no children to print", form, 4000, false);
+        return std::nullopt;
+    }
     s.codeNumbers = Yes(Ask(st, 3, "Do you want each person's code number printed?", 50, "N"));
     s.ref = Yes(Ask(st, 4, "Do you want the " + Trimmed(st.options.refLabel()) + " field printed?", 45, "N"));
     s.blankLine = Yes(Ask(st, 5, "Do you want a blank line after each person?", 45, "N"));
-    if (screen) {
-        s.lineLength = kScreenLineLength;
-    } else {
+    if (!screen) {
         s.lineLength = LenientNumber(Ask(st, 6, "What is maximum length of a printed line? ", 45, "132"));
-        if (s.lineLength < 60) s.lineLength = kDefaultLineLength;
+        if (s.lineLength < 60) s.lineLength = DescendantSettings::kDefaultLineLength;
     }
     const std::string messages = Ask(st, 7, "Print which message lines?  (A=ALL  N=NONE  *=ONLY *)", 55, "N");
-    s.messages = std::string_view("AaYy").find(messages[0]) != std::string_view::npos ? OutlineSettings::Messages::All
-                 : messages[0] == '*'                                               ? OutlineSettings::Messages::Starred
-                                                                                    : OutlineSettings::Messages::None;
+    s.messages = std::string_view("AaYy").find(messages[0]) != std::string_view::npos ? Messages::All
+                 : messages[0] == '*'                                               ? Messages::Starred
+                                                                                    : Messages::None;
     if (!screen) {
         const std::string date = Ask(st, 8, "Do you want today's date on each page?", 40, "Y");
         s.todaysDate = date[0] != 'N' && date[0] != 'n';
     }
-    const int lines = LenientNumber(Ask(st, 9, "Number of lines per page ", 28, FitField(std::to_string(s.linesPerPage), 5)));
-    if (lines > 5) s.linesPerPage = lines;
-    s.relationships = Yes(Ask(st, 10, "Do you want relationships computed and printed?", 49, "N"));
-    if (s.relationships) {
-        r = FindComparisonLine(st, root, records);
-        if (!r) return false;
+    const int devicePage = LayoutFor(st.output, OutlinePages(st), st.lineEnd).linesPerPage;
+    const int lines = LenientNumber(Ask(st, 9, "Number of lines per page ", 28, FitField(std::to_string(devicePage), 5)));
+    s.linesPerPage = lines > 5 ? lines : devicePage;
+    if (Yes(Ask(st, 10, "Do you want relationships computed and printed?", 49, "N"))) {
+        d.r = FindComparisonLine(st, s.person, d.records);
+        if (!d.r) return std::nullopt;
+        s.relationshipsTo = d.r->person;
     }
     s.generations =
         std::clamp(LenientNumber(Ask(st, 15, "Maximum number of generations to print: 2-21 ", 50, "21")), 2, kMostGenerations);
     const std::string ok = Ask(st, 17, "Are the above OK?", 20, "Y");
-    return ok[0] != 'N' && ok[0] != 'n';
+    if (ok[0] == 'N' || ok[0] == 'n') return std::nullopt;
+    return s;
 }
 
 // --- Steps 2 to 5: the outline ---
 
 class Outline {
 public:
-    Outline(KinwardState& st, ReportWriter& w, int root, const OutlineSettings& s, const std::optional<ComparisonPerson>& r,
-            DescentRecords& records)
-        : st_(st), w_(w), root_(root), s_(s), r_(r), records_(records), screen_(w.toScreen()),
+    Outline(KinwardState& st, ReportWriter& w, const DescendantSettings& s, int lineLength, Descent& d)
+        : st_(st), w_(w), root_(s.person), s_(s), lineLength_(lineLength), r_(d.r), records_(d.records),
+          screen_(w.toScreen()),
           printer_(st.output.kind() == OutputDevice::Kind::Printer),
           paperCrWithoutLf_(!screen_ && w.layout().sendCodes && st.options.crWithoutLf()),
           paperBackspace_(!screen_ && w.layout().sendCodes && st.options.canBackspace()),
@@ -134,16 +141,9 @@ private:
 
     // Step 2.
     bool start() {
-        const std::uint8_t form = st_.colours().formText();
         if (screen_) {
             st_.screen.clear(st_.colours().dataText());
             w_.colour(st_.colours().dataText());
-        } else if (printer_) {
-            st_.screen.locate(19, 1);
-            st_.screen.color(form);
-            st_.screen.print("Set paper to top of form, then push <enter> ");
-            st_.screen.readLine();
-            st_.screen.at(21, 1, "Push ESC to stop printing", form);
         }
         heading();
         return !stopped();
@@ -215,7 +215,7 @@ private:
         if (stopped()) return;
         const PersonRecord& p = walk.record();
         const int level = walk.level();
-        if (s_.relationships) x_ = KinLineOf(walk);
+        if (r_.has_value()) x_ = KinLineOf(walk);
 
         int c = 3;
         column_ = 0;
@@ -236,7 +236,7 @@ private:
         dates(p, c);
         const int marriages = spouses(walk, level, c);
         w_.endLine();
-        if (s_.relationships && marriages <= 1) {
+        if (r_.has_value() && marriages <= 1) {
             relationship(level);
             w_.endLine();
         }
@@ -305,8 +305,8 @@ private:
     // to wrap) goes on a new line, c + 3 columns in where it fits there (see
     // shallower()). s is then that column. The screen keeps its own rules.
     void fit(int& s, int c, int width, bool due) {
-        if (screen_ || width == 0 || (!due && column_ + width <= s_.lineLength)) return;
-        const int column = c + 3 + width <= s_.lineLength ? c + 3 : shallower(width);
+        if (screen_ || width == 0 || (!due && column_ + width <= lineLength_)) return;
+        const int column = c + 3 + width <= lineLength_ ? c + 3 : shallower(width);
         if (column >= column_) return;  // a new line would start no further left
         wrapTo(column);
         s = column;
@@ -316,7 +316,7 @@ private:
     // leaves it no room: under the person's name, or as far in as it fits.
     int shallower(int width) const {
         const int underName = 3 * level_ + 5;
-        return underName + width <= s_.lineLength ? underName : std::max(0, s_.lineLength - width);
+        return underName + width <= lineLength_ ? underName : std::max(0, lineLength_ - width);
     }
 
     // Step 4.6: the person's marriages; how many were printed.
@@ -359,7 +359,7 @@ private:
                     c = s = kScreenWrapColumn;
                 }
             } else {
-                fit(s, c, Width(nameText), length + s + 1 > s_.lineLength);
+                fit(s, c, Width(nameText), length + s + 1 > lineLength_);
             }
             put(nameText);
             s += static_cast<int>(nameText.size());
@@ -367,7 +367,7 @@ private:
             const std::string_view died = TrimmedView(partner.events[PersonRecord::Died].date);
             if (!born.empty() || !died.empty()) {
                 const std::string text = bornAndDied(born, died);
-                const bool due = static_cast<int>(born.size() + died.size()) + 7 + s > s_.lineLength;
+                const bool due = static_cast<int>(born.size() + died.size()) + 7 + s > lineLength_;
                 if (screen_ && due) {
                     wrapTo(c + 3);
                     s = c + 3;
@@ -395,24 +395,24 @@ private:
         w_.endLine();
         column_ = 0;
         if (screen_) {
-            if (relationshipLine && s_.relationships) {
+            if (relationshipLine && r_.has_value()) {
                 relationship(level);
                 w_.endLine();
             }
             put(std::string(static_cast<std::size_t>(c), ' '));
             return c;
         }
-        const bool plain = (relationshipLine && s_.relationships) ||
-                           (slot % 2 == 0 && (s_.relationships || s_.blankLine));
+        const bool plain = (relationshipLine && r_.has_value()) ||
+                           (slot % 2 == 0 && (r_.has_value() || s_.blankLine));
         std::string start;
         for (int l = 0; l <= level; ++l) start += plain ? "   " : ".  ";
         int column = std::max(c, static_cast<int>(start.size()));
         const int name = firstWidth - married;
-        const bool passes = column + married > s_.lineLength ||
-                            (column + firstWidth > s_.lineLength && c + 3 + name > s_.lineLength);
+        const bool passes = column + married > lineLength_ ||
+                            (column + firstWidth > lineLength_ && c + 3 + name > lineLength_);
         if (passes) column = std::min(column, shallower(firstWidth));
-        const int fits = std::max(0, s_.lineLength - firstWidth);
-        if (relationshipLine && s_.relationships) {
+        const int fits = std::max(0, lineLength_ - firstWidth);
+        if (relationshipLine && r_.has_value()) {
             // The relationship shares the line when the head can go back
             // over it and the marriage still fits after it.
             const int reserved = relationship(level);
@@ -445,15 +445,15 @@ private:
 
     // Text-file lines, and message lines in mode All, are indented on paper.
     int textIndent() const {
-        if (screen_ || s_.lineLength < 85) return 0;
-        return s_.lineLength <= 111 ? s_.lineLength - 83 : 30;
+        if (screen_ || lineLength_ < 85) return 0;
+        return lineLength_ <= 111 ? lineLength_ - 83 : 30;
     }
 
     void messageLines(const PersonRecord& p) {
-        if (s_.messages == OutlineSettings::Messages::None) return;
+        if (s_.messages == Messages::None) return;
         const std::string indent(static_cast<std::size_t>(textIndent()), ' ');
         const auto choice =
-            s_.messages == OutlineSettings::Messages::All ? MessageChoice::All : MessageChoice::Starred;
+            s_.messages == Messages::All ? MessageChoice::All : MessageChoice::Starred;
         for (const MessageText& message : MessageLinesOf(st_.files, p, choice)) {
             if (!message.linkedFile.empty()) {
                 textFile(message.linkedFile, indent);
@@ -503,7 +503,8 @@ private:
     KinwardState& st_;
     ReportWriter& w_;
     int root_;
-    const OutlineSettings& s_;
+    const DescendantSettings& s_;
+    int lineLength_;  // the longest line: the screen's width there
     const std::optional<ComparisonPerson>& r_;
     DescentRecords& records_;
     bool screen_;
@@ -522,32 +523,58 @@ private:
 
 }  // namespace
 
-void DescendantReport(KinwardState& st) {
-    const bool screen = st.output.kind() == OutputDevice::Kind::Display;
+namespace {
+
+// On the printer the menu's run waits for the paper to be set; a run from
+// settings has nobody at the keyboard to wait for.
+void SetPaper(KinwardState& st) {
     const std::uint8_t form = st.colours().formText();
-    st.screen.clear(form);
-    st.screen.at(1, 1, screen ? " Display descendants of: " : " Print descendants of: ", form);
-    const int root = AskReportPerson(st, 1, 26);
-    if (root == 0) return;
-    if (st.files.readPerson(root).spouses[0].none()) {
-        st.screen.timedMessage(3, 1, "This person has no children to print", form, 4000, false);
-        return;
-    }
+    st.screen.locate(19, 1);
+    st.screen.color(form);
+    st.screen.print("Set paper to top of form, then push <enter> ");
+    st.screen.readLine();
+    st.screen.at(21, 1, "Push ESC to stop printing", form);
+}
 
-    const PageLengths pages{st.options.generationBar() ? kPrinterLines : kPrinterLinesWithoutBar, kScreenLines};
-    OutlineSettings settings;
-    settings.linesPerPage = LayoutFor(st.output, pages, st.lineEnd).linesPerPage;
-    std::optional<ComparisonPerson> r;
-    // The search for R and the outline walk the same descent.
-    DescentRecords records;
-    if (!AskOutlineSettings(st, root, settings, r, records)) return;
-
-    ReportOutput out = OpenReportOutput(st, pages);
-    if (!out.ok()) return;
-    out.linesPerPage = settings.linesPerPage;
+Status PrintOutline(KinwardState& st, ReportOutput& out, const DescendantSettings& settings, Descent& d) {
+    if (settings.linesPerPage > 5) out.linesPerPage = settings.linesPerPage;
+    const int lineLength = out.screen ? kScreenLineLength : settings.lineLength;
     ReportWriter w(st, out);
-    Outline(st, w, root, settings, r, records).run();
-    static_cast<void>(w.finish());
+    Outline(st, w, settings, lineLength, d).run();
+    return w.finish();
+}
+
+}  // namespace
+
+std::optional<DescendantSettings> AskDescendantReport(KinwardState& st) {
+    Descent d;
+    return AskSettings(st, d);
+}
+
+Status RunDescendantReport(KinwardState& st, const DescendantSettings& settings, const OpenOutput& open) {
+    if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
+    if (st.files.readPerson(settings.person).spouses[0].none())
+        return Status::failure("This person has no children to print");
+    Descent d;
+    if (settings.relationshipsTo != 0) {
+        if (settings.relationshipsTo < 1 || settings.relationshipsTo >= st.next.person)
+            return Status::failure("INVALID NUMBER");
+        d.r = SearchComparisonLine(st.files, st.next, settings.person, settings.relationshipsTo, d.records);
+        if (!d.r) return Status::failure("did not find a relationship between them");
+    }
+    ReportOutput out = open(st, OutlinePages(st));
+    if (!out.ok()) return OutputNotOpened(out);
+    return PrintOutline(st, out, settings, d);
+}
+
+void DescendantReport(KinwardState& st) {
+    Descent d;
+    const std::optional<DescendantSettings> settings = AskSettings(st, d);
+    if (!settings) return;
+    ReportOutput out = OpenReportOutput(st, OutlinePages(st));
+    if (!out.ok()) return;
+    if (st.output.kind() == OutputDevice::Kind::Printer) SetPaper(st);
+    static_cast<void>(PrintOutline(st, out, *settings, d));
 }
 
 }  // namespace kw

@@ -6,6 +6,12 @@
 
 namespace kw {
 
+ReportOutput OpenMenuOutput(ProgramState& st, const PageLengths& pages) { return OpenReportOutput(st, pages); }
+
+Status OutputNotOpened(const ReportOutput& output) {
+    return Status::failure(output.channel ? output.channel->error() : "the output was not opened");
+}
+
 bool ScreenPagePause(KinwardState& st) {
     Page& page = st.console.page();
     const int row = page.cursorRow;

@@ -34,9 +34,10 @@ constexpr int kViewLines = 23;
 constexpr int kViewStep = 22;
 constexpr int kViewLeftMargin = 5;
 
+using Print = TreeSettings::Print;
+
 // Strip widths of regular printing: normal, compressed, wide carriage.
-enum class PrintSize { Normal, Compressed, Wide };
-int StripWidth(PrintSize size) { return size == PrintSize::Normal ? 80 : size == PrintSize::Compressed ? 132 : 232; }
+int StripWidth(Print size) { return size == Print::Normal ? 80 : size == Print::Compressed ? 132 : 232; }
 
 bool IsRomanNumeral(std::string_view word) {
     const std::string upper = UpperAscii(word);
@@ -320,7 +321,7 @@ private:
 // line by line.
 class StripPages : public PageSink {
 public:
-    StripPages(KinwardState& st, ReportWriter& writer, const TreeSettings& settings, PrintSize size)
+    StripPages(KinwardState& st, ReportWriter& writer, const TreeSettings& settings, Print size)
         : st_(st), w_(writer), settings_(settings), stripWidth_(StripWidth(size)) {}
 
     bool page(const std::vector<std::string>& lines) override {
@@ -509,55 +510,84 @@ void Interrupted(KinwardState& st, ReportWriter* w) {
     st.screen.timedMessage(kRows, 1, " - INTERRUPTED - ", FormColour(st), 2000, false);
 }
 
-}  // namespace
+bool ToScreen(const KinwardState& st) { return st.output.kind() == OutputDevice::Kind::Display; }
 
-void TreeChart(KinwardState& st) {
-    // Disk output asks for its file first.
-    ReportOutput out;
-    const bool toScreen = st.output.kind() == OutputDevice::Kind::Display;
-    if (!toScreen) {
-        out = OpenReportOutput(st, {kPageLines, kPageLines});
-        if (!out.ok()) return;
-    }
-    const int root = ChooseTreePerson(st);
-    if (root == 0) return;
-    if (MarriagesOf(st.files.readPerson(root)).empty()) {
-        st.screen.timedMessage(4, 1, "This person has no spouse or children to print", FormColour(st), 4000, false);
-        return;
-    }
-    TreeSettings settings;
-    if (!AskTreeSettings(st, settings)) return;
-
-    if (toScreen) {
+// The chart on the device: the screen's window, or pages on the output opened.
+Status DrawChart(KinwardState& st, TreeSettings settings, ReportOutput& out) {
+    // As many generations as the canvas holds, at most.
+    const int limit = TreeGenerationLimit(settings.columnWidth());
+    settings.generations = settings.generations == 0 ? limit : std::clamp(settings.generations, 2, limit);
+    if (ToScreen(st)) {
         ScreenPages screen(st, settings);
         TreeDrawing drawing(st, settings, LineChars::standard(), screen);
         // Esc at the window's prompt just ends the chart.
-        if (!drawing.draw(root) && drawing.escPressed()) Interrupted(st, nullptr);
-        return;
+        if (!drawing.draw(settings.person) && drawing.escPressed()) Interrupted(st, nullptr);
+        return {};
     }
-
-    const std::uint8_t form = FormColour(st);
     ReportWriter w(st, out);
     std::unique_ptr<PageSink> sink;
-    char how = 'R';
-    if (st.output.kind() == OutputDevice::Kind::Printer)
-        how = FirstLetter(Ask(st, 19, "  (R)egular print or (S)ideways Epson or (Q)uit ", " "));
-    if (how == 'Q') return;
-    if (how == 'S') {
+    if (settings.print == Print::Sideways) {
         std::string patterns = LoadSidewaysPatterns(st);
-        if (patterns.empty()) return;
-        PromptLine(st.screen, st.editor, form).show("Printing.      Push Esc to cancel printing ");
+        if (patterns.empty()) return Status::failure(std::string(kSidewaysFileName) + " is missing or too short");
+        PromptLine(st.screen, st.editor, FormColour(st)).show("Printing.      Push Esc to cancel printing ");
         st.console.present();
         sink = std::make_unique<SidewaysPages>(st, w, settings, std::move(patterns));
     } else {
-        const char size = FirstLetter(Ask(st, 21, "  (N)ormal size or (C)ompressed or (W)ide carriage compressed ", " "));
-        const PrintSize print = size == 'C' ? PrintSize::Compressed : size == 'W' ? PrintSize::Wide : PrintSize::Normal;
-        w.style(print == PrintSize::Normal ? PrintStyle::Regular : PrintStyle::Compressed);
-        sink = std::make_unique<StripPages>(st, w, settings, print);
+        w.style(settings.print == Print::Normal ? PrintStyle::Regular : PrintStyle::Compressed);
+        sink = std::make_unique<StripPages>(st, w, settings, settings.print);
     }
     TreeDrawing drawing(st, settings, LineChars::fromOptions(st.options), *sink);
-    if (!drawing.draw(root) && (drawing.escPressed() || w.interrupted())) Interrupted(st, &w);
-    static_cast<void>(w.finish());
+    if (!drawing.draw(settings.person) && (drawing.escPressed() || w.interrupted())) Interrupted(st, &w);
+    return w.finish();
+}
+
+constexpr PageLengths kChartPages{kPageLines, kPageLines};
+
+}  // namespace
+
+std::optional<TreeSettings> AskTreeChart(KinwardState& st) {
+    TreeSettings settings;
+    settings.person = ChooseTreePerson(st);
+    if (settings.person == 0) return std::nullopt;
+    if (MarriagesOf(st.files.readPerson(settings.person)).empty()) {
+        st.screen.timedMessage(4, 1, "This person has no spouse or children to print", FormColour(st), 4000, false);
+        return std::nullopt;
+    }
+    if (!AskTreeSettings(st, settings)) return std::nullopt;
+    if (ToScreen(st)) return settings;
+    char how = 'R';
+    if (st.output.kind() == OutputDevice::Kind::Printer)
+        how = FirstLetter(Ask(st, 19, "  (R)egular print or (S)ideways Epson or (Q)uit ", " "));
+    if (how == 'Q') return std::nullopt;
+    if (how == 'S') {
+        settings.print = Print::Sideways;
+        return settings;
+    }
+    const char size = FirstLetter(Ask(st, 21, "  (N)ormal size or (C)ompressed or (W)ide carriage compressed ", " "));
+    settings.print = size == 'C' ? Print::Compressed : size == 'W' ? Print::Wide : Print::Normal;
+    return settings;
+}
+
+Status RunTreeChart(KinwardState& st, const TreeSettings& settings, const OpenOutput& open) {
+    if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
+    if (MarriagesOf(st.files.readPerson(settings.person)).empty())
+        return Status::failure("This person has no spouse or children to print");
+    ReportOutput out;
+    if (!ToScreen(st)) {
+        out = open(st, kChartPages);
+        if (!out.ok()) return OutputNotOpened(out);
+    }
+    return DrawChart(st, settings, out);
+}
+
+void TreeChart(KinwardState& st) {
+    // Paper and disk output is opened before the chart's questions.
+    ReportOutput out;
+    if (!ToScreen(st)) {
+        out = OpenReportOutput(st, kChartPages);
+        if (!out.ok()) return;
+    }
+    if (const std::optional<TreeSettings> settings = AskTreeChart(st)) static_cast<void>(DrawChart(st, *settings, out));
 }
 
 }  // namespace kw

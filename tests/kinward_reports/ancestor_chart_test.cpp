@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "common/reports/report_output.h"
 #include "kinward/reports/ancestor_chart.h"
 #include "lineage_family.h"
 
@@ -26,36 +28,115 @@ void BackspaceOnly(kw::Options& o) {
     o.setNumber(kw::Setting::CanBackspace, 1);
 }
 
+using Settings = kw::AncestorChartSettings;
+using Numbering = kw::AncestorChartSettings::Numbering;
+
+// The chart of Robert Smith (person 6).
+constexpr int kRobert = 6;
+
 struct ChartCase {
     const char* golden;
     void (*options)(kw::Options&);
-    // The format letter and the answers up to the root's prompt ("\r" is Enter).
-    const char* keys;
+    Settings settings;  // the person aside
 };
 
+Settings Chart(char format, Numbering numbering = Numbering::Code, bool date = true) {
+    return {.format = format, .numbering = numbering, .date = date, .person = kRobert};
+}
+
+// Format B with standardized numbers and a message under the chart.
+Settings ChartBWithMessage() {
+    Settings s = Chart('B', Numbering::Standardized);
+    s.message = true;
+    s.bottom.lines = {"Compiled by A. Person", "12 Long Road", "", ""};
+    return s;
+}
+
 const ChartCase kCharts[] = {
-    {"chart_a.txt", Overprinting, "A\r\r\r"},                // code numbers, today's date
-    {"chart_b.txt", Overprinting, "BS\rY" "Compiled by A. Person\r12 Long Road\r\r\r\r"},  // numbers S, a message
-    {"chart_c.txt", Overprinting, "C"},
-    {"chart_d.txt", Overprinting, "D"},
-    {"chart_e.txt", Overprinting, "E"},
-    {"chart_f.txt", Overprinting, "F"},
-    {"chart_g.txt", Overprinting, "G\rN\r"},                 // no date
-    {"chart_h.txt", Overprinting, "HS"},
-    {"chart_h_backspace.txt", BackspaceOnly, "H\r"},       // names underlined by backing over them
-    {"chart_a_buffered.txt", NoOverprint, "AN\r"},           // no numbers, no message question
-    {"chart_b_buffered.txt", NoOverprint, "B\r\r"},
-    {"chart_b_backspace.txt", BackspaceOnly, "B\rN\r"},   // 200 backspaces return the head
+    {"chart_a.txt", Overprinting, Chart('A')},  // code numbers, today's date
+    {"chart_b.txt", Overprinting, ChartBWithMessage()},
+    {"chart_c.txt", Overprinting, Chart('C')},
+    {"chart_d.txt", Overprinting, Chart('D')},
+    {"chart_e.txt", Overprinting, Chart('E')},
+    {"chart_f.txt", Overprinting, Chart('F')},
+    {"chart_g.txt", Overprinting, Chart('G', Numbering::Code, false)},
+    {"chart_h.txt", Overprinting, Chart('H', Numbering::Standardized)},
+    {"chart_h_backspace.txt", BackspaceOnly, Chart('H')},  // names underlined by backing over them
+    {"chart_a_buffered.txt", NoOverprint, Chart('A', Numbering::None)},
+    {"chart_b_buffered.txt", NoOverprint, Chart('B')},
+    {"chart_b_backspace.txt", BackspaceOnly, Chart('B', Numbering::Code, false)},  // 200 backspaces return the head
 };
 
 std::string RunChart(const ChartCase& c, DeviceKind device) {
     ReportRig rig(c.options);
     kwtest::SmithFamily(rig);
     kwtest::ToDiskFile(rig, device);
-    rig.type(std::string(c.keys) + "6\r");
-    kw::AncestorChart(rig.st());
+    EXPECT_TRUE(kw::RunAncestorChart(rig.st(), c.settings));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     return rig.output();
+}
+
+// The chart menu's questions fill the settings the chart is printed from.
+TEST(AncestorChart, TheQuestionsFillTheSettings) {
+    struct Case {
+        void (*options)(kw::Options&);
+        const char* keys;  // the format letter, the answers and the root ("\r" is Enter)
+        Settings expected;
+    };
+    const Case cases[] = {
+        {Overprinting, "A\r\r\r6\r", Chart('A')},
+        {Overprinting, "BS\rY" "Compiled by A. Person\r12 Long Road\r\r\r\r6\r", ChartBWithMessage()},
+        {Overprinting, "E6\r", Chart('E')},
+        {Overprinting, "G\rN\r6\r", Chart('G', Numbering::Code, false)},
+        {Overprinting, "HS6\r", Chart('H', Numbering::Standardized)},
+        {NoOverprint, "AN\r6\r", Chart('A', Numbering::None)},
+        {BackspaceOnly, "B\rN\r6\r", Chart('B', Numbering::Code, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ReportRig rig(c.options);
+        kwtest::SmithFamily(rig);
+        kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
+        rig.type(c.keys);
+        // The output file is named before the questions.
+        kw::ReportOutput output = kw::OpenReportOutput(rig.st(), 60, 21);
+        std::optional<Settings> asked = kw::AskAncestorChart(rig.st());
+        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        ASSERT_TRUE(asked.has_value());
+        for (std::string& line : asked->bottom.lines) line = kw::RightTrimmed(line);
+        EXPECT_TRUE(*asked == c.expected);
+    }
+}
+
+// The menu's run and the run from settings write the same bytes.
+TEST(AncestorChart, TheKeyedRunAndTheRunFromSettingsWriteTheSameBytes) {
+    ReportRig rig(Overprinting);
+    kwtest::SmithFamily(rig);
+    kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
+    rig.type("BS\rY" "Compiled by A. Person\r12 Long Road\r\r\r\r6\r");
+    kw::AncestorChart(rig.st());
+    EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+    const std::string keyed = rig.output();
+    EXPECT_NE(keyed.find("12 Long Road"), std::string::npos);
+    EXPECT_EQ(RunChart({"", Overprinting, ChartBWithMessage()}, DeviceKind::DiskWithCodes), keyed);
+}
+
+TEST(AncestorChart, ARunFromSettingsRefusesWithTheReason) {
+    struct Case {
+        void (*options)(kw::Options&);
+        Settings settings;
+        std::string reason;
+    };
+    for (const Case& c : {Case{NoOverprint, Chart('C'), "A, B & H are the only routines for printers that don't backspace or CR"},
+                          Case{Overprinting, Chart('Z'), "no chart format Z"},
+                          Case{Overprinting, {.format = 'A', .person = 99}, "INVALID NUMBER"},
+                          Case{Overprinting, {.format = 'A', .person = 0}, "INVALID NUMBER"}}) {
+        ReportRig rig(c.options);
+        kwtest::SmithFamily(rig);
+        kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
+        EXPECT_EQ(kw::RunAncestorChart(rig.st(), c.settings).reason(), c.reason);
+        EXPECT_FALSE(std::filesystem::exists(rig.outputPath()));
+    }
 }
 
 TEST(AncestorChart, EachFormatToDiskWithCodesMatchesItsGoldenFile) {
@@ -72,10 +153,11 @@ TEST(AncestorChart, EachFormatToDiskWithCodesMatchesItsGoldenFile) {
 TEST(AncestorChart, WithoutCodesAChartIsWrittenAsForAPrinterThatCannotGoBack) {
     const std::string compressed = std::string("\x0f") + std::string(6, '\0');
     const std::string regular = std::string("\x12") + std::string(6, '\0');
-    for (const char* answers : {"AN\r", "AS\r", "B\r\r", "HS", "H\r"}) {
-        SCOPED_TRACE(answers);
-        const std::string plain = RunChart({"", Overprinting, answers}, DeviceKind::DiskWithoutCodes);
-        std::string withCodes = RunChart({"", NoOverprint, answers}, DeviceKind::DiskWithCodes);
+    for (const Settings& chart : {Chart('A', Numbering::None), Chart('A', Numbering::Standardized), Chart('B'),
+                                  Chart('H', Numbering::Standardized), Chart('H')}) {
+        SCOPED_TRACE(chart.format);
+        const std::string plain = RunChart({"", Overprinting, chart}, DeviceKind::DiskWithoutCodes);
+        std::string withCodes = RunChart({"", NoOverprint, chart}, DeviceKind::DiskWithCodes);
         for (const std::string& code : {compressed, regular})
             for (auto at = withCodes.find(code); at != std::string::npos; at = withCodes.find(code))
                 withCodes.erase(at, code.size());
@@ -94,24 +176,21 @@ namespace {
 const std::string kInterrupted = "\r\n - Printout interrupted -\r\n\f";
 
 TEST(AncestorChart, EscStopsThePrintoutBetweenLinesAndThePrinterIsTold) {
-    const ChartCase a{"", Overprinting, "A\r\r\r"};
     std::string full;
     {
-        ReportRig rig(a.options);
+        ReportRig rig(Overprinting);
         kwtest::SmithFamily(rig);
         rig.toPrinter();
-        rig.type(std::string(a.keys) + "6\r");
-        kw::AncestorChart(rig.st());
+        EXPECT_TRUE(kw::RunAncestorChart(rig.st(), Chart('A')));
         full = rig.printed();
     }
     for (int poll : {1, 9, 40}) {
         SCOPED_TRACE(poll);
-        ReportRig rig(a.options);
+        ReportRig rig(Overprinting);
         kwtest::SmithFamily(rig);
         rig.toPrinter();
-        rig.type(std::string(a.keys) + "6\r");
         rig.fx.console.escAtPoll = poll;
-        kw::AncestorChart(rig.st());
+        EXPECT_TRUE(kw::RunAncestorChart(rig.st(), Chart('A')));
         const std::string out = rig.printed();
         ASSERT_GT(out.size(), kInterrupted.size());
         ASSERT_EQ(out.substr(out.size() - kInterrupted.size()), kInterrupted);
@@ -135,9 +214,8 @@ TEST(AncestorChart, PauseBetweenSheetsWaitsForTheNextPageAndEscThereStops) {
         ReportRig rig(pausing);
         kwtest::SmithFamily(rig);
         rig.toPrinter();
-        rig.type("B\r\r\r6\r");
         rig.keys().press(c.answer);
-        kw::AncestorChart(rig.st());
+        EXPECT_TRUE(kw::RunAncestorChart(rig.st(), Chart('B')));
         EXPECT_TRUE(rig.fx.console.everShown(23, 22, "Insert next page and push Enter (or Esc to quit)"));
         const std::string out = rig.printed();
         EXPECT_EQ(out.find("Henry Smith") != std::string::npos, c.secondSheet);
@@ -155,12 +233,12 @@ std::size_t LineEnds(std::string_view text) {
 // two sheets of 64 lines (three empty lines, 31 rows, the last line), and
 // its later generations the same 128 lines; F's sheets take no more each.
 TEST(AncestorChart, DoubleSpacedChartsFitTheirSheets) {
-    const std::string e = RunChart({"", Overprinting, "E"}, DeviceKind::DiskWithCodes);
+    const std::string e = RunChart({"", Overprinting, Chart('E')}, DeviceKind::DiskWithCodes);
     const auto firstFeed = e.find('\f');
     ASSERT_NE(firstFeed, std::string::npos);
     EXPECT_EQ(LineEnds(std::string_view(e).substr(0, firstFeed)), 128u);
     EXPECT_EQ(LineEnds(std::string_view(e).substr(firstFeed + 1)), 128u);
-    const std::string f = RunChart({"", Overprinting, "F"}, DeviceKind::DiskWithCodes);
+    const std::string f = RunChart({"", Overprinting, Chart('F')}, DeviceKind::DiskWithCodes);
     std::size_t sheets = 0;
     for (std::size_t at = 0, feed; (feed = f.find('\f', at)) != std::string::npos; at = feed + 1, ++sheets)
         EXPECT_LE(LineEnds(std::string_view(f).substr(at, feed - at)), 128u) << "sheet " << sheets;
@@ -177,9 +255,8 @@ TEST(AncestorChart, TheDoubleSpacedChartPausesAtTheEndOfItsFirstSheet) {
     ReportRig rig(pausing);
     kwtest::SmithFamily(rig);
     rig.toPrinter();
-    rig.type("E6\r");
     rig.keys().press(keys::Esc);  // at the first pause
-    kw::AncestorChart(rig.st());
+    EXPECT_TRUE(kw::RunAncestorChart(rig.st(), Chart('E')));
     const std::string out = rig.printed();
     ASSERT_TRUE(out.ends_with(kInterrupted));
     EXPECT_EQ(LineEnds(std::string_view(out).substr(0, out.size() - kInterrupted.size())), 3u + 15u * 4u);
@@ -262,11 +339,10 @@ TEST(AncestorChart, DamagedLinksPrintWhatCanBePrinted) {
     rig.tree.editMarriage(1, [](kw::MarriageRecord& m) { m.husband = kw::RecordRef::to(6); });
     rig.tree.editMarriage(4, [](kw::MarriageRecord& m) { m.wife = kw::RecordRef::to(500); });
     rig.ready();
-    for (const char* format : {"A\r\r\r", "E", "H\r"}) {
+    for (const char format : {'A', 'E', 'H'}) {
         SCOPED_TRACE(format);
         kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
-        rig.type(std::string(format) + "6\r");
-        kw::AncestorChart(rig.st());
+        EXPECT_TRUE(kw::RunAncestorChart(rig.st(), Chart(format)));
         const std::string out = rig.output();
         EXPECT_NE(out.find("Robert Smith"), std::string::npos);
         EXPECT_EQ(out.find("Martha Hill"), std::string::npos);

@@ -3,28 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <tuple>
 #include <vector>
 
+#include "common/reports/report_output.h"
 #include "kinward/reports/descendant_report.h"
 #include "kinward_reports/descendant_family.h"
 
 namespace {
 
+using kw::DescendantSettings;
 using kw::OutputDevice;
 using kw::keys::Enter;
 using kwtest::ExpectDescendantGolden;
 using kwtest::DescendantRig;
 
+// No code numbers, no Ref, a blank line after each person, lines of 60,
+// starred message lines, 12 lines a page, 4 generations.
+DescendantSettings PagesWithCodes(int root) {
+    return {.person = root, .blankLine = true, .lineLength = 60, .messages = DescendantSettings::Messages::Starred,
+            .linesPerPage = 12, .generations = 4};
+}
+
 TEST(DescendantReport, OutlineWithCodeNumbersRefAndAllMessageLines) {
     DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
-    rig.keys().line(std::to_string(f.adam)).type("YY").press(Enter).press(Enter).type("A");
-    rig.keys().press(Enter, 5);
+    DescendantSettings s{.person = f.adam, .codeNumbers = true, .ref = true};
+    s.messages = DescendantSettings::Messages::All;
     rig.diskFile();
-    kw::DescendantReport(rig.fx.st);
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, s));
     ExpectDescendantGolden("descendant_outline.txt", rig.disk());
 }
 
@@ -32,10 +43,8 @@ TEST(DescendantReport, OutlineWithRelationshipsToAGreatGreatGranddaughter) {
     DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
-    rig.keys().line(std::to_string(f.adam)).press(Enter, 7).type("Y").line(std::to_string(f.rita));
-    rig.keys().press(Enter, 2);
     rig.diskFile();
-    kw::DescendantReport(rig.fx.st);
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .relationshipsTo = f.rita}));
     ExpectDescendantGolden("descendant_relationships.txt", rig.disk());
 }
 
@@ -47,10 +56,8 @@ TEST(DescendantReport, RelationshipsToAPersonWhoDescendsByTwoLinesTakeTheNearest
     DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
-    rig.keys().line(std::to_string(f.adam)).press(Enter, 7).type("Y").line(std::to_string(f.kit));
-    rig.keys().press(Enter, 2);
     rig.diskFile();
-    kw::DescendantReport(rig.fx.st);
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .relationshipsTo = f.kit}));
     const std::string out = rig.disk();
     ExpectDescendantGolden("descendant_two_lines.txt", out);
     struct Case {
@@ -74,12 +81,8 @@ TEST(DescendantReport, PagesWithCodesGenerationBarBoldNamesAndWrappedSpouses) {
     DescendantRig rig([](kw::Options& o) { o.setNumber(kw::Setting::BoldWhileCompressed, 1); });
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithCodes);
-    // No code numbers, no Ref, a blank line after each person, lines of 60,
-    // starred message lines, 12 lines a page, 4 generations.
-    rig.keys().line(std::to_string(f.adam)).press(Enter, 2).type("Y").press(kw::keys::Esc).line("60").type("*");
-    rig.keys().press(Enter).press(kw::keys::Esc).line("12").press(Enter).press(kw::keys::Esc).line("4").press(Enter);
     rig.diskFile();
-    kw::DescendantReport(rig.fx.st);
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, PagesWithCodes(f.adam)));
     ExpectDescendantGolden("descendant_pages_codes.txt", rig.disk());
 }
 
@@ -112,10 +115,9 @@ TEST(DescendantReport, NoLinePassesTheLineLengthAskedFor) {
     rig.fx.restart();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     // Code numbers and Ref, lines of 60, relationships to the root.
-    rig.keys().line(std::to_string(root)).type("YY").press(Enter).press(kw::keys::Esc).line("60");
-    rig.keys().press(Enter, 3).type("Y").line(std::to_string(root)).press(Enter, 2);
     rig.diskFile();
-    kw::DescendantReport(rig.fx.st);
+    ASSERT_TRUE(kw::RunDescendantReport(
+        rig.fx.st, {.person = root, .codeNumbers = true, .ref = true, .lineLength = 60, .relationshipsTo = root}));
     const std::string out = rig.disk();
     ExpectDescendantGolden("descendant_line_length.txt", out);
     ASSERT_NE(out.find("Wilhelmina Adelaide Featherstonehaugh"), std::string::npos);
@@ -133,8 +135,8 @@ TEST(DescendantReport, ScreenPagesHighlightNamesAndPauseBetweenPages) {
     DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Display);
-    rig.keys().line(std::to_string(f.adam)).press(Enter, 8).press(Enter).press(Enter);
-    kw::DescendantReport(rig.fx.st);
+    rig.keys().press(Enter).press(Enter);  // at the two page pauses
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam}));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
 
     // The first page as it stood at its pause: a heading and 17 lines.
@@ -160,8 +162,8 @@ TEST(DescendantReport, EscAtTheScreenPauseEndsQuietly) {
     DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Display);
-    rig.keys().line(std::to_string(f.adam)).press(Enter, 8).press(kw::keys::Esc);
-    kw::DescendantReport(rig.fx.st);
+    rig.keys().press(kw::keys::Esc);
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam}));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     EXPECT_FALSE(rig.fx.console.everShown(2, 1, "        * Kit Cross"));
     EXPECT_EQ(rig.fx.console.beeps(), 0);
@@ -171,9 +173,8 @@ TEST(DescendantReport, EscWhilePrintingEndsThePrinterPage) {
     DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Printer);
-    rig.keys().line(std::to_string(f.adam)).press(Enter, 10);
-    rig.keys().press(Enter).interrupt(kw::keys::Esc);  // paper set, then Esc while Adam prints
-    kw::DescendantReport(rig.fx.st);
+    rig.keys().interrupt(kw::keys::Esc);  // Esc while Adam prints
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam}));
     const std::string printed = rig.printer();
     EXPECT_NE(printed.find("* Adam Root"), std::string::npos);
     EXPECT_EQ(printed.find("Bert Root"), std::string::npos);
@@ -190,11 +191,9 @@ TEST(DescendantReport, OnThePrinterEachPageWaitsForTheNextSheetWhenAsked) {
         DescendantRig rig([&](kw::Options& o) { o.setNumber(kw::Setting::PauseAfterPage, pause); });
         const auto f = rig.family();
         rig.device(OutputDevice::Kind::Printer);
-        // Every answer offered but 6 lines a page; then the paper is set.
-        rig.keys().line(std::to_string(f.adam)).press(Enter, 6).press(kw::keys::Esc).line("6").press(Enter, 3);
-        rig.keys().press(Enter);
+        // Every answer offered but 6 lines a page.
         if (pause == 1) rig.keys().press(Enter, breaks);
-        kw::DescendantReport(rig.fx.st);
+        ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .linesPerPage = 6}));
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
         printed[pause] = rig.printer();
         if (pause == 0) {
@@ -219,8 +218,17 @@ std::vector<std::string> Entries(const std::string& outline) {
     return names;
 }
 
-// A plain disk outline of person `root` with the given generations.
-std::string PlainOutline(DescendantRig& rig, int root, const std::string& generations = "") {
+// A plain disk outline of person `root`, every other answer as offered.
+std::string PlainOutline(DescendantRig& rig, int root) {
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    rig.diskFile();
+    EXPECT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = root}));
+    EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+    return rig.disk();
+}
+
+// The same from the questions, the generations typed (nothing: as offered).
+std::string KeyedOutline(DescendantRig& rig, int root, const std::string& generations) {
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.keys().line(std::to_string(root)).press(Enter, 8);
     if (!generations.empty()) rig.keys().press(kw::keys::Esc).type(generations);
@@ -280,7 +288,7 @@ TEST_P(GenerationLimit, DescendantsBeyondTheLimitAreLeftOut) {
         t.marry(line[line.size() - 2], 0, {line.back()});
     }
     rig.fx.restart();
-    const std::string out = PlainOutline(rig, line.front(), typed);
+    const std::string out = KeyedOutline(rig, line.front(), typed);
     const auto entries = Entries(out);
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(printed));
     EXPECT_EQ(entries.back(), "Gen " + std::to_string(printed));
@@ -304,9 +312,9 @@ TEST(DescendantReport, TextFileLinesIndentBelowALongLine) {
     DescendantRig rig;
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
-    rig.keys().line(std::to_string(f.adam)).press(Enter, 3).press(kw::keys::Esc).line("100").type("A").press(Enter, 5);
     rig.diskFile();
-    kw::DescendantReport(rig.fx.st);
+    ASSERT_TRUE(kw::RunDescendantReport(
+        rig.fx.st, {.person = f.adam, .lineLength = 100, .messages = DescendantSettings::Messages::All}));
     const std::string out = rig.disk();
     EXPECT_NE(out.find("\r\n" + std::string(17, ' ') + "The ferry log, 1830 to 1841.\r\n"), std::string::npos);
     EXPECT_NE(out.find("\r\n" + std::string(17, ' ') + "First settler of the valley."), std::string::npos);
@@ -322,9 +330,8 @@ TEST(DescendantReport, AMissingTextFileIsToldAndTheReportGoesOn) {
     const auto g = all.family();
     std::filesystem::remove(all.fx.dir.file("NOTE.TXT"));
     all.device(OutputDevice::Kind::DiskWithoutCodes);
-    all.keys().line(std::to_string(g.adam)).press(Enter, 4).type("A").press(Enter, 5);
     all.diskFile();
-    kw::DescendantReport(all.fx.st);
+    ASSERT_TRUE(kw::RunDescendantReport(all.fx.st, {.person = g.adam, .messages = DescendantSettings::Messages::All}));
     EXPECT_TRUE(all.fx.console.everShown(25, 1, "Error trying to open textfile called: NOTE.TXT"));
     EXPECT_EQ(all.fx.console.beeps(), 1);
     EXPECT_NE(all.disk().find("* Hank Root"), std::string::npos);
@@ -362,6 +369,115 @@ TEST(DescendantReport, AComparisonPersonOutsideTheDescentEndsTheReport) {
     EXPECT_TRUE(rig.fx.console.everShown(13, 1, "Searching for relationship between them."));
     EXPECT_TRUE(rig.fx.console.everShown(14, 1, "did not find a relationship between them"));
     EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("OUT.TXT")));
+}
+
+// The questions fill the settings the outline is printed from: each answer
+// lands in its own field, with the questions' rules for odd answers.
+TEST(DescendantReport, TheQuestionsFillTheSettings) {
+    struct Case {
+        const char* name;
+        OutputDevice::Kind device;
+        std::function<void(kw::KeyScript&, const kwtest::DescendantFamily&)> keys;
+        std::function<DescendantSettings(const kwtest::DescendantFamily&)> expected;
+    };
+    const std::vector<Case> cases = {
+        {"every answer as offered", OutputDevice::Kind::DiskWithoutCodes,
+         [](kw::KeyScript& k, const auto&) { k.press(Enter, 10); },
+         [](const auto& f) { return DescendantSettings{.person = f.adam, .linesPerPage = kw::kNoPageBreaks}; }},
+        {"paged with codes", OutputDevice::Kind::DiskWithCodes,
+         [](kw::KeyScript& k, const auto&) {
+             k.press(Enter, 2).type("Y").press(kw::keys::Esc).line("60").type("*");
+             k.press(Enter).press(kw::keys::Esc).line("12").press(Enter).press(kw::keys::Esc).line("4").press(Enter);
+         },
+         [](const auto& f) { return PagesWithCodes(f.adam); }},
+        {"short lines, no date, too few lines a page (the printer's 54), relationships", OutputDevice::Kind::Printer,
+         [](kw::KeyScript& k, const auto& f) {
+             k.type("YY").press(Enter).press(kw::keys::Esc).line("59").type("A").type("N");
+             k.press(kw::keys::Esc).line("5").type("Y").line(std::to_string(f.rita));
+             k.press(kw::keys::Esc).line("1").press(Enter);
+         },
+         [](const auto& f) {
+             return DescendantSettings{.person = f.adam, .codeNumbers = true, .ref = true,
+                                       .messages = DescendantSettings::Messages::All, .todaysDate = false,
+                                       .linesPerPage = 54, .relationshipsTo = f.rita, .generations = 2};
+         }},
+        {"the screen asks neither line length nor date", OutputDevice::Kind::Display,
+         [](kw::KeyScript& k, const auto&) { k.press(Enter, 3).type("*").press(Enter, 4); },
+         [](const auto& f) {
+             return DescendantSettings{
+                 .person = f.adam, .messages = DescendantSettings::Messages::Starred, .linesPerPage = 17};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DescendantRig rig([](kw::Options& o) { o.setNumber(kw::Setting::GenerationBar, 1); });
+        const auto f = rig.family();
+        rig.device(c.device);
+        rig.keys().line(std::to_string(f.adam));
+        c.keys(rig.keys(), f);
+        const std::optional<DescendantSettings> asked = kw::AskDescendantReport(rig.fx.st);
+        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        ASSERT_TRUE(asked.has_value());
+        EXPECT_TRUE(*asked == c.expected(f));
+        EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("OUT.TXT")));
+    }
+}
+
+TEST(DescendantReport, NoAtTheLastQuestionEndsTheReport) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    rig.keys().line(std::to_string(f.adam)).press(Enter, 9).type("N");
+    EXPECT_FALSE(kw::AskDescendantReport(rig.fx.st).has_value());
+    EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+}
+
+// The menu's run and a run from settings write the same bytes.
+TEST(DescendantReport, TheKeyedRunAndTheRunFromSettingsWriteTheSameBytes) {
+    std::string written[2];
+    for (const bool keyed : {true, false}) {
+        DescendantRig rig;
+        const auto f = rig.family();
+        rig.device(OutputDevice::Kind::DiskWithCodes);
+        if (keyed) {
+            rig.keys().line(std::to_string(f.adam)).type("YY").press(Enter).press(kw::keys::Esc).line("90");
+            rig.keys().press(Enter, 3).type("Y").line(std::to_string(f.kit)).press(Enter, 2);
+        }
+        rig.diskFile();
+        if (keyed) {
+            kw::DescendantReport(rig.fx.st);
+        } else {
+            ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .codeNumbers = true, .ref = true,
+                                                           .lineLength = 90, .relationshipsTo = f.kit}));
+        }
+        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        written[keyed] = rig.disk();
+    }
+    EXPECT_NE(written[0].find("(GRANDFATHER)"), std::string::npos);
+    EXPECT_EQ(written[1], written[0]);
+}
+
+// A run from settings refuses what the questions refuse, with the reason,
+// before any output is opened.
+TEST(DescendantReport, ARunFromSettingsRefusesWithTheReason) {
+    DescendantRig probe;
+    const auto p = probe.family();
+    struct Case {
+        DescendantSettings settings;
+        std::string reason;
+    };
+    for (const Case& c : {Case{{.person = 999}, "INVALID NUMBER"},
+                          Case{{.person = 0}, "INVALID NUMBER"},
+                          Case{{.person = p.hank}, "This person has no children to print"},
+                          Case{{.person = p.adam, .relationshipsTo = 999}, "INVALID NUMBER"},
+                          Case{{.person = p.bert, .relationshipsTo = p.beth}, "did not find a relationship between them"}}) {
+        DescendantRig rig;
+        rig.family();
+        rig.device(OutputDevice::Kind::DiskWithoutCodes);
+        const kw::Status status = kw::RunDescendantReport(rig.fx.st, c.settings);
+        EXPECT_EQ(status.reason(), c.reason) << c.settings.person;
+        EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("OUT.TXT")));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "kinward/reports/tree_chart.h"
@@ -13,38 +16,55 @@
 namespace {
 
 using kw::OutputDevice;
+using kw::TreeSettings;
 using kw::keys::Enter;
 using kw::keys::Esc;
 using kwtest::ExpectDescendantGolden;
 using kwtest::DescendantRig;
 
-// A chart of Adam Root's descendants to a disk file; answers are typed
-// after the person, from the name length on.
-std::string ChartToDisk(DescendantRig& rig, OutputDevice::Kind kind, const std::function<void(kw::KeyScript&)>& answers) {
-    const auto f = rig.family();
+// A chart of Adam Root's descendants to a disk file.
+std::string ChartToDisk(DescendantRig& rig, OutputDevice::Kind kind, TreeSettings settings) {
+    settings.person = rig.family().adam;
     rig.device(kind);
     rig.diskFile();
-    rig.keys().line(std::to_string(f.adam));
-    answers(rig.keys());
-    kw::TreeChart(rig.fx.st);
+    EXPECT_TRUE(kw::RunTreeChart(rig.fx.st, settings));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     return rig.disk();
+}
+
+// A chart of person `root` to a plain disk file, every answer as offered.
+std::string PlainChart(DescendantRig& rig, int root) {
+    rig.device(OutputDevice::Kind::DiskWithoutCodes);
+    rig.diskFile();
+    EXPECT_TRUE(kw::RunTreeChart(rig.fx.st, {.person = root}));
+    return rig.disk();
+}
+
+// Name length 20, spouses in word case, which spouse had which children,
+// birth dates and code numbers.
+TreeSettings SpousesAndBirths() {
+    return {.nameLength = 20, .spouses = TreeSettings::Spouses::All, .upperCase = true, .marriageOfOrigin = true,
+            .dates = TreeSettings::Dates::Birth, .codeNumbers = true};
+}
+
+// Name length 15, spouses with children, names as typed, years, four
+// generations, page length 20, compressed.
+TreeSettings YearsCompressed() {
+    return {.nameLength = 15, .spouses = TreeSettings::Spouses::WithChildren, .dates = TreeSettings::Dates::Years,
+            .generations = 4, .pageLength = 20, .print = TreeSettings::Print::Compressed};
 }
 
 TEST(TreeChart, PlainNamesInStripsOfTwoGenerations) {
     DescendantRig rig;
     // Name length 30, no spouses, no dates or numbers, all 13 generations,
     // continuous forms, normal size.
-    const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes,
-                                        [](kw::KeyScript& k) { k.press(Enter, 7); });
+    const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, {});
     ExpectDescendantGolden("tree_plain.txt", out);
 }
 
 TEST(TreeChart, SpousesUppercaseMarriageOfOriginBirthDatesAndCodeNumbers) {
     DescendantRig rig;
-    const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, [](kw::KeyScript& k) {
-        k.press(Esc).line("20").type("Y").press(Enter).type("YBY").press(Enter, 3);
-    });
+    const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, SpousesAndBirths());
     ExpectDescendantGolden("tree_spouses.txt", out);
 }
 
@@ -52,11 +72,13 @@ TEST(TreeChart, YearsAndSpousesWithChildrenCompressedWithCodes) {
     DescendantRig rig;
     // Name length 15, spouses C, names as typed, years, four generations,
     // page length 20, compressed.
-    const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithCodes, [](kw::KeyScript& k) {
-        k.press(Esc).line("15").type("C").type("NN").type("D").press(Enter).press(Esc).line("4");
-        k.press(Esc).line("20").type("C");
-    });
+    const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithCodes, YearsCompressed());
     ExpectDescendantGolden("tree_years_compressed.txt", out);
+}
+
+// Bert's chart, name length 15, two generations, sideways.
+TreeSettings SidewaysOfBert(int bert) {
+    return {.nameLength = 15, .generations = 2, .person = bert, .print = TreeSettings::Print::Sideways};
 }
 
 TEST(TreeChart, SidewaysGraphicsOfATwoGenerationChart) {
@@ -65,10 +87,7 @@ TEST(TreeChart, SidewaysGraphicsOfATwoGenerationChart) {
     const kw::Status written = kw::WriteSidewaysFile(rig.fx.dir.str());
     ASSERT_TRUE(written.ok()) << written.reason();
     rig.device(OutputDevice::Kind::Printer);
-    // Bert's chart, name length 15, two generations, sideways.
-    rig.keys().line(std::to_string(f.bert)).press(Esc).line("15").press(Enter, 3).press(Esc).line("2");
-    rig.keys().press(Enter).type("S");
-    kw::TreeChart(rig.fx.st);
+    ASSERT_TRUE(kw::RunTreeChart(rig.fx.st, SidewaysOfBert(f.bert)));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     EXPECT_TRUE(rig.fx.console.everShown(25, 1, "Printing.      Push Esc to cancel printing "));
     ExpectDescendantGolden("tree_sideways.bin", rig.printer());
@@ -87,10 +106,7 @@ TEST(TreeChart, SidewaysPatternsAreFoundInTheSharedDataFolderAfterTheProgramDire
         if (inProgramDir) kwtest::writeFile(shared.file("SIDEWAYS.DTA"), std::string(1599, '\0'));
         rig.fx.host.sharedData = shared.str();
         rig.device(OutputDevice::Kind::Printer);
-        rig.keys().line(std::to_string(f.bert)).press(Esc).line("15").press(Enter, 3).press(Esc).line("2");
-        rig.keys().press(Enter).type("S");
-        kw::TreeChart(rig.fx.st);
-        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        EXPECT_TRUE(kw::RunTreeChart(rig.fx.st, SidewaysOfBert(f.bert)));
         ExpectDescendantGolden("tree_sideways.bin", rig.printer());
     }
 }
@@ -141,13 +157,8 @@ TEST(TreeChart, PagesCarryTheirOverflowAndConnectorsLookBelowTheBreak) {
         for (std::size_t i = 24; i < 30; ++i) rec.children[i - 24] = kw::RecordRef::to(children[i]);
     });
     rig.fx.restart();
-    rig.device(OutputDevice::Kind::DiskWithoutCodes);
-    rig.diskFile();
-    rig.keys().line(std::to_string(root)).press(Enter, 7);
-    kw::TreeChart(rig.fx.st);
-
     // Name length 30: strips of generations 1-2 and 3; pages of 66 lines.
-    const auto lines = Lines(rig.disk());
+    const auto lines = Lines(PlainChart(rig, root));
     ASSERT_EQ(lines.size(), 66u * 2 + 24u * 2 + 1);
     EXPECT_EQ(lines.back(), "\f");
     const std::string down = Chars({194}), right = Chars({195}), corner = Chars({192}), bar = Chars({196});
@@ -172,13 +183,10 @@ TEST(TreeChart, PauseAfterEachPageEndsEveryStripWithAFormFeed) {
     DescendantRig rig([](kw::Options& o) { o.setNumber(kw::Setting::PauseAfterPage, 1); });
     // Name length 30 (two generations a strip), six generations: three
     // strips, each fed out; no page length is asked.
-    const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, [](kw::KeyScript& k) {
-        k.press(Enter, 4).press(Esc).line("6").press(Enter);
-    });
+    const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, {.generations = 6});
     const auto lines = Lines(out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("\f")), 3);
     EXPECT_EQ(lines.back(), "\f");
-    EXPECT_FALSE(rig.fx.console.everShown(17, 1, "Page length is how many lines"));
 }
 
 TEST(TreeChart, TheScreenWindowUsesTheStandardLinesAndMovesByAColumn) {
@@ -189,9 +197,8 @@ TEST(TreeChart, TheScreenWindowUsesTheStandardLinesAndMovesByAColumn) {
     });
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Display);
-    rig.keys().line(std::to_string(f.adam)).press(Enter, 5);
     rig.keys().press(kw::keys::Right).press(kw::keys::Right).press(kw::keys::Left).press(Enter);
-    kw::TreeChart(rig.fx.st);
+    ASSERT_TRUE(kw::RunTreeChart(rig.fx.st, {.person = f.adam}));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     const auto& shots = rig.fx.console.shots;
     const std::string prompt = "Use arrow keys to shift LEFT RIGHT UP DOWN, enter to continue, ESC to quit";
@@ -268,7 +275,7 @@ TEST(TreeChart, GenerationsAndNameLengthOutsideTheirRanges) {
 }
 
 TEST(TreeChart, SpousesOfChildlessMarriagesOnlyWithYes) {
-    for (const char* answer : {"Y", "C"}) {
+    for (const auto spouses : {TreeSettings::Spouses::All, TreeSettings::Spouses::WithChildren}) {
         DescendantRig rig;
         const auto f = rig.family();
         kwtest::FamilyTree t(rig.fx.st.files);
@@ -276,30 +283,30 @@ TEST(TreeChart, SpousesOfChildlessMarriagesOnlyWithYes) {
         rig.fx.restart();
         rig.device(OutputDevice::Kind::DiskWithoutCodes);
         rig.diskFile();
-        rig.keys().line(std::to_string(f.adam)).press(Enter).type(answer).type("NN").press(Enter, 5);
-        kw::TreeChart(rig.fx.st);
-        EXPECT_EQ(rig.disk().find("m. Nell Childless") != std::string::npos, std::string(answer) == "Y") << answer;
-        EXPECT_NE(rig.disk().find("m. Dina Wolf"), std::string::npos) << answer;
+        ASSERT_TRUE(kw::RunTreeChart(rig.fx.st, {.spouses = spouses, .person = f.adam}));
+        const std::string out = rig.disk();
+        EXPECT_EQ(out.find("m. Nell Childless") != std::string::npos, spouses == TreeSettings::Spouses::All);
+        EXPECT_NE(out.find("m. Dina Wolf"), std::string::npos);
     }
 }
 
 TEST(TreeChart, StripsAreAsWideAsThePrintSize) {
     struct Case {
-        const char* size;
+        TreeSettings::Print size;
         std::size_t width;
         int generations;  // whole 30-column generations in a strip
     };
-    for (const Case& c : {Case{"N", 80, 2}, Case{"C", 132, 4}, Case{"W", 232, 7}}) {
+    for (const Case& c : {Case{TreeSettings::Print::Normal, 80, 2}, Case{TreeSettings::Print::Compressed, 132, 4},
+                          Case{TreeSettings::Print::Wide, 232, 7}}) {
+        SCOPED_TRACE(c.width);
         DescendantRig rig;
-        const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, [&](kw::KeyScript& k) {
-            k.press(Enter, 6).type(c.size);
-        });
+        const std::string out = ChartToDisk(rig, OutputDevice::Kind::DiskWithoutCodes, {.print = c.size});
         const auto lines = Lines(out);
-        ASSERT_FALSE(lines.empty()) << c.size;
+        ASSERT_FALSE(lines.empty());
         const std::size_t longest =
             std::max_element(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.size() < b.size(); })->size();
-        EXPECT_EQ(longest, static_cast<std::size_t>(30 * c.generations)) << c.size;
-        EXPECT_LE(longest, c.width) << c.size;
+        EXPECT_EQ(longest, static_cast<std::size_t>(30 * c.generations));
+        EXPECT_LE(longest, c.width);
     }
 }
 
@@ -311,11 +318,7 @@ TEST(TreeChart, ALoopOfDamagedLinksEndsTheChart) {
     t.marry(0, a, {b});
     t.marry(b, 0, {a});  // damaged: Ann is her own grandchild
     rig.fx.restart();
-    rig.device(OutputDevice::Kind::DiskWithoutCodes);
-    rig.diskFile();
-    rig.keys().line(std::to_string(a)).press(Enter, 7);
-    kw::TreeChart(rig.fx.st);
-    const auto lines = Lines(rig.disk());
+    const auto lines = Lines(PlainChart(rig, a));
     // Ann, Ben, and Ann again, not followed round: two strips, then the feed.
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Ann Loop" + std::string(22, static_cast<char>(196)) + "Ben Loop" +
@@ -339,11 +342,7 @@ TEST(TreeChart, ThirtyChildrenAtMost) {
         for (std::size_t i = 24; i < 31; ++i) m.children[i - 24] = kw::RecordRef::to(kids[i]);
     });
     rig.fx.restart();
-    rig.device(OutputDevice::Kind::DiskWithoutCodes);
-    rig.diskFile();
-    rig.keys().line(std::to_string(father)).press(Enter, 7);
-    kw::TreeChart(rig.fx.st);
-    const std::string out = rig.disk();
+    const std::string out = PlainChart(rig, father);
     EXPECT_NE(out.find("Kid 30\r\n"), std::string::npos);
     EXPECT_EQ(out.find("Kid 31"), std::string::npos);
 }
@@ -357,10 +356,8 @@ TEST(TreeChart, EscWhileDrawingInterrupts) {
         DescendantRig rig;
         const auto f = rig.family();
         rig.device(c.kind);
-        rig.keys().line(std::to_string(f.adam)).press(Enter, 5);
-        if (c.printer) rig.keys().press(Enter, 3);  // continuous forms, regular, normal size
         rig.keys().interrupt(Esc);
-        kw::TreeChart(rig.fx.st);
+        EXPECT_TRUE(kw::RunTreeChart(rig.fx.st, {.person = f.adam}));
         if (c.printer) {
             EXPECT_EQ(rig.printer(), "\x12" + std::string(6, '\0') + "- PRINTOUT INTERRUPTED -\r\n\f");
         } else {
@@ -381,12 +378,95 @@ TEST(TreeChart, SidewaysNeedsItsPatternFile) {
         const auto f = rig.family();
         if (!c.bytes.empty()) kwtest::writeFile(rig.fx.dir.file("SIDEWAYS.DTA"), c.bytes);
         rig.device(OutputDevice::Kind::Printer);
-        rig.keys().line(std::to_string(f.adam)).press(Enter, 6).type("S");
         if (c.bytes.empty()) rig.keys().press(Enter);
-        kw::TreeChart(rig.fx.st);
+        const kw::Status status = kw::RunTreeChart(rig.fx.st, {.person = f.adam, .print = TreeSettings::Print::Sideways});
+        EXPECT_EQ(status.reason(), "SIDEWAYS.DTA is missing or too short");
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
         EXPECT_TRUE(rig.fx.console.everShown(c.row, 1, c.shown));
         EXPECT_EQ(rig.printer(), "");
+    }
+}
+
+// The questions fill the settings the chart is drawn from.
+TEST(TreeChart, TheQuestionsFillTheSettings) {
+    struct Case {
+        const char* name;
+        OutputDevice::Kind device;
+        std::function<void(kw::KeyScript&)> keys;  // after the person
+        TreeSettings expected;                     // the person aside
+    };
+    const std::vector<Case> cases = {
+        {"every answer as offered", OutputDevice::Kind::DiskWithoutCodes, [](kw::KeyScript& k) { k.press(Enter, 7); },
+         {.generations = 13}},
+        {"spouses and births", OutputDevice::Kind::DiskWithoutCodes,
+         [](kw::KeyScript& k) { k.press(Esc).line("20").type("Y").press(Enter).type("YBY").press(Enter, 3); },
+         [] {
+             TreeSettings s = SpousesAndBirths();
+             s.generations = kw::TreeGenerationLimit(s.columnWidth());
+             return s;
+         }()},
+        {"years compressed", OutputDevice::Kind::DiskWithCodes,
+         [](kw::KeyScript& k) {
+             k.press(Esc).line("15").type("C").type("NN").type("D").press(Enter).press(Esc).line("4");
+             k.press(Esc).line("20").type("C");
+         },
+         YearsCompressed()},
+        {"sideways on the printer", OutputDevice::Kind::Printer,
+         [](kw::KeyScript& k) { k.press(Esc).line("15").press(Enter, 3).press(Esc).line("2").press(Enter).type("S"); },
+         {.nameLength = 15, .generations = 2, .print = TreeSettings::Print::Sideways}},
+        {"a short page is continuous forms; wide", OutputDevice::Kind::Printer,
+         [](kw::KeyScript& k) { k.press(Enter, 5).press(Esc).line("9").type("R").type("W"); },
+         {.generations = 13, .print = TreeSettings::Print::Wide}},
+        {"the screen asks neither page length nor print", OutputDevice::Kind::Display,
+         [](kw::KeyScript& k) { k.press(Esc).line("40").press(Enter, 2); },
+         {.nameLength = 40, .generations = 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DescendantRig rig;
+        const auto f = rig.family();
+        rig.device(c.device);
+        rig.keys().line(std::to_string(f.adam));
+        c.keys(rig.keys());
+        const std::optional<TreeSettings> asked = kw::AskTreeChart(rig.fx.st);
+        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        ASSERT_TRUE(asked.has_value());
+        TreeSettings expected = c.expected;
+        expected.person = f.adam;
+        EXPECT_TRUE(*asked == expected);
+    }
+}
+
+// The menu's run and a run from settings write the same bytes.
+TEST(TreeChart, TheKeyedRunAndTheRunFromSettingsWriteTheSameBytes) {
+    DescendantRig keyed;
+    const auto f = keyed.family();
+    keyed.device(OutputDevice::Kind::DiskWithCodes);
+    keyed.diskFile();
+    keyed.keys().line(std::to_string(f.adam));
+    keyed.keys().press(Esc).line("20").type("Y").press(Enter).type("YBY").press(Enter, 3);
+    kw::TreeChart(keyed.fx.st);
+    EXPECT_EQ(keyed.fx.console.keysLeft(), 0u);
+    DescendantRig fromSettings;
+    const std::string out = ChartToDisk(fromSettings, OutputDevice::Kind::DiskWithCodes, SpousesAndBirths());
+    EXPECT_NE(out.find("Eve First"), std::string::npos);
+    EXPECT_EQ(out, keyed.disk());
+}
+
+TEST(TreeChart, ARunFromSettingsRefusesWithTheReason) {
+    DescendantRig probe;
+    const auto p = probe.family();
+    struct Case {
+        int person;
+        std::string reason;
+    };
+    for (const Case& c : {Case{0, "INVALID NUMBER"}, Case{999, "INVALID NUMBER"},
+                          Case{p.rita, "This person has no spouse or children to print"}}) {
+        DescendantRig rig;
+        rig.family();
+        rig.device(OutputDevice::Kind::DiskWithoutCodes);
+        EXPECT_EQ(kw::RunTreeChart(rig.fx.st, {.person = c.person}).reason(), c.reason) << c.person;
+        EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("OUT.TXT")));
     }
 }
 

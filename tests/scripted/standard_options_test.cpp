@@ -72,18 +72,27 @@ TEST(StandardOptions, AnUnknownArgumentGivesTheUsageOnStandardErrorAndExitTwo) {
     }
 }
 
-// The report command of the built program: the list on standard output, and
-// a report that cannot start (no options file) refused with the reason and
-// status 1, writing nothing.
-TEST(StandardOptions, KwreportReportListsItsReportsAndFailsWithoutOptions) {
-    TempDir empty;
-    const ProgramResult list = RunBuiltProgram(empty.str(), "kwreport", "report --list");
-    EXPECT_EQ(list.status, 0);
-    EXPECT_NE(list.out.find("R  register"), std::string::npos) << list.out;
-    const ProgramResult run = RunBuiltProgram(empty.str(), "kwreport", "report register --person 1 -o out.txt");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("FOPTIONS.DT4"), std::string::npos) << run.err;
-    EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+// The report command of each built program: the list on standard output,
+// and a report that cannot start (no options file) refused with the reason
+// and status 1, writing nothing.
+TEST(StandardOptions, TheReportCommandListsItsReportsAndFailsWithoutOptions) {
+    struct Case {
+        const char* program;
+        const char* listed;
+        const char* report;
+    };
+    for (const Case& c : {Case{"kwreport", "R  register", "report register --person 1 -o out.txt"},
+                          Case{"kinward", "D  descendants", "report descendants --person 1 -o out.txt"}}) {
+        SCOPED_TRACE(c.program);
+        TempDir empty;
+        const ProgramResult list = RunBuiltProgram(empty.str(), c.program, "report --list");
+        EXPECT_EQ(list.status, 0);
+        EXPECT_NE(list.out.find(c.listed), std::string::npos) << list.out;
+        const ProgramResult run = RunBuiltProgram(empty.str(), c.program, c.report);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("FOPTIONS.DT4"), std::string::npos) << run.err;
+        EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+    }
 }
 
 }  // namespace
