@@ -202,11 +202,11 @@ const std::array<Command, 3> kCommands{{
 
 ReportOutcome OpenKinwardDataForCommand(KinwardState& st) {
     const std::string optionsFile = st.programFile(kOptionsFileName);
-    const std::optional<Options> loaded = LoadOptions(optionsFile);
-    if (!loaded)
-        return ReportOutcome::failed("the options file " + optionsFile +
-                                     " cannot be read; kinward on the terminal makes it");
-    st.options = *loaded;
+    const OptionsResult loaded = LoadOptions(optionsFile);
+    if (!loaded.ok())
+        return ReportOutcome::failed("the options file " + optionsFile + " cannot be read (" +
+                                     loaded.status.reason() + "); kinward on the terminal makes it");
+    st.options = loaded.options;
     // Nobody stands at the printer to load the next sheet.
     st.options.setNumber(Setting::PauseAfterPage, 0);
     st.applyOptions();
@@ -215,7 +215,7 @@ ReportOutcome OpenKinwardDataForCommand(KinwardState& st) {
     st.printParameters = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
     if (const DataLock::Result locked = st.lockData(DataLock::Access::Read, KinwardState::kName); !locked.taken)
         return ReportOutcome::failed("the data files cannot be read now: " +
-                                     (locked.holder.empty() ? locked.problem : locked.holder + " is changing them"));
+                                     (locked.holder.empty() ? locked.status.reason() : locked.holder + " is changing them"));
     if (const Status opened = st.reopenFiles(); !opened) return ReportOutcome::failed(opened.reason());
     st.index = {};
     st.index.load(st.files.alphaFile(), st.files.alphaRecordCount());
