@@ -142,8 +142,8 @@ TEST(KinwardReportCommand, TreeWritesWhatTheKeyedRunWrites) {
         SCOPED_TRACE(c.name);
         DescendantRig rig;
         const auto f = rig.family();
-        std::string problem;
-        ASSERT_TRUE(kw::WriteSidewaysFile(rig.fx.dir.str(), problem)) << problem;
+        const kw::Status written = kw::WriteSidewaysFile(rig.fx.dir.str());
+        ASSERT_TRUE(written.ok()) << written.reason();
         const TwoRuns runs = RunBoth(
             rig.fx, c.device, FileName::First,
             [&](kw::KeyScript& k) {
