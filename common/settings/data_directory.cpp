@@ -9,11 +9,17 @@ namespace kw {
 
 namespace {
 
-std::optional<Options> FindOptions(const Host& host, const std::string& dir, std::string& from) {
+// The options file of dir, or nothing when there is none; one that is there
+// but cannot be used leaves why in unusable.
+std::optional<Options> FindOptions(const Host& host, const std::string& dir, std::string& from,
+                                   std::string& unusable) {
     const ResolvedPath file = DosPaths(host, dir).resolve("FOPTIONS.DT4");
     if (!file.found) return std::nullopt;
     OptionsResult loaded = LoadOptions(file.hostPath);
-    if (!loaded.ok()) return std::nullopt;
+    if (!loaded.ok()) {
+        if (unusable.empty()) unusable = file.hostPath + " cannot be used (" + loaded.status.reason() + ")";
+        return std::nullopt;
+    }
     from = file.hostPath;
     return loaded.options;
 }
@@ -23,10 +29,11 @@ std::optional<Options> FindOptions(const Host& host, const std::string& dir, std
 DataDirectory FindDataDirectory(const Host& host, const std::string& currentDir,
                                 const std::optional<std::string>& givenDataDir) {
     DataDirectory d;
-    std::optional<Options> options = FindOptions(host, currentDir, d.optionsFrom);
-    if (!options && givenDataDir) options = FindOptions(host, *givenDataDir, d.optionsFrom);
+    std::string unusable;
+    std::optional<Options> options = FindOptions(host, currentDir, d.optionsFrom, unusable);
+    if (!options && givenDataDir) options = FindOptions(host, *givenDataDir, d.optionsFrom, unusable);
     if (options) d.options = *options;
-    else d.optionsFrom = "none found: the defaults";
+    else d.optionsFrom = (unusable.empty() ? std::string("none found") : unusable) + ": the defaults";
 
     d.dataPath = NormaliseDataPath(d.options.dataPath());
     if (d.dataPath.empty()) {

@@ -13,7 +13,8 @@ namespace kw {
 
 struct DataDirectory {
     Options options;          // the defaults when no options file was found
-    std::string optionsFrom;  // the options file read, or "none found: the defaults"
+    std::string optionsFrom;  // the options file read, or "none found: the defaults", or
+                              // "PATH cannot be used (why): the defaults"
     std::string dataDir;      // a host path; empty when problem says why
     std::string dataPath;     // the options' data path, normalised
     // The directory the options' data path names, when it can be found.
