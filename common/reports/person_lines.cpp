@@ -96,6 +96,9 @@ std::vector<MessageText> MessageLinesOf(const DataFileSet& files, const PersonRe
     return out;
 }
 
+// Where a "$$" file may come from, as both the refusal and the printed line say it.
+constexpr std::string_view kLinkedTextFolders = "outside the program directory, the data path and the drives";
+
 LinkedTextPlace FindLinkedTextFile(const DosPaths& paths, std::string_view dataPath, std::string_view dosName) {
     const std::string name = Trimmed(dosName);
     const ResolvedPath where = paths.resolve(name);
@@ -107,8 +110,7 @@ LinkedTextPlace FindLinkedTextFile(const DosPaths& paths, std::string_view dataP
         if (data.ok() && data.found) allowed.push_back(data.hostPath);
     }
     if (!LiesInside(where.hostPath, allowed))
-        return {Status::failure("text file " + name + " is outside the program directory, the data path and the drives"),
-                {}, true};
+        return {Status::failure("text file " + name + " is " + std::string(kLinkedTextFolders)), {}, true};
     return {{}, where.hostPath};
 }
 
@@ -116,8 +118,7 @@ LinkedText ReadLinkedTextFile(const DosPaths& paths, std::string_view dataPath, 
     const LinkedTextPlace place = FindLinkedTextFile(paths, dataPath, dosName);
     if (place.refused)
         return {{},
-                {"Text file " + Trimmed(dosName) +
-                 " not printed: it is outside the program directory, the data path and the drives"},
+                {"Text file " + Trimmed(dosName) + " not printed: it is " + std::string(kLinkedTextFolders)},
                 true};
     if (!place.status) return {place.status};
     const WholeFile content = ReadWholeFile(place.hostPath, kMostLinkedText);
