@@ -20,6 +20,48 @@ PersonRecord P(const ImportPlan& plan, int number) {
     return plan.persons.at(static_cast<std::size_t>(number - plan.firstPerson)).record();
 }
 
+// A planned person is kept squeezed; what comes back must be what went in,
+// whatever runs of blanks and other bytes the fields hold.
+TEST(ImportPlan, APlannedPersonGivesBackExactlyWhatItWasMadeOf) {
+    struct Case {
+        const char* name;
+        std::string personName;
+        std::string check;  // of the Other place
+        std::vector<std::string> lines;
+    };
+    const std::string full(78, 'x');
+    const std::vector<Case> cases = {
+        {"all blank", "", "", {}},
+        {"only the last line", "Ann /Lee/", "", {"", "", "", "", "", "", "the last line"}},
+        {"seven full lines, no blank anywhere", std::string(40, 'N'), "*DIV ", {full, full, full, full, full, full, full}},
+        {"leading blanks and odd bytes", "  \xFF\x01" "Ann  Lee", "  x", {"   indented", std::string("\xE1 \x00 end", 8)}},
+    };
+    for (const Case& c : cases) {
+        PersonRecord record;
+        record.name = FitField(c.personName, 40);
+        record.events[PersonRecord::Born].date = FitField("5 MAY 1954", 15);
+        record.spouses[0] = RecordRef::to(1);
+        record.spouses[7] = RecordRef::to(RecordRef::kMax);
+        record.parents = RecordRef::to(255);
+        PlannedPerson::Places places;
+        for (EventPlace& p : places) p = {std::string(40, ' '), std::string(5, ' ')};
+        places[PersonRecord::Other] = {FitField(c.personName, 40), FitField(c.check, 5)};
+        PlannedPerson::Lines lines;
+        for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = FitField(i < c.lines.size() ? c.lines[i] : "", 78);
+
+        const PlannedPerson planned(7, record, places, lines);
+        EXPECT_EQ(planned.line, 7) << c.name;
+        EXPECT_EQ(planned.record().toBytes(), record.toBytes()) << c.name;
+        EXPECT_EQ(planned.record(), record) << c.name;
+        for (std::size_t e = 0; e < places.size(); ++e) {
+            EXPECT_EQ(planned.places()[e].place, places[e].place) << c.name << " place " << e;
+            EXPECT_EQ(planned.places()[e].check, places[e].check) << c.name << " check " << e;
+        }
+        EXPECT_EQ(planned.lines(), lines) << c.name;
+        EXPECT_EQ(planned.hasLines(), !c.lines.empty()) << c.name;
+    }
+}
+
 TEST(ImportPlan, AFamilyBecomesRecordsAsDataEntryFillsThem) {
     GedcomLog log;
     ImportSettings settings = kwtest::DefaultImportSettings();
