@@ -608,14 +608,19 @@ struct Counterpart {
     const char* script;  // LifeLines' report program
     // The answers typed to it, the output file's name last.
     std::string (*answers)(const Family& family);
+    const char* note = "";  // what differs from kinward's report, shown in its row
 };
 
 std::string Key(int person) { return "I" + std::to_string(person) + "\n"; }
 
 const std::vector<Counterpart>& Counterparts() {
     static const std::vector<Counterpart> pairs = {
-        // Its most generations, as kinward's report follows 21.
-        {"descendants.keys", "pdesc.ll", [](const Family& f) { return Key(f.descendantsRoot) + "21\n"; }},
+        // 17 generations where kinward's report follows 21: pdesc indents
+        // each generation 4 columns in a page of 78, and from the 18th on a
+        // long name leaves its line wrapping no column, so it recurses until
+        // its stack runs out (a segmentation fault, on royal92 as well).
+        {"descendants.keys", "pdesc.ll", [](const Family& f) { return Key(f.descendantsRoot) + "17\n"; },
+         ", 17 generations (kw 21)"},
         // 0: all generations (its most, 20), tree style, no family indices, no stepchildren.
         {"tree.keys", "desc-tree.ll", [](const Family& f) { return Key(f.descendantsRoot) + "0\n0\n0\n0\n"; }},
         {"register.keys", "register1.ll", [](const Family& f) { return Key(f.descendantsRoot); }},
@@ -699,7 +704,7 @@ void CompareWithLifeLines(const Tools& tools, const std::vector<Family>& familie
                     return run;
                 },
                 ours, theirs);
-            std::string what = pair.script;
+            std::string what = std::string(pair.script) + pair.note;
             if (theirs.status != 0)
                 what += theirs.status >= 128 ? " broke off (signal " + std::to_string(theirs.status - 128) + ")"
                                              : " failed: " + PlainText(ReadAll(tools.work / "llexec.out")).substr(0, 200);

@@ -67,15 +67,20 @@ std::uint64_t RecordFile::size() const {
 
 std::string RecordFile::read(std::uint64_t offset, std::size_t len) const {
     std::string buf(len, ' ');
-    if (fd_ < 0) return buf;
+    readInto(offset, buf);
+    return buf;
+}
+
+std::size_t RecordFile::readInto(std::uint64_t offset, std::span<char> into) const {
+    if (fd_ < 0) return 0;
     std::size_t done = 0;
-    while (done < len) {
-        ssize_t got = ::pread(fd_, buf.data() + done, len - done, static_cast<off_t>(offset + done));
+    while (done < into.size()) {
+        ssize_t got = ::pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<std::size_t>(got);
     }
-    return buf;
+    return done;
 }
 
 Status RecordFile::writeAll(std::uint64_t offset, std::string_view bytes) {

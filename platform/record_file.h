@@ -7,6 +7,7 @@
 // part way, what the write had changed is put back (the file cut to its old
 // length, the bytes it covered restored), so no half record is left.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,10 @@ public:
     std::uint64_t size() const;
     // len bytes from offset; bytes past the end of the file read as blanks.
     std::string read(std::uint64_t offset, std::size_t len) const;
+    // As many bytes from offset as `into` holds or the file has, put in
+    // `into` as they are: their count. For a reader of whole files that
+    // takes them a block at a time into one buffer.
+    std::size_t readInto(std::uint64_t offset, std::span<char> into) const;
     Status write(std::uint64_t offset, std::string_view bytes);
     Status truncate(std::uint64_t length);
     // Pushes written data to the disk (nothing to do when nothing was

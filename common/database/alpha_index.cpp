@@ -27,7 +27,7 @@ void AlphaIndex::load(const RecordFile& alphFile, int personCount) {
     keys_.assign(static_cast<std::size_t>(persons), std::string());
     const std::string bytes = alphFile.read(0, static_cast<std::size_t>(records) * kRecordLength);
     for (int n = 1; n <= records; ++n)
-        keys_[static_cast<std::size_t>(n - 1)] = bytes.substr(static_cast<std::size_t>(n - 1) * kRecordLength, kRecordLength);
+        keys_[static_cast<std::size_t>(n - 1)].assign(bytes, static_cast<std::size_t>(n - 1) * kRecordLength, kRecordLength);
     needsReconstruction_ = records < persons;
 }
 

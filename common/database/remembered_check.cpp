@@ -2,10 +2,13 @@
 
 #include <xxhash.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "platform/whole_file.h"
 
@@ -14,8 +17,10 @@ namespace kw {
 namespace {
 
 constexpr std::string_view kRecordHeading = "KINWARD CHECK 1";
-// Large blocks: the hash is cheaper than the read, and few reads cost least.
-constexpr std::size_t kDigestBlock = std::size_t{256} << 10;
+// Blocks of a size that stays in the processor's cache between the read
+// that puts them there and the hash that takes them, in one buffer filled
+// again and again.
+constexpr std::size_t kDigestBlock = std::size_t{64} << 10;
 
 struct HashStateDeleter {
     void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
@@ -50,13 +55,17 @@ FilesDigest DigestDataFiles(const DataFileSet& files) {
     const std::unique_ptr<XXH3_state_t, HashStateDeleter> state(XXH3_createState());
     if (!state) throw std::bad_alloc();
     FilesDigest digest;
+    std::vector<char> block(kDigestBlock);
     for (std::size_t f = 0; f < kDataFiles; ++f) {
         const RecordFile& file = files.file(static_cast<DataFile>(f));
         const std::uint64_t size = file.size();
         XXH3_128bits_reset(state.get());
         for (std::uint64_t at = 0; at < size; at += kDigestBlock) {
-            const std::string block = file.read(at, static_cast<std::size_t>(std::min<std::uint64_t>(kDigestBlock, size - at)));
-            XXH3_128bits_update(state.get(), block.data(), block.size());
+            const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kDigestBlock, size - at));
+            const std::size_t got = file.readInto(at, std::span(block.data(), wanted));
+            // Bytes the file no longer has read as blanks, as a record read gives them.
+            std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.begin() + static_cast<std::ptrdiff_t>(wanted), ' ');
+            XXH3_128bits_update(state.get(), block.data(), wanted);
         }
         const XXH128_hash_t hash = XXH3_128bits_digest(state.get());
         digest.lengths[f] = size;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/database/remembered_check.h"
 #include "common/names_dates/names.h"
@@ -113,6 +115,44 @@ TEST(RememberedCheck, DamageIsNeverWrittenDown) {
         EXPECT_TRUE(tells(report, "Person 3, spouse slot 1, names marriage 9, but MARRFILE.DT4 holds 1 marriage."));
     }
     EXPECT_EQ(kwtest::readFile(f.record), before) << "the record of the sound files stays as it was";
+}
+
+std::vector<std::string> Texts(const CheckReport& report) {
+    std::vector<std::string> texts;
+    for (const Finding& f : report.findings) texts.push_back(f.text);
+    return texts;
+}
+
+// Another program's work between two runs: the next start tells the
+// damage exactly as a whole check of those files does.
+TEST(RememberedCheck, DamageDoneBetweenTwoRunsIsToldAsTheWholeCheckTellsIt) {
+    struct Damage {
+        const char* name;
+        void (*apply)(FamilyTree& tree);
+    };
+    const Damage damages[] = {
+        {"the persons file cut inside Tom's record",
+         [](FamilyTree& t) { must(t.files.file(DataFile::Persons).truncate(2 * PersonRecord::kLength + 100)); }},
+        {"a link changed: Tom's parents a marriage that is not there",
+         [](FamilyTree& t) { t.edit(3, [](PersonRecord& p) { p.parents = RecordRef::to(7); }); }},
+        {"the marriage record written over",
+         [](FamilyTree& t) { must(t.files.file(DataFile::Marriages).write(0, std::string(MarriageRecord::kLength, 'X'))); }},
+        {"the name index cut to one key",
+         [](FamilyTree& t) { must(t.files.alphaFile().truncate(kAlphaRecordLength)); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        CheckedFamily f;
+        ASSERT_TRUE(tells(f.check(), kNote));
+        ASSERT_TRUE(f.check().findings.empty()) << "the clean check is remembered";
+        d.apply(f.tree);
+        const CheckReport whole = CheckDataFiles(f.tree.files);
+        ASSERT_FALSE(whole.findings.empty());
+        const CheckReport next = f.check();
+        EXPECT_EQ(Texts(next), Texts(whole));
+        EXPECT_EQ(next.damaged(), whole.damaged());
+        EXPECT_EQ(next.highestLinked, whole.highestLinked);
+    }
 }
 
 TEST(RememberedCheck, ARecordIsReadBackOnlyWhenItIsWhole) {

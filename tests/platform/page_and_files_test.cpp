@@ -55,6 +55,15 @@ TEST(RecordFile, RecordsPastTheEndReadAsBlanks) {
     EXPECT_EQ(f.readRecord(1, 10), std::string(10, '\0'));  // a hole reads as the OS gives it
     EXPECT_EQ(f.readRecord(3, 10), std::string(10, ' '));
     EXPECT_EQ(f.readRecord(0, 10), std::string(10, ' '));
+
+    // Read into a buffer: the bytes there are, counted, and the rest of the
+    // buffer as it was.
+    std::string into(8, '*');
+    EXPECT_EQ(f.readInto(14, into), 6u);
+    EXPECT_EQ(into, "456789**");
+    EXPECT_EQ(f.readInto(20, into), 0u);
+    EXPECT_EQ(f.readInto(40, into), 0u);
+    EXPECT_EQ(into, "456789**");
 }
 
 #include "platform/cp437.h"
