@@ -13,6 +13,7 @@
 #include "kinward/reports/descendant_report.h"
 #include "kinward/reports/sideways_patterns.h"
 #include "kinward/reports/tree_chart.h"
+#include "kinward/reports/word_search.h"
 #include "kinward/sample_family.h"
 #include "kinward_reports/descendant_family.h"
 #include "kinward_reports/lineage_family.h"
@@ -186,15 +187,42 @@ TEST(KinwardReportCommand, AncestorsWriteWhatTheKeyedRunWrites) {
     }
 }
 
+TEST(KinwardReportCommand, WordSearchWritesWhatTheKeyedRunWrites) {
+    struct Case {
+        const char* name;
+        DeviceKind device;
+        std::vector<std::string> arguments;
+        const char* keys;  // the choice of search, the text, the marriages' question ("\r" is Enter)
+    };
+    const Case cases[] = {
+        {"salem, then the marriages, in plain text", DeviceKind::DiskWithoutCodes, {"--text", "salem"}, "1salem\r\r"},
+        {"boston without the marriages, with codes", DeviceKind::DiskWithCodes, {"--text", "Boston", "--no-marriages"},
+         "1Boston\rS\r"},
+        {"a blank typed after the text, on the printer", DeviceKind::Printer, {"--text", "smith "}, "1smith \r\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kwtest::ReportRig rig;
+        kwtest::SmithFamily(rig);
+        const TwoRuns runs = RunBoth(
+            rig.fx, c.device, FileName::First, [&](kw::KeyScript&) { rig.type(c.keys); }, kw::WordSearch,
+            With({"words"}, c.arguments));
+        EXPECT_NE(runs.keyed.find("Entries which match"), std::string::npos);
+        EXPECT_EQ(runs.command, runs.keyed);
+    }
+}
+
 TEST(KinwardReportCommand, ListAndHelpNameTheReportsAndTheQuestionsDefaults) {
     const kw::ReportProgram program = kw::KinwardReportCommands("/nowhere");
     const std::string list = kw::ReportList(program);
-    for (const char* expected : {"C  ancestors", "D  descendants", "T  tree"})
+    for (const char* expected : {"C  ancestors", "D  descendants", "T  tree", "W  words"})
         EXPECT_NE(list.find(expected), std::string::npos) << expected << "\n" << list;
     for (const kw::ReportDescription& report : program.reports) {
         const std::string help = kw::ReportHelp(program, report);
-        for (const char* expected : {"--person N|NAME", "(must be given)", "--device text|codes|printer", "(default: text)"})
+        for (const char* expected : {"(must be given)", "--device text|codes|printer", "(default: text)"})
             EXPECT_NE(help.find(expected), std::string::npos) << expected << "\n" << help;
+        const char* starts = report.name == "words" ? "--text TEXT" : "--person N|NAME";
+        EXPECT_NE(help.find(starts), std::string::npos) << starts << "\n" << help;
     }
     const std::string descendants = kw::ReportHelp(program, program.reports[1]);
     for (const char* expected : {"--relationships-to N|NAME", "(default: nobody)", "--generations 2..21",
@@ -214,6 +242,9 @@ TEST(KinwardReportCommand, RefusesBadArgumentsAndFailsWithTheReason) {
     const std::string adam = std::to_string(f.adam);
     const Case cases[] = {
         {"a device kinward does not have", {"descendants", "--person", adam, "--device", "tabs"}, 2},
+        {"no search text", {"words"}, 2},
+        {"a blank search text", {"words", "--text", "   "}, 2},
+        {"a search text longer than the field", {"words", "--text", std::string(41, 'a')}, 2},
         {"generations out of range", {"descendants", "--person", adam, "--generations", "22"}, 2},
         {"a person outside the file", {"descendants", "--person", "999"}, 2},
         {"sideways to a file", {"tree", "--person", adam, "--print", "sideways"}, 2},
