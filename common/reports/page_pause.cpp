@@ -86,9 +86,9 @@ bool Pause(Screen& screen, const PagePause& pause) {
     stopped = stopped && pause.escStops;
     switch (pause.afterwards) {
         case PagePause::Afterwards::BlankSpan:
-            if (stopped && pause.promptStaysOnStop) break;
-            page.fillRow(pause.row, pause.blankFrom, std::min(pause.blankWidth, kColumns - pause.blankFrom + 1), ' ',
-                         pause.colour);
+            if (!stopped || !pause.promptStaysOnStop)
+                page.fillRow(pause.row, pause.blankFrom, std::min(pause.blankWidth, kColumns - pause.blankFrom + 1),
+                             ' ', pause.colour);
             page.cursorRow = cursorRow;
             page.cursorCol = cursorCol;
             break;
@@ -97,6 +97,10 @@ bool Pause(Screen& screen, const PagePause& pause) {
             break;
         case PagePause::Afterwards::RestorePage:
             page = before;
+            break;
+        case PagePause::Afterwards::ClearScreen:
+            if (stopped && pause.promptStaysOnStop) break;
+            screen.clear(pause.clearTo);
             break;
         case PagePause::Afterwards::Leave:
             break;

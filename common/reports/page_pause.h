@@ -23,6 +23,7 @@ struct PagePause {
         BlankSpan,    // columns blankFrom.. (blankWidth of them) blanked, the cursor put back
         BlankRow,     // the prompt's row blanked
         RestorePage,  // the screen (and the cursor) as it was before the prompt
+        ClearScreen,  // the screen cleared to clearTo, for the next page
         Leave,        // left as it is (the report clears the screen itself)
     };
 
@@ -39,6 +40,7 @@ struct PagePause {
     bool promptStaysOnStop = true;  // a report stopped by Esc leaves its last prompt standing
     int blankFrom = 0;
     int blankWidth = 0;
+    std::uint8_t clearTo = kGreyOnBlack;
 };
 
 // "Push Enter to continue or ESC to quit " at the end of a screen page.

@@ -105,23 +105,24 @@ void ReportWriter::highlightOnScreen(std::uint8_t highlight, std::uint8_t normal
     normal_ = normal;
 }
 
-void ReportWriter::emphasized(std::string_view bytes) {
+void ReportWriter::emphasized(std::string_view bytes, std::string_view after) {
     switch (emphasis_) {
         case Emphasis::Plain:
-            text(bytes);
+            text({bytes, after});
             break;
         case Emphasis::Highlight:
             colour(highlight_);
-            text(bytes);
+            text({bytes, after});
             colour(normal_);
             break;
         case Emphasis::Bold:
             style(PrintStyle::BoldOn);
             text(bytes);
             style(PrintStyle::BoldOff);
+            text(after);
             break;
         case Emphasis::Overstrike:
-            gathered_.assign(bytes).append(bytes.size(), '\b').append(bytes);
+            gathered_.assign(bytes).append(bytes.size(), '\b').append(bytes).append(after);
             text(gathered_);
             break;
     }
@@ -134,8 +135,12 @@ void ReportWriter::wrapTo(int column) {
 
 bool ReportWriter::canGoBack() const { return layout_.sendCodes && (crWithoutLf_ || canBackspace_); }
 
+std::string ReportWriter::backToStart(int backspaces) const {
+    return crWithoutLf_ ? std::string("\r") : std::string(static_cast<std::size_t>(backspaces), '\b');
+}
+
 void ReportWriter::goBack(int backspaces) {
-    text(crWithoutLf_ ? std::string("\r") : std::string(static_cast<std::size_t>(backspaces), '\b'));
+    text(backToStart(backspaces));
     // The report gives backspaces enough for its line: the head is back at the start.
     column_ = 0;
 }

@@ -93,7 +93,9 @@ public:
     // in bold where the printer has bold, else struck twice where it can
     // backspace; plain on the others, unless the report gives the screen a
     // highlight colour.
-    void emphasized(std::string_view text);
+    // `after` follows it plainly on paper, and inside the highlight on the
+    // screen (the blank after a highlighted name).
+    void emphasized(std::string_view text, std::string_view after = {});
     Emphasis emphasis() const { return emphasis_; }
     // The report's own rule for bold on an output with codes: bold (its
     // codes, even when empty) when `bold`, else struck twice where the
@@ -110,8 +112,13 @@ public:
     // The print head can go back over the line to print on it: an output
     // with codes whose printer returns without a line feed or backspaces.
     bool canGoBack() const;
-    // Back to the start of the line: a carriage return where the printer
-    // returns without a line feed, else `backspaces` backspaces.
+    // The printer can backspace over what it printed on this output.
+    bool canBackspace() const { return layout_.sendCodes && canBackspace_; }
+    // The bytes that bring the head back to the start of the line: a
+    // carriage return where the printer returns without a line feed, else
+    // `backspaces` backspaces.
+    std::string backToStart(int backspaces) const;
+    // Back to the start of the line (backToStart).
     void goBack(int backspaces);
 
     // The end of a page as the output takes it: on the screen its pause,

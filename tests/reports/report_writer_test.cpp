@@ -260,20 +260,20 @@ TEST(ReportWriter, EmphasisFollowsTheDeviceAndThePrinterOptions) {
         std::string bytes;
     };
     const Case cases[] = {
-        {K::Printer, true, true, {}, Emphasis::Bold, "a \x1b" "EAl\x1b" "F b\r\n"},
-        {K::Printer, false, true, {}, Emphasis::Overstrike, "a Al\b\bAl b\r\n"},
-        {K::Printer, false, false, {}, Emphasis::Plain, "a Al b\r\n"},
-        {K::DiskWithCodes, true, false, {}, Emphasis::Bold, "a \x1b" "EAl\x1b" "F b\r\n"},
-        {K::DiskWithCodes, false, true, {}, Emphasis::Overstrike, "a Al\b\bAl b\r\n"},
-        {K::DiskWithoutCodes, true, true, {}, Emphasis::Plain, "a Al b\r\n"},
-        {K::DiskWithTabs, true, true, {}, Emphasis::Plain, "a Al b\r\n"},
-        {K::Display, true, true, {}, Emphasis::Plain, "a Al b\r"},
+        {K::Printer, true, true, {}, Emphasis::Bold, "a \x1b" "EAl\x1b" "F! b\r\n"},
+        {K::Printer, false, true, {}, Emphasis::Overstrike, "a Al\b\bAl! b\r\n"},
+        {K::Printer, false, false, {}, Emphasis::Plain, "a Al! b\r\n"},
+        {K::DiskWithCodes, true, false, {}, Emphasis::Bold, "a \x1b" "EAl\x1b" "F! b\r\n"},
+        {K::DiskWithCodes, false, true, {}, Emphasis::Overstrike, "a Al\b\bAl! b\r\n"},
+        {K::DiskWithoutCodes, true, true, {}, Emphasis::Plain, "a Al! b\r\n"},
+        {K::DiskWithTabs, true, true, {}, Emphasis::Plain, "a Al! b\r\n"},
+        {K::Display, true, true, {}, Emphasis::Plain, "a Al! b\r"},
         // The report's rule: bold where it says, even with no bold codes;
         // otherwise struck twice where the printer backspaces.
-        {K::Printer, false, true, true, Emphasis::Bold, "a Al b\r\n"},
-        {K::Printer, true, true, false, Emphasis::Overstrike, "a Al\b\bAl b\r\n"},
-        {K::Printer, true, false, false, Emphasis::Plain, "a Al b\r\n"},
-        {K::DiskWithoutCodes, true, true, true, Emphasis::Plain, "a Al b\r\n"},
+        {K::Printer, false, true, true, Emphasis::Bold, "a Al! b\r\n"},
+        {K::Printer, true, true, false, Emphasis::Overstrike, "a Al\b\bAl! b\r\n"},
+        {K::Printer, true, false, false, Emphasis::Plain, "a Al! b\r\n"},
+        {K::DiskWithoutCodes, true, true, true, Emphasis::Plain, "a Al! b\r\n"},
     };
     for (const Case& c : cases) {
         CaptureChannel channel;
@@ -281,8 +281,8 @@ TEST(ReportWriter, EmphasisFollowsTheDeviceAndThePrinterOptions) {
         ReportWriter w(console, PrinterOptions(c.bold, c.backspace), channel, LayoutFor(Device(c.device), {60, 20}, "\r\n"));
         if (c.boldWhen) w.boldWhen(*c.boldWhen);
         w.text("a ");
-        w.emphasized("Al");
-        EXPECT_EQ(w.column(), 4);
+        w.emphasized("Al", "!");  // "!" follows plainly
+        EXPECT_EQ(w.column(), 5);
         w.line(" b");
         ASSERT_TRUE(w.finish());
         EXPECT_EQ(w.emphasis(), c.emphasis) << static_cast<int>(c.device);
@@ -303,14 +303,15 @@ TEST(ReportWriter, AHighlightShowsOnlyOnTheScreen) {
         w.highlightOnScreen(attr(15, 0), kGreyOnBlack);
         EXPECT_EQ(w.emphasis(), Emphasis::Highlight);
         w.text("x ");
-        w.emphasized("Name");
-        w.line(" rest");
+        w.emphasized("Name", " ");
+        w.line("rest");
         ASSERT_TRUE(w.finish());
     }
     EXPECT_EQ(console.page().rowText(1), "x Name rest");
     EXPECT_EQ(console.page().at(1, 1).attr, kGreyOnBlack);
     EXPECT_EQ(console.page().at(1, 3).attr, attr(15, 0));
-    EXPECT_EQ(console.page().at(1, 7).attr, kGreyOnBlack);
+    EXPECT_EQ(console.page().at(1, 7).attr, attr(15, 0));  // the blank after the name is highlighted too
+    EXPECT_EQ(console.page().at(1, 8).attr, kGreyOnBlack);
 
     CaptureChannel channel;
     ReportWriter paper(console, PrinterOptions(false, false), channel, LayoutFor(Device(DeviceKind::Printer), {60, 20}, "\r\n"));
@@ -368,7 +369,9 @@ TEST(ReportWriter, GoingBackOverALineIsACarriageReturnOrBackspacesOnPaperOnly) {
         ReportWriter w(console, PrinterOptions(false, c.backspace, c.crWithoutLf), channel,
                        LayoutFor(Device(c.device), {60, 20}, "\r\n"));
         EXPECT_EQ(w.canGoBack(), c.canGoBack) << static_cast<int>(c.device);
+        EXPECT_EQ(w.canBackspace(), c.canGoBack && c.backspace) << static_cast<int>(c.device);
         if (!w.canGoBack()) continue;
+        EXPECT_EQ(w.backToStart(2), c.crWithoutLf ? "\r" : "\b\b");
         w.text("abcdef");
         w.goBack(4);
         EXPECT_EQ(w.column(), 0);  // the report's backspaces are taken to reach the start
@@ -434,6 +437,9 @@ TEST(PagePause, EachPromptIsAnsweredAndTakenAwayAsItsReportNeeds) {
     enterOnly.answer = PagePause::Answer::Enter;
     PagePause restore = ContinueOrQuit(kGreyOnBlack);
     restore.afterwards = PagePause::Afterwards::RestorePage;
+    PagePause clear = ContinueOrQuit(kGreyOnBlack);
+    clear.answer = PagePause::Answer::EnterOrEsc;
+    clear.afterwards = PagePause::Afterwards::ClearScreen;
     PagePause dropTyped = InsertNextPageOrQuit(kGreyOnBlack);
     dropTyped.dropTypedKey = true;
     const std::string withQuit = "last line" + std::string(30, ' ') + "Push Enter to continue or ESC to quit";
@@ -446,6 +452,8 @@ TEST(PagePause, EachPromptIsAnsweredAndTakenAwayAsItsReportNeeds) {
          "|Insert next page and push <enter>"},
         {"a typed line", InsertNextPage(kGreyOnBlack), KeyScript().line("ab"), true, 0, "",
          "|Insert next page and push <enter>"},
+        {"the screen cleared for the next page", clear, KeyScript().type("x").press(keys::Enter), true, 0, "",
+         "|" + withQuit},
         {"the page put back", restore, KeyScript().press(keys::Enter), true, 0, "last line", "|" + withQuit},
         {"row 23, Esc blanks it too", InsertNextPageOrQuit(kGreyOnBlack), KeyScript().press(keys::Esc), false, 0,
          "last line", row23 + "|last line"},
@@ -462,7 +470,8 @@ TEST(PagePause, EachPromptIsAnsweredAndTakenAwayAsItsReportNeeds) {
         EXPECT_EQ(RightTrimmed(console.page().rowText(kRows)), c.row25After) << c.what;
         ASSERT_FALSE(console.seen.empty()) << c.what;
         EXPECT_EQ(console.seen.front(), c.seen) << c.what;
-        if (c.goesOn && c.pause.afterwards != PagePause::Afterwards::BlankRow) {
+        if (c.goesOn && c.pause.afterwards != PagePause::Afterwards::BlankRow &&
+            c.pause.afterwards != PagePause::Afterwards::ClearScreen) {
             EXPECT_EQ(console.page().cursorRow, kRows) << c.what;
             EXPECT_EQ(console.page().cursorCol, 10) << c.what;
         }
