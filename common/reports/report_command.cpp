@@ -218,7 +218,7 @@ struct ReportArgumentsParser {
         }
         for (const ReportOption& o : report.options)
             if (o.required && !a.values_[o.name].given)
-                return refuse("the " + report.name + " report needs --" + o.name + " N|NAME");
+                return refuse("the " + report.name + " report needs --" + o.name + " " + ValueWords(o));
         if (a.device == DeviceKind::Printer && outputGiven) return refuse("the printer takes no -o FILE");
         return parsed;
     }
