@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "benchmarks/scratch_path.h"
+#include "benchmarks/bench_frame.h"
 #include "kwgedcom/character_sets.h"
 #include "kwgedcom/gedcom_import.h"
 #include "kwgedcom/gedcom_lines.h"
@@ -65,14 +65,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 5;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The fixtures: the argument, else KW_TEST_FIXTURES/gedcom, else the
-// source tree as seen from the repository root (where make bench runs).
-fs::path FixtureDir(int argc, char** argv) {
-    if (argc > 1) return argv[1];
-    if (const char* root = std::getenv("KW_TEST_FIXTURES")) return fs::path(root) / "gedcom";
-    return "tests/fixtures/gedcom";
-}
 
 // Families of husband, wife and one child, each person with dates and
 // places and every tenth with a note: 18,000 persons for 6,000 families.
@@ -158,7 +150,7 @@ void Measure(const std::string& name, const fs::path& file, const fs::path& work
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path fixtures = FixtureDir(argc, argv);
+    const fs::path fixtures = kwbench::FixtureDir(argc > 1 ? fs::path(argv[1]) : fs::path());
     const fs::path work = kwbench::ScratchPath("kw_bench_gedcom");
     fs::create_directories(work);
     std::printf("GEDCOM import, best of %d runs each, into an empty data directory\n", kRounds);

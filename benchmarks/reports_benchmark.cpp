@@ -40,8 +40,8 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_frame.h"
 #include "benchmarks/made_family.h"
-#include "benchmarks/scratch_path.h"
 #include "common/database/data_file_set.h"
 #include "common/database/family_links.h"
 #include "common/database/remembered_check.h"
@@ -709,34 +709,6 @@ void CompareWithLifeLines(const Tools& tools, const std::vector<Family>& familie
     }
 }
 
-// The scratch directory of a run, removed at the end unless it is to be kept.
-class WorkDirectory {
-public:
-    explicit WorkDirectory(bool keep)
-        : path_(kwbench::ScratchPath("kw_bench_reports")), keep_(keep) {
-        fs::create_directories(path_);
-    }
-    ~WorkDirectory() {
-        std::error_code ec;
-        if (keep_) std::printf("\nThe families and outputs are kept in %s\n", path_.c_str());
-        else fs::remove_all(path_, ec);
-    }
-    WorkDirectory(const WorkDirectory&) = delete;
-    WorkDirectory& operator=(const WorkDirectory&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-    bool keep_;
-};
-
-// The test data's GEDCOM files: KW_TEST_FIXTURES/gedcom, else the source
-// tree as seen from the repository root (where make bench runs).
-fs::path FixtureDir() {
-    if (const char* root = std::getenv("KW_TEST_FIXTURES")) return fs::path(root) / "gedcom";
-    return "tests/fixtures/gedcom";
-}
-
 int Bench(const std::vector<std::string>& arguments) {
     bool keep = false;
     bool lifelinesOnly = false;
@@ -747,15 +719,13 @@ int Bench(const std::vector<std::string>& arguments) {
         else fixtures = a;
     }
     Tools tools;
-    const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
-    tools.kinward = here / "kinward";
-    tools.kwreport = here / "kwreport";
-    tools.kwgedcom = here / "kwgedcom";
-    tools.fixtures = fs::absolute(fixtures.empty() ? FixtureDir() : fixtures);
+    tools.kinward = BuiltProgram("kinward");
+    tools.kwreport = BuiltProgram("kwreport");
+    tools.kwgedcom = BuiltProgram("kwgedcom");
+    tools.fixtures = FixtureDir(fixtures);
     tools.keys = fs::absolute("benchmarks/keys");
-    for (const fs::path& needed : {tools.kinward, tools.kwreport, tools.kwgedcom, tools.keys, tools.fixtures})
-        if (!fs::exists(needed)) Fail(needed.string() + " not found (run from the repository root after a build)");
-    const WorkDirectory work(keep);
+    RequireAll({tools.kinward, tools.kwreport, tools.kwgedcom, tools.keys, tools.fixtures});
+    const WorkDirectory work("kw_bench_reports", keep);
     tools.work = work.path();
 
     // The real files, then the made families.
@@ -820,11 +790,4 @@ int Bench(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return Bench(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_reports: %s\n", e.what());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return kwbench::BenchMain("bench_reports", argc, argv, Bench); }

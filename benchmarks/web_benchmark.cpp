@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_frame.h"
 #include "benchmarks/made_family.h"
-#include "benchmarks/scratch_path.h"
 
 namespace {
 
@@ -60,24 +60,12 @@ void Row(const char* what, int persons, const Best& best, double limitMs) {
 }
 
 int Bench(const std::vector<std::string>& arguments) {
-    const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
-    const fs::path kwweb = here / "kwweb";
-    const fs::path kwgedcom = here / "kwgedcom";
-    const char* root = std::getenv("KW_TEST_FIXTURES");
-    const fs::path fixtures = fs::absolute(!arguments.empty() ? fs::path(arguments[0])
-                                           : root             ? fs::path(root) / "gedcom"
-                                                              : fs::path("tests/fixtures/gedcom"));
-    for (const fs::path& needed : {kwweb, kwgedcom, fixtures / "royal92.ged", fixtures / "pres2020.ged"})
-        if (!fs::exists(needed)) Fail(needed.string() + " not found (run from the repository root after a build)");
-    const fs::path work = ScratchPath("kw_bench_web");
-    fs::create_directories(work);
-    struct Cleanup {
-        fs::path path;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } cleanup{work};
+    const fs::path kwweb = BuiltProgram("kwweb");
+    const fs::path kwgedcom = BuiltProgram("kwgedcom");
+    const fs::path fixtures = FixtureDir(arguments.empty() ? fs::path() : fs::path(arguments[0]));
+    RequireAll({kwweb, kwgedcom, fixtures / "royal92.ged", fixtures / "pres2020.ged"});
+    const WorkDirectory scratch("kw_bench_web", false);
+    const fs::path& work = scratch.path();
 
     const fs::path royal = Import(kwgedcom, fixtures / "royal92.ged", work / "royal92", work);
     const fs::path presidents = Import(kwgedcom, fixtures / "pres2020.ged", work / "pres2020", work);
@@ -122,11 +110,4 @@ int Bench(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return Bench(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_web: %s\n", e.what());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return kwbench::BenchMain("bench_web", argc, argv, Bench); }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "common/names_dates/fixed_text.h"
-
+#include "common/program/command_start.h"
+#include "kinward/kinward_state.h"
 #include "kinward/reports/ahnentafel.h"
 #include "kinward/reports/ancestor_chart.h"
 #include "kinward/reports/descendant_report.h"
@@ -14,6 +14,8 @@
 #include "kinward/reports/name_lists.h"
 #include "kinward/reports/sheet_output.h"
 #include "kinward/reports/tree_chart.h"
+#include "kinward/reports/word_search.h"
+#include "platform/cp437.h"
 
 namespace kw {
 
@@ -416,105 +418,71 @@ ReportOutcome NameListGiven(KinwardState& st, const ReportArguments& a, NameList
 }
 
 template <NameListSettings::List list>
+ReportDescription ListDescription() {
+    return NameListDescription(list);
+}
+
+template <NameListSettings::List list>
 ReportOutcome ListGiven(KinwardState& st, const ReportArguments& a, NameListSettings& s) {
     return NameListGiven(st, a, list, s);
 }
 
-// Builds a report's settings from the arguments, then runs it on the output
-// they name. Nothing is opened for writing until the settings are good.
-template <class Settings>
-ReportOutcome RunGiven(KinwardState& st, const ReportArguments& arguments,
-                       ReportOutcome (*given)(KinwardState&, const ReportArguments&, Settings&),
-                       Status (*run)(KinwardState&, const Settings&, const OpenOutput&)) {
-    Settings settings;
-    if (ReportOutcome refused = given(st, arguments, settings); refused.status != 0) return refused;
-    const Status ran = run(st, settings, [&arguments](ProgramState& s, const PageLengths& pages) {
-        return OpenCommandOutput(s, arguments, pages);
-    });
-    return ran ? ReportOutcome::done() : ReportOutcome::failed(ran.reason());
+// --- words ---
+
+ReportDescription WordSearchDescription() {
+    return {"words",
+            'W',
+            "every person, then every marriage, whose record holds a word or date",
+            {
+                TextOption("text", "", "what is looked for, up to 40 characters, blanks included; capitals do not matter",
+                           true),
+                YesNoOption("marriages", true, "then the marriages' dates and places"),
+            }};
 }
 
-struct Command {
-    ReportDescription (*describe)();
-    ReportOutcome (*run)(KinwardState&, const ReportArguments&);
-};
-
-// In the order of the main menu.
-const std::array<Command, 8> kCommands{{
-    {AncestorDescription,
-     [](KinwardState& st, const ReportArguments& a) {
-         return RunGiven<AncestorChartSettings>(st, a, AncestorGiven, RunAncestorChart);
-     }},
-    {AhnentafelDescription,
-     [](KinwardState& st, const ReportArguments& a) {
-         return RunGiven<AhnentafelSettings>(st, a, AhnentafelGiven, RunAhnentafel);
-     }},
-    {DescendantDescription,
-     [](KinwardState& st, const ReportArguments& a) {
-         return RunGiven<DescendantSettings>(st, a, DescendantGiven, RunDescendantReport);
-     }},
-    {GroupSheetDescription,
-     [](KinwardState& st, const ReportArguments& a) {
-         return RunGiven<GroupSheetSettings>(st, a, GroupSheetGiven, RunGroupSheets);
-     }},
-    {TreeDescription,
-     [](KinwardState& st, const ReportArguments& a) { return RunGiven<TreeSettings>(st, a, TreeGiven, RunTreeChart); }},
-    {[] { return NameListDescription(NameListSettings::List::Numbers); },
-     [](KinwardState& st, const ReportArguments& a) {
-         return RunGiven<NameListSettings>(st, a, ListGiven<NameListSettings::List::Numbers>, RunNameList);
-     }},
-    {[] { return NameListDescription(NameListSettings::List::Alphabetical); },
-     [](KinwardState& st, const ReportArguments& a) {
-         return RunGiven<NameListSettings>(st, a, ListGiven<NameListSettings::List::Alphabetical>, RunNameList);
-     }},
-    {[] { return NameListDescription(NameListSettings::List::Birthdays); },
-     [](KinwardState& st, const ReportArguments& a) {
-         return RunGiven<NameListSettings>(st, a, ListGiven<NameListSettings::List::Birthdays>, RunNameList);
-     }},
-}};
-
-}  // namespace
-
-ReportOutcome OpenKinwardDataForCommand(KinwardState& st) {
-    const std::string optionsFile = st.programFile(kOptionsFileName);
-    const OptionsResult loaded = LoadOptions(optionsFile);
-    if (!loaded.ok())
-        return ReportOutcome::failed("the options file " + optionsFile + " cannot be read (" +
-                                     loaded.status.reason() + "); kinward on the terminal makes it");
-    st.options = loaded.options;
-    // Nobody stands at the printer to load the next sheet.
-    st.options.setNumber(Setting::PauseAfterPage, 0);
-    st.applyOptions();
-    if (!st.dataPath.empty() && st.paths.fileExists(st.dataPath + std::string(kPersonFileName)) != dos_code::kExists)
-        return ReportOutcome::failed("the data path " + st.dataPath + " does not hold the data files");
-    st.printParameters = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
-    if (const DataLock::Result locked = st.lockData(DataLock::Access::Read, KinwardState::kName); !locked.taken)
-        return ReportOutcome::failed("the data files cannot be read now: " +
-                                     (locked.holder.empty() ? locked.status.reason() : locked.holder + " is changing them"));
-    if (const Status opened = st.reopenFiles(); !opened) return ReportOutcome::failed(opened.reason());
-    st.index = {};
-    st.index.load(st.files.alphaFile(), st.files.alphaRecordCount());
-    if (const Status keys = st.altKeys.load(st.dataFile("ALTKEYS.DT4")); !keys) return ReportOutcome::failed(keys.reason());
-    st.files.setNext(st.files.nextNumbers());
+ReportOutcome WordSearchGiven(KinwardState&, const ReportArguments& a, WordSearchSettings& s) {
+    // The files hold the DOS character set, as the keyboard types it.
+    s.text = cp437::FromUtf8(a.text("text"));
+    s.marriages = a.yes("marriages");
+    if (const Status fault = CheckWordSearch(s); !fault) return ReportOutcome::refused("--text: " + fault.reason());
     return ReportOutcome::done();
 }
 
+// In the order of the main menu; the name lists share its letter N.
+constexpr std::array<ReportCommand<KinwardState>, 9> kCommands{{
+    {AncestorDescription, RunGiven<AncestorChartSettings, AncestorGiven, RunAncestorChart>},
+    {AhnentafelDescription, RunGiven<AhnentafelSettings, AhnentafelGiven, RunAhnentafel>},
+    {DescendantDescription, RunGiven<DescendantSettings, DescendantGiven, RunDescendantReport>},
+    {GroupSheetDescription, RunGiven<GroupSheetSettings, GroupSheetGiven, RunGroupSheets>},
+    {TreeDescription, RunGiven<TreeSettings, TreeGiven, RunTreeChart>},
+    {ListDescription<NameListSettings::List::Numbers>,
+     RunGiven<NameListSettings, ListGiven<NameListSettings::List::Numbers>, RunNameList>},
+    {ListDescription<NameListSettings::List::Alphabetical>,
+     RunGiven<NameListSettings, ListGiven<NameListSettings::List::Alphabetical>, RunNameList>},
+    {ListDescription<NameListSettings::List::Birthdays>,
+     RunGiven<NameListSettings, ListGiven<NameListSettings::List::Birthdays>, RunNameList>},
+    {WordSearchDescription, RunGiven<WordSearchSettings, WordSearchGiven, RunWordSearch>},
+}};
+
+// The options as the terminal's start takes them, and the group sheet
+// settings beside the data files.
+Status OpenData(KinwardState& st) {
+    return OpenDataForCommand(st, {KinwardState::kName,
+                                   [&st](const Options& options) {
+                                       st.options = options;
+                                       st.applyOptions();
+                                   },
+                                   [&st] {
+                                       st.printParameters = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
+                                       return Status{};
+                                   }});
+}
+
+}  // namespace
+
 ReportProgram KinwardReportCommands(const std::string& programDirectory) {
-    ReportProgram program;
-    program.program = "kinward";
-    program.devices = &kKinwardDevices;
-    program.defaultDevice = DeviceKind::DiskWithoutCodes;
-    for (const Command& c : kCommands) program.reports.push_back(c.describe());
-    program.run = [programDirectory](const ReportDescription& report, const ReportArguments& arguments,
-                                     Console& console, Host& host) {
-        KinwardState st(console, host, programDirectory);
-        if (ReportOutcome opened = OpenKinwardDataForCommand(st); opened.status != 0) return opened;
-        st.output.select(arguments.device);
-        for (const Command& c : kCommands)
-            if (c.describe().name == report.name) return c.run(st, arguments);
-        return ReportOutcome::failed("no report " + report.name);
-    };
-    return program;
+    return CommandReports<KinwardState>("kinward", kKinwardDevices, DeviceKind::DiskWithoutCodes, kCommands,
+                                        programDirectory, OpenData);
 }
 
 }  // namespace kw

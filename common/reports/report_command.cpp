@@ -135,8 +135,8 @@ ReportOption PersonOption(std::string name, std::string help, bool required) {
     return {std::move(name), OptionKind::Person, "", std::move(help), {}, 0, 0, required};
 }
 
-ReportOption TextOption(std::string name, std::string byDefault, std::string help) {
-    return {std::move(name), OptionKind::Text, std::move(byDefault), std::move(help), {}, 0, 0, false};
+ReportOption TextOption(std::string name, std::string byDefault, std::string help, bool required) {
+    return {std::move(name), OptionKind::Text, std::move(byDefault), std::move(help), {}, 0, 0, required};
 }
 
 const ReportArguments::Value& ReportArguments::value(std::string_view name) const {
@@ -344,6 +344,10 @@ ReportOutput OpenCommandOutput(ProgramState& st, const ReportArguments& argument
     else
         out.channel = std::make_unique<FileChannel>(arguments.outputFile, arguments.outputFile);
     return out;
+}
+
+OpenOutput CommandOutput(const ReportArguments& arguments) {
+    return [&arguments](ProgramState& st, const PageLengths& pages) { return OpenCommandOutput(st, arguments, pages); };
 }
 
 }  // namespace kw

@@ -16,6 +16,7 @@
 // reason on standard error.
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "common/reports/report_output.h"
 #include "platform/console.h"
 #include "platform/host.h"
+#include "platform/status.h"
 
 namespace kw {
 
@@ -45,7 +47,7 @@ struct ReportOption {
     std::vector<std::string> choices;  // Choice: the words taken
     int least = 0;                     // Number: the range taken
     int most = 0;
-    bool required = false;             // must be given (a person the report starts from)
+    bool required = false;             // must be given (the person or text the report starts from)
 };
 
 // The options of each kind, as reports describe them.
@@ -54,7 +56,8 @@ ReportOption YesNoOption(std::string name, bool byDefault, std::string help);
 ReportOption ChoiceOption(std::string name, std::vector<std::string> choices, std::string byDefault, std::string help);
 // A person; one that is required must be given.
 ReportOption PersonOption(std::string name, std::string help, bool required = true);
-ReportOption TextOption(std::string name, std::string byDefault, std::string help);
+// A text; one that is required must be given.
+ReportOption TextOption(std::string name, std::string byDefault, std::string help, bool required = false);
 
 struct ReportDescription {
     std::string name;   // report NAME
@@ -107,6 +110,54 @@ struct ReportProgram {
     // runs it, on a console that has no keys.
     std::function<ReportOutcome(const ReportDescription&, const ReportArguments&, Console&, Host&)> run;
 };
+
+// One report of a program on the command line: what --list and --help say
+// of it, and its run from the arguments on the program's state.
+template <class State>
+struct ReportCommand {
+    ReportDescription (*describe)();
+    ReportOutcome (*run)(State&, const ReportArguments&);
+};
+
+// The output a run from the command line prints on: the file or printer
+// the arguments name (which must outlive it).
+OpenOutput CommandOutput(const ReportArguments& arguments);
+
+// The run of a report from the arguments: `given` builds its Settings
+// (refusing what it cannot take), then `print` prints them on the output
+// the arguments name. Nothing is opened for writing until the settings are
+// good.
+template <class Settings, auto given, auto print, class State>
+ReportOutcome RunGiven(State& st, const ReportArguments& arguments) {
+    Settings settings;
+    if (ReportOutcome refused = given(st, arguments, settings); refused.status != 0) return refused;
+    const Status printed = print(st, settings, CommandOutput(arguments));
+    return printed ? ReportOutcome::done() : ReportOutcome::failed(printed.reason());
+}
+
+// A program's reports on the command line. Each run makes a fresh State on
+// the program directory, opens the data with `open` (a failure exits 1 with
+// its reason), sets the output device the arguments name and runs the report.
+template <class State>
+ReportProgram CommandReports(std::string program, const DeviceTable& devices, DeviceKind defaultDevice,
+                             std::span<const ReportCommand<State>> commands, std::string programDirectory,
+                             Status (*open)(State&)) {
+    ReportProgram made;
+    made.program = std::move(program);
+    made.devices = &devices;
+    made.defaultDevice = defaultDevice;
+    for (const ReportCommand<State>& c : commands) made.reports.push_back(c.describe());
+    made.run = [commands, programDirectory = std::move(programDirectory), open](
+                   const ReportDescription& report, const ReportArguments& arguments, Console& console, Host& host) {
+        State st(console, host, programDirectory);
+        if (const Status opened = open(st); !opened) return ReportOutcome::failed(opened.reason());
+        st.output.select(arguments.device);
+        for (const ReportCommand<State>& c : commands)
+            if (c.describe().name == report.name) return c.run(st, arguments);
+        return ReportOutcome::failed("no report " + report.name);
+    };
+    return made;
+}
 
 // The arguments after "report". Returns the exit status; what the user is
 // told goes to standard output (the list, the help) or standard error.

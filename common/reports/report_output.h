@@ -3,6 +3,7 @@
 // the page length the report is to use, whether printer codes go out, and
 // the line end of its lines. What a report writes then goes through a
 // ReportWriter (report_writer.h).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,11 @@ struct ReportOutput : ReportLayout {
 ReportOutput OpenReportOutput(ProgramState& st, const PageLengths& pages);
 // printerLines on paper and a disk file with codes, screenLines on the screen.
 ReportOutput OpenReportOutput(ProgramState& st, int printerLines, int screenLines);
+
+// How a run from settings opens its output once its settings have passed:
+// on the menu's device (asking a disk file's name), or on the file or
+// printer a command line names.
+using OpenOutput = std::function<ReportOutput(ProgramState&, const PageLengths&)>;
 
 // A channel that failed while a report ran: tells the user on row 25.
 void ReportOutputFailure(ProgramState& st, const OutputChannel& channel);

@@ -140,7 +140,6 @@ ReportGo PrintList(KinwardState& st, ReportWriter& out, const AhnentafelSettings
 
 Status RunAhnentafel(KinwardState& st, const AhnentafelSettings& settings, const OpenOutput& open) {
     if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
-    st.custom.prepareLengths();
     const std::vector<Ancestor> ancestors = ReadAncestors(st, settings.person);
     ReportOutput output = open(st, kPages);
     if (!output.ok()) return OutputNotOpened(output);

@@ -2,7 +2,6 @@
 // What the lists and the custom report do between pages and lines: the
 // pause at the end of a screen page, the wait for the next sheet on a
 // printer that pauses after each page, and the look for Esc.
-#include <functional>
 #include <string>
 
 #include "common/reports/report_output.h"
@@ -12,10 +11,7 @@ namespace kw {
 
 struct KinwardState;
 
-// How a run from settings opens its output once its settings have passed:
-// on the menu's device (OpenMenuOutput, which asks a disk file's name), or
-// on the file or printer a command line names.
-using OpenOutput = std::function<ReportOutput(ProgramState&, const PageLengths&)>;
+// The output a run from settings opens on the menu's device (OpenOutput).
 ReportOutput OpenMenuOutput(ProgramState& st, const PageLengths& pages);
 
 // The reason an output did not open, for a run from settings.

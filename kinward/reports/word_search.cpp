@@ -14,12 +14,10 @@ namespace kw {
 
 namespace {
 
-constexpr int kPageLines = 54;
-constexpr int kScreenLines = 22;
+constexpr PageLengths kPages{54, 22};
 // The search text's field starts filled with this blank-looking character;
 // what the user typed ends where the filler begins.
 constexpr char kFiller = static_cast<char>(255);
-constexpr int kWordWidth = 40;
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -38,8 +36,9 @@ std::string foundText(std::string_view what, int matches) {
 
 class WordSearcher {
 public:
-    WordSearcher(KinwardState& st, ReportWriter& out, std::string text)
-        : st_(st), out_(out), s_(st.screen), text_(std::move(text)), word_(UpperAscii(text_)) {}
+    WordSearcher(KinwardState& st, ReportWriter& out, const WordSearchSettings& settings)
+        : st_(st), out_(out), s_(st.screen), text_(settings.text), word_(UpperAscii(text_)),
+          marriages_(settings.marriages) {}
 
     void run() {
         if (!searchPersons()) return;
@@ -95,13 +94,19 @@ private:
         s_.newLine();
         s_.printLine(foundText("End of Name and message file.", matches_));
         s_.newLine();
-        s_.print("Push enter to search MARRIAGE dates and places or S to stop. ");
-        const std::string answer = s_.readLine();
-        if (!answer.empty() && (answer[0] == 'S' || answer[0] == 's')) {
+        if (!marriagesToo()) {
             if (!out_.toScreen()) out_.formFeed();
             return false;
         }
         return true;
+    }
+
+    // The settings' answer, or the user's when they have none.
+    bool marriagesToo() {
+        if (marriages_) return *marriages_;
+        s_.print("Push enter to search MARRIAGE dates and places or S to stop. ");
+        const std::string answer = s_.readLine();
+        return answer.empty() || (answer[0] != 'S' && answer[0] != 's');
     }
 
     void searchMarriages() {
@@ -144,24 +149,9 @@ private:
     Screen& s_;
     std::string text_;
     std::string word_;
+    std::optional<bool> marriages_;
     int matches_ = 0;
 };
-
-// Algorithms 2: the text to look for; empty when the search does not start.
-std::string askWord(KinwardState& st) {
-    Screen& s = st.screen;
-    const std::uint8_t form = st.colours().formText();
-    s.clear(form);
-    const std::string word = Trimmed(st.output.actionWord());
-    s.at(2, 1, "    Search files for the following word(s) or name(s).    (" + word + " results)", form);
-    s.at(4, 1, blanks(10) + "  Type what you are searching for (or enter to quit) ", form);
-    const std::string untouched(kWordWidth, kFiller);
-    std::string typed = untouched;
-    st.editor.edit(6, 18, typed);
-    if (typed == untouched || typed[0] == kFiller) return {};
-    const std::string text = typed.substr(0, typed.find(kFiller));
-    return IsBlank(text) ? std::string() : text;
-}
 
 // The search form: where each criterion is typed.
 enum class FormPart { Name, Sex, Date, Place, Check, Ref, Occupation, Message };
@@ -229,7 +219,7 @@ void drawSearchForm(KinwardState& st) {
     page.put(8, 28, st.options.occupationLabel(), form);
 }
 
-// Algorithms 5: the form. False when the user aborted.
+// The form, filled by the user. False when the user aborted.
 bool fillSearchForm(KinwardState& st, SearchCriteria& criteria) {
     drawSearchForm(st);
     const std::vector<SearchFormField> fields = searchFormFields();
@@ -279,7 +269,7 @@ bool fillSearchForm(KinwardState& st, SearchCriteria& criteria) {
     }
 }
 
-// Algorithms 6: every person who meets the criteria, through the custom report.
+// Every person who meets the criteria, through the custom report.
 void runFieldSearch(KinwardState& st, ReportWriter& out, const SearchCriteria& typed) {
     const SearchCriteria criteria = typed.prepared();
     CustomReport& custom = st.custom;
@@ -311,9 +301,44 @@ void runFieldSearch(KinwardState& st, ReportWriter& out, const SearchCriteria& t
 
 }  // namespace
 
+std::optional<WordSearchSettings> AskWordSearch(KinwardState& st) {
+    Screen& s = st.screen;
+    const std::uint8_t form = st.colours().formText();
+    s.clear(form);
+    const std::string word = Trimmed(st.output.actionWord());
+    s.at(2, 1, "    Search files for the following word(s) or name(s).    (" + word + " results)", form);
+    s.at(4, 1, blanks(10) + "  Type what you are searching for (or enter to quit) ", form);
+    const std::string untouched(WordSearchSettings::kLongestText, kFiller);
+    std::string typed = untouched;
+    st.editor.edit(6, 18, typed);
+    if (typed == untouched || typed[0] == kFiller) return std::nullopt;
+    WordSearchSettings settings;
+    settings.text = typed.substr(0, typed.find(kFiller));
+    if (IsBlank(settings.text)) return std::nullopt;
+    return settings;
+}
+
+Status CheckWordSearch(const WordSearchSettings& settings) {
+    if (settings.text.size() > static_cast<std::size_t>(WordSearchSettings::kLongestText))
+        return Status::failure("the search text is longer than " + std::to_string(WordSearchSettings::kLongestText) +
+                               " characters");
+    if (IsBlank(settings.text)) return Status::failure("the search text is blank");
+    return {};
+}
+
+Status RunWordSearch(KinwardState& st, const WordSearchSettings& settings, const OpenOutput& open) {
+    if (Status refused = CheckWordSearch(settings); !refused) return refused;
+    ReportOutput output = open(st, kPages);
+    if (!output.ok()) return OutputNotOpened(output);
+    ReportWriter out(st, output);
+    WordSearcher(st, out, settings).run();
+    return out.finish();
+}
+
 void WordSearch(KinwardState& st) {
     st.custom.prepareLengths();
-    ReportOutput output = OpenReportOutput(st, kPageLines, kScreenLines);
+    // The output is chosen before the search: both searches print on it.
+    ReportOutput output = OpenReportOutput(st, kPages);
     if (!output.ok()) return;
     ReportWriter out(st, output);
     Screen& s = st.screen;
@@ -326,9 +351,7 @@ void WordSearch(KinwardState& st) {
     st.editor.edit(8, 44, choice);
     s.color(form);
     if (choice == "1") {
-        const std::string text = askWord(st);
-        if (text.empty()) return;
-        WordSearcher(st, out, text).run();
+        if (const std::optional<WordSearchSettings> settings = AskWordSearch(st)) WordSearcher(st, out, *settings).run();
     } else if (choice == "2") {
         SearchCriteria criteria;
         if (!fillSearchForm(st, criteria)) return;

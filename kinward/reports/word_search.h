@@ -7,11 +7,45 @@
 // search fills a form shaped like the family form with one criterion per
 // field and prints every person who meets them all as a line of a custom
 // report.
+//
+// The word search's question fills a WordSearchSettings (AskWordSearch);
+// the search prints from settings alone (RunWordSearch).
+#include <optional>
+#include <string>
+
+#include "kinward/reports/report_pages.h"
+#include "platform/status.h"
 
 namespace kw {
 
 struct KinwardState;
 
+struct WordSearchSettings {
+    static constexpr int kLongestText = 40;
+
+    // What is looked for, as typed (blanks included); capitals do not matter.
+    std::string text;
+    // Whether the marriages are searched once the persons are done; without
+    // an answer the user is asked then, on the screen.
+    std::optional<bool> marriages;
+
+    friend bool operator==(const WordSearchSettings&, const WordSearchSettings&) = default;
+};
+
+// The search text's question; nothing when the user typed none (the search
+// does not start).
+std::optional<WordSearchSettings> AskWordSearch(KinwardState& st);
+
+// What is wrong with the settings: a text that is blank or longer than
+// the field. Ok when nothing is.
+Status CheckWordSearch(const WordSearchSettings& settings);
+
+// The word search on the program's output device, opened with `open` once
+// the settings have passed (CheckWordSearch, whose reason is returned); a
+// failed output is shown on row 25 and returned.
+Status RunWordSearch(KinwardState& st, const WordSearchSettings& settings, const OpenOutput& open = OpenMenuOutput);
+
+// The menu choice: the output, the choice of search, its questions, the search.
 void WordSearch(KinwardState& st);
 
 }  // namespace kw

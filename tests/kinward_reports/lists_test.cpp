@@ -95,7 +95,7 @@ TEST(NameLists, BirthdayListByMonthWithAgesAsOfToday) {
     f.rig.toDisk();
     kw::NameListSettings settings;
     settings.list = kw::NameListSettings::List::Birthdays;
-    settings.prepare = kw::ListPreparation{.unknownBirths = true};  // the dead left out
+    settings.prepare.emplace().unknownBirths = true;  // the dead left out
     settings.date = false;  // the ages bring it back
     settings.ages = kw::NameListSettings::Ages::AsOfToday;
     RunList(f, settings);

@@ -18,6 +18,7 @@
 #include "kinward/reports/name_lists.h"
 #include "kinward/reports/sideways_patterns.h"
 #include "kinward/reports/tree_chart.h"
+#include "kinward/reports/word_search.h"
 #include "kinward/sample_family.h"
 #include "kinward_reports/descendant_family.h"
 #include "kinward_reports/lineage_family.h"
@@ -194,6 +195,31 @@ TEST(KinwardReportCommand, AncestorsWriteWhatTheKeyedRunWrites) {
     }
 }
 
+TEST(KinwardReportCommand, WordSearchWritesWhatTheKeyedRunWrites) {
+    struct Case {
+        const char* name;
+        DeviceKind device;
+        std::vector<std::string> arguments;
+        const char* keys;  // the choice of search, the text, the marriages' question ("\r" is Enter)
+    };
+    const Case cases[] = {
+        {"salem, then the marriages, in plain text", DeviceKind::DiskWithoutCodes, {"--text", "salem"}, "1salem\r\r"},
+        {"boston without the marriages, with codes", DeviceKind::DiskWithCodes, {"--text", "Boston", "--no-marriages"},
+         "1Boston\rS\r"},
+        {"a blank typed after the text, on the printer", DeviceKind::Printer, {"--text", "smith "}, "1smith \r\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kwtest::ReportRig rig;
+        kwtest::SmithFamily(rig);
+        const TwoRuns runs = RunBoth(
+            rig.fx, c.device, FileName::First, [&](kw::KeyScript&) { rig.type(c.keys); }, kw::WordSearch,
+            With({"words"}, c.arguments));
+        EXPECT_NE(runs.keyed.find("Entries which match"), std::string::npos);
+        EXPECT_EQ(runs.command, runs.keyed);
+    }
+}
+
 // REPORTS.DT4 with two saved formats: 1 name (25) and birth date (15), 2 the name alone (40).
 void SaveTwoFormats(KinwardFixture& fx) {
     kw::FieldLengths lengths = kw::DefaultLengths();
@@ -360,7 +386,7 @@ TEST(KinwardReportCommand, ListAndHelpNameTheReportsAndTheQuestionsDefaults) {
     const kw::ReportProgram program = kw::KinwardReportCommands("/nowhere");
     const std::string list = kw::ReportList(program);
     for (const char* expected : {"C  ancestors", "L  ahnentafel", "D  descendants", "G  group-sheets", "T  tree",
-                                 "N  numbers", "N  alphabetical", "N  birthdays"})
+                                 "N  numbers", "N  alphabetical", "N  birthdays", "W  words"})
         EXPECT_NE(list.find(expected), std::string::npos) << expected << "\n" << list;
     for (const kw::ReportDescription& report : program.reports) {
         const std::string help = kw::ReportHelp(program, report);
@@ -376,6 +402,10 @@ TEST(KinwardReportCommand, ListAndHelpNameTheReportsAndTheQuestionsDefaults) {
         const std::string help = kw::ReportHelp(program, *report);
         for (const char* expected : {"--person N|NAME", "(must be given)"})
             EXPECT_NE(help.find(expected), std::string::npos) << expected << "\n" << help;
+    }
+    const std::string words = kw::ReportHelp(program, program.reports.back());
+    for (const char* expected : {"--text TEXT", "(must be given)"}) {
+        EXPECT_NE(words.find(expected), std::string::npos) << expected << "\n" << words;
     }
     // The group sheet form's fields default to what PARAMETR.DTA holds.
     const std::string sheets = kw::ReportHelp(program, program.reports[3]);
@@ -400,6 +430,9 @@ TEST(KinwardReportCommand, RefusesBadArgumentsAndFailsWithTheReason) {
     const std::string adam = std::to_string(f.adam);
     const Case cases[] = {
         {"a device kinward does not have", {"descendants", "--person", adam, "--device", "tabs"}, 2},
+        {"no search text", {"words"}, 2},
+        {"a blank search text", {"words", "--text", "   "}, 2},
+        {"a search text longer than the field", {"words", "--text", std::string(41, 'a')}, 2},
         {"generations out of range", {"descendants", "--person", adam, "--generations", "22"}, 2},
         {"a person outside the file", {"descendants", "--person", "999"}, 2},
         {"sideways to a file", {"tree", "--person", adam, "--print", "sideways"}, 2},

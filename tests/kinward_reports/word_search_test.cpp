@@ -59,18 +59,47 @@ TEST(WordSearch, AWordInNamesAndMessageLinesThenInTheMarriages) {
     };
     for (const Case& c : cases) {
         SearchFamily f;
-        f.wordSearch(c.word).line("");  // on to the marriages
-        f.run();
+        f.keys().press(Enter);  // the output file's name as offered
+        EXPECT_TRUE(kw::RunWordSearch(f.rig.st(), {.text = c.word, .marriages = true}));
         EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u) << c.word;
         kwtest::ExpectGolden(f.rig.output(), c.golden);
+    }
+}
+
+// Asked at the keyboard, the marriages' question comes when the persons
+// are done: S ends the search there, with the page closed, as the settings'
+// "no" does.
+TEST(WordSearch, TheMarriagesAreSearchedOnlyWhenWanted) {
+    SearchFamily asked;
+    asked.wordSearch("salem").line("s");
+    asked.run();
+    EXPECT_TRUE(kwtest::ShownAnywhere(asked.rig.fx.console, "Push enter to search MARRIAGE dates and places or S to stop."));
+    const std::string personsOnly = asked.rig.output();
+    EXPECT_NE(personsOnly.find("Ann Lee"), std::string::npos) << personsOnly;  // died in Salem
+    EXPECT_EQ(personsOnly.find("Mary Jones"), std::string::npos) << personsOnly;  // married in Salem
+    EXPECT_TRUE(personsOnly.ends_with("\r\n\f")) << personsOnly;
+
+    SearchFamily given;
+    given.keys().press(Enter);
+    EXPECT_TRUE(kw::RunWordSearch(given.rig.st(), {.text = "salem", .marriages = false}));
+    EXPECT_EQ(given.rig.fx.console.keysLeft(), 0u);
+    EXPECT_EQ(given.rig.output(), personsOnly);
+}
+
+TEST(WordSearch, SettingsWithABlankOrOverlongTextAreRefusedBeforeTheOutputOpens) {
+    for (const std::string& text : {std::string(), std::string("   "), std::string(41, 'a')}) {
+        SearchFamily f;
+        const kw::Status refused = kw::RunWordSearch(f.rig.st(), {.text = text, .marriages = true});
+        EXPECT_FALSE(refused.ok()) << '"' << text << '"';
+        EXPECT_FALSE(kwtest::ShownAnywhere(f.rig.fx.console, "Output will go to file")) << refused.reason();
     }
 }
 
 TEST(WordSearch, OnTheScreenTheCountCoversPersonsAndMarriages) {
     SearchFamily f;
     f.rig.toDevice(kw::DeviceKind::Display);
-    f.keys().type("1").type("salem").press(Enter).line("").line("");
-    f.run();
+    f.keys().line("").line("");  // on to the marriages when asked, then their end
+    EXPECT_TRUE(kw::RunWordSearch(f.rig.st(), {.text = "salem", .marriages = std::nullopt}));
     auto& console = f.rig.fx.console;
     EXPECT_TRUE(kwtest::ShownAnywhere(console, "End of Name and message file.   Found 1 matches."));
     EXPECT_TRUE(kwtest::ShownAnywhere(console, "End of marriage file.   Found 2 matches.    Push enter "));
@@ -179,10 +208,8 @@ std::size_t Count(const std::string& text, std::string_view what) {
 TEST(WordSearch, MatchesThatFillAPrintedPageGoOnOnTheNextSheet) {
     ManyMatches m([](kw::Options& o) { o.setNumber(kw::Setting::PauseAfterPage, 1); });
     m.rig.toPrinter();
-    m.rig.keys().type("1").type("walter").press(Enter);
     m.rig.keys().press(Enter);  // the next sheet is in
-    m.rig.keys().line("");      // on to the marriages
-    kw::WordSearch(m.rig.st());
+    EXPECT_TRUE(kw::RunWordSearch(m.rig.st(), {.text = "walter", .marriages = true}));
     EXPECT_EQ(m.rig.fx.console.keysLeft(), 0u);
     EXPECT_TRUE(m.rig.fx.console.everShown(25, 1, "Insert next page and push <enter> "));
     const std::string printed = m.rig.printed();
@@ -203,13 +230,12 @@ TEST(WordSearch, MatchesThatFillTheScreenPauseForEnterOrEsc) {
         SCOPED_TRACE(esc);
         ManyMatches m;
         m.rig.toDevice(kw::DeviceKind::Display);
-        m.rig.keys().type("1").type("walter").press(Enter);
         if (esc) {
             m.rig.keys().press(kw::keys::Esc);
         } else {
             m.rig.keys().press(Enter, 2).line("").line("");  // two pauses, the marriages, the end
         }
-        kw::WordSearch(m.rig.st());
+        EXPECT_TRUE(kw::RunWordSearch(m.rig.st(), {.text = "walter", .marriages = std::nullopt}));
         auto& console = m.rig.fx.console;
         EXPECT_EQ(console.keysLeft(), 0u);
         EXPECT_TRUE(console.everShown(25, 40, "Push Enter to continue or ESC to quit "));
