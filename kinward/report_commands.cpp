@@ -7,6 +7,7 @@
 
 #include "kinward/reports/ancestor_chart.h"
 #include "kinward/reports/descendant_report.h"
+#include "kinward/reports/print_parameters.h"
 #include "kinward/reports/sheet_output.h"
 #include "kinward/reports/tree_chart.h"
 #include "kinward/reports/word_search.h"
@@ -161,7 +162,7 @@ ReportOutcome AncestorGiven(KinwardState& st, const ReportArguments& a, Ancestor
                       : numbering == "standardized" ? AncestorChartSettings::Numbering::Standardized
                                                     : AncestorChartSettings::Numbering::Code;
     }
-    s.date = dated && a.given("date") ? a.yes("date") : st.printParameters.element(7) != 'N';
+    s.date = dated && a.given("date") ? a.yes("date") : st.printParameters().element(7) != 'N';
     if (dated && a.yes("message") && CanOverprint(st.options, a.device)) {
         s.message = true;
         s.bottom.readFile(st.dataFile("BOTTMESS.DTA"));
@@ -207,7 +208,7 @@ Status OpenData(KinwardState& st) {
                                        st.applyOptions();
                                    },
                                    [&st] {
-                                       st.printParameters = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
+                                       st.printParameters() = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
                                        return Status{};
                                    }});
 }

@@ -67,7 +67,7 @@ std::string GenerationLabel(int generation) {
 }
 
 void Ahnentafel(KinwardState& st) {
-    CustomReport& custom = st.custom;
+    CustomReport& custom = st.custom();
     custom.prepareLengths();
     ReportOutput output = OpenReportOutput(st, kPrinterLines, kScreenLines);
     if (!output.ok()) return;

@@ -78,7 +78,7 @@ struct MarriageText {
 class SheetPrinter {
 public:
     SheetPrinter(KinwardState& st, ReportWriter& out, const SheetFormResult& form, const BottomMessage& message)
-        : st_(st), p_(st.printParameters), out_(out), message_(message), linesPerPage_(form.linesPerPage),
+        : st_(st), p_(st.printParameters()), out_(out), message_(message), linesPerPage_(form.linesPerPage),
           page_(form.firstPage), separations_(SeparationLines(el(kSeparation))),
           numberSign_(1, static_cast<char>(st.options.numberSign())) {
         plain_ = st.output.kind() == DeviceKind::DiskWithoutCodes;
@@ -635,7 +635,7 @@ void GroupSheetRun::showProgress(int n) {
 GroupSheetRun::Next GroupSheetRun::onePerson(int n) {
     const PersonRecord person = st_.files.readPerson(n);
     if (out_.toScreen()) {
-        if (person.spouses[0].none() && st_.printParameters.element(kNoSpouseSheets) != 'Y') {
+        if (person.spouses[0].none() && st_.printParameters().element(kNoSpouseSheets) != 'Y') {
             if (st_.screen.timedMessage(21, 1, " No spouse or kids ", st_.colours().formText(), 3000, false) ==
                 keys::Esc) {
                 out_.interrupt();
@@ -681,7 +681,7 @@ GroupSheetRun::Next GroupSheetRun::range() {
             // The couple's sheet was printed already from the spouse.
             if (spouse < 1 || (spouse >= start && spouse < p)) continue;
         }
-        if (first != 0 || st_.printParameters.element(kNoSpouseSheets) == 'Y') sheets_.familySheet(person);
+        if (first != 0 || st_.printParameters().element(kNoSpouseSheets) == 'Y') sheets_.familySheet(person);
     }
     sheets_.endOfBlock();
     return Next::End;
@@ -790,7 +790,7 @@ void GroupSheets(KinwardState& st) {
     const SheetFormResult form = EditSheetOptions(st);
     SheetFormResult run = form;
     BottomMessage message;
-    if (st.printParameters.element(kPersonalMessage) == 'Y') EditBottomMessage(st, message, run.linesPerPage);
+    if (st.printParameters().element(kPersonalMessage) == 'Y') EditBottomMessage(st, message, run.linesPerPage);
     for (int row = 19; row <= 24; ++row) st.screen.blankRow(row, st.colours().formText());
     ReportWriter out(st, output);
     // A person's record serves his own sheet, his parents' and his children's.

@@ -187,7 +187,7 @@ void listHeading(KinwardState& st, ReportWriter& out, std::string_view columns, 
 // Steps 8 of the number list and 3 of the alphabetical one: the custom
 // report over persons in the given order.
 void customList(KinwardState& st, ReportWriter& out, const std::vector<int>& persons) {
-    CustomReport& custom = st.custom;
+    CustomReport& custom = st.custom();
     custom.mode = CustomReport::Mode::Normal;
     if (custom.chooseFormat(st, out) == ReportGo::Stop) return;
     for (int n : persons) {
@@ -203,7 +203,7 @@ void customList(KinwardState& st, ReportWriter& out, const std::vector<int>& per
 
 // Choices 1 and 2.
 void numberList(KinwardState& st, ListChoice choice) {
-    st.custom.prepareLengths();
+    st.custom().prepareLengths();
     ReportOutput output = openList(st, kNamePages.printer);
     if (!output.ok()) return;
     ReportWriter out(st, output);
@@ -530,7 +530,7 @@ SortedLines readSorted(KinwardState& st, ListKind kind) {
 
 // Choices 4 and 5.
 void alphabeticalList(KinwardState& st, ListChoice choice) {
-    st.custom.prepareLengths();
+    st.custom().prepareLengths();
     ReportOutput output = openList(st, kNamePages.printer);
     if (!output.ok()) return;
     ReportWriter out(st, output);

@@ -272,7 +272,7 @@ bool fillSearchForm(KinwardState& st, SearchCriteria& criteria) {
 // Every person who meets the criteria, through the custom report.
 void runFieldSearch(KinwardState& st, ReportWriter& out, const SearchCriteria& typed) {
     const SearchCriteria criteria = typed.prepared();
-    CustomReport& custom = st.custom;
+    CustomReport& custom = st.custom();
     custom.mode = CustomReport::Mode::Normal;
     if (custom.chooseFormat(st, out) == ReportGo::Stop) return;
     int found = 0;
@@ -336,7 +336,7 @@ Status RunWordSearch(KinwardState& st, const WordSearchSettings& settings, const
 }
 
 void WordSearch(KinwardState& st) {
-    st.custom.prepareLengths();
+    st.custom().prepareLengths();
     // The output is chosen before the search: both searches print on it.
     ReportOutput output = OpenReportOutput(st, kPages);
     if (!output.ok()) return;
