@@ -1,5 +1,6 @@
 #include "kwgedcom/gedcom_import.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/database/alpha_index.h"
@@ -82,17 +83,18 @@ Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const 
     const int total = static_cast<int>(plan.persons.size());
     for (int i = 0; i < total; ++i) {
         const PlannedPerson& planned = plan.persons[static_cast<std::size_t>(i)];
-        PersonRecord record = planned.record;
+        PersonRecord record = planned.record();
+        const PlannedPerson::Lines lines = planned.lines();
         const FileResult created =
-            files.storePerson(0, record, planned.places, planned.hasLines() ? &planned.lines : nullptr, index);
+            files.storePerson(0, record, planned.places(), planned.hasLines() ? &lines : nullptr, index);
         if (!created.ok()) return created.status;
         if (created.number != plan.firstPerson + i) return Status::failure("the data files changed during the import");
         if (request.progress && (i + 1) % 1000 == 0) request.progress(i + 1, total);
     }
     for (const PlannedMarriage& planned : plan.marriages) {
-        MarriageRecord record = planned.record;
+        MarriageRecord record = planned.record();
         const std::string plannedNumber = record.number;
-        const FileResult saved = files.storeMarriage(0, record, planned.places);
+        const FileResult saved = files.storeMarriage(0, record, planned.places());
         if (!saved.ok()) return saved.status;
         if (NumberText(saved.number) != plannedNumber) return Status::failure("the data files changed during the import");
     }
@@ -137,11 +139,20 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     if (file.bytes.size() > kLargestGedcomFile) return failWith(request.gedcomPath + " is larger than 256 MB");
     out.bytes = file.bytes.size();
     out.characterSet = DetectCharacterSet(file.bytes);
-    DecodedText decoded = DecodeToUtf8(file.bytes, out.characterSet);
-    file.bytes = {};
-
-    // What the file is, before anything is built of it.
-    const GedcomOutline outline = OutlineGedcom(decoded.utf8);
+    // What the file is, before anything is built of it. In every set but
+    // UTF-16 the lines and tags are the ASCII bytes they are once decoded,
+    // so the outline reads the bytes as they are: a file that is refused
+    // costs no second copy.
+    DecodedText decoded;
+    auto decode = [&] {
+        decoded = DecodeToUtf8(file.bytes, out.characterSet);
+        file.bytes = {};
+    };
+    const bool wide = out.characterSet.set == CharacterSet::Utf16LE || out.characterSet.set == CharacterSet::Utf16BE;
+    if (wide) decode();
+    const GedcomOutline outline =
+        OutlineGedcom(wide ? std::string_view(decoded.utf8)
+                           : std::string_view(file.bytes).substr(std::min(out.characterSet.skip, file.bytes.size())));
     out.lines = outline.lines;
     if (!outline.startsWithHead)
         return failWith(request.gedcomPath + " is not a GEDCOM file: it does not begin with a HEAD record");
@@ -176,6 +187,8 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     }
     if (first.person - 1 + outline.persons > kMaxPersons)
         return failWith(LimitProblem(first.person - 1, outline.persons, outline.missingSpouses));
+
+    if (!wide) decode();
 
     // Plan every record.
     ImportSettings settings;

@@ -48,6 +48,43 @@ std::array<EventPlace, N> BlankPlaces() {
     return places;
 }
 
+PlannedPerson::Lines BlankLines() {
+    PlannedPerson::Lines lines;
+    lines.fill(std::string(kLineWidth, ' '));
+    return lines;
+}
+
+// Fixed-width records are mostly blanks: kept with each run of blanks as
+// its length. The squeezed text is steps of a count of characters, those
+// characters, and the count of blanks after them (each count one byte).
+std::string SqueezeBlanks(std::string_view text) {
+    constexpr std::size_t kLongestRun = 255;
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ' && i - start < kLongestRun) ++i;
+        out += static_cast<char>(i - start);
+        out.append(text.substr(start, i - start));
+        const std::size_t blanks = i;
+        while (i < text.size() && text[i] == ' ' && i - blanks < kLongestRun) ++i;
+        out += static_cast<char>(i - blanks);
+    }
+    return out;
+}
+
+std::string ExpandBlanks(std::string_view squeezed) {
+    std::string out;
+    while (squeezed.size() >= 2) {
+        const std::size_t characters = static_cast<unsigned char>(squeezed[0]);
+        out.append(squeezed.substr(1, characters));
+        squeezed.remove_prefix(1 + characters);
+        out.append(static_cast<unsigned char>(squeezed[0]), ' ');
+        squeezed.remove_prefix(1);
+    }
+    return out;
+}
+
 std::string Utf8(std::string_view cp437Text) { return cp437::ToUtf8(cp437Text); }
 
 std::string Quoted(std::string_view utf8) { return "\"" + std::string(utf8) + "\""; }
@@ -101,11 +138,19 @@ struct PersonDraft {
     int number = 0;  // the number the person is stored under
 };
 
+// The person being read: his record, places and message lines whole, until
+// they are packed into his PlannedPerson.
+struct PersonReading {
+    PersonRecord record;
+    PlannedPerson::Places places = BlankPlaces<PersonRecord::kEvents>();
+    PlannedPerson::Lines lines = BlankLines();
+};
+
 // What the planner knows of a family beside its links (Planner::links_,
 // at the same index).
 struct FamilyDraft {
     int node = -1;
-    PlannedMarriage out;
+    PlannedMarriage out;  // its links and number set when the families are numbered
     int number = 0;  // 0 while not kept
     int husbandNumber = 0;
     int wifeNumber = 0;
@@ -131,15 +176,16 @@ private:
     // Reading the records.
     void collectRecords();
     void readPerson(PersonDraft& d);
-    void readName(PersonDraft& d, int node);
+    void readName(PersonReading& p, int node);
     void readFamily(FamilyDraft& f);
-    void fillPersonSlots(PersonDraft& d, const std::vector<int>& facts, std::vector<int>& titles);
+    void fillPersonSlots(PersonReading& p, const std::vector<int>& facts, std::vector<int>& titles);
     void fillEvent(int node, RecordEvent& event, EventPlace& place, std::string_view type);
     void keepKind(int node, const SlotTag& slotTag, EventPlace& place);
     std::string attributeText(int node, std::size_t width, std::string_view what, std::string_view type);
     void dropBelow(int node, std::string_view type, std::initializer_list<std::string_view> taken = {});
     std::vector<NoteText> notesOf(const std::vector<int>& nodes);
-    void planMessageLines(PersonDraft& d, const std::vector<int>& titles, const std::vector<int>& notes);
+    void planMessageLines(const PersonDraft& d, PersonReading& p, const std::vector<int>& titles,
+                          const std::vector<int>& notes);
 
     // Numbering and building the records.
     void numberPersons();
@@ -392,7 +438,7 @@ void Planner::collectRecords() {
     }
 }
 
-void Planner::readName(PersonDraft& d, int node) {
+void Planner::readName(PersonReading& p, int node) {
     const int line = tree_.node(node).line;
     std::string gedcom = tree_.text(node);
     if (TrimmedLength(gedcom) == 0) {
@@ -420,8 +466,8 @@ void Planner::readName(PersonDraft& d, int node) {
         log_.add(line, LogKind::Cut,
                  "the name " + Quoted(Utf8(typed.text())) + " is longer than 40 characters: stored as " +
                      Quoted(Utf8(fitted.name.substr(0, TrimmedLength(fitted.name)))));
-    outOf(d).record.name = fitted.name;
-    if (typed.surname.empty()) outOf(d).record.reserved215 = NoSurnameMark(fitted.name);
+    p.record.name = fitted.name;
+    if (typed.surname.empty()) p.record.reserved215 = NoSurnameMark(fitted.name);
 }
 
 void Planner::fillEvent(int node, RecordEvent& event, EventPlace& place, std::string_view type) {
@@ -472,7 +518,7 @@ std::string Planner::attributeText(int node, std::size_t width, std::string_view
     return field(n.line, lineText(node), width, what);
 }
 
-void Planner::fillPersonSlots(PersonDraft& d, const std::vector<int>& facts, std::vector<int>& titles) {
+void Planner::fillPersonSlots(PersonReading& p, const std::vector<int>& facts, std::vector<int>& titles) {
     std::array<int, 7> slotNode;
     slotNode.fill(-1);
     std::vector<bool> used(facts.size(), false);
@@ -514,14 +560,14 @@ void Planner::fillPersonSlots(PersonDraft& d, const std::vector<int>& facts, std
         else drop(facts[i], "no field of the record is free for it");
     }
 
-    PersonRecord& r = outOf(d).record;
+    PersonRecord& r = p.record;
     for (std::size_t e = 0; e < PersonRecord::kEvents; ++e) {
         const Slot s = kPersonEventSlots[e];
         const int node = slotNode[static_cast<std::size_t>(SlotIndex(s))];
         if (node < 0) continue;
         const SlotTag tag = TagForSlot(s, settings_.options);
-        fillEvent(node, r.events[e], outOf(d).places[e], tag.type);
-        if (s == Slot::Other) keepKind(node, tag, outOf(d).places[e]);
+        fillEvent(node, r.events[e], p.places[e], tag.type);
+        if (s == Slot::Other) keepKind(node, tag, p.places[e]);
     }
     if (const int node = slotNode[static_cast<std::size_t>(SlotIndex(Slot::Ref))]; node >= 0)
         r.reference = attributeText(node, r.reference.size(), "the Ref", TagForSlot(Slot::Ref, settings_.options).type);
@@ -557,8 +603,10 @@ std::vector<NoteText> Planner::notesOf(const std::vector<int>& nodes) {
 // The notes become message lines; what does not fit seven lines of 78
 // characters goes to a text file named in a "$$" line. A note that was a
 // text file (it carries the file's name in _FILE) becomes that file again.
-void Planner::planMessageLines(PersonDraft& d, const std::vector<int>& titles, const std::vector<int>& noteNodes) {
+void Planner::planMessageLines(const PersonDraft& d, PersonReading& p, const std::vector<int>& titles,
+                               const std::vector<int>& noteNodes) {
     const int number = d.number;
+    const int indiLine = outOf(d).line;
     struct Block {
         int line = 0;
         std::vector<std::string> lines;
@@ -626,7 +674,7 @@ void Planner::planMessageLines(PersonDraft& d, const std::vector<int>& titles, c
         if (!block.lines.empty()) blocks.push_back(std::move(block));
     }
     for (std::size_t i = 0; i < madeFiles.size(); ++i)
-        if (!named[i]) blocks.push_back({outOf(d).line, {reference(madeFiles[i].second, outOf(d).line)}});
+        if (!named[i]) blocks.push_back({indiLine, {reference(madeFiles[i].second, indiLine)}});
 
     std::size_t total = 0;
     for (const Block& b : blocks) total += b.lines.size();
@@ -653,11 +701,12 @@ void Planner::planMessageLines(PersonDraft& d, const std::vector<int>& titles, c
         log_.add(blocks[b].line, LogKind::Adjusted,
                  std::to_string(moved) + " lines of notes do not fit the 7 message lines: they are written to " + name);
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) outOf(d).lines[i] = FitField(lines[i], kLineWidth);
+    for (std::size_t i = 0; i < lines.size(); ++i) p.lines[i] = FitField(lines[i], kLineWidth);
 }
 
 void Planner::readPerson(PersonDraft& d) {
     PersonLinks& links = linksOf(d);
+    PersonReading reading;
     std::vector<int> facts, titles, notes;
     bool named = false;
     for (int c : tree_.children(d.node)) {
@@ -665,7 +714,7 @@ void Planner::readPerson(PersonDraft& d) {
         const std::string_view tag = n.tag;
         if (tag == "NAME") {
             if (named) drop(c, "only the first NAME is kept");
-            else readName(d, c);
+            else readName(reading, c);
             named = true;
         } else if (tag == "SEX") {
             const std::string value = UpperAscii(n.value.substr(0, 1));
@@ -694,10 +743,11 @@ void Planner::readPerson(PersonDraft& d) {
     }
     if (!named) {
         log_.add(outOf(d).line, LogKind::Adjusted, links.label + " has no NAME: stored as *UNKNOWN");
-        outOf(d).record.name = FitField(kUnknown, kNameLength);
+        reading.record.name = FitField(kUnknown, kNameLength);
     }
-    fillPersonSlots(d, facts, titles);
-    planMessageLines(d, titles, notes);
+    fillPersonSlots(reading, facts, titles);
+    planMessageLines(d, reading, titles, notes);
+    outOf(d) = PlannedPerson(outOf(d).line, reading.record, reading.places, reading.lines);
 }
 
 void Planner::readFamily(FamilyDraft& f) {
@@ -752,13 +802,14 @@ void Planner::readFamily(FamilyDraft& f) {
         if (slot[1] < 0 && tree_.node(facts[i]).tag != "MARR") slot[1] = facts[i];
         else drop(facts[i], "no field of the marriage is free for it");
     }
-    MarriageRecord& r = f.out.record;
-    f.out.places = BlankPlaces<MarriageRecord::kEvents>();
+    MarriageRecord r;
+    PlannedMarriage::Places places = BlankPlaces<MarriageRecord::kEvents>();
     for (std::size_t e = 0; e < MarriageRecord::kEvents; ++e)
         if (slot[e] >= 0)
-            fillEvent(slot[e], r.events[e], f.out.places[e], e == 0 ? (notMarried ? kNotMarriedType : "") : otherTag.type);
-    if (notMarried && tree_.child(slot[0], kCheckTag) < 0) f.out.places[0].check = std::string(kNotMarriedCheck);
-    if (slot[1] >= 0) keepKind(slot[1], otherTag, f.out.places[1]);
+            fillEvent(slot[e], r.events[e], places[e], e == 0 ? (notMarried ? kNotMarriedType : "") : otherTag.type);
+    if (notMarried && tree_.child(slot[0], kCheckTag) < 0) places[0].check = std::string(kNotMarriedCheck);
+    if (slot[1] >= 0) keepKind(slot[1], otherTag, places[1]);
+    f.out = PlannedMarriage(links.line, r, places);
 }
 
 // Persons are numbered in file order from the first free number, and the
@@ -813,16 +864,14 @@ bool Planner::numberFamilies() {
                 number = persons_[static_cast<std::size_t>(spouse)].number;
                 continue;
             }
-            PlannedPerson unknown;
-            unknown.record.name = FitField(kUnknown, kNameLength);
-            unknown.record.sex = husband ? 'M' : 'F';
-            unknown.record.spouses[0] = Link(f.number);
-            unknown.places = BlankPlaces<PersonRecord::kEvents>();
-            unknown.lines.fill(std::string(kLineWidth, ' '));
+            PersonRecord unknown;
+            unknown.name = FitField(kUnknown, kNameLength);
+            unknown.sex = husband ? 'M' : 'F';
+            unknown.spouses[0] = Link(f.number);
             while (taken[free]) ++free;
             taken[free] = true;
             number = settings_.firstPerson + static_cast<int>(free);
-            planned_.push_back(std::move(unknown));
+            planned_.emplace_back(0, unknown, BlankPlaces<PersonRecord::kEvents>(), BlankLines());
             unknownNumbers_.push_back(number);
             log_.add(links.line, LogKind::Added,
                      links.label + " has no " + (husband ? "husband" : "wife") + ": *UNKNOWN (person " +
@@ -837,7 +886,7 @@ void Planner::buildRecords(ImportPlan& plan) {
     target.reserve(planned_.size());
     for (PersonDraft& d : persons_) {
         const PersonLinks& links = linksOf(d);
-        PersonRecord& r = outOf(d).record;
+        PersonRecord r = outOf(d).record();
         r.sex = links.sex;
         if (links.parents >= 0) {
             r.parents = Link(families_[static_cast<std::size_t>(links.parents)].number);
@@ -845,6 +894,7 @@ void Planner::buildRecords(ImportPlan& plan) {
         }
         for (std::size_t k = 0; k < links.marriages.size(); ++k)
             r.spouses[k] = Link(families_[static_cast<std::size_t>(links.marriages[k])].number);
+        outOf(d).setRecord(r);
         target.push_back(static_cast<std::size_t>(d.number - settings_.firstPerson));
     }
     for (int number : unknownNumbers_) target.push_back(static_cast<std::size_t>(number - settings_.firstPerson));
@@ -859,17 +909,18 @@ void Planner::buildRecords(ImportPlan& plan) {
     plan.persons = std::move(planned_);
     plan.filePersons = static_cast<int>(persons_.size());
     plan.addedSpouses = static_cast<int>(unknownNumbers_.size());
+    plan.marriages.reserve(families_.size());
     for (FamilyDraft& f : families_) {
         if (f.number == 0) continue;
         const FamilyLinks& links = linksOf(f);
-        MarriageRecord& r = f.out.record;
+        MarriageRecord r = f.out.record();
         r.number = NumberText(f.number);
         r.husband = Link(f.husbandNumber);
         r.wife = Link(f.wifeNumber);
         for (std::size_t k = 0; k < links.children.size(); ++k)
             r.children[k] = Link(persons_[static_cast<std::size_t>(links.children[k])].number);
         plan.childLinks += static_cast<int>(links.children.size());
-        f.out.line = links.line;
+        f.out.setRecord(r);
         plan.marriages.push_back(std::move(f.out));
     }
     plan.files = std::move(files_);
@@ -878,11 +929,7 @@ void Planner::buildRecords(ImportPlan& plan) {
 std::optional<ImportPlan> Planner::run() {
     collectRecords();
     numberPersons();
-    for (PersonDraft& d : persons_) {
-        outOf(d).places = BlankPlaces<PersonRecord::kEvents>();
-        outOf(d).lines.fill(std::string(kLineWidth, ' '));
-        readPerson(d);
-    }
+    for (PersonDraft& d : persons_) readPerson(d);
     for (FamilyDraft& f : families_) readFamily(f);
     for (int r : tree_.records())
         if (tree_.node(r).tag == "NOTE" && !tree_.node(r).xref.empty() && !usedNotes_.contains(r))
@@ -897,8 +944,55 @@ std::optional<ImportPlan> Planner::run() {
 
 }  // namespace
 
-bool PlannedPerson::hasLines() const {
-    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !IsBlank(l); });
+template <class Record>
+PlannedRecord<Record>::PlannedRecord(int line, const Record& record, const Places& places)
+    : line(line), record_(SqueezeBlanks(record.toBytes())) {
+    std::string fields;
+    for (const EventPlace& p : places)
+        fields += FitField(p.place, LocationRecord::kPlaceWidth) + FitField(p.check, LocationRecord::kCheckWidth);
+    if (!IsBlank(fields)) places_ = SqueezeBlanks(fields);
+}
+
+template <class Record>
+Record PlannedRecord<Record>::record() const {
+    return Record::parse(ExpandBlanks(record_));
+}
+
+template <class Record>
+void PlannedRecord<Record>::setRecord(const Record& record) {
+    record_ = SqueezeBlanks(record.toBytes());
+}
+
+template <class Record>
+typename PlannedRecord<Record>::Places PlannedRecord<Record>::places() const {
+    if (places_.empty()) return BlankPlaces<Record::kEvents>();
+    const std::string fields = ExpandBlanks(places_);
+    Places places;
+    std::string_view rest = fields;
+    for (EventPlace& p : places) {
+        p.place = rest.substr(0, LocationRecord::kPlaceWidth);
+        p.check = rest.substr(LocationRecord::kPlaceWidth, LocationRecord::kCheckWidth);
+        rest.remove_prefix(LocationRecord::kPlaceWidth + LocationRecord::kCheckWidth);
+    }
+    return places;
+}
+
+template class PlannedRecord<PersonRecord>;
+template class PlannedRecord<MarriageRecord>;
+
+PlannedPerson::PlannedPerson(int line, const PersonRecord& record, const Places& places, const Lines& lines)
+    : PlannedRecord(line, record, places) {
+    std::string fields;
+    for (const std::string& l : lines) fields += FitField(l, kLineWidth);
+    if (!IsBlank(fields)) lines_ = SqueezeBlanks(fields);
+}
+
+PlannedPerson::Lines PlannedPerson::lines() const {
+    if (lines_.empty()) return BlankLines();
+    const std::string fields = ExpandBlanks(lines_);
+    Lines lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = fields.substr(i * kLineWidth, kLineWidth);
+    return lines;
 }
 
 ImportPlan PlanImport(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log) {

@@ -38,18 +38,43 @@ struct ImportSettings {
     std::function<bool(std::string_view)> fileExists;
 };
 
-struct PlannedPerson {
-    int line = 0;  // the INDI line; 0 for a person the file does not hold
-    PersonRecord record;
-    std::array<EventPlace, PersonRecord::kEvents> places;
-    std::array<std::string, PersonRecord::kMessageSlots> lines;  // 78 characters each
-    bool hasLines() const;
+// A planned record as the plan holds it, small enough for a file of
+// thousands: the record's bytes and its places with their runs of blanks
+// squeezed, no places at all when every one is blank. The record and the
+// places come back whole, at their widths, for the writer.
+template <class Record>
+class PlannedRecord {
+public:
+    using Places = std::array<EventPlace, Record::kEvents>;
+
+    PlannedRecord() = default;
+    PlannedRecord(int line, const Record& record, const Places& places);
+
+    int line = 0;  // the INDI or FAM line; 0 for a person the file does not hold
+    Record record() const;
+    void setRecord(const Record& record);
+    Places places() const;
+
+private:
+    std::string record_;
+    std::string places_;
 };
 
-struct PlannedMarriage {
-    int line = 0;
-    MarriageRecord record;  // its own number set
-    std::array<EventPlace, MarriageRecord::kEvents> places;
+using PlannedMarriage = PlannedRecord<MarriageRecord>;  // the record's own number set
+
+// A planned person, with his message lines kept as his places are.
+class PlannedPerson : public PlannedRecord<PersonRecord> {
+public:
+    using Lines = DataFileSet::MessageLines;  // 78 characters each
+
+    PlannedPerson() = default;
+    PlannedPerson(int line, const PersonRecord& record, const Places& places, const Lines& lines);
+
+    Lines lines() const;
+    bool hasLines() const { return !lines_.empty(); }
+
+private:
+    std::string lines_;
 };
 
 // A text file named by a "$$" line, made in the data directory.

@@ -54,6 +54,9 @@ WholeFile ReadWholeFile(const std::string& hostPath, std::size_t maxBytes) {
         result.status = Status::failure("not a file");
         return result;
     }
+    // Room for the whole file at once: grown as it is read, a large file
+    // would take half as much again while its bytes are moved.
+    result.bytes.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), maxBytes));
     char buffer[65536];
     while (result.bytes.size() < maxBytes) {
         ssize_t got = ::read(in.fd, buffer, std::min(sizeof buffer, maxBytes - result.bytes.size()));

@@ -133,10 +133,11 @@ private:
 
 void ExpectWithinTheRecords(const ImportPlan& plan) {
     for (const PlannedPerson& p : plan.persons) {
-        EXPECT_EQ(p.record.name.size(), 40u);
-        for (const RecordEvent& e : p.record.events) EXPECT_EQ(e.date.size(), 15u);
-        for (const std::string& l : p.lines) EXPECT_EQ(l.size(), 78u);
-        for (char c : p.record.name + p.record.occupation + p.record.reference)
+        const PersonRecord r = p.record();
+        EXPECT_EQ(r.name.size(), 40u);
+        for (const RecordEvent& e : r.events) EXPECT_EQ(e.date.size(), 15u);
+        for (const std::string& l : p.lines()) EXPECT_EQ(l.size(), 78u);
+        for (char c : r.name + r.occupation + r.reference)
             EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20) << "a control byte in a record";
     }
     for (const PlannedFile& f : plan.files) {

@@ -131,14 +131,14 @@ void ExpectNoOwnAncestor(Numbers persons, PersonAt personAt, MarriageAt marriage
 
 inline void ExpectSoundPlan(const kw::ImportPlan& plan, int firstMarriage = 1) {
     const int first = plan.firstPerson;
-    auto personAt = [&](int n) { return plan.persons.at(static_cast<std::size_t>(n - first)).record; };
-    auto marriageAt = [&](int m) { return plan.marriages.at(static_cast<std::size_t>(m - firstMarriage)).record; };
+    auto personAt = [&](int n) { return plan.persons.at(static_cast<std::size_t>(n - first)).record(); };
+    auto marriageAt = [&](int m) { return plan.marriages.at(static_cast<std::size_t>(m - firstMarriage)).record(); };
     ExpectNoOwnAncestor({first, first + static_cast<int>(plan.persons.size()) - 1}, personAt, marriageAt);
     ExpectSoundLinks(
         {first, first + static_cast<int>(plan.persons.size()) - 1},
         {firstMarriage, firstMarriage + static_cast<int>(plan.marriages.size()) - 1},
-        [&](int n) { return plan.persons.at(static_cast<std::size_t>(n - first)).record; },
-        [&](int m) { return plan.marriages.at(static_cast<std::size_t>(m - firstMarriage)).record; });
+        [&](int n) { return plan.persons.at(static_cast<std::size_t>(n - first)).record(); },
+        [&](int m) { return plan.marriages.at(static_cast<std::size_t>(m - firstMarriage)).record(); });
 }
 
 inline constexpr std::array<std::string_view, 5> kDataFileNames = {
