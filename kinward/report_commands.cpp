@@ -1,12 +1,17 @@
 #include "kinward/report_commands.h"
 
+#include <algorithm>
 #include <array>
 
+#include "common/names_dates/fixed_text.h"
 #include "common/program/command_start.h"
 #include "kinward/kinward_state.h"
-
+#include "kinward/reports/ahnentafel.h"
 #include "kinward/reports/ancestor_chart.h"
 #include "kinward/reports/descendant_report.h"
+#include "kinward/reports/group_sheet_form.h"
+#include "kinward/reports/group_sheets.h"
+#include "kinward/reports/name_lists.h"
 #include "kinward/reports/print_parameters.h"
 #include "kinward/reports/sheet_output.h"
 #include "kinward/reports/tree_chart.h"
@@ -170,6 +175,259 @@ ReportOutcome AncestorGiven(KinwardState& st, const ReportArguments& a, Ancestor
     return ReportOutcome::done();
 }
 
+// --- the custom report's questions ---
+
+ReportOption CustomPrintOption() {
+    return ChoiceOption("print", {"unchanged", "regular", "compressed"}, "unchanged",
+                        "a custom format with printer codes: the print style sent first");
+}
+
+ReportOption CustomHeadingOption() { return TextOption("heading", "", "a custom format: the page heading"); }
+
+// --- ahnentafel ---
+
+ReportDescription AhnentafelDescription() {
+    return {"ahnentafel",
+            'L',
+            "a person's ancestors in ahnentafel order, a line of a saved custom format each",
+            {
+                PersonOption("person", "whose ancestors"),
+                YesNoOption("relationships", true, "a heading naming each generation; otherwise a ruled line"),
+                // The list's Enter designs a new format, which only the keyboard can.
+                {"format", OptionKind::Number, "", "the number of a saved custom report format (REPORTS.DT4)", {}, 1,
+                 9999, true},
+                CustomPrintOption(),
+                YesNoOption("date", true, "today's date on the page"),
+                CustomHeadingOption(),
+            }};
+}
+
+// The format, the print style, the date and the heading, as the custom
+// report's questions take them.
+ReportOutcome CustomGiven(KinwardState& st, const ReportArguments& a, CustomReportSettings& s) {
+    using Print = CustomReportSettings::Print;
+    s.heading = a.text("heading");
+    if (s.heading.size() > CustomReportSettings::kHeadingWidth)
+        return ReportOutcome::refused("--heading: at most " + std::to_string(CustomReportSettings::kHeadingWidth) +
+                                      " characters");
+    if (const Status recalled = RecallSavedFormat(st.dataFile(kReportsFileName), a.number("format"), s.format, s.lengths);
+        !recalled)
+        return ReportOutcome::refused("--format: " + recalled.reason());
+    // A device without printer codes sends no style.
+    const std::string& print = a.text("print");
+    s.print = print == "regular" ? Print::Regular : print == "compressed" ? Print::Compressed : Print::Unchanged;
+    s.date = a.yes("date");
+    return ReportOutcome::done();
+}
+
+ReportOutcome AhnentafelGiven(KinwardState& st, const ReportArguments& a, AhnentafelSettings& s) {
+    if (ReportOutcome refused = GivenPerson(st, a, "person", s.person); refused.status != 0) return refused;
+    s.relationships = a.yes("relationships");
+    return CustomGiven(st, a, s.custom);
+}
+
+// --- group sheets ---
+
+constexpr std::string_view kStored = "as PARAMETR.DTA holds";
+
+// A field of the group sheet options form: its element of PARAMETR.DTA,
+// and the letter each word stands for. Without words it is a yes-no
+// option: "Y" or "N".
+struct SheetElement {
+    std::string_view name;
+    int element;
+    std::vector<std::string_view> words;
+    std::string_view letters;
+    std::string_view help;
+};
+
+const std::vector<SheetElement>& SheetElements() {
+    static const std::vector<SheetElement> elements = {
+        {"code-numbers", 1, {}, "YN", "each person's code number"},
+        {"messages", 2, {"all", "starred", "none"}, "A*N", "which message lines"},
+        {"child-messages", 3, {"yes", "unmarried", "no"}, "Y+N", "message lines for all children, unmarried ones, none"},
+        {"check-field", 4, {"no", "yes", "skip-empty", "both"}, "NYST",
+         "the check fields, empty optional lines skipped, or both"},
+        {"child-data", 5, {"all", "short", "birth", "name", "death"}, "ASBND", "what is printed of each child"},
+        {"sheets-without-spouse", 6, {}, "YN", "sheets for persons with no spouse"},
+        {"date", 7, {}, "YN", "today's date on each page"},
+        {"form-feed", 8, {"yes", "no", "marriage"}, "YNM",
+         "a page end after each family; marriage: also before each further marriage"},
+        {"page-numbers", 10, {}, "YN", "page numbers on each page"},
+        {"separation", 11, {"lines", "none", "dates", "graphics", "spaces"}, "YNDGS", "the separation lines"},
+        {"compress-messages", 12, {}, "YN", "husband's and wife's message lines in compressed print"},
+        {"personal-message", 13, {}, "YN", "the message of BOTTMESS.DTA at each page end"},
+    };
+    return elements;
+}
+
+// A margin of the form: one digit.
+struct SheetMargin {
+    std::string_view name;
+    int element;
+    std::string_view help;
+};
+constexpr SheetMargin kSheetMargins[] = {
+    {"left-margin", 14, "extra spaces for the left margin"},
+    {"top-margin", 15, "extra lines for the top margin"},
+};
+
+ReportDescription GroupSheetDescription() {
+    ReportDescription d{"group-sheets",
+                        'G',
+                        "family group sheets for a person, a range of numbers, descendants or male ancestors",
+                        {
+                            ChoiceOption("for", {"person", "range", "descendants", "ancestors"}, "person",
+                                         "whom: the person, a range of numbers, the person's descendants or ancestors"),
+                            PersonOption("person", "the person, or whose descendants or ancestors", false),
+                            YesNoOption("per-marriage", true, "a range: one sheet a marriage, not one a spouse"),
+                            NumberOption("start", 1, 1, 99999, "a range: the first code number"),
+                            WorkedOutOption("stop", OptionKind::Number, "the last person", 1, 99999,
+                                            "a range: the last code number"),
+                        }};
+    for (const SheetElement& e : SheetElements()) {
+        std::vector<std::string> words(e.words.begin(), e.words.end());
+        d.options.push_back({std::string(e.name), words.empty() ? OptionKind::YesNo : OptionKind::Choice,
+                             std::string(kStored), std::string(e.help), std::move(words), 0, 0, false});
+    }
+    for (const SheetMargin& m : kSheetMargins)
+        d.options.push_back(WorkedOutOption(std::string(m.name), OptionKind::Number, std::string(kStored), 0, 9,
+                                            std::string(m.help)));
+    d.options.push_back(WorkedOutOption("lines-per-page", OptionKind::Number, "the device's page as PARAMETR.DTA holds",
+                                        10, 9999, "lines on a page"));
+    d.options.push_back(NumberOption("first-page", 1, 1, 9999, "with page numbers: the number of the first page"));
+    return d;
+}
+
+ReportOutcome GroupSheetGiven(KinwardState& st, const ReportArguments& a, GroupSheetSettings& s) {
+    using Whom = GroupSheetSettings::Whom;
+    PrintParameters& p = s.parameters;
+    p = st.printParameters();
+    for (const SheetElement& e : SheetElements()) {
+        if (!a.given(e.name)) continue;
+        if (e.words.empty()) {
+            p.setElement(e.element, a.yes(e.name) ? e.letters[0] : e.letters[1]);
+            continue;
+        }
+        const std::string& word = a.text(e.name);
+        for (std::size_t i = 0; i < e.words.size(); ++i)
+            if (e.words[i] == word) p.setElement(e.element, e.letters[i]);
+    }
+    for (const SheetMargin& m : kSheetMargins)
+        if (a.given(m.name)) p.setElement(m.element, static_cast<char>('0' + a.number(m.name)));
+    s.linesPerPage = a.given("lines-per-page") ? a.number("lines-per-page") : RunLinesPerPage(p, a.device);
+    s.firstPage = a.number("first-page");
+    if (p.element(13) == 'Y') {
+        s.message.readFile(st.dataFile("BOTTMESS.DTA"));
+        s.linesPerPage -= 5;
+    }
+
+    const std::string& whom = a.text("for");
+    s.whom = whom == "range"         ? Whom::Range
+             : whom == "descendants" ? Whom::Descendants
+             : whom == "ancestors"   ? Whom::Ancestors
+                                     : Whom::Person;
+    if (s.whom == Whom::Range) {
+        s.perMarriage = a.yes("per-marriage");
+        s.start = a.number("start");
+        s.stop = a.given("stop") ? a.number("stop") : st.next.person - 1;
+        if (s.stop < s.start || s.stop >= st.next.person)
+            return ReportOutcome::refused("--start and --stop: a range within 1 to " + std::to_string(st.next.person - 1));
+        return ReportOutcome::done();
+    }
+    if (!a.given("person")) return ReportOutcome::refused("--person must be given with --for " + whom);
+    return GivenPerson(st, a, "person", s.person);
+}
+
+// --- name lists ---
+
+// The options of a list: whom a prepared list holds, the date, and the
+// custom report that may stand in for the list's own lines.
+ReportDescription NameListDescription(NameListSettings::List list) {
+    using List = NameListSettings::List;
+    const bool birthdays = list == List::Birthdays;
+    ReportDescription d{"numbers", 'N', "all names in code-number order: number, name, birth date", {}};
+    if (list == List::Numbers) d.options.push_back(NumberOption("start", 1, 1, 99999, "the first code number"));
+    if (list != List::Numbers) {
+        d.name = birthdays ? "birthdays" : "alphabetical";
+        d.summary = birthdays ? "birthdays by month and day, prepared afresh from the data"
+                              : "names in alphabetical order, prepared afresh from the data";
+        d.options.push_back(YesNoOption("as-sorted", false,
+                                        birthdays ? "BIRTH2.DTA as last prepared, not prepared again"
+                                                  : "ALPHA2.DTA as last prepared, not prepared again"));
+        if (birthdays) {
+            d.options.push_back(YesNoOption("unknown-births", false, "persons with unknown birth dates"));
+            d.options.push_back(YesNoOption("dead", false, "persons who have died"));
+        }
+        d.options.push_back(WorkedOutOption("descendants-of", OptionKind::Person, "all names", 0, 0,
+                                            "only the person and his descendants"));
+        d.options.push_back(YesNoOption("spouses", true, "with descendants: their spouses too"));
+        d.options.push_back(TextOption("add", "", "with descendants: further persons, separated by commas"));
+    }
+    d.options.push_back(YesNoOption("date", true, "today's date on each page"));
+    if (birthdays) {
+        d.options.push_back(ChoiceOption("ages", {"none", "today", "birthday"}, "none",
+                                         "each person's age: as of today, or on the birthday this year"));
+        return d;
+    }
+    d.options.push_back(WorkedOutOption("format", OptionKind::Number, "the list itself", 1, 9999,
+                                        "a saved custom report format (REPORTS.DT4) over the list's persons"));
+    d.options.push_back(CustomPrintOption());
+    d.options.push_back(CustomHeadingOption());
+    return d;
+}
+
+ReportOutcome PreparationGiven(KinwardState& st, const ReportArguments& a, ListPreparation& p, bool birthdays) {
+    if (birthdays) {
+        p.unknownBirths = a.yes("unknown-births");
+        p.dead = a.yes("dead");
+    }
+    if (!a.given("descendants-of")) return ReportOutcome::done();
+    if (ReportOutcome refused = GivenPerson(st, a, "descendants-of", p.descendantsOf); refused.status != 0)
+        return refused;
+    p.spouses = a.yes("spouses");
+    const std::string& added = a.text("add");
+    for (std::size_t from = 0; from < added.size();) {
+        const std::size_t comma = std::min(added.find(',', from), added.size());
+        const NamedPerson named = PersonNamed(st, Trimmed(added.substr(from, comma - from)));
+        if (named.number == 0) return ReportOutcome::refused("--add: " + named.problem);
+        p.added.push_back(named.number);
+        from = comma + 1;
+    }
+    return ReportOutcome::done();
+}
+
+ReportOutcome NameListGiven(KinwardState& st, const ReportArguments& a, NameListSettings::List list,
+                            NameListSettings& s) {
+    using List = NameListSettings::List;
+    s.list = list;
+    s.date = a.yes("date");
+    if (list == List::Numbers) s.start = a.number("start");
+    if (list != List::Numbers && !a.yes("as-sorted"))
+        if (ReportOutcome refused = PreparationGiven(st, a, s.prepare.emplace(), list == List::Birthdays);
+            refused.status != 0)
+            return refused;
+    if (list == List::Birthdays) {
+        const std::string& ages = a.text("ages");
+        s.ages = ages == "today"      ? NameListSettings::Ages::AsOfToday
+                 : ages == "birthday" ? NameListSettings::Ages::OnBirthday
+                                      : NameListSettings::Ages::None;
+        return ReportOutcome::done();
+    }
+    if (!a.given("format")) return ReportOutcome::done();
+    return CustomGiven(st, a, s.custom.emplace());
+}
+
+template <NameListSettings::List list>
+ReportDescription ListDescription() {
+    return NameListDescription(list);
+}
+
+template <NameListSettings::List list>
+ReportOutcome ListGiven(KinwardState& st, const ReportArguments& a, NameListSettings& s) {
+    return NameListGiven(st, a, list, s);
+}
+
 // --- words ---
 
 ReportDescription WordSearchDescription() {
@@ -191,11 +449,19 @@ ReportOutcome WordSearchGiven(KinwardState&, const ReportArguments& a, WordSearc
     return ReportOutcome::done();
 }
 
-// In the order of the main menu.
-constexpr std::array<ReportCommand<KinwardState>, 4> kCommands{{
+// In the order of the main menu; the name lists share its letter N.
+constexpr std::array<ReportCommand<KinwardState>, 9> kCommands{{
     {AncestorDescription, RunGiven<AncestorChartSettings, AncestorGiven, RunAncestorChart>},
+    {AhnentafelDescription, RunGiven<AhnentafelSettings, AhnentafelGiven, RunAhnentafel>},
     {DescendantDescription, RunGiven<DescendantSettings, DescendantGiven, RunDescendantReport>},
+    {GroupSheetDescription, RunGiven<GroupSheetSettings, GroupSheetGiven, RunGroupSheets>},
     {TreeDescription, RunGiven<TreeSettings, TreeGiven, RunTreeChart>},
+    {ListDescription<NameListSettings::List::Numbers>,
+     RunGiven<NameListSettings, ListGiven<NameListSettings::List::Numbers>, RunNameList>},
+    {ListDescription<NameListSettings::List::Alphabetical>,
+     RunGiven<NameListSettings, ListGiven<NameListSettings::List::Alphabetical>, RunNameList>},
+    {ListDescription<NameListSettings::List::Birthdays>,
+     RunGiven<NameListSettings, ListGiven<NameListSettings::List::Birthdays>, RunNameList>},
     {WordSearchDescription, RunGiven<WordSearchSettings, WordSearchGiven, RunWordSearch>},
 }};
 

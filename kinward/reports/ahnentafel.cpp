@@ -1,6 +1,8 @@
 #include "kinward/reports/ahnentafel.h"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "common/names_dates/fixed_text.h"
 #include "common/reports/family_walk.h"
@@ -66,30 +68,49 @@ std::string GenerationLabel(int generation) {
     }
 }
 
-void Ahnentafel(KinwardState& st) {
-    CustomReport& custom = st.custom();
-    custom.prepareLengths();
-    ReportOutput output = OpenReportOutput(st, kPrinterLines, kScreenLines);
-    if (!output.ok()) return;
-    ReportWriter out(st, output);
+namespace {
+
+constexpr PageLengths kPages{kPrinterLines, kScreenLines};
+
+// The list of ancestors read, with the screen telling the user to wait.
+std::vector<Ancestor> ReadAncestors(KinwardState& st, int root) {
+    Screen& s = st.screen;
+    const std::uint8_t form = st.colours().formText();
+    s.at(kProgressRow, 1, "Please wait - reading ancestors", form);
+    std::vector<Ancestor> ancestors = AncestorList(st.files, root);
+    s.blankRow(kProgressRow, form);
+    return ancestors;
+}
+
+// The questions after the output is open. Nothing when the user ended the
+// report (a refusal has been rung).
+std::optional<AhnentafelSettings> AskAhnentafel(KinwardState& st, const ReportLayout& layout,
+                                                std::vector<Ancestor>& ancestors) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     s.clear(form);
     s.at(2, 32, "Ahnentafel Chart", form);
-    const int root = askRoot(st);
-    if (root == 0) return;
-
-    s.at(kProgressRow, 1, "Please wait - reading ancestors", form);
-    const std::vector<Ancestor> ancestors = AncestorList(st.files, root);
-    s.blankRow(kProgressRow, form);
+    AhnentafelSettings settings;
+    settings.person = askRoot(st);
+    if (settings.person == 0) return std::nullopt;
+    ancestors = ReadAncestors(st, settings.person);
     s.locate(kProgressRow, 1);
     s.color(form);
     s.print("Do you want relationships shown?  Y or n ");
     const std::string answer = s.readLine();
-    const bool relationships = answer.empty() || (answer[0] != 'N' && answer[0] != 'n');
+    settings.relationships = answer.empty() || (answer[0] != 'N' && answer[0] != 'n');
+    std::optional<CustomReportSettings> custom = st.custom().askFormat(st, layout);
+    if (!custom) return std::nullopt;
+    settings.custom = std::move(*custom);
+    return settings;
+}
 
+// The list; Stop when the user ended it with Esc.
+ReportGo PrintList(KinwardState& st, ReportWriter& out, const AhnentafelSettings& settings,
+                   const std::vector<Ancestor>& ancestors) {
+    CustomReport& custom = st.custom();
     custom.mode = CustomReport::Mode::Ahnentafel;
-    if (custom.chooseFormat(st, out) == ReportGo::Stop) return;
+    custom.use(settings.custom, out);
     custom.printPageHeading(st, out);
     out.addLines(3 - out.lines());
 
@@ -98,23 +119,46 @@ void Ahnentafel(KinwardState& st) {
     for (const Ancestor& a : ancestors) {
         if (a.number >= threshold) {
             ++generation;
-            announceGeneration(out, relationships, generation, custom.lineWidth());
+            announceGeneration(out, settings.relationships, generation, custom.lineWidth());
             threshold = threshold >= kLastThreshold ? kPastTheList : threshold * 2;
         }
         const PersonWork person = LoadPerson(st.files, a.person);
         if (IsUnknownPerson(person.record)) continue;
         out.text(std::string(5, ' ') + FitField(std::to_string(a.number), 7));
-        if (custom.printLine(st, out, person) == ReportGo::Stop) return;
+        if (custom.printLine(st, out, person) == ReportGo::Stop) return ReportGo::Stop;
     }
     if (out.toScreen()) {
-        s.at(kRows, 65, "Push Enter ", form);
+        st.screen.at(kRows, 65, "Push Enter ", st.colours().formText());
         WaitForEnter(st.console);
     } else {
         out.formFeed();
     }
+    return ReportGo::Go;
+}
+
+}  // namespace
+
+Status RunAhnentafel(KinwardState& st, const AhnentafelSettings& settings, const OpenOutput& open) {
+    if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
+    const std::vector<Ancestor> ancestors = ReadAncestors(st, settings.person);
+    ReportOutput output = open(st, kPages);
+    if (!output.ok()) return OutputNotOpened(output);
+    ReportWriter out(st, output);
+    if (PrintList(st, out, settings, ancestors) == ReportGo::Stop) return Status::failure("PRINTOUT INTERRUPTED");
+    return out.finish();  // a failure is told on the prompt line
+}
+
+void Ahnentafel(KinwardState& st) {
+    st.custom().prepareLengths();
+    ReportOutput output = OpenReportOutput(st, kPages);
+    if (!output.ok()) return;
+    ReportWriter out(st, output);
+    std::vector<Ancestor> ancestors;
+    const std::optional<AhnentafelSettings> settings = AskAhnentafel(st, out.layout(), ancestors);
+    if (!settings || PrintList(st, out, *settings, ancestors) == ReportGo::Stop) return;
     // A failed output has been reported on row 25.
     if (!out.finish()) return;
-    custom.finish(st);
+    st.custom().finish(st);
 }
 
 }  // namespace kw

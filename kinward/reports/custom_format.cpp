@@ -85,9 +85,9 @@ bool SavedFormat::sameAs(const CustomFormat& format, const FieldLengths& lengths
     return true;
 }
 
-Status FormatFile::open(const std::string& hostPath) {
+Status FormatFile::open(const std::string& hostPath, RecordFile::Mode mode) {
     if (hostPath.empty()) return Status::failure("the data path is not there");
-    return file_.open(hostPath);
+    return file_.open(hostPath, mode);
 }
 
 int FormatFile::count() const { return RecordCount(file_.size(), static_cast<int>(SavedFormat::kLength)); }

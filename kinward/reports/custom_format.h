@@ -89,8 +89,8 @@ private:
 // REPORTS.DT4 opened for reading and writing records by number.
 class FormatFile {
 public:
-    // Opens the file, creating it empty when missing.
-    Status open(const std::string& hostPath);
+    // Opens the file, creating it empty when missing (unless only read).
+    Status open(const std::string& hostPath, RecordFile::Mode mode = RecordFile::Mode::ReadWriteCreate);
     void close() { file_.close(); }
     bool isOpen() const { return file_.isOpen(); }
 

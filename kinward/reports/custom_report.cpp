@@ -35,7 +35,6 @@ constexpr int kLeftListWidth = 28;
 constexpr int kRightListColumn = 30;
 constexpr int kRightListWidth = 26;
 
-constexpr int kHeadingWidth = 70;
 constexpr int kMessageMs = 3000;
 
 std::string twoCharacters(int n) { return FitField(std::to_string(n), 2); }
@@ -47,6 +46,21 @@ char firstCapital(const std::string& answer) {
 std::string fiveBlanks() { return std::string(5, ' '); }
 
 }  // namespace
+
+Status RecallSavedFormat(const std::string& reportsFile, int number, CustomFormat& format, FieldLengths& lengths) {
+    FormatFile file;
+    if (const Status opened = file.open(reportsFile, RecordFile::Mode::ReadOnly); !opened)
+        return Status::failure(std::string(kReportsFileName) + " cannot be read: " + opened.reason());
+    if (number < 1 || number > file.count()) return Status::failure("no saved format " + std::to_string(number));
+    const SavedFormat saved = file.read(number);
+    if (saved.deleted()) return Status::failure("saved format " + std::to_string(number) + " was deleted");
+    if (const std::string damage = saved.damage(); !damage.empty())
+        return Status::failure("saved format " + std::to_string(number) + " cannot be used: " + damage);
+    format.clear();
+    lengths = DefaultLengths();
+    saved.loadInto(format, lengths);
+    return Status{};
+}
 
 void CustomReport::prepareLengths() {
     if (lengths[4] != 1) lengths = DefaultLengths();
@@ -243,41 +257,42 @@ CustomReport::DesignEnd CustomReport::editDesign(KinwardState& st) {
 }
 
 // Step 5: print style, date and page heading.
-ReportGo CustomReport::askQuestions(KinwardState& st, ReportWriter& out) {
+std::optional<CustomReportSettings> CustomReport::askQuestions(KinwardState& st, const ReportLayout& layout) {
+    using Print = CustomReportSettings::Print;
+    CustomReportSettings settings{format, lengths, Print::Unchanged, false, heading};
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     // The questions run down from row 22 over the design's hints on rows 23 to 25.
     for (int row = kQuestionRow + 1; row <= kRows; ++row) s.blankRow(row, form);
     s.color(form);
     s.locate(kQuestionRow, 1);
-    if (out.layout().sendCodes) {
+    if (layout.sendCodes) {
         s.print("Regular or Compressed print or Quit?  R or C or Q ");
         const char answer = firstCapital(s.readLine());
-        if (answer == 'Q') return ReportGo::Stop;
-        if (answer == 'C') out.style(PrintStyle::Compressed);
-        if (answer == 'R') out.style(PrintStyle::Regular);
+        if (answer == 'Q') return std::nullopt;
+        if (answer == 'C') settings.print = Print::Compressed;
+        if (answer == 'R') settings.print = Print::Regular;
     }
-    if (out.toScreen()) {
-        dateWanted = false;
+    if (layout.screen) {
         s.clear(form);
-        return ReportGo::Go;
+        return settings;
     }
     s.newLine();
     s.print("Do you want today's date on the page?  Y or n ");
-    dateWanted = firstCapital(s.readLine()) != 'N';
+    settings.date = firstCapital(s.readLine()) != 'N';
     s.newLine();
     s.printLine("Type a page heading if desired");
     s.print("Heading: ");
-    heading = s.readLine(kHeadingWidth);
+    settings.heading = s.readLine(CustomReportSettings::kHeadingWidth);
     if (st.output.kind() == OutputDevice::Kind::Printer) {
         s.newLine();
         s.printLine("Push Esc to quit printing");
         s.newLine();
     }
-    return ReportGo::Go;
+    return settings;
 }
 
-ReportGo CustomReport::chooseFormat(KinwardState& st, ReportWriter& out) {
+std::optional<CustomReportSettings> CustomReport::askFormat(KinwardState& st, const ReportLayout& layout) {
     format.clear();
     FormatFile file;
     if (const Status opened = file.open(st.dataFile(kReportsFileName)); !opened)
@@ -291,11 +306,28 @@ ReportGo CustomReport::chooseFormat(KinwardState& st, ReportWriter& out) {
         }
         drawDesignScreen(st, choice);
         const DesignEnd end = editDesign(st);
-        if (end == DesignEnd::Abort) return ReportGo::Stop;
+        if (end == DesignEnd::Abort) return std::nullopt;
         if (end == DesignEnd::Done) break;
     }
     file.close();
-    return askQuestions(st, out);
+    return askQuestions(st, layout);
+}
+
+void CustomReport::use(const CustomReportSettings& settings, ReportWriter& out) {
+    format = settings.format;
+    lengths = settings.lengths;
+    // The screen has no date line.
+    dateWanted = settings.date && !out.toScreen();
+    heading = settings.heading;
+    if (settings.print == CustomReportSettings::Print::Compressed) out.style(PrintStyle::Compressed);
+    if (settings.print == CustomReportSettings::Print::Regular) out.style(PrintStyle::Regular);
+}
+
+ReportGo CustomReport::chooseFormat(KinwardState& st, ReportWriter& out) {
+    const std::optional<CustomReportSettings> settings = askFormat(st, out.layout());
+    if (!settings) return ReportGo::Stop;
+    use(*settings, out);
+    return ReportGo::Go;
 }
 
 void CustomReport::printColumnHeadings(KinwardState& st, ReportWriter& out) {

@@ -13,10 +13,13 @@
 //
 // The format, the field lengths and the last page heading typed stay for
 // the whole run, so the next custom report starts from them.
+#include <optional>
 #include <string>
 
+#include "common/reports/report_output.h"
 #include "kinward/family_work.h"
 #include "kinward/reports/custom_format.h"
+#include "platform/status.h"
 
 namespace kw {
 
@@ -25,6 +28,23 @@ class ReportWriter;
 
 // Whether the report goes on after a step of the engine.
 enum class ReportGo { Go, Stop };
+
+// What the list, the designer and the questions decide for one run.
+struct CustomReportSettings {
+    // The style asked for where printer codes go out; Unchanged sends none.
+    enum class Print { Unchanged, Regular, Compressed };
+    static constexpr int kHeadingWidth = 70;
+
+    CustomFormat format;
+    FieldLengths lengths{};
+    Print print = Print::Unchanged;
+    bool date = true;     // today's date on each page (never on the screen)
+    std::string heading;  // the page heading, at most kHeadingWidth characters
+};
+
+// Saved format `number` of the REPORTS.DT4 at the path, with the catalogue's
+// default lengths for the fields it does not use. The file is only read.
+Status RecallSavedFormat(const std::string& reportsFile, int number, CustomFormat& format, FieldLengths& lengths);
 
 class CustomReport {
 public:
@@ -37,8 +57,12 @@ public:
     // own length of 1: each report that may use the engine calls this first.
     void prepareLengths();
 
-    // The list of saved formats, the designer and the report's questions.
-    // Stop when the user aborted or chose to quit.
+    // The list of saved formats, the designer and the report's questions,
+    // for output of the layout. Nothing when the user aborted or chose to quit.
+    std::optional<CustomReportSettings> askFormat(KinwardState& st, const ReportLayout& layout);
+    // The run's format, lengths, date and heading; the print style goes to out.
+    void use(const CustomReportSettings& settings, ReportWriter& out);
+    // askFormat, then use. Stop when the user aborted or chose to quit.
     ReportGo chooseFormat(KinwardState& st, ReportWriter& out);
     // The page heading on its own: the date and heading line, when there
     // is one, and the column headings.
@@ -70,7 +94,7 @@ private:
     void drawDesignScreen(KinwardState& st, ListChoice choice);
     void showLineLength(KinwardState& st) const;
     DesignEnd editDesign(KinwardState& st);
-    ReportGo askQuestions(KinwardState& st, ReportWriter& out);
+    std::optional<CustomReportSettings> askQuestions(KinwardState& st, const ReportLayout& layout);
     void printColumnHeadings(KinwardState& st, ReportWriter& out);
     ReportGo endPage(KinwardState& st, ReportWriter& out);
     bool savedAlready(FormatFile& file) const;

@@ -77,9 +77,9 @@ struct MarriageText {
 // The run state of one choice of Group sheets and the printing of sheets.
 class SheetPrinter {
 public:
-    SheetPrinter(KinwardState& st, ReportWriter& out, const SheetFormResult& form, const BottomMessage& message)
-        : st_(st), p_(st.printParameters()), out_(out), message_(message), linesPerPage_(form.linesPerPage),
-          page_(form.firstPage), separations_(SeparationLines(el(kSeparation))),
+    SheetPrinter(KinwardState& st, ReportWriter& out, const GroupSheetSettings& settings)
+        : st_(st), p_(settings.parameters), out_(out), message_(settings.message),
+          linesPerPage_(settings.linesPerPage), page_(settings.firstPage), separations_(SeparationLines(el(kSeparation))),
           numberSign_(1, static_cast<char>(st.options.numberSign())) {
         plain_ = st.output.kind() == DeviceKind::DiskWithoutCodes;
         const bool screen = out.toScreen();
@@ -588,16 +588,41 @@ void SheetPrinter::endOfBlock() {
     out_.formFeed();
 }
 
+using Whom = GroupSheetSettings::Whom;
+
+// A person of the file.
+bool InFile(const KinwardState& st, int n) { return n >= 1 && n < st.next.person; }
+
+// Why the sheets of the settings cannot be printed; empty when they can.
+std::string ChoiceProblem(KinwardState& st, const GroupSheetSettings& s) {
+    if (s.whom == Whom::Range)
+        return InFile(st, s.start) && s.stop >= s.start && InFile(st, s.stop)
+                   ? ""
+                   : "the range " + std::to_string(s.start) + " to " + std::to_string(s.stop) + " is not within 1 to " +
+                         std::to_string(st.next.person - 1);
+    if (!InFile(st, s.person)) return "INVALID NUMBER";
+    if (s.whom == Whom::Descendants && st.files.readPerson(s.person).spouses[0].none())
+        return "This person has no spouse or children to print";
+    return "";
+}
+
 // One choice of Group sheets: the questions of whom to print, and the runs.
 class GroupSheetRun {
 public:
-    GroupSheetRun(KinwardState& st, ReportWriter& out, SheetPrinter& sheets)
-        : st_(st), out_(out), sheets_(sheets), persons_(st.next.person - 1) {}
+    enum class Next { Ask, End };
+
+    GroupSheetRun(KinwardState& st, ReportWriter& out, SheetPrinter& sheets, const GroupSheetSettings& settings)
+        : st_(st), out_(out), sheets_(sheets), settings_(settings), persons_(st.next.person - 1) {}
+    // Answers and their sheets until the report ends.
     void run();
+    // The sheets of the settings' answer; Ask when the report goes on.
+    Next print();
 
 private:
-    enum class Next { Ask, End };
-    Next onePerson(int n);
+    Next askRange();
+    Next askDescendants();
+    Next askAncestors();
+    Next onePerson();
     Next range();
     Next descendants();
     Next ancestors();
@@ -607,10 +632,12 @@ private:
     void showProgress(int n);
     bool valid(int n) const { return n >= 1 && n <= persons_; }
     bool stopped() { return !out_.checkKeyboard(); }
+    bool sheetsWithoutSpouse() const { return settings_.parameters.element(kNoSpouseSheets) == 'Y'; }
 
     KinwardState& st_;
     ReportWriter& out_;
     SheetPrinter& sheets_;
+    GroupSheetSettings settings_;
     int persons_;
 };
 
@@ -632,10 +659,21 @@ void GroupSheetRun::showProgress(int n) {
     st_.screen.at(kProgressRow, 9, NumberText(n) + " " + st_.files.readPerson(n).name, form);
 }
 
-GroupSheetRun::Next GroupSheetRun::onePerson(int n) {
+GroupSheetRun::Next GroupSheetRun::print() {
+    switch (settings_.whom) {
+        case Whom::Person: return onePerson();
+        case Whom::Range: return range();
+        case Whom::Descendants: return descendants();
+        case Whom::Ancestors: return ancestors();
+    }
+    return Next::End;
+}
+
+GroupSheetRun::Next GroupSheetRun::onePerson() {
+    const int n = settings_.person;
     const PersonRecord person = st_.files.readPerson(n);
     if (out_.toScreen()) {
-        if (person.spouses[0].none() && st_.printParameters().element(kNoSpouseSheets) != 'Y') {
+        if (person.spouses[0].none() && !sheetsWithoutSpouse()) {
             if (st_.screen.timedMessage(21, 1, " No spouse or kids ", st_.colours().formText(), 3000, false) ==
                 keys::Esc) {
                 out_.interrupt();
@@ -651,43 +689,49 @@ GroupSheetRun::Next GroupSheetRun::onePerson(int n) {
     return out_.ok() ? Next::Ask : Next::End;
 }
 
-GroupSheetRun::Next GroupSheetRun::range() {
+GroupSheetRun::Next GroupSheetRun::askRange() {
     const std::uint8_t form = st_.colours().formText();
     st_.screen.at(20, 2, "Type 2 to print a group sheet for EACH person (each husband AND each wife)", form);
     st_.screen.at(21, 1, " or type 1 if you want 1 group sheet per marriage.   Type 1 or 2 ", form);
     std::string mode = "1";
     st_.editor.edit(21, 70, mode);
-    const bool perMarriage = mode != "2";
+    settings_.perMarriage = mode != "2";
     st_.screen.at(23, 2, "Start with person number ", form);
     st_.screen.at(24, 2, "Stop with person number ", form);
     std::string startText = FitField(std::to_string(1), 5), stopText = FitField(std::to_string(persons_), 5);
     st_.editor.edit(23, 27, startText);
     st_.editor.edit(24, 27, stopText);
-    const int start = LenientNumber(startText), stop = LenientNumber(stopText);
-    if (!valid(start) || stop < start || stop > persons_) {
+    settings_.start = LenientNumber(startText);
+    settings_.stop = LenientNumber(stopText);
+    if (!ChoiceProblem(st_, settings_).empty()) {
         st_.console.beep();
         return Next::End;
     }
-    st_.screen.at(kRows, 5, "Push ESC to cancel printing", form);
+    return range();
+}
+
+GroupSheetRun::Next GroupSheetRun::range() {
+    const int start = settings_.start, stop = settings_.stop;
+    st_.screen.at(kRows, 5, "Push ESC to cancel printing", st_.colours().formText());
     if (out_.toScreen()) st_.screen.clear();
     for (int p = start; p <= stop; ++p) {
         if (stopped()) return Next::End;
         const PersonRecord person = st_.files.readPerson(p);
         if (IsUnknownPerson(person)) continue;
         const int first = person.spouses[0].value();
-        if (perMarriage && first != 0) {
+        if (settings_.perMarriage && first != 0) {
             const MarriageRecord m = st_.files.readMarriage(first);
             const int spouse = (person.sex == 'M' ? m.wife : m.husband).value();
             // The couple's sheet was printed already from the spouse.
             if (spouse < 1 || (spouse >= start && spouse < p)) continue;
         }
-        if (first != 0 || st_.printParameters().element(kNoSpouseSheets) == 'Y') sheets_.familySheet(person);
+        if (first != 0 || sheetsWithoutSpouse()) sheets_.familySheet(person);
     }
     sheets_.endOfBlock();
     return Next::End;
 }
 
-GroupSheetRun::Next GroupSheetRun::descendants() {
+GroupSheetRun::Next GroupSheetRun::askDescendants() {
     st_.screen.at(20, 1, " Print group sheets for DESCENDANTS of     ", st_.colours().formText());
     const PersonAnswer answer = AskPerson(st_, 20, 40, 40);
     if (answer.kind == PersonAnswer::Kind::None) {
@@ -702,14 +746,19 @@ GroupSheetRun::Next GroupSheetRun::descendants() {
         invalidNumber();
         return Next::End;
     }
-    if (st_.files.readPerson(answer.number).spouses[0].none()) {
-        st_.screen.print("This person has no spouse or children to print");
+    settings_.person = answer.number;
+    if (const std::string problem = ChoiceProblem(st_, settings_); !problem.empty()) {
+        st_.screen.print(problem);
         st_.console.pause(4000);
         return Next::End;
     }
+    return descendants();
+}
+
+GroupSheetRun::Next GroupSheetRun::descendants() {
     if (!out_.toScreen()) st_.screen.at(24, 2, "Push ESC to cancel printing", st_.colours().formText());
     // The person and 19 generations below.
-    DescendantWalk walk(st_.files, answer.number, 20);
+    DescendantWalk walk(st_.files, settings_.person, 20);
     while (walk.next()) {
         if (stopped()) return Next::End;
         showProgress(walk.person());
@@ -719,20 +768,25 @@ GroupSheetRun::Next GroupSheetRun::descendants() {
     return out_.ok() ? Next::Ask : Next::End;
 }
 
-GroupSheetRun::Next GroupSheetRun::ancestors() {
-    const std::uint8_t form = st_.colours().formText();
-    st_.screen.at(20, 1, " Print group sheets for ANCESTORS of     ", form);
+GroupSheetRun::Next GroupSheetRun::askAncestors() {
+    st_.screen.at(20, 1, " Print group sheets for ANCESTORS of     ", st_.colours().formText());
     PersonAnswer answer = AskPerson(st_, 20, 40, 40);
     if (answer.kind != PersonAnswer::Kind::Number) return Next::End;
     if (!valid(answer.number)) {
         st_.console.beep();
         return Next::End;
     }
+    settings_.person = answer.number;
+    return ancestors();
+}
+
+GroupSheetRun::Next GroupSheetRun::ancestors() {
+    const std::uint8_t form = st_.colours().formText();
     st_.screen.at(kProgressRow, 1, "Please wait - reading ancestors", form);
     AncestorLimits limits;
     limits.mostEntries = 2500;
     limits.highestNumber = 0x7FFFFFFF;
-    std::vector<Ancestor> list = AncestorList(st_.files, answer.number, limits);
+    std::vector<Ancestor> list = AncestorList(st_.files, settings_.person, limits);
     if (list.size() > limits.mostEntries) list.resize(limits.mostEntries);
     st_.screen.blankRow(kProgressRow, form);
     for (std::size_t i = 1; i < list.size(); ++i) {
@@ -764,11 +818,14 @@ void GroupSheetRun::run() {
             return;
         }
         if (answer == "R" || answer == "r") {
-            next = range();
+            settings_.whom = Whom::Range;
+            next = askRange();
         } else if (answer == "D" || answer == "d") {
-            next = descendants();
+            settings_.whom = Whom::Descendants;
+            next = askDescendants();
         } else if (answer == "A" || answer == "a") {
-            next = ancestors();
+            settings_.whom = Whom::Ancestors;
+            next = askAncestors();
         } else {
             const PersonAnswer person = ReadPersonAnswer(st_, answer);
             if (person.kind == PersonAnswer::Kind::AskAgain) continue;
@@ -776,27 +833,54 @@ void GroupSheetRun::run() {
                 invalidNumber();
                 return;
             }
-            next = onePerson(person.number);
+            settings_.whom = Whom::Person;
+            settings_.person = person.number;
+            next = onePerson();
         }
         if (next == Next::End) return;
     }
 }
 
+// The form, and the personal message when the form asks for it.
+GroupSheetSettings AskSheetForm(KinwardState& st) {
+    const SheetFormResult form = EditSheetOptions(st);
+    GroupSheetSettings settings;
+    settings.parameters = st.printParameters();
+    settings.linesPerPage = form.linesPerPage;
+    settings.firstPage = form.firstPage;
+    if (st.printParameters().element(kPersonalMessage) == 'Y')
+        EditBottomMessage(st, settings.message, settings.linesPerPage);
+    for (int row = 19; row <= 24; ++row) st.screen.blankRow(row, st.colours().formText());
+    return settings;
+}
+
+constexpr PageLengths kSheetPages{60, 21};
+
 }  // namespace
 
-void GroupSheets(KinwardState& st) {
-    ReportOutput output = OpenReportOutput(st, 60, 21);
-    if (!output.ok()) return;
-    const SheetFormResult form = EditSheetOptions(st);
-    SheetFormResult run = form;
-    BottomMessage message;
-    if (st.printParameters().element(kPersonalMessage) == 'Y') EditBottomMessage(st, message, run.linesPerPage);
-    for (int row = 19; row <= 24; ++row) st.screen.blankRow(row, st.colours().formText());
+Status RunGroupSheets(KinwardState& st, const GroupSheetSettings& settings, const OpenOutput& open) {
+    if (const std::string problem = ChoiceProblem(st, settings); !problem.empty()) return Status::failure(problem);
+    ReportOutput output = open(st, kSheetPages);
+    if (!output.ok()) return OutputNotOpened(output);
     ReportWriter out(st, output);
     // A person's record serves his own sheet, his parents' and his children's.
     const RecordsKept kept(st.files);
-    SheetPrinter sheets(st, out, run, message);
-    GroupSheetRun(st, out, sheets).run();
+    SheetPrinter sheets(st, out, settings);
+    // The report ends as the user's empty answer ends it.
+    if (GroupSheetRun(st, out, sheets, settings).print() == GroupSheetRun::Next::Ask) sheets.endOfBlock();
+    if (out.interrupted()) WriteInterruption(st, out);
+    return out.finish();  // a failure is told on the prompt line
+}
+
+void GroupSheets(KinwardState& st) {
+    ReportOutput output = OpenReportOutput(st, kSheetPages);
+    if (!output.ok()) return;
+    const GroupSheetSettings settings = AskSheetForm(st);
+    ReportWriter out(st, output);
+    // A person's record serves his own sheet, his parents' and his children's.
+    const RecordsKept kept(st.files);
+    SheetPrinter sheets(st, out, settings);
+    GroupSheetRun(st, out, sheets, settings).run();
     if (out.interrupted()) WriteInterruption(st, out);
     static_cast<void>(out.finish());  // a failure is told on the prompt line
 }

@@ -110,9 +110,10 @@ std::string ask(KinwardState& st, std::string_view question) {
 }
 
 // The report's output, with the page length of the list and the device.
-ReportOutput openList(KinwardState& st, int printerLines) {
-    return OpenReportOutput(st, PageLengths{printerLines, kNamePages.screen, kNoPageBreaks, kNamePages.codesFile});
+PageLengths listPages(int printerLines) {
+    return PageLengths{printerLines, kNamePages.screen, kNoPageBreaks, kNamePages.codesFile};
 }
+ReportOutput openList(KinwardState& st, int printerLines) { return OpenReportOutput(st, listPages(printerLines)); }
 
 // The line counter as the lists keep it: some lines they write are not counted.
 void setLineCount(ReportWriter& out, int n) { out.addLines(n - out.lines()); }
@@ -185,43 +186,30 @@ void listHeading(KinwardState& st, ReportWriter& out, std::string_view columns, 
 }
 
 // Steps 8 of the number list and 3 of the alphabetical one: the custom
-// report over persons in the given order.
-void customList(KinwardState& st, ReportWriter& out, const std::vector<int>& persons) {
+// report over persons in the given order. Stop when the user ended it.
+ReportGo customList(KinwardState& st, ReportWriter& out, const CustomReportSettings& settings,
+                    const std::vector<int>& persons) {
     CustomReport& custom = st.custom();
     custom.mode = CustomReport::Mode::Normal;
-    if (custom.chooseFormat(st, out) == ReportGo::Stop) return;
+    custom.use(settings, out);
     for (int n : persons) {
-        if (escPressed(st, out)) return interrupted(st, out);
+        if (escPressed(st, out)) {
+            interrupted(st, out);
+            return ReportGo::Stop;
+        }
         const PersonWork person = LoadPerson(st.files, n);
         if (NotListed(person.record)) continue;
-        if (custom.printLine(st, out, person) == ReportGo::Stop) return;
+        if (custom.printLine(st, out, person) == ReportGo::Stop) return ReportGo::Stop;
     }
     endList(st, out);
-    if (!out.finish()) return;
-    custom.finish(st);
+    return ReportGo::Go;
 }
 
-// Choices 1 and 2.
-void numberList(KinwardState& st, ListChoice choice) {
-    st.custom().prepareLengths();
-    ReportOutput output = openList(st, kNamePages.printer);
-    if (!output.ok()) return;
-    ReportWriter out(st, output);
-    Screen& s = st.screen;
-    const int last = st.next.person - 1;
-    s.newLine();
-    const int first = std::clamp(LenientNumber(ask(st, "Start with person with code number ")), 1, std::max(last, 1));
-    if (choice == ListChoice::NumberCustom) {
-        std::vector<int> persons;
-        for (int n = first; n <= last; ++n) persons.push_back(n);
-        return customList(st, out, persons);
-    }
-    const bool dateOn = askDateOnPages(st, out);
-    s.newLine();
-    if (st.output.kind() == OutputDevice::Kind::Printer) ask(st, "Prepare printer and push enter ");
+// The number list from the first code number on.
+void numberLines(KinwardState& st, ReportWriter& out, int first, bool dateOn) {
     const std::string columns = blanks(5) + "Number        Name" + blanks(25) + "      Birthdate";
     listHeading(st, out, columns, dateOn);
-    for (int n = first; n <= last; ++n) {
+    for (int n = first; n < st.next.person; ++n) {
         if (escPressed(st, out)) return interrupted(st, out);
         const PersonRecord person = st.files.readPerson(n);
         if (NotListed(person)) continue;
@@ -339,6 +327,48 @@ AskedPerson askPerson(KinwardState& st, int row, int promptColumn, std::string_v
     }
 }
 
+// The person and his descendants, each with his spouses when wanted, into
+// the work file. False when Esc stopped the walk after the person.
+bool writeDescendants(KinwardState& st, WorkFileWriter& work, int root, bool spouses) {
+    DescendantWalk walk(st.files, root, 20);
+    while (walk.next()) {
+        const PersonRecord& person = walk.record();
+        st.screen.locate(kProgressRow, 1);
+        showProgress(st, walk.person());
+        work.write(person);
+        if (spouses) {
+            for (const RecordRef& slot : person.spouses) {
+                if (slot.none()) continue;
+                const MarriageRecord marriage = st.files.readMarriage(slot.value());
+                const int spouse = (person.sex == 'M' ? marriage.wife : marriage.husband).value();
+                if (spouse == 0) continue;
+                showProgress(st, spouse);
+                work.write(st.files.readPerson(spouse));
+            }
+        }
+        if (walk.person() != root && EscWaiting(st.console)) return false;
+    }
+    return true;
+}
+
+// An added person, after the descendants.
+void writeAdded(KinwardState& st, WorkFileWriter& work, int person) {
+    st.screen.at(kProgressRow, kProgressColumn, blanks(40), st.colours().formText());
+    st.screen.locate(kProgressRow, 1);
+    showProgress(st, person);
+    work.write(st.files.readPerson(person));
+}
+
+// Every listed person of the file into the work file.
+void writeAllNames(KinwardState& st, WorkFileWriter& work) {
+    for (int n = 1; n < st.next.person && !work.failed(); ++n) {
+        st.screen.locate(kProgressRow, 1);
+        showProgress(st, n);
+        const PersonRecord person = st.files.readPerson(n);
+        if (!NotListed(person)) work.write(person);
+    }
+}
+
 // The descendants path of a prepare choice. MainMenu when the user stopped.
 AfterPrepare fillWithDescendants(KinwardState& st, WorkFileWriter& work, bool& ready) {
     Screen& s = st.screen;
@@ -360,30 +390,13 @@ AfterPrepare fillWithDescendants(KinwardState& st, WorkFileWriter& work, bool& r
     s.locate(16, 1);
     const bool spouses = !answeredNo(ask(st, "Include spouse names also? (Y or n) "));
     if (!work.create()) return AfterPrepare::MainMenu;
-    DescendantWalk walk(st.files, root.number, 20);
-    while (walk.next()) {
-        const PersonRecord& person = walk.record();
-        s.locate(kProgressRow, 1);
-        showProgress(st, walk.person());
-        work.write(person);
-        if (spouses) {
-            for (const RecordRef& slot : person.spouses) {
-                if (slot.none()) continue;
-                const MarriageRecord marriage = st.files.readMarriage(slot.value());
-                const int spouse = (person.sex == 'M' ? marriage.wife : marriage.husband).value();
-                if (spouse == 0) continue;
-                showProgress(st, spouse);
-                work.write(st.files.readPerson(spouse));
-            }
-        }
-        if (walk.person() != root.number && EscWaiting(st.console)) {
-            st.console.beep();
-            s.newLine();
-            s.print(" - INTERRUPTED - ");
-            st.console.pause(2000);
-            static_cast<void>(work.close());  // left incomplete, as the user asked
-            return AfterPrepare::MainMenu;
-        }
+    if (!writeDescendants(st, work, root.number, spouses)) {
+        st.console.beep();
+        s.newLine();
+        s.print(" - INTERRUPTED - ");
+        st.console.pause(2000);
+        static_cast<void>(work.close());  // left incomplete, as the user asked
+        return AfterPrepare::MainMenu;
     }
     s.at(19, 1, "If you wish, you may add additional people to the descendant list.", form);
     for (;;) {
@@ -393,16 +406,50 @@ AfterPrepare fillWithDescendants(KinwardState& st, WorkFileWriter& work, bool& r
             s.timedMessage(kAddPersonRow, 42, "INVALID NUMBER", form, 3000, false);
             continue;
         }
-        s.at(kProgressRow, kProgressColumn, blanks(40), form);
-        s.locate(kProgressRow, 1);
-        showProgress(st, added.number);
-        work.write(st.files.readPerson(added.number));
+        writeAdded(st, work, added.number);
     }
     ready = true;
     return AfterPrepare::ListMenu;
 }
 
-// Algorithms 5: the sort of the work file into the sorted one.
+// The work file sorted into the sorted one: the alphabetical list on its
+// first 25 columns in any case, the birthday list on its month, day and year.
+Status sortWork(KinwardState& st, ListKind kind) {
+    const WorkFiles& names = filesOf(kind);
+    const std::array alphaKeys{SortKey{1, 25}};
+    const std::array birthdayKeys{SortKey{47, 0}};
+    return SortLineFile(st.dataFile(names.unsorted), st.dataFile(names.sorted), kWorkLineLength,
+                        kind == ListKind::Alpha ? std::span<const SortKey>(alphaKeys)
+                                                : std::span<const SortKey>(birthdayKeys),
+                        kind == ListKind::Alpha ? SortCase::IgnoreCase : SortCase::Exact);
+}
+
+// The prepare choice from its settings: the work file written and sorted.
+Status prepareFromSettings(KinwardState& st, ListKind kind, const ListPreparation& p) {
+    if (p.descendantsOf != 0) {
+        if (p.descendantsOf < 1 || p.descendantsOf >= st.next.person) return Status::failure("INVALID NUMBER");
+        if (st.files.readPerson(p.descendantsOf).spouses[0].none())
+            return Status::failure("This person has no spouse or children to print");
+        for (int added : p.added)
+            if (added < 1 || added >= st.next.person) return Status::failure("INVALID NUMBER");
+    }
+    WorkFileWriter work(st, kind, p.unknownBirths, p.dead);
+    if (work.create()) {
+        if (p.descendantsOf == 0) {
+            writeAllNames(st, work);
+        } else {
+            // Nobody presses Esc here: the walk runs to its end.
+            static_cast<void>(writeDescendants(st, work, p.descendantsOf, p.spouses));
+            for (int added : p.added) writeAdded(st, work, added);
+        }
+    }
+    if (const Status closed = work.close(); !closed)
+        return Status::failure("The file " + st.dataPath + std::string(filesOf(kind).unsorted) +
+                               " could not be written: " + closed.reason());
+    return sortWork(st, kind);
+}
+
+// The offer to sort the work file, and the sort.
 AfterPrepare sortWorkFile(KinwardState& st, ListKind kind) {
     Screen& s = st.screen;
     const WorkFiles& names = filesOf(kind);
@@ -418,12 +465,7 @@ AfterPrepare sortWorkFile(KinwardState& st, ListKind kind) {
     s.newLine();
     s.printLine("Executing  " + command);
     s.newLine();
-    const std::array alphaKeys{SortKey{1, 25}};
-    const std::array birthdayKeys{SortKey{47, 0}};
-    const Status sorted = SortLineFile(st.dataFile(names.unsorted), st.dataFile(names.sorted), kWorkLineLength,
-                                       kind == ListKind::Alpha ? std::span<const SortKey>(alphaKeys)
-                                                               : std::span<const SortKey>(birthdayKeys),
-                                       kind == ListKind::Alpha ? SortCase::IgnoreCase : SortCase::Exact);
+    const Status sorted = sortWork(st, kind);
     if (!sorted) {
         st.console.beep();
         s.printLine("The sort failed: " + sorted.reason());
@@ -462,14 +504,7 @@ AfterPrepare prepareWorkFile(KinwardState& st, ListKind kind) {
         s.newLine();
         const std::string answer = ask(st, "Push enter to create the file " + std::string(names.unsorted) + " or type C to cancel ");
         if (!answer.empty() && (answer[0] == 'C' || answer[0] == 'c')) return AfterPrepare::MainMenu;
-        if (work.create()) {
-            for (int n = 1; n < st.next.person && !work.failed(); ++n) {
-                s.locate(kProgressRow, 1);
-                showProgress(st, n);
-                const PersonRecord person = st.files.readPerson(n);
-                if (!NotListed(person)) work.write(person);
-            }
-        }
+        if (work.create()) writeAllNames(st, work);
     } else {
         bool ready = false;
         const AfterPrepare after = fillWithDescendants(st, work, ready);
@@ -488,34 +523,20 @@ AfterPrepare prepareWorkFile(KinwardState& st, ListKind kind) {
     return sortWorkFile(st, kind);
 }
 
-// The lines of a sorted file, or why there are none. Missing: said as the
-// lists always said it.
+// The lines of a sorted file, or why there are none.
 struct SortedLines {
-    bool present = false;
+    bool missing = false;
+    std::string problem;             // empty when the lines were read
     std::vector<std::string> lines;  // each without its line end
 };
-SortedLines readSorted(KinwardState& st, ListKind kind) {
-    Screen& s = st.screen;
+SortedLines readSortedFile(KinwardState& st, ListKind kind) {
     const std::string name(filesOf(kind).sorted);
     const std::string path = st.dataFile(name);
-    if (path.empty() || st.paths.fileExists(st.dataPath + name) != dos_code::kExists) {
-        st.console.beep();
-        s.newLine();
-        s.printLine("The file:  " + st.dataPath + name + " does not exist.");
-        st.console.pause(1000);
-        s.printLine(kind == ListKind::Alpha ? " You must sort the file before printing" : "You must sort the file before printing");
-        st.console.pause(5000);
-        return {};
-    }
+    if (path.empty() || st.paths.fileExists(st.dataPath + name) != dos_code::kExists)
+        return {true, "The file:  " + st.dataPath + name + " does not exist.", {}};
     const WholeFile whole = ReadWholeFile(path, kLongestSortedFile);
-    if (!whole.ok()) {
-        st.console.beep();
-        s.newLine();
-        s.printLine("The file:  " + st.dataPath + name + " cannot be read: " + whole.status.reason());
-        st.console.pause(5000);
-        return {};
-    }
-    SortedLines sorted{true, {}};
+    if (!whole.ok()) return {false, "The file:  " + st.dataPath + name + " cannot be read: " + whole.status.reason(), {}};
+    SortedLines sorted;
     std::string_view rest = whole.bytes;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
@@ -528,29 +549,35 @@ SortedLines readSorted(KinwardState& st, ListKind kind) {
     return sorted;
 }
 
-// Choices 4 and 5.
-void alphabeticalList(KinwardState& st, ListChoice choice) {
-    st.custom().prepareLengths();
-    ReportOutput output = openList(st, kNamePages.printer);
-    if (!output.ok()) return;
-    ReportWriter out(st, output);
-    const SortedLines sorted = readSorted(st, ListKind::Alpha);
-    if (!sorted.present) return;
-    if (choice == ListChoice::AlphaCustom) {
-        std::vector<int> persons;
-        for (const std::string& line : sorted.lines) {
-            const int n = LenientNumber(std::string_view(line).substr(kNumberPosition, 5));
-            if (n >= 1 && n < st.next.person) persons.push_back(n);
-        }
-        return customList(st, out, persons);
+// The sorted file, with what is wrong with it said on the screen as the
+// lists always said it.
+SortedLines readSorted(KinwardState& st, ListKind kind) {
+    Screen& s = st.screen;
+    SortedLines sorted = readSortedFile(st, kind);
+    if (sorted.problem.empty()) return sorted;
+    st.console.beep();
+    s.newLine();
+    s.printLine(sorted.problem);
+    if (sorted.missing) {
+        st.console.pause(1000);
+        s.printLine(kind == ListKind::Alpha ? " You must sort the file before printing" : "You must sort the file before printing");
     }
-    const bool dateOn = askDateOnPages(st, out);
-    if (st.output.kind() == OutputDevice::Kind::Printer) {
-        st.screen.newLine();
-        ask(st, "Prepare printer - push enter to print ALPHA2.DTA");
+    st.console.pause(5000);
+    return sorted;
+}
+
+// The persons of the sorted alphabetical lines, in their order.
+std::vector<int> sortedPersons(KinwardState& st, const SortedLines& sorted) {
+    std::vector<int> persons;
+    for (const std::string& line : sorted.lines) {
+        const int n = LenientNumber(std::string_view(line).substr(kNumberPosition, 5));
+        if (n >= 1 && n < st.next.person) persons.push_back(n);
     }
-    // Nothing is asked on the screen: the list starts below the menu's answer.
-    if (out.toScreen()) st.screen.newLine();
+    return persons;
+}
+
+// The alphabetical list's lines.
+void alphabeticalLines(KinwardState& st, ReportWriter& out, const SortedLines& sorted, bool dateOn) {
     const std::string columns = blanks(5) + "Name " + blanks(25) + "           Num   Birthdate";
     listHeading(st, out, columns, dateOn);
     for (const std::string& line : sorted.lines) {
@@ -570,11 +597,12 @@ constexpr std::array<std::string_view, 12> kMonthNames = {"January", "February",
 
 // The birthday list's page heading: the date and age note, then the month
 // when a page breaks inside one.
-void birthdayHeading(KinwardState& st, ReportWriter& out, bool dateOn, int ages, const std::string& monthName) {
+void birthdayHeading(KinwardState& st, ReportWriter& out, bool dateOn, NameListSettings::Ages ages,
+                     const std::string& monthName) {
     out.style(PrintStyle::Regular);
     if (dateOn) out.text(blanks(5) + st.todayHeading);
-    if (ages == 1) out.text(blanks(5) + "(Ages as of today)");
-    if (ages == 2) out.text(blanks(5) + "(Ages on their birthday)");
+    if (ages == NameListSettings::Ages::AsOfToday) out.text(blanks(5) + "(Ages as of today)");
+    if (ages == NameListSettings::Ages::OnBirthday) out.text(blanks(5) + "(Ages on their birthday)");
     out.line(" ");
     setLineCount(out, 0);
     if (monthName != "  ") {
@@ -583,27 +611,10 @@ void birthdayHeading(KinwardState& st, ReportWriter& out, bool dateOn, int ages,
     }
 }
 
-// Choice 7.
-void birthdayList(KinwardState& st) {
-    ReportOutput output = openList(st, kBirthdayPrinterLines);
-    if (!output.ok()) return;
-    ReportWriter out(st, output);
-    Screen& s = st.screen;
-    bool dateOn = askDateOnPages(st, out);
-    s.newLine();
-    int ages = 0;  // 0 none, 1 as of today, 2 on the birthday
-    if (answeredYes(ask(st, "Do you want to print each person's age? (y or N) "))) {
-        dateOn = true;
-        s.newLine();
-        const std::string when = ask(st, "Print their age as of Today, or as of their Birthday this year? (t or B) ");
-        ages = !when.empty() && (when[0] == 'T' || when[0] == 't') ? 1 : 2;
-    }
-    const SortedLines sorted = readSorted(st, ListKind::Birthday);
-    if (!sorted.present) return;
-    if (st.output.kind() == OutputDevice::Kind::Printer) {
-        s.newLine();
-        ask(st, "Prepare printer - push enter to print ");
-    }
+// The birthday list's lines; ages bring the date with them.
+void birthdayLines(KinwardState& st, ReportWriter& out, const SortedLines& sorted, bool date,
+                   NameListSettings::Ages ages) {
+    const bool dateOn = date || ages != NameListSettings::Ages::None;
     const CivilDate today = st.host.today();
     std::string monthText = "  ";
     std::string monthName = "  ";
@@ -639,8 +650,9 @@ void birthdayList(KinwardState& st) {
         if (out.lines() >= out.linesPerPage() && !pageBreak()) return interrupted(st, out);
         std::string text = blanks(5) + day + "  " + name;
         const int year = LenientNumber(std::string_view(line).substr(kDatePosition + 4, 4));
-        if (ages != 0 && year != 0) {
-            const int age = BirthdayAge(today, DateNumber(month), DateNumber(line.substr(kDatePosition + 2, 2)), year, ages == 1);
+        if (ages != NameListSettings::Ages::None && year != 0) {
+            const int age = BirthdayAge(today, DateNumber(month), DateNumber(line.substr(kDatePosition + 2, 2)), year,
+                                        ages == NameListSettings::Ages::AsOfToday);
             text += "  age" + SignedNumber(age) + " ";
         }
         out.line(text);
@@ -648,7 +660,130 @@ void birthdayList(KinwardState& st) {
     endList(st, out);
 }
 
+// The printer's page length of a list.
+int listPrinterLines(const NameListSettings& settings) {
+    return settings.list == NameListSettings::List::Birthdays ? kBirthdayPrinterLines : kNamePages.printer;
+}
+
+// The list from its settings, over the sorted lines read for it. Stop when
+// the user ended it (the output or the screen says so).
+ReportGo printList(KinwardState& st, ReportWriter& out, const NameListSettings& settings, const SortedLines& sorted) {
+    using List = NameListSettings::List;
+    const int last = st.next.person - 1;
+    const int first = std::clamp(settings.start, 1, std::max(last, 1));
+    if (settings.custom) {
+        std::vector<int> persons;
+        if (settings.list == List::Numbers)
+            for (int n = first; n <= last; ++n) persons.push_back(n);
+        else
+            persons = sortedPersons(st, sorted);
+        return customList(st, out, *settings.custom, persons);
+    }
+    switch (settings.list) {
+        case List::Numbers: numberLines(st, out, first, settings.date); break;
+        case List::Alphabetical: alphabeticalLines(st, out, sorted, settings.date); break;
+        case List::Birthdays: birthdayLines(st, out, sorted, settings.date, settings.ages); break;
+    }
+    return out.interrupted() ? ReportGo::Stop : ReportGo::Go;
+}
+
+// The end of a list asked at the keyboard: a custom format is offered for saving.
+void finishAsked(KinwardState& st, ReportWriter& out, const NameListSettings& settings, const SortedLines& sorted) {
+    if (printList(st, out, settings, sorted) == ReportGo::Stop || !settings.custom) return;
+    if (!out.finish()) return;
+    st.custom().finish(st);
+}
+
+// Choices 1 and 2.
+void numberList(KinwardState& st, ListChoice choice) {
+    st.custom().prepareLengths();
+    ReportOutput output = openList(st, kNamePages.printer);
+    if (!output.ok()) return;
+    ReportWriter out(st, output);
+    Screen& s = st.screen;
+    NameListSettings settings;
+    s.newLine();
+    settings.start = LenientNumber(ask(st, "Start with person with code number "));
+    if (choice == ListChoice::NumberCustom) {
+        settings.custom = st.custom().askFormat(st, out.layout());
+        if (!settings.custom) return;
+        return finishAsked(st, out, settings, {});
+    }
+    settings.date = askDateOnPages(st, out);
+    s.newLine();
+    if (st.output.kind() == OutputDevice::Kind::Printer) ask(st, "Prepare printer and push enter ");
+    finishAsked(st, out, settings, {});
+}
+
+// Choices 4 and 5.
+void alphabeticalList(KinwardState& st, ListChoice choice) {
+    st.custom().prepareLengths();
+    ReportOutput output = openList(st, kNamePages.printer);
+    if (!output.ok()) return;
+    ReportWriter out(st, output);
+    const SortedLines sorted = readSorted(st, ListKind::Alpha);
+    if (!sorted.problem.empty()) return;
+    NameListSettings settings;
+    settings.list = NameListSettings::List::Alphabetical;
+    if (choice == ListChoice::AlphaCustom) {
+        settings.custom = st.custom().askFormat(st, out.layout());
+        if (!settings.custom) return;
+        return finishAsked(st, out, settings, sorted);
+    }
+    settings.date = askDateOnPages(st, out);
+    if (st.output.kind() == OutputDevice::Kind::Printer) {
+        st.screen.newLine();
+        ask(st, "Prepare printer - push enter to print ALPHA2.DTA");
+    }
+    // Nothing is asked on the screen: the list starts below the menu's answer.
+    if (out.toScreen()) st.screen.newLine();
+    finishAsked(st, out, settings, sorted);
+}
+
+// Choice 7.
+void birthdayList(KinwardState& st) {
+    ReportOutput output = openList(st, kBirthdayPrinterLines);
+    if (!output.ok()) return;
+    ReportWriter out(st, output);
+    Screen& s = st.screen;
+    NameListSettings settings;
+    settings.list = NameListSettings::List::Birthdays;
+    settings.date = askDateOnPages(st, out);
+    s.newLine();
+    if (answeredYes(ask(st, "Do you want to print each person's age? (y or N) "))) {
+        s.newLine();
+        const std::string when = ask(st, "Print their age as of Today, or as of their Birthday this year? (t or B) ");
+        settings.ages = !when.empty() && (when[0] == 'T' || when[0] == 't') ? NameListSettings::Ages::AsOfToday
+                                                                           : NameListSettings::Ages::OnBirthday;
+    }
+    const SortedLines sorted = readSorted(st, ListKind::Birthday);
+    if (!sorted.problem.empty()) return;
+    if (st.output.kind() == OutputDevice::Kind::Printer) {
+        s.newLine();
+        ask(st, "Prepare printer - push enter to print ");
+    }
+    finishAsked(st, out, settings, sorted);
+}
+
 }  // namespace
+
+Status RunNameList(KinwardState& st, const NameListSettings& settings, const OpenOutput& open) {
+    using List = NameListSettings::List;
+    const bool sortedList = settings.list != List::Numbers;
+    const ListKind kind = settings.list == List::Birthdays ? ListKind::Birthday : ListKind::Alpha;
+    SortedLines sorted;
+    if (sortedList) {
+        if (settings.prepare)
+            if (const Status prepared = prepareFromSettings(st, kind, *settings.prepare); !prepared) return prepared;
+        sorted = readSortedFile(st, kind);
+        if (!sorted.problem.empty()) return Status::failure(sorted.problem);
+    }
+    ReportOutput output = open(st, listPages(listPrinterLines(settings)));
+    if (!output.ok()) return OutputNotOpened(output);
+    ReportWriter out(st, output);
+    if (printList(st, out, settings, sorted) == ReportGo::Stop) return Status::failure("PRINTOUT INTERRUPTED");
+    return out.finish();  // a failure is told on the prompt line
+}
 
 bool NotListed(const PersonRecord& person) {
     return IsBlank(person.name) || UpperAscii(person.name) == FitField("NOT USED", PersonRecord::kNameWidth) || IsUnknownPerson(person);

@@ -13,17 +13,56 @@
 // A work line: positions 1-41 the name text, 42-46 the person's own-number
 // text, 47-57 the date text, 58-59 CR LF.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/database/data_file_set.h"
 #include "common/database/records.h"
 #include "common/names_dates/dates.h"
+#include "kinward/reports/custom_report.h"
+#include "kinward/reports/report_pages.h"
+#include "platform/status.h"
 
 namespace kw {
 
 struct KinwardState;
 
+// Whom a prepare choice puts in the work file.
+struct ListPreparation {
+    bool unknownBirths = false;  // the birthday list: persons with unknown birth dates
+    bool dead = false;           // the birthday list: persons who have died
+    int descendantsOf = 0;       // 0: all names; else the person and his descendants
+    bool spouses = true;         // with descendants: their spouses too
+    std::vector<int> added;      // with descendants: further persons, in the order given
+};
+
+// One list of the menu, with its answers.
+struct NameListSettings {
+    enum class List { Numbers, Alphabetical, Birthdays };
+    enum class Ages { None, AsOfToday, OnBirthday };
+
+    List list = List::Numbers;
+    // Alphabetical and birthdays: the work file made and sorted first, as
+    // the prepare choice makes it; none: the sorted file printed as it is.
+    std::optional<ListPreparation> prepare;
+    int start = 1;           // numbers: the first code number
+    bool date = true;        // today's date on each printed page
+    Ages ages = Ages::None;  // birthdays: each person's age (and then the date)
+    // Numbers and alphabetical: the custom report over the list's persons
+    // instead of the list's own lines.
+    std::optional<CustomReportSettings> custom;
+};
+
+// The list from its settings on the program's output device, opened with
+// `open` once the work file is prepared and the sorted file read. A
+// preparation or a sorted file that fails is returned with the reason,
+// before anything is opened; a failed output is shown on row 25 and
+// returned. A custom format is not offered for saving.
+Status RunNameList(KinwardState& st, const NameListSettings& settings, const OpenOutput& open = OpenMenuOutput);
+
+// The menu choice: the list menu, its questions, and the lists.
 void NameLists(KinwardState& st);
 
 constexpr std::size_t kWorkLineLength = 59;

@@ -1,7 +1,10 @@
 // Menu choice L: the ahnentafel through the custom report engine.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
+
+#include "kinward/reports/custom_fields.h"
 
 #include "report_rig.h"
 #include "kinward/reports/ahnentafel.h"
@@ -62,13 +65,23 @@ TEST(Ahnentafel, GapsInTheAncestryWithGenerationHeadingsOnDisk) {
 TEST(Ahnentafel, RuledLinesBetweenGenerationsWhenRelationshipsAreNotShown) {
     GapsFamily f;
     f.rig.toDisk();
-    auto& keys = f.rig.keys();
-    keys.press(Enter).type("1").press(Enter).line("n");
-    designNameAndBirth(keys, "");
-    keys.line("n");  // not saved
-    kw::Ahnentafel(f.rig.st());
+    f.rig.keys().press(Enter);  // the output file offered
+    kw::AhnentafelSettings settings;
+    settings.person = f.ann;
+    settings.relationships = false;
+    // Name (25) and birth date (15), no date, no heading.
+    settings.custom.lengths = kw::DefaultLengths();
+    settings.custom.format.fields = {2, 5};
+    settings.custom.format.countFields();
+    settings.custom.lengths[2] = 25;
+    settings.custom.lengths[5] = 15;
+    settings.custom.date = false;
+    const kw::Status ran = kw::RunAhnentafel(f.rig.st(), settings);
+    EXPECT_TRUE(ran.ok()) << ran.reason();
     kwtest::ExpectGolden(f.rig.output(), "ahnentafel_ruled.txt");
-    EXPECT_EQ(f.rig.fx.dataFile("REPORTS.DT4"), "");
+    // Nothing is offered for saving.
+    EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(f.rig.fx.dir.file("REPORTS.DT4")));
 }
 
 TEST(Ahnentafel, EscWhilePrintingEndsTheReportWithAMessageAndNoSaveQuestion) {

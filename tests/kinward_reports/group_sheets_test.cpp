@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
+#include "kinward/reports/group_sheet_form.h"
 #include "kinward/reports/group_sheets.h"
-#include "kinward/reports/print_parameters.h"
 #include "lineage_family.h"
 
 namespace {
@@ -17,42 +17,54 @@ using kwtest::ExpectGolden;
 using kwtest::ReportRig;
 namespace keys = kw::keys;
 
+using Whom = kw::GroupSheetSettings::Whom;
+
 struct SheetCase {
     const char* name;
     // Elements 1 to 15 of the print parameters ("-" keeps the default).
     const char* elements;
-    // What is typed after the options form, to the end of the run ("\r" is Enter).
-    const char* keys;
+    Whom whom;
+    int person;  // one person, or whose descendants or ancestors
+    bool perMarriage = true;
+    int start = 1;
+    int stop = 0;  // 0: the last person
 };
 
 const SheetCase kSheets[] = {
     // John: two wives, children of each, message lines with a text file.
-    {"sheet_one", "---------------", "1\r\r"},
+    {"sheet_one", "---------------", Whom::Person, 1},
     // Children with all their data, check fields, the date ruler, page
     // numbers, a left margin of 3, children's message lines, compressed
     // message lines for husband and wife.
-    {"sheet_all", "--YYA----YDY-3-", "1\r\r"},
-    // One sheet per marriage of everyone in 1 to 15, no form feed between
+    {"sheet_all", "--YYA----YDY-3-", Whom::Person, 1},
+    // One sheet per marriage of everyone in the file, no form feed between
     // families, graphic separation lines, a top margin.
-    {"sheets_range", "-*--B--N--G---2", "R\r1\r\r"},
-    // A sheet for each husband and wife, Death dates, spaced separation.
-    {"sheets_range_each", "NN--D-NM--S----", "R\r23\r\x1b" "6\r"},
+    {"sheets_range", "-*--B--N--G---2", Whom::Range, 0},
+    // A sheet for each husband and wife of 3 to 6, Death dates, spaced separation.
+    {"sheets_range_each", "NN--D-NM--S----", Whom::Range, 0, false, 3, 6},
     // Henry and his descendants, names only, no separation lines, sheets
     // also for those without a spouse.
-    {"sheets_descendants", "-----Y-----N---", "D\r11\r\r"},
+    {"sheets_descendants", "-----Y-----N---", Whom::Descendants, 11},
     // Robert's male ancestors, each starting a new page.
-    {"sheets_ancestors", "----S----------", "A\r6\r\r"},
+    {"sheets_ancestors", "----S----------", Whom::Ancestors, 6},
 };
 
 std::string RunSheets(const SheetCase& c, DeviceKind device) {
     ReportRig rig(kwtest::RenamedLabels);
     kwtest::SmithFamily(rig);
+    kw::GroupSheetSettings s;
+    s.parameters = rig.st().printParameters();
     for (int n = 1; n <= 15; ++n)
-        if (c.elements[n - 1] != '-') rig.st().printParameters().setElement(n, c.elements[n - 1]);
+        if (c.elements[n - 1] != '-') s.parameters.setElement(n, c.elements[n - 1]);
+    s.linesPerPage = kw::RunLinesPerPage(s.parameters, device);
+    s.whom = c.whom;
+    s.person = c.person;
+    s.perMarriage = c.perMarriage;
+    s.start = c.start;
+    s.stop = c.stop == 0 ? rig.st().next.person - 1 : c.stop;
     kwtest::ToDiskFile(rig, device);
-    rig.keys().press(keys::F1);
-    rig.type(c.keys);
-    kw::GroupSheets(rig.st());
+    const kw::Status ran = kw::RunGroupSheets(rig.st(), s);
+    EXPECT_TRUE(ran.ok()) << ran.reason();
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     return rig.output();
 }

@@ -44,17 +44,25 @@ struct ListFamily {
     kw::KeyScript& prepareAll(char choice) { return keys().type(std::string(1, choice)); }
 };
 
+// The list from settings, to the disk file offered.
+void RunList(ListFamily& f, const kw::NameListSettings& settings) {
+    f.keys().press(Enter);
+    const kw::Status ran = kw::RunNameList(f.rig.st(), settings);
+    EXPECT_TRUE(ran.ok()) << ran.reason();
+    EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u);
+}
+
 TEST(NameLists, NumberOrderLeavesOutUnusedAndUnknownNamesFromTheStartNumber) {
     struct Case {
-        std::string start;
+        int start;  // below the first and past the last number: the first and the last
         std::string golden;
     };
-    for (const Case& c : {Case{"0", "lists_number_order.txt"}, Case{"99", "lists_number_last.txt"}}) {
+    for (const Case& c : {Case{0, "lists_number_order.txt"}, Case{99, "lists_number_last.txt"}}) {
         ListFamily f;
         f.rig.toDevice(kw::DeviceKind::DiskWithCodes);
-        f.keys().type("1").press(Enter).line(c.start).line("y");
-        f.run();
-        EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u);
+        kw::NameListSettings settings;
+        settings.start = c.start;
+        RunList(f, settings);
         kwtest::ExpectGolden(f.rig.output(), c.golden);
     }
 }
@@ -85,10 +93,12 @@ TEST(NameLists, BirthdayListByMonthWithAgesAsOfToday) {
     f.rig.fx.host.date = {2026, 6, 10};
     f.rig.st().applyOptions();  // today's heading date
     f.rig.toDisk();
-    f.keys().type("6").line("y").line("n").line("").line("").line("");  // unknown births in, the dead out
-    f.keys().type("7").press(Enter).line("n").line("y").line("t");
-    f.run();
-    EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u);
+    kw::NameListSettings settings;
+    settings.list = kw::NameListSettings::List::Birthdays;
+    settings.prepare.emplace().unknownBirths = true;  // the dead left out
+    settings.date = false;  // the ages bring it back
+    settings.ages = kw::NameListSettings::Ages::AsOfToday;
+    RunList(f, settings);
     EXPECT_EQ(f.data("BIRTH1.DTA"), workLine("Smith, John Albert", 1, "03121920") + workLine("Smith, Mary", 2, "01 11922") +
                                         workLine("Brown, Peter, Jr.", 6, "06201950") + workLine("Adams, Zoe", 7, "") +
                                         workLine("Brown, Carl", 8, "  xx1960"));

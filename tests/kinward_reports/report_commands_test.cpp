@@ -3,14 +3,19 @@
 // what is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "kinward/report_commands.h"
+#include "kinward/reports/ahnentafel.h"
 #include "kinward/reports/ancestor_chart.h"
+#include "kinward/reports/custom_fields.h"
 #include "kinward/reports/descendant_report.h"
+#include "kinward/reports/group_sheets.h"
+#include "kinward/reports/name_lists.h"
 #include "kinward/reports/sideways_patterns.h"
 #include "kinward/reports/tree_chart.h"
 #include "kinward/reports/word_search.h"
@@ -23,6 +28,7 @@ namespace {
 using kw::DeviceKind;
 using kw::keys::Enter;
 using kw::keys::Esc;
+using kw::keys::F1;
 using kwtest::DescendantRig;
 using kwtest::KinwardFixture;
 
@@ -48,7 +54,9 @@ struct TwoRuns {
     std::string command;
 };
 
-enum class FileName { First, AfterTheQuestions };
+// Where the keyed run is asked for its output file; InTheKeys: the keys
+// name it themselves (Esc, then "KEYED.TXT").
+enum class FileName { First, AfterTheQuestions, InTheKeys };
 
 TwoRuns RunBoth(KinwardFixture& fx, DeviceKind device, FileName asked, const std::function<void(kw::KeyScript&)>& keys,
                 const std::function<void(kw::KinwardState&)>& menuRoutine, std::vector<std::string> arguments) {
@@ -212,19 +220,199 @@ TEST(KinwardReportCommand, WordSearchWritesWhatTheKeyedRunWrites) {
     }
 }
 
+// REPORTS.DT4 with two saved formats: 1 name (25) and birth date (15), 2 the name alone (40).
+void SaveTwoFormats(KinwardFixture& fx) {
+    kw::FieldLengths lengths = kw::DefaultLengths();
+    kw::CustomFormat nameAndBirth;
+    nameAndBirth.fields[0] = 2;
+    nameAndBirth.fields[1] = 5;
+    nameAndBirth.countFields();
+    lengths[2] = 25;
+    lengths[5] = 15;
+    std::string file = kw::SavedFormat::make("Names and births", nameAndBirth, lengths).bytes();
+    kw::CustomFormat nameOnly;
+    nameOnly.fields[0] = 2;
+    nameOnly.countFields();
+    lengths[2] = 40;
+    file += kw::SavedFormat::make("Names", nameOnly, lengths).bytes();
+    kwtest::writeFile(fx.dir.file("REPORTS.DT4"), file);
+}
+
+TEST(KinwardReportCommand, AhnentafelWritesWhatTheKeyedRunWrites) {
+    struct Case {
+        const char* name;
+        DeviceKind device;
+        std::vector<std::string> arguments;
+        const char* questions;  // before the format's number ("\r" is Enter)
+        const char* format;     // the number on the list
+        const char* after;      // after F1 on the design
+    };
+    const std::vector<Case> cases = {
+        {"format 1 and every answer as offered", DeviceKind::DiskWithoutCodes, {"--format", "1"}, "6\r\r", "1\r",
+         "\r\r"},
+        {"ruled lines, compressed, no date, a heading", DeviceKind::DiskWithCodes,
+         {"--no-relationships", "--format", "1", "--print", "compressed", "--no-date", "--heading", "Smith ancestors"},
+         "6\rn\r", "1\r", "c\rn\rSmith ancestors\r"},
+        {"format 2 on the printer in regular print", DeviceKind::Printer, {"--format", "2", "--print", "regular"},
+         "6\r\r", "2\r", "r\r\r\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kwtest::ReportRig rig;
+        kwtest::SmithFamily(rig);
+        SaveTwoFormats(rig.fx);
+        const std::string formats = rig.fx.dataFile("REPORTS.DT4");
+        const TwoRuns runs = RunBoth(
+            rig.fx, c.device, FileName::First,
+            [&](kw::KeyScript& k) {
+                rig.type(c.questions);
+                rig.type(c.format);
+                k.press(F1);
+                rig.type(c.after);
+            },
+            kw::Ahnentafel, With({"ahnentafel", "--person", "Robert Smith"}, c.arguments));
+        EXPECT_NE(runs.keyed.find("Robert Smith"), std::string::npos);
+        EXPECT_NE(runs.keyed.find("Mary"), std::string::npos);
+        EXPECT_EQ(runs.command, runs.keyed);
+        // A recalled format is not offered for saving again, and the command only reads the file.
+        EXPECT_EQ(rig.fx.dataFile("REPORTS.DT4"), formats);
+    }
+}
+
+TEST(KinwardReportCommand, GroupSheetsWriteWhatTheKeyedRunWrites) {
+    struct Case {
+        const char* name;
+        DeviceKind device;
+        std::vector<std::string> arguments;
+        std::function<void(kwtest::ReportRig&)> keys;  // the form and the answers
+    };
+    const std::vector<Case> cases = {
+        {"one person as the form offers", DeviceKind::DiskWithoutCodes, {"--person", "John Albert Smith"},
+         [](kwtest::ReportRig& rig) {
+             rig.keys().press(F1);
+             rig.type("1\r\r");
+         }},
+        {"a range of each spouse, every field of the form changed", DeviceKind::DiskWithCodes,
+         {"--for", "range", "--no-per-marriage", "--start", "3", "--stop", "6", "--no-code-numbers", "--messages",
+          "starred", "--child-messages", "yes", "--check-field", "both", "--child-data", "all",
+          "--sheets-without-spouse", "--no-date", "--form-feed", "marriage", "--lines-per-page", "72",
+          "--page-numbers", "--first-page", "5", "--separation", "graphics", "--compress-messages", "--left-margin",
+          "3", "--top-margin", "0"},
+         [](kwtest::ReportRig& rig) {
+             rig.type("N*YTAYNM\x1b" "72\r#\x1b" "5\rGY3 ");
+             rig.keys().press(F1);
+             rig.type("R\r23\r\x1b" "6\r");
+         }},
+        {"descendants on the printer with the personal message", DeviceKind::Printer,
+         {"--for", "descendants", "--person", "11", "--personal-message"},
+         [](kwtest::ReportRig& rig) {
+             rig.type(std::string(14, '\r') + "Y");
+             rig.type("\r\r\r\r\r");  // the four lines as they are, not saved
+             rig.type("D\r11\r\r");
+         }},
+        {"male ancestors, one sheet a page", DeviceKind::DiskWithCodes,
+         {"--for", "ancestors", "--person", "6", "--child-data", "short", "--form-feed", "yes"},
+         [](kwtest::ReportRig& rig) {
+             rig.keys().press(F1);
+             rig.type("A\r6\r\r");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kwtest::ReportRig rig(kwtest::RenamedLabels);
+        kwtest::SmithFamily(rig);
+        kwtest::writeFile(rig.fx.dir.file("BOTTMESS.DTA"),
+                          kw::BottomMessage{{"The Smith papers", "12 Long Road", "", ""}}.fileImage());
+        const TwoRuns runs = RunBoth(
+            rig.fx, c.device, FileName::First, [&](kw::KeyScript&) { c.keys(rig); }, kw::GroupSheets,
+            With({"group-sheets"}, c.arguments));
+        EXPECT_NE(runs.keyed.find("Family group sheet"), std::string::npos);
+        EXPECT_EQ(runs.command, runs.keyed);
+    }
+}
+
+TEST(KinwardReportCommand, NameListsWriteWhatTheKeyedRunWrites) {
+    const std::string file = "\x1b" "KEYED.TXT\r";  // the output file, asked when a list is chosen
+    struct Case {
+        const char* name;
+        DeviceKind device;
+        std::vector<std::string> arguments;
+        std::function<void(kwtest::ReportRig&)> keys;  // from the list menu on
+    };
+    const std::vector<Case> cases = {
+        {"numbers from 3 without the date", DeviceKind::DiskWithoutCodes, {"numbers", "--start", "3", "--no-date"},
+         [&](kwtest::ReportRig& rig) { rig.type("1" + file + "3\rn\r"); }},
+        {"numbers as a saved custom format, compressed, with a heading", DeviceKind::DiskWithCodes,
+         {"numbers", "--format", "1", "--print", "compressed", "--heading", "Names"},
+         [&](kwtest::ReportRig& rig) {
+             rig.type("2" + file + "\r1\r");
+             rig.keys().press(F1);
+             rig.type("c\r\rNames\r");
+         }},
+        {"alphabetical: John's descendants, their spouses and one more, on the printer", DeviceKind::Printer,
+         {"alphabetical", "--descendants-of", "1", "--add", "5"},
+         [](kwtest::ReportRig& rig) {
+             rig.type("3n\r1\r\r5\r\r\r");  // descendants of 1 with spouses, 5 added; sorted
+             rig.type("4\r\r");                 // the date, the printer ready
+         }},
+        {"alphabetical as last sorted, as a custom format", DeviceKind::DiskWithoutCodes,
+         {"alphabetical", "--as-sorted", "--format", "2", "--no-date"},
+         [&](kwtest::ReportRig& rig) {
+             rig.type("3\r\r\r");  // all names, created and sorted
+             rig.type("5" + file + "2\r");
+             rig.keys().press(F1);
+             rig.type("n\r\r");
+         }},
+        {"birthdays of everyone, ages on the birthday", DeviceKind::DiskWithoutCodes,
+         {"birthdays", "--unknown-births", "--dead", "--ages", "birthday"},
+         [&](kwtest::ReportRig& rig) {
+             rig.type("6y\ry\r\r\r\r");
+             rig.type("7" + file + "\ry\r\r");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kwtest::ReportRig rig;
+        kwtest::SmithFamily(rig);
+        SaveTwoFormats(rig.fx);
+        const TwoRuns runs = RunBoth(
+            rig.fx, c.device, FileName::InTheKeys, [&](kw::KeyScript&) { c.keys(rig); }, kw::NameLists, c.arguments);
+        EXPECT_NE(runs.keyed.find("Smith"), std::string::npos);
+        EXPECT_EQ(runs.command, runs.keyed);
+    }
+}
+
 TEST(KinwardReportCommand, ListAndHelpNameTheReportsAndTheQuestionsDefaults) {
     const kw::ReportProgram program = kw::KinwardReportCommands("/nowhere");
     const std::string list = kw::ReportList(program);
-    for (const char* expected : {"C  ancestors", "D  descendants", "T  tree", "W  words"})
+    for (const char* expected : {"C  ancestors", "L  ahnentafel", "D  descendants", "G  group-sheets", "T  tree",
+                                 "N  numbers", "N  alphabetical", "N  birthdays", "W  words"})
         EXPECT_NE(list.find(expected), std::string::npos) << expected << "\n" << list;
     for (const kw::ReportDescription& report : program.reports) {
         const std::string help = kw::ReportHelp(program, report);
-        for (const char* expected : {"(must be given)", "--device text|codes|printer", "(default: text)"})
+        for (const char* expected : {"--device text|codes|printer", "(default: text)"})
             EXPECT_NE(help.find(expected), std::string::npos) << expected << "\n" << help;
-        const char* starts = report.name == "words" ? "--text TEXT" : "--person N|NAME";
-        EXPECT_NE(help.find(starts), std::string::npos) << starts << "\n" << help;
     }
-    const std::string descendants = kw::ReportHelp(program, program.reports[1]);
+    // The reports that start from a person need one; the lists and group
+    // sheets for a range need nobody.
+    for (const std::string name : {"ancestors", "ahnentafel", "descendants", "tree"}) {
+        const auto report = std::find_if(program.reports.begin(), program.reports.end(),
+                                         [&](const kw::ReportDescription& r) { return r.name == name; });
+        ASSERT_NE(report, program.reports.end()) << name;
+        const std::string help = kw::ReportHelp(program, *report);
+        for (const char* expected : {"--person N|NAME", "(must be given)"})
+            EXPECT_NE(help.find(expected), std::string::npos) << expected << "\n" << help;
+    }
+    const std::string words = kw::ReportHelp(program, program.reports.back());
+    for (const char* expected : {"--text TEXT", "(must be given)"}) {
+        EXPECT_NE(words.find(expected), std::string::npos) << expected << "\n" << words;
+    }
+    // The group sheet form's fields default to what PARAMETR.DTA holds.
+    const std::string sheets = kw::ReportHelp(program, program.reports[3]);
+    for (const char* expected : {"--for person|range|descendants|ancestors", "--messages all|starred|none",
+                                 "(default: as PARAMETR.DTA holds)", "--left-margin 0..9"})
+        EXPECT_NE(sheets.find(expected), std::string::npos) << expected << "\n" << sheets;
+    const std::string descendants = kw::ReportHelp(program, program.reports[2]);
     for (const char* expected : {"--relationships-to N|NAME", "(default: nobody)", "--generations 2..21",
                                  "(default: 21)", "--messages all|none|starred", "(default: none)",
                                  "--lines-per-page", "(default: the device's page)"})
@@ -248,6 +436,17 @@ TEST(KinwardReportCommand, RefusesBadArgumentsAndFailsWithTheReason) {
         {"generations out of range", {"descendants", "--person", adam, "--generations", "22"}, 2},
         {"a person outside the file", {"descendants", "--person", "999"}, 2},
         {"sideways to a file", {"tree", "--person", adam, "--print", "sideways"}, 2},
+        {"an ahnentafel without a saved format", {"ahnentafel", "--person", adam}, 2},
+        {"a saved format that is not there", {"ahnentafel", "--person", adam, "--format", "1"}, 2},
+        {"group sheets for a range past the file", {"group-sheets", "--for", "range", "--stop", "999"}, 2},
+        {"group sheets for descendants of nobody", {"group-sheets", "--for", "descendants"}, 2},
+        {"group sheets for descendants of a person without a spouse",
+         {"group-sheets", "--for", "descendants", "--person", std::to_string(f.hank)}, 1},
+        {"a list of descendants of nobody in the file", {"alphabetical", "--descendants-of", "999"}, 2},
+        {"a list with an added person outside the file",
+         {"birthdays", "--descendants-of", adam, "--add", "999"}, 2},
+        {"a heading longer than the question takes",
+         {"ahnentafel", "--person", adam, "--format", "1", "--heading", std::string(71, 'x')}, 2},
         {"a person without children", {"descendants", "--person", std::to_string(f.hank)}, 1},
         {"a relationship outside the descent",
          {"descendants", "--person", std::to_string(f.bert), "--relationships-to", std::to_string(f.beth)}, 1},
