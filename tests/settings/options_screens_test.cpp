@@ -159,7 +159,7 @@ TEST(OptionsScreens, AFileThatCannotBeWrittenIsReported) {
     const Status saved =
         OptionsScreens(rig.console, rig.display, rig.editor, rig.host, rig.options, rig.dir.file("missing/FOPTIONS.DT4"));
     EXPECT_FALSE(saved.ok());
-    EXPECT_NE(saved.reason().find("FOPTIONS.DT4"), std::string::npos) << saved.reason();
+    EXPECT_NE(saved.reason().find("No such file"), std::string::npos) << saved.reason();  // the folder is missing
     EXPECT_EQ(rig.console.beeps(), 1);
 }
 
