@@ -51,49 +51,17 @@ void BookPages::endPage(bool withTop) {
                   kCarriageReturn);
     }
     ++page_;
-    if (out_.toScreen()) {
-        pauseOnScreen("Push Enter to continue or ESC to quit ", 40, 39, 40, true);
-        return;
-    }
-    out_.endLine();
-    out_.formFeed();
-    if (st_.output.kind() == OutputDevice::Kind::Printer && st_.options.pauseAfterPage()) {
-        Screen& s = st_.screen;
-        s.blankRow(kRows, kGreyOnBlack);
-        s.locate(kRows, 1);
-        s.color(kGreyOnBlack);
-        s.print("Insert next page and push <enter> ");
-        s.readLine();
-        s.blankRow(kRows, kGreyOnBlack);
-    }
-    if (withTop) top();
-}
-
-void BookPages::pauseOnScreen(std::string_view prompt, int column, int blankFrom, int blankWidth, bool escStops) {
-    // Esc pressed while the page was written is the answer already.
-    if (escStops && out_.interrupted()) {
+    if (!out_.endPage({ContinueOrQuit(st_.colours().dataText()), InsertNextPage(kGreyOnBlack), true, true})) {
         stopped_ = true;
         return;
     }
-    Page& page = st_.console.page();
-    const int row = page.cursorRow;
-    const int col = page.cursorCol;
-    const std::uint8_t colour = st_.colours().dataText();
-    st_.screen.at(kRows, column, prompt, colour);
-    const Key key = st_.console.readKey();
-    if (escStops && key == keys::Esc) {
-        stopped_ = true;
-        return;
-    }
-    page.fillRow(kRows, blankFrom, std::min(blankWidth, kColumns - blankFrom + 1), ' ', colour);
-    page.cursorRow = row;
-    page.cursorCol = col;
+    if (withTop && out_.headsPages()) top();
 }
 
 bool BookPages::finish() {
     if (stopped()) return false;
     if (out_.toScreen()) {
-        pauseOnScreen("Push Enter ", 65, 62, 15, false);
+        static_cast<void>(out_.pause(PushEnter(st_.colours().dataText())));
     } else if (!out_.layout().tabs && layout_.linesPerPage < kNoFill && used_ > 0) {
         while (used_ < layout_.linesPerPage && !stopped()) {
             out_.endLine();

@@ -57,8 +57,6 @@ public:
     bool stopped() const { return stopped_ || !out_.status().ok(); }
 
 private:
-    void pauseOnScreen(std::string_view prompt, int column, int blankFrom, int blankWidth, bool escStops);
-
     KwReportState& st_;
     ReportWriter& out_;
     BookLayout layout_;

@@ -10,7 +10,6 @@
 #include "common/program/person_selection.h"
 #include "common/reports/family_walk.h"
 #include "common/reports/report_writer.h"
-#include "common/settings/printer_codes.h"
 #include "kwreport/book_text.h"
 #include "kwreport/report_start.h"
 
@@ -23,7 +22,6 @@ constexpr int kFieldColumn = 36;
 constexpr int kNameWidth = 40;
 constexpr std::size_t kMostAncestors = 2500;
 constexpr int kCardGenerations = 20;
-constexpr char kBackspace = 8;
 constexpr int kMostMargin = 200;
 
 // The statuses of a printer that may be printed on.
@@ -66,13 +64,9 @@ public:
           codeNumbers_(set.codeNumbers),
           reference_(set.reference),
           sheetPause_(set.sheetPause),
-          names_(static_cast<std::size_t>(std::max(st.next.person, 0))) {
-        switch (st.output.kind()) {
-            case OutputDevice::Kind::Display: linesPerCard_ = 21; break;
-            case OutputDevice::Kind::DiskWithTabs: linesPerCard_ = 5000; break;
-            default: linesPerCard_ = 60; break;
-        }
-    }
+          // A card is a screenful on the screen and endless in a file for desktop publishing.
+          linesPerCard_(screen_ ? 21 : out.layout().tabs ? 5000 : 60),
+          names_(static_cast<std::size_t>(std::max(st.next.person, 0))) {}
 
     // The main prompt, until it is left empty or a batch or an error ends the module.
     void run();
@@ -145,12 +139,12 @@ private:
     KwReportState& st_;
     ReportWriter& out_;
     bool screen_;
-    int linesPerCard_ = 60;
     std::string margin_;
     bool codeNumbers_ = false;
     bool reference_ = false;
     bool sheetPause_ = true;
     bool pausePerCard_ = false;
+    int linesPerCard_;
     int used_ = 0;
     std::vector<std::optional<ShownName>> names_;  // by person number
     ShownName outside_;                            // a person outside the file
@@ -357,7 +351,7 @@ void Cards::print(const CardSettings& set) {
 
 bool Cards::interrupted() {
     if (!out_.interrupted() && out_.status().ok()) return false;
-    if (out_.interrupted() && st_.output.kind() == OutputDevice::Kind::Printer) {
+    if (out_.interrupted() && out_.layout().paper) {
         out_.endLine();
         out_.text(" - Printout interrupted -");
         out_.formFeed();
@@ -383,22 +377,15 @@ const Cards::ShownName& Cards::shownName(int number, const PersonRecord* record)
     return names_[static_cast<std::size_t>(number)].emplace(std::move(shown));
 }
 
-// A name that stands out: bold on paper, or struck twice where the printer
-// can back up; plain elsewhere.
+// A name that stands out as the output lets it: the writer's emphasis.
 void Cards::appendEmphasised(std::string_view text) {
-    if (!out_.layout().sendCodes) {
+    if (out_.emphasis() == Emphasis::Plain) {
         text_.append(text);
-    } else if (st_.options.codes(PrintStyle::BoldOn)[0] > 0) {
-        out_.text(text_);
-        text_.clear();
-        out_.style(PrintStyle::BoldOn);
-        out_.text(text);
-        out_.style(PrintStyle::BoldOff);
-    } else if (st_.options.number(Setting::CanBackspace) != 0) {
-        text_.append(text).append(text.size(), kBackspace).append(text);
-    } else {
-        text_.append(text);
+        return;
     }
+    out_.text(text_);
+    text_.clear();
+    out_.emphasized(text);
 }
 
 void Cards::appendCodeAndReference(const PersonRecord& p) {
@@ -437,7 +424,7 @@ void Cards::appendParent(int n) {
 Cards::Go Cards::card(int number, const PersonRecord& p, const Known& known) {
     // Step 1: the printer, then the regular print.
     if (out_.layout().sendCodes && st_.options.codes(PrintStyle::Regular)[0] > 0) {
-        if (st_.output.kind() == OutputDevice::Kind::Printer) {
+        if (out_.layout().paper) {
             for (int status; !CardPrinterReady(status = OutputDevice::printerReady(st_.host, st_.options.printerPort()));) {
                 const std::uint8_t colour = st_.colours().formText();
                 st_.screen.blankRow(20, colour);
@@ -530,27 +517,21 @@ void Cards::children(const PersonRecord& p, const MarriageRecord& m) {
 // screen), and on the printer in a batch the pause for the next card.
 Cards::Go Cards::endCard(int lineEnds) {
     used_ = 0;
-    Screen& s = st_.screen;
     const std::uint8_t colour = st_.colours().formText();
     if (screen_) {
         for (int i = 0; i < 3; ++i) out_.endLine();
-        Page& page = st_.console.page();
-        const int row = page.cursorRow, col = page.cursorCol;
-        s.at(kRows, 65, "Push Enter ", colour);
-        const Key key = st_.console.readKey();
-        page.fillRow(kRows, 62, 15, ' ', colour);
-        page.cursorRow = row;
-        page.cursorCol = col;
-        return key == keys::Esc ? Go::End : Go::On;
+        PagePause pause = PushEnter(colour);
+        pause.escStops = true;
+        pause.promptStaysOnStop = false;
+        return out_.pause(pause) ? Go::On : Go::End;
     }
     for (int i = 0; i < lineEnds; ++i) out_.endLine();
-    if (pausePerCard_ && sheetPause_ && st_.output.kind() == OutputDevice::Kind::Printer) {
-        s.blankRow(23, colour);
-        s.blankRow(24, colour);
-        s.at(23, 22, "Insert next page and push Enter (or Esc to quit)", colour);
-        const Key key = st_.console.readKey();
-        s.blankRow(23, colour);
-        if (key == keys::Esc) return Go::End;
+    // The batch's own pause between cards, asked with the batch.
+    if (pausePerCard_ && sheetPause_ && out_.layout().paper) {
+        PagePause pause = InsertNextPageOrQuit(colour);
+        pause.blankRowsFirst = 2;
+        pause.afterwards = PagePause::Afterwards::BlankRow;
+        if (!out_.pause(pause)) return Go::End;
     }
     return out_.status().ok() ? Go::On : Go::End;
 }

@@ -164,7 +164,7 @@ public:
           words_(WordsOf(set)),
           text_(st, out_, kBufferSize, BookText::Dates::RightTrimmed, {kTextFileLimit, false}),
           buffer_(text_.buffer()),
-          indexed_(set.page.layout.pageNumbers && st.output.kind() != OutputDevice::Kind::Display) {}
+          indexed_(set.page.layout.pageNumbers && out_.headsPages()) {}
 
     // The walk, depth first. False when the user cancelled.
     bool run(int root);
@@ -219,7 +219,8 @@ void Indented::entry(int number, const PersonRecord& p, int level, std::size_t s
     pages_.addLines(2);
     const bool full = pages_.linesUsed() >= set_.page.layout.linesPerPage;
     if (full) pages_.endPage();
-    if (!full || out_.toScreen()) pages_.lineUncounted("");
+    // A new page on paper starts with its top, not with the blank line.
+    if (!full || !out_.headsPages()) pages_.lineUncounted("");
 }
 
 // The running text of one person.

@@ -205,8 +205,8 @@ public:
           words_(WordsOf(set.wholeWords)),
           text_(st, out_, kBufferSize, BookText::Dates::Trimmed, {kBufferSize, true}),
           buffer_(text_.buffer()),
-          tabs_(st.output.kind() == OutputDevice::Kind::DiskWithTabs),
-          indexed_(set.page.layout.pageNumbers && st.output.kind() != OutputDevice::Kind::Display),
+          tabs_(out_.layout().tabs),
+          indexed_(set.page.layout.pageNumbers && out_.headsPages()),
           listSize_(std::max<std::size_t>(kGenerationListSize, static_cast<std::size_t>(st.next.person))),
           spouseParagraph_(static_cast<std::size_t>(st.next.person) + 1, 0) {}
 
@@ -611,7 +611,7 @@ void RunRegisterReport(KwReportState& st, ReportOutput& output, const RegisterSe
     const RecordsKept kept(st.files);
     if (set.page.sendStyle) out.style(set.page.style);
     BookPages pages(st, out, set.page.layout);
-    if (st.output.kind() != OutputDevice::Kind::Display) pages.top();
+    if (out.headsPages()) pages.top();
     ShowEscToCancel(st);
 
     Register report(st, pages, set);

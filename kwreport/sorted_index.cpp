@@ -132,6 +132,18 @@ void PrintColumns(KwReportState& st, ReportWriter& out, IndexColumns chosen) {
     const int columns = chosen == IndexColumns::Regular ? 2 : 3;
     s.print("Printing");
     const int perPage = columns * kRecordsPerColumn;
+    // A typed line answers both pauses; Esc does not stop the index.
+    PagePause pushEnter;
+    pushEnter.text = "Push Enter ";
+    pushEnter.colour = colour;
+    pushEnter.row = 0;
+    pushEnter.answer = PagePause::Answer::Line;
+    pushEnter.escStops = false;
+    pushEnter.afterwards = PagePause::Afterwards::Leave;
+    PagePause loadNextPage = pushEnter;
+    loadNextPage.text = "Load next page and push enter ";
+    loadNextPage.row = 24;
+    loadNextPage.column = 40;
     const int count = static_cast<int>(lines.size());
     for (int first = 1; first == 1 || first <= count; first += perPage) {
         out.endLine();
@@ -147,17 +159,7 @@ void PrintColumns(KwReportState& st, ReportWriter& out, IndexColumns chosen) {
             }
             out.line(IndexRow(lines, first, row, columns));
         }
-        if (!out.toScreen()) {
-            out.formFeed();
-            if (st.output.kind() == OutputDevice::Kind::Printer && st.options.pauseAfterPage()) {
-                s.at(24, 40, "Load next page and push enter ", colour);
-                s.readLine();
-            }
-        } else {
-            s.newLine();
-            s.print("Push Enter ");
-            s.readLine();
-        }
+        static_cast<void>(out.endPage({pushEnter, loadNextPage}));
     }
 }
 

@@ -10,12 +10,16 @@ namespace kw {
 ReportWriter::ReportWriter(ProgramState& st, ReportOutput& output)
     : ReportWriter(st.console, st.options, *output.channel, output) {
     st_ = &st;
+    screen_ = &st.screen;  // its colour is the one a typed answer shows in
 }
 
 ReportWriter::ReportWriter(Console& console, const Options& options, OutputChannel& channel, const ReportLayout& layout)
-    : console_(console), channel_(channel), layout_(layout) {
+    : console_(console), ownScreen_(console), screen_(&ownScreen_), channel_(channel), layout_(layout),
+      canBackspace_(options.canBackspace()), crWithoutLf_(options.crWithoutLf()),
+      pauseAfterPage_(options.pauseAfterPage()) {
     for (PrintStyle style : {PrintStyle::Regular, PrintStyle::Compressed, PrintStyle::BoldOn, PrintStyle::BoldOff})
         styleBytes_[static_cast<std::size_t>(style) - 1] = PrinterCodeBytes(options.codes(style));
+    boldWhen(hasStyle(PrintStyle::BoldOn));
 }
 
 // A report that did not finish is finished here, so a failure is still told.
@@ -23,7 +27,7 @@ ReportWriter::~ReportWriter() { static_cast<void>(finish()); }
 
 void ReportWriter::text(std::string_view bytes) {
     send(bytes);
-    followScreenColumn(bytes);
+    followColumn(bytes);
 }
 
 void ReportWriter::text(std::initializer_list<std::string_view> pieces) {
@@ -37,15 +41,14 @@ void ReportWriter::send(std::string_view bytes) {
     static_cast<void>(channel_.write(bytes));
 }
 
-void ReportWriter::followScreenColumn(std::string_view bytes) {
-    if (!layout_.screen) return;
+void ReportWriter::followColumn(std::string_view bytes) {
     for (char c : bytes) {
         if (c == '\r' || c == '\n')
-            screenColumn_ = 0;
+            column_ = 0;
         else if (c == '\b')
-            screenColumn_ = std::max(screenColumn_ - 1, 0);
-        else if (static_cast<unsigned char>(c) >= ' ')
-            ++screenColumn_;
+            column_ = std::max(column_ - 1, 0);
+        else if (static_cast<unsigned char>(c) >= ' ' || c == '\t')
+            ++column_;
     }
 }
 
@@ -55,7 +58,7 @@ void ReportWriter::endLine() {
 }
 
 void ReportWriter::line(std::string_view bytes) {
-    followScreenColumn(bytes);
+    followColumn(bytes);
     gathered_.clear();
     gathered_.append(bytes).append(layout_.lineEnd);
     send(gathered_);
@@ -65,8 +68,8 @@ void ReportWriter::line(std::string_view bytes) {
 void ReportWriter::lineEnded() {
     // The screen wraps a line at its last column; a line that fills the row
     // exactly takes that one row.
-    lines_ += 1 + std::max(screenColumn_ - 1, 0) / kColumns;
-    screenColumn_ = 0;
+    lines_ += layout_.screen ? 1 + std::max(column_ - 1, 0) / kColumns : 1;
+    column_ = 0;
     static_cast<void>(checkKeyboard());
 }
 
@@ -81,7 +84,8 @@ void ReportWriter::formFeed() {
 }
 
 void ReportWriter::style(PrintStyle style) {
-    if (layout_.sendCodes) text(styleBytes_[static_cast<std::size_t>(style) - 1]);
+    // Codes take no column on paper.
+    if (layout_.sendCodes) send(styleBytes_[static_cast<std::size_t>(style) - 1]);
 }
 
 bool ReportWriter::hasStyle(PrintStyle style) const {
@@ -89,6 +93,64 @@ bool ReportWriter::hasStyle(PrintStyle style) const {
 }
 
 void ReportWriter::colour(std::uint8_t attribute) { channel_.setAttribute(attribute); }
+
+void ReportWriter::boldWhen(bool bold) {
+    if (layout_.sendCodes) emphasis_ = bold ? Emphasis::Bold : canBackspace_ ? Emphasis::Overstrike : Emphasis::Plain;
+}
+
+void ReportWriter::highlightOnScreen(std::uint8_t highlight, std::uint8_t normal) {
+    if (!layout_.screen) return;
+    emphasis_ = Emphasis::Highlight;
+    highlight_ = highlight;
+    normal_ = normal;
+}
+
+void ReportWriter::emphasized(std::string_view bytes, std::string_view after) {
+    switch (emphasis_) {
+        case Emphasis::Plain:
+            text({bytes, after});
+            break;
+        case Emphasis::Highlight:
+            colour(highlight_);
+            text({bytes, after});
+            colour(normal_);
+            break;
+        case Emphasis::Bold:
+            style(PrintStyle::BoldOn);
+            text(bytes);
+            style(PrintStyle::BoldOff);
+            text(after);
+            break;
+        case Emphasis::Overstrike:
+            gathered_.assign(bytes).append(bytes.size(), '\b').append(bytes).append(after);
+            text(gathered_);
+            break;
+    }
+}
+
+void ReportWriter::wrapTo(int column) {
+    endLine();
+    text(std::string(static_cast<std::size_t>(std::max(column, 0)), ' '));
+}
+
+bool ReportWriter::canGoBack() const { return layout_.sendCodes && (crWithoutLf_ || canBackspace_); }
+
+std::string ReportWriter::backToStart(int backspaces) const {
+    return crWithoutLf_ ? std::string("\r") : std::string(static_cast<std::size_t>(backspaces), '\b');
+}
+
+void ReportWriter::goBack(int backspaces) {
+    text(backToStart(backspaces));
+    // The report gives backspaces enough for its line: the head is back at the start.
+    column_ = 0;
+}
+
+bool ReportWriter::endPage(const PageEnd& end) {
+    if (layout_.screen) return !(end.escWhileWritingStops && interrupted_) && pause(end.onScreen);
+    if (end.lineEndOnPaper) endLine();
+    formFeed();
+    return !waitsForSheets() || pause(end.nextSheet);
+}
 
 Status ReportWriter::finish() {
     if (finished_) return channel_.status();

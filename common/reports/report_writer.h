@@ -3,10 +3,13 @@
 // over the channel its output was opened on (report_output.h).
 //
 // It knows the device's line end, sends the printer style codes only where
-// the device takes them, counts lines and pages, looks for Esc at every line
-// end, and keeps the first failure of the channel (after which nothing more
-// is written). Where pages end is each report's own business: it asks
-// pageFull() and writes its own break and heading, then calls newPage().
+// the device takes them, makes emphasised text stand out as the device can,
+// follows the column a line has got to, counts lines and pages, ends a page
+// as the device takes it (the screen's pause, a form feed, the wait for the
+// next sheet), looks for Esc at every line end, and keeps the first failure
+// of the channel (after which nothing more is written). Where pages end is
+// each report's own business: it asks pageFull() and writes its own break
+// and heading, then calls newPage().
 //
 //   ReportOutput out = OpenReportOutput(st, {54, 17});
 //   if (!out.ok()) return;
@@ -24,6 +27,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/console/screen.h"
+#include "common/reports/page_pause.h"
 #include "common/reports/report_output.h"
 #include "common/settings/options.h"
 #include "platform/console.h"
@@ -32,6 +37,22 @@
 namespace kw {
 
 struct ProgramState;
+
+// How a report's pages end on each output.
+struct PageEnd {
+    PagePause onScreen;
+    PagePause nextSheet;         // on a printer that pauses after each page
+    bool lineEndOnPaper = false;  // paper and disk take a line end before the form feed
+    bool escWhileWritingStops = false;  // on the screen, Esc pressed while the page was written answers its pause
+};
+
+// How emphasised text (a name that is to stand out) is written.
+enum class Emphasis {
+    Plain,       // as it is
+    Highlight,   // in the screen's highlight colour
+    Bold,        // between the printer's bold-on and bold-off codes
+    Overstrike,  // written, backed over and written again
+};
 
 class ReportWriter {
 public:
@@ -67,6 +88,51 @@ public:
     bool hasStyle(PrintStyle style) const;
     // The colour of what follows on the screen; nothing elsewhere.
     void colour(std::uint8_t attribute);
+
+    // Emphasised text, as the output allows: on an output with printer codes
+    // in bold where the printer has bold, else struck twice where it can
+    // backspace; plain on the others, unless the report gives the screen a
+    // highlight colour.
+    // `after` follows it plainly on paper, and inside the highlight on the
+    // screen (the blank after a highlighted name).
+    void emphasized(std::string_view text, std::string_view after = {});
+    Emphasis emphasis() const { return emphasis_; }
+    // The report's own rule for bold on an output with codes: bold (its
+    // codes, even when empty) when `bold`, else struck twice where the
+    // printer can backspace.
+    void boldWhen(bool bold);
+    // On the screen, emphasised text in `highlight`, then back to `normal`.
+    void highlightOnScreen(std::uint8_t highlight, std::uint8_t normal);
+
+    // The column the line being written has got to: characters since the
+    // line end, less those backed over.
+    int column() const { return column_; }
+    // Ends the line and starts the next at `column` (blanks up to it).
+    void wrapTo(int column);
+    // The print head can go back over the line to print on it: an output
+    // with codes whose printer returns without a line feed or backspaces.
+    bool canGoBack() const;
+    // The printer can backspace over what it printed on this output.
+    bool canBackspace() const { return layout_.sendCodes && canBackspace_; }
+    // The bytes that bring the head back to the start of the line: a
+    // carriage return where the printer returns without a line feed, else
+    // `backspaces` backspaces.
+    std::string backToStart(int backspaces) const;
+    // Back to the start of the line (backToStart).
+    void goBack(int backspaces);
+
+    // The end of a page as the output takes it: on the screen its pause,
+    // elsewhere the form feed and, on a printer that pauses after each page,
+    // the wait for the next sheet. False when the user stopped the report there.
+    bool endPage(const PageEnd& end);
+    // The output is laid out in pages of paper: a page after a page end
+    // starts with the report's top margin and heading, and pages are
+    // numbered (paper and disk). The screen's pages run on after the pause.
+    bool headsPages() const { return !layout_.screen; }
+    // The printer waits for the next sheet after each page (the options say so).
+    bool waitsForSheets() const { return layout_.paper && pauseAfterPage_; }
+    // A pause of the report's own; false when the user stopped it there.
+    bool pause(const PagePause& pause) { return Pause(*screen_, pause); }
 
     // The line counter: lines ended on this page. On the screen it counts
     // rows: a line wider than the screen takes a row for each screenful of
@@ -104,14 +170,22 @@ public:
 private:
     ProgramState* st_ = nullptr;
     Console& console_;
+    Screen ownScreen_;
+    Screen* screen_;  // the program's screen, or ownScreen_ without one
     OutputChannel& channel_;
     ReportLayout layout_;
     // The bytes of each print style (regular, compressed, bold on, bold off).
     std::array<std::string, 4> styleBytes_;
     // Pieces gathered to go out together; kept, so a line costs no new string.
     std::string gathered_;
+    Emphasis emphasis_ = Emphasis::Plain;
+    bool canBackspace_ = false;
+    bool crWithoutLf_ = false;
+    bool pauseAfterPage_ = false;
+    std::uint8_t highlight_ = 0;
+    std::uint8_t normal_ = 0;
     int lines_ = 0;
-    int screenColumn_ = 0;  // on the screen: characters of the line being written
+    int column_ = 0;
     int page_ = 1;
     bool interrupted_ = false;
     bool finished_ = false;
@@ -120,8 +194,8 @@ private:
     void lineEnded();
     // Bytes to the channel, as they are.
     void send(std::string_view bytes);
-    // On the screen, where the line being written has got to.
-    void followScreenColumn(std::string_view bytes);
+    // Where the line being written has got to.
+    void followColumn(std::string_view bytes);
 };
 
 }  // namespace kw

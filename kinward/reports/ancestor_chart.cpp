@@ -15,6 +15,9 @@ namespace kw {
 
 namespace {
 
+// Backspaces enough to bring the head back over a chart line.
+constexpr int kOverprintBackspaces = 200;
+
 using ChartSettings = AncestorChartSettings;
 using NumberingMode = AncestorChartSettings::Numbering;
 
@@ -53,7 +56,7 @@ class ChartPrinter {
 public:
     ChartPrinter(KinwardState& st, ReportWriter& out, const ChartSettings& settings)
         : st_(st), out_(out), settings_(settings), message_(settings.bottom), persons_(st.next.person - 1),
-          overprint_(CanOverprint(st.options, st.output.kind())), return_(OverprintReturn(st.options)) {
+          overprint_(out.canGoBack()), return_(out.backToStart(kOverprintBackspaces)) {
         const char f = settings.format;
         const int generations = f == 'A' || f == 'B' || f == 'G' ? 5 : (f == 'C' || f == 'D' ? 6 : 7);
         ancestors_ = GatherAncestors(st.files, settings.person, generations);
@@ -251,7 +254,7 @@ void ChartPrinter::mergeQueues(std::string& buffer, const SheetWindow& w) {
 // 6 stands in its own column at the right.
 bool ChartPrinter::wideChart() {
     constexpr int kWidth = 162, kSixthColumn = 133, kBarColumn = 132;
-    const bool underline = CanBackspace(st_.options, st_.output.kind());
+    const bool underline = out_.canBackspace();
     // Ends the line at 162 columns; a name on it (start column, length) is
     // underlined by backing over it when the printer can.
     const auto write = [&](std::string buffer, int nameColumn, std::size_t nameLength) {

@@ -101,10 +101,12 @@ public:
     Outline(KinwardState& st, ReportWriter& w, const DescendantSettings& s, int lineLength, Descent& d)
         : st_(st), w_(w), root_(s.person), s_(s), lineLength_(lineLength), r_(d.r), records_(d.records),
           screen_(w.toScreen()),
-          printer_(st.output.kind() == OutputDevice::Kind::Printer),
-          paperCrWithoutLf_(!screen_ && w.layout().sendCodes && st.options.crWithoutLf()),
-          paperBackspace_(!screen_ && w.layout().sendCodes && st.options.canBackspace()),
-          next_(st.files.nextNumbers()) {}
+          next_(st.files.nextNumbers()) {
+        // A person's name stands out: bright on the screen; on paper bold
+        // when the options print bold while compressed, else struck twice.
+        w_.highlightOnScreen(attr(15, st.colours().background), st.colours().dataText());
+        w_.boldWhen(st.options.boldWhileCompressed());
+    }
 
     void run() {
         if (start()) walk();
@@ -114,7 +116,7 @@ public:
         }
         if (!w_.ok()) return;
         if (screen_) {
-            pagePause();
+            static_cast<void>(pagePause());
             return;
         }
         w_.formFeed();
@@ -138,6 +140,11 @@ private:
 
     // The user quit at a page pause, or the output failed.
     bool stopped() const { return stoppedAtPause_ || !w_.status().ok(); }
+    // The user quit at a page pause.
+    void quitAtPause() {
+        stoppedAtPause_ = true;
+        w_.interrupt();
+    }
 
     // Step 2.
     bool start() {
@@ -151,41 +158,37 @@ private:
 
     // Step 5: the end of a page, then the next one's heading.
     void pageBreak() {
-        if (screen_) {
-            if (!pagePause()) return;
-        } else {
-            if (st_.options.generationBar()) {
-                w_.endLine();
-                w_.text(kGenerationBar);
-            }
-            // A plain text file takes the form feed alone after its line end.
-            if (w_.layout().sendCodes) w_.text("\r");
-            w_.formFeed();
-            if (printer_ && st_.options.pauseAfterPage()) {
-                PromptLine prompt(st_.screen, st_.editor, st_.colours().formText());
-                prompt.show("Insert next page and push <enter> ");
-                st_.screen.locate(kRows, 35);
-                st_.screen.readLine();
-            }
+        // Paper pages end with the generation bar.
+        if (st_.options.generationBar() && w_.headsPages()) {
+            w_.endLine();
+            w_.text(kGenerationBar);
+        }
+        // A plain text file takes the form feed alone after its line end.
+        if (w_.layout().sendCodes) w_.text("\r");
+        PagePause nextSheet = InsertNextPage(st_.colours().formText());
+        nextSheet.typedInPromptColour = false;
+        nextSheet.afterwards = PagePause::Afterwards::Leave;
+        if (!w_.endPage({screenPause(), nextSheet})) {
+            quitAtPause();
+            return;
         }
         heading();
     }
 
-    // The screen's pause between pages; false (the report stopped) on Esc.
+    // The screen's pause between pages: Enter goes on to a clear screen.
+    PagePause screenPause() const {
+        PagePause pause = ContinueOrQuit(st_.colours().formText());
+        pause.answer = PagePause::Answer::EnterOrEsc;
+        pause.afterwards = PagePause::Afterwards::ClearScreen;
+        pause.clearTo = st_.colours().dataText();
+        return pause;
+    }
+
+    // The last screen page's pause; Esc there stops the report too.
     bool pagePause() {
-        const std::uint8_t form = st_.colours().formText();
-        st_.screen.at(kRows, 40, "Push Enter to continue or ESC to quit ", form);
-        for (;;) {
-            const Key key = st_.console.readKey();
-            if (key == keys::Esc) {
-                stoppedAtPause_ = true;
-                w_.interrupt();
-                return false;
-            }
-            if (key == keys::Enter) break;
-        }
-        st_.screen.clear(st_.colours().dataText());
-        return true;
+        if (w_.pause(screenPause())) return true;
+        quitAtPause();
+        return false;
     }
 
     void heading() {
@@ -218,7 +221,6 @@ private:
         if (r_.has_value()) x_ = KinLineOf(walk);
 
         int c = 3;
-        column_ = 0;
         level_ = level;
         for (int l = 1; l <= level; ++l) {
             put(screen_ ? "  " : ".  ");
@@ -227,8 +229,7 @@ private:
         put("* ");
         const std::string_view name = PrintedNameView(p);
         c += static_cast<int>(name.size());
-        highlightedName(name);
-        column_ += static_cast<int>(name.size()) + 1;
+        w_.emphasized(name, " ");
         const std::string numbers = numberAndRef(p);
         fit(c, c, Width(numbers), false);
         put(numbers);
@@ -242,25 +243,6 @@ private:
         }
         messageLines(p);
         if (s_.blankLine) w_.endLine();
-    }
-
-    void highlightedName(std::string_view name) {
-        if (screen_) {
-            w_.colour(attr(15, st_.colours().background));
-            w_.text({name, " "});
-            w_.colour(st_.colours().dataText());
-        } else if (!w_.layout().sendCodes) {
-            w_.text({name, " "});
-        } else if (st_.options.boldWhileCompressed()) {
-            w_.style(PrintStyle::BoldOn);
-            w_.text(name);
-            w_.style(PrintStyle::BoldOff);
-            w_.text(" ");
-        } else if (st_.options.canBackspace()) {
-            w_.text({name, std::string(name.size(), '\b'), name, " "});
-        } else {
-            w_.text({name, " "});
-        }
     }
 
     // The code number and the Ref field, as chosen.
@@ -294,21 +276,17 @@ private:
         return text;
     }
 
-    // Text on the person's lines, its columns counted.
-    void put(std::string_view text) {
-        w_.text(text);
-        column_ += static_cast<int>(text.size());
-    }
+    void put(std::string_view text) { w_.text(text); }
 
     // Printed output keeps the maximum line length: a piece of `width`
     // columns that would pass it (or that the counted column s says is due
     // to wrap) goes on a new line, c + 3 columns in where it fits there (see
     // shallower()). s is then that column. The screen keeps its own rules.
     void fit(int& s, int c, int width, bool due) {
-        if (screen_ || width == 0 || (!due && column_ + width <= lineLength_)) return;
+        if (screen_ || width == 0 || (!due && w_.column() + width <= lineLength_)) return;
         const int column = c + 3 + width <= lineLength_ ? c + 3 : shallower(width);
-        if (column >= column_) return;  // a new line would start no further left
-        wrapTo(column);
+        if (column >= w_.column()) return;  // a new line would start no further left
+        w_.wrapTo(column);
         s = column;
     }
 
@@ -347,7 +325,7 @@ private:
                 s = nextMarriageLine(level, slot, printed == 1, c, Width(marriedText), Width(marriedText + nameText));
             ++printed;
             if (screen_ && s > 60) {
-                wrapTo(kScreenWrapColumn);
+                w_.wrapTo(kScreenWrapColumn);
                 c = s = kScreenWrapColumn;
             }
             fit(s, c, Width(marriedText), false);
@@ -355,7 +333,7 @@ private:
             s += static_cast<int>(marriedText.size());
             if (screen_) {
                 if (length + c > 72 || length + s > 72) {
-                    wrapTo(kScreenWrapColumn);
+                    w_.wrapTo(kScreenWrapColumn);
                     c = s = kScreenWrapColumn;
                 }
             } else {
@@ -369,7 +347,7 @@ private:
                 const std::string text = bornAndDied(born, died);
                 const bool due = static_cast<int>(born.size() + died.size()) + 7 + s > lineLength_;
                 if (screen_ && due) {
-                    wrapTo(c + 3);
+                    w_.wrapTo(c + 3);
                     s = c + 3;
                 }
                 fit(s, c, Width(text), due);
@@ -377,12 +355,6 @@ private:
             }
         }
         return printed;
-    }
-
-    void wrapTo(int column) {
-        w_.endLine();
-        column_ = 0;
-        put(std::string(static_cast<std::size_t>(column), ' '));
     }
 
     // Before the second and later marriages: a new line, on the second the
@@ -393,7 +365,6 @@ private:
     // out, where they fit.
     int nextMarriageLine(int level, int slot, bool relationshipLine, int c, int married, int firstWidth) {
         w_.endLine();
-        column_ = 0;
         if (screen_) {
             if (relationshipLine && r_.has_value()) {
                 relationship(level);
@@ -417,11 +388,8 @@ private:
             // over it and the marriage still fits after it.
             const int reserved = relationship(level);
             const bool share = std::max(column, reserved + 2) <= fits;
-            if (share && paperCrWithoutLf_) {
-                w_.text("\r");
-                column = std::max(column, reserved + 2);
-            } else if (share && paperBackspace_) {
-                w_.text(std::string(50, '\b'));
+            if (share && w_.canGoBack()) {
+                w_.goBack(50);
                 column = std::max(column, reserved + 2);
             } else {
                 w_.endLine();
@@ -483,7 +451,7 @@ private:
 
     // Step 3.4: Esc.
     void interrupted() {
-        if (printer_) {
+        if (w_.layout().paper) {
             w_.endLine();
             w_.text("- PRINTOUT INTERRUPTED -");
             w_.endLine();
@@ -508,14 +476,7 @@ private:
     const std::optional<ComparisonPerson>& r_;
     DescentRecords& records_;
     bool screen_;
-    bool printer_;
     bool stoppedAtPause_ = false;
-    // Paper that the print head can go back over: the printer, or a disk
-    // file with its codes. A disk file without codes is plain text, one line
-    // a line.
-    bool paperCrWithoutLf_;
-    bool paperBackspace_;
-    int column_ = 0;  // where the person's line being written has got to
     int level_ = 0;   // the level of the person being written
     NextNumbers next_;  // the files do not grow while the report runs
     KinLine x_;  // the line of the person being printed
@@ -573,7 +534,7 @@ void DescendantReport(KinwardState& st) {
     if (!settings) return;
     ReportOutput out = OpenReportOutput(st, OutlinePages(st));
     if (!out.ok()) return;
-    if (st.output.kind() == OutputDevice::Kind::Printer) SetPaper(st);
+    if (out.paper) SetPaper(st);
     static_cast<void>(PrintOutline(st, out, *settings, d));
 }
 

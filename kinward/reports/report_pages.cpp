@@ -2,6 +2,7 @@
 
 #include "common/names_dates/fixed_text.h"
 #include "common/program/person_selection.h"
+#include "common/reports/page_pause.h"
 #include "kinward/kinward_state.h"
 
 namespace kw {
@@ -12,27 +13,12 @@ Status OutputNotOpened(const ReportOutput& output) {
     return Status::failure(output.channel ? output.channel->error() : "the output was not opened");
 }
 
-bool ScreenPagePause(KinwardState& st) {
-    Page& page = st.console.page();
-    const int row = page.cursorRow;
-    const int col = page.cursorCol;
-    const std::uint8_t form = st.colours().formText();
-    page.put(kRows, 40, "Push Enter to continue or ESC to quit ", form);
-    const Key key = st.console.readKey();
-    if (key == keys::Esc) return false;
-    page.fillRow(kRows, 39, 40, ' ', form);
-    page.cursorRow = row;
-    page.cursorCol = col;
-    return true;
-}
+bool ScreenPagePause(KinwardState& st) { return Pause(st.screen, ContinueOrQuit(st.colours().formText())); }
 
 void WaitForNextSheet(KinwardState& st) {
-    Screen& s = st.screen;
-    const std::uint8_t form = st.colours().formText();
-    s.blankRow(kRows, form);
-    s.at(kRows, 1, "Insert next page and push <enter> ", form);
-    WaitForEnter(st.console);
-    s.blankRow(kRows, form);
+    PagePause pause = InsertNextPage(st.colours().formText());
+    pause.answer = PagePause::Answer::Enter;
+    static_cast<void>(Pause(st.screen, pause));
 }
 
 void WaitForEnter(Console& console) {

@@ -5,36 +5,18 @@
 
 namespace kw {
 
-namespace {
-constexpr int kOverprintBackspaces = 200;
-}  // namespace
-
 bool CanOverprint(const Options& options, DeviceKind device) {
     return device != DeviceKind::DiskWithoutCodes && (options.crWithoutLf() || options.canBackspace());
 }
 
-bool CanBackspace(const Options& options, DeviceKind device) {
-    return device != DeviceKind::DiskWithoutCodes && options.canBackspace();
-}
-
-std::string OverprintReturn(const Options& options) {
-    return options.crWithoutLf() ? std::string("\r") : std::string(kOverprintBackspaces, '\b');
-}
-
 bool PauseForNextPage(KinwardState& st) {
-    Page& page = st.console.page();
-    const int row = page.cursorRow, col = page.cursorCol;
-    st.console.pollKey();
-    st.screen.at(23, 22, "Insert next page and push Enter (or Esc to quit)", st.colours().formText());
-    const Key k = st.console.readKey();
-    page.fillRow(23, 22, 50, ' ', st.colours().formText());
-    page.cursorRow = row;
-    page.cursorCol = col;
-    return k != keys::Esc;
+    PagePause pause = InsertNextPageOrQuit(st.colours().formText());
+    pause.dropTypedKey = true;
+    return Pause(st.screen, pause);
 }
 
-void WriteInterruption(KinwardState& st, ReportWriter& out) {
-    if (st.output.kind() != DeviceKind::Printer) return;
+void WriteInterruption(KinwardState&, ReportWriter& out) {
+    if (!out.layout().paper) return;
     out.endLine();
     out.line(" - Printout interrupted -");
     out.formFeed();

@@ -9,16 +9,11 @@
 
 namespace kw {
 
-// The bytes that bring the print head back to the start of the line: a
-// carriage return when the printer can return without a line feed, else
-// 200 backspaces.
-std::string OverprintReturn(const Options& options);
-// The output can be printed over a line printed on it: the printer, or a
-// disk file with its codes, when the printer can go back. A disk file
-// without codes is plain text, one line a line.
+// The output chosen can be printed over a line printed on it, asked before
+// it is opened (the writer knows it after): the printer, or a disk file with
+// its codes, when the printer can go back. A disk file without codes is
+// plain text, one line a line.
 bool CanOverprint(const Options& options, DeviceKind device);
-// The printer can backspace over what it printed on such an output.
-bool CanBackspace(const Options& options, DeviceKind device);
 
 // "Insert next page and push Enter (or Esc to quit)": waits for a key;
 // false when it was Esc.

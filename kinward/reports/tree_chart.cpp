@@ -341,8 +341,9 @@ public:
                 if (!pause && ++printed_ >= settings_.pageLength) feed();
             }
             if (pause) {
-                feed();
-                if (st_.output.kind() == OutputDevice::Kind::Printer && !loadNextPage()) return false;
+                printed_ = 0;
+                // The strips are never on the screen: it has its own window.
+                if (!w_.endPage({{}, loadNextPage()})) return false;
             }
         }
         return w_.ok();
@@ -357,11 +358,12 @@ private:
         w_.formFeed();
         printed_ = 0;
     }
-    bool loadNextPage() {
-        PromptLine(st_.screen, st_.editor, st_.colours().formText()).show("Load next page and push <enter> ");
-        st_.screen.locate(kRows, 33);
-        st_.screen.readLine();
-        return true;
+    PagePause loadNextPage() const {
+        PagePause pause = InsertNextPage(st_.colours().formText());
+        pause.text = "Load next page and push <enter> ";
+        pause.typedInPromptColour = false;
+        pause.afterwards = PagePause::Afterwards::Leave;
+        return pause;
     }
 
     KinwardState& st_;
@@ -501,7 +503,7 @@ std::string LoadSidewaysPatterns(KinwardState& st) {
 }
 
 void Interrupted(KinwardState& st, ReportWriter* w) {
-    if (w && st.output.kind() == OutputDevice::Kind::Printer) {
+    if (w && w->layout().paper) {
         w->text("- PRINTOUT INTERRUPTED -");
         w->endLine();
         w->formFeed();

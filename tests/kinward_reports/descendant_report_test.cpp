@@ -481,3 +481,54 @@ TEST(DescendantReport, ARunFromSettingsRefusesWithTheReason) {
 }
 
 }  // namespace
+
+// What the printer can do decides how a name stands out and whether the
+// second marriage shares the relationship's line: bold codes (when the
+// options print bold while compressed), a name struck twice where it
+// backspaces, the head taken back by a return without a line feed or by
+// backspaces, or else a line of its own.
+TEST(DescendantReport, ThePrintersAbilitiesChooseBoldOverstrikeAndASharedLine) {
+    struct Case {
+        bool bold, backspace, crWithoutLf;
+        std::string name;       // Adam as he is written
+        std::string goingBack;  // after his relationship, before his second marriage
+    };
+    const std::string adam = "Adam Root";
+    const std::string struck = adam + std::string(adam.size(), '\b') + adam;
+    const Case cases[] = {
+        {true, true, true, "\x1b" "E" + adam + "\x1b" "F ", "\r"},
+        {false, true, false, struck + " ", std::string(50, '\b')},
+        {false, true, true, struck + " ", "\r"},
+        {false, false, true, adam + " ", "\r"},
+        {false, false, false, adam + " ", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        DescendantRig rig([&](kw::Options& o) {
+            o.setNumber(kw::Setting::BoldWhileCompressed, c.bold ? 1 : 0);
+            o.setNumber(kw::Setting::CanBackspace, c.backspace ? 1 : 0);
+            o.setNumber(kw::Setting::CrWithoutLf, c.crWithoutLf ? 1 : 0);
+            const int on[] = {27, 'E'}, off[] = {27, 'F'};
+            for (int i = 0; i < 7; ++i) {
+                o.setNumber(static_cast<int>(kw::Setting::BoldOn1) + i, i < 2 ? on[i] : 256);
+                o.setNumber(static_cast<int>(kw::Setting::BoldOff1) + i, i < 2 ? off[i] : 256);
+            }
+        });
+        const auto f = rig.family();
+        rig.device(OutputDevice::Kind::DiskWithCodes);
+        rig.diskFile();
+        ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .relationshipsTo = f.kit}));
+        const std::string out = rig.disk();
+        const std::string what = std::to_string(c.bold) + std::to_string(c.backspace) + std::to_string(c.crWithoutLf);
+        EXPECT_NE(out.find("* " + c.name), std::string::npos) << what;
+        // Adam's relationship, then the way back to the start of the line
+        // (or a new line), blanks, and his second marriage, Zoe's.
+        const std::size_t zoe = out.find("Zoe Second");
+        ASSERT_NE(zoe, std::string::npos) << what;
+        const std::string before = kw::RightTrimmed(out.substr(0, zoe));
+        ASSERT_TRUE(before.ends_with(c.goingBack)) << what;
+        const std::string relationship = kw::RightTrimmed(before.substr(0, before.size() - c.goingBack.size()));
+        EXPECT_TRUE(relationship.ends_with("GRANDFATHER)")) << what << ": " << relationship.substr(relationship.size() - 30);
+        const bool backspaced = c.name.find('\b') != std::string::npos || c.goingBack.find('\b') != std::string::npos;
+        EXPECT_EQ(out.find('\b') != std::string::npos, backspaced) << what;
+    }
+}

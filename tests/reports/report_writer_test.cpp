@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "common/names_dates/fixed_text.h"
 #include "common/program/program_state.h"
 #include "common/reports/report_writer.h"
 #include "platform/headless_console.h"
@@ -199,4 +202,278 @@ TEST(ReportWriter, OnTheScreenLinesAreRowsAndColoursShow) {
     EXPECT_EQ(console.page().at(1, 1).attr, attr(15, 0));
     EXPECT_EQ(console.page().at(1, 6).attr, kGreyOnBlack);
     EXPECT_EQ(w.lines(), 2);
+}
+
+namespace {
+
+// Printer options: bold codes (ESC E / ESC F) or none, and what the printer
+// can do to go back over a line.
+Options PrinterOptions(bool bold, bool backspace, bool crWithoutLf = false, bool pauseAfterPage = false) {
+    Options o;
+    const int on[] = {27, 'E'}, off[] = {27, 'F'};
+    for (int i = 0; i < 7; ++i) {
+        o.setNumber(static_cast<int>(Setting::BoldOn1) + i, !bold ? 0 : i < 2 ? on[i] : 256);
+        o.setNumber(static_cast<int>(Setting::BoldOff1) + i, !bold ? 0 : i < 2 ? off[i] : 256);
+    }
+    o.setNumber(Setting::CanBackspace, backspace ? 1 : 0);
+    o.setNumber(Setting::CrWithoutLf, crWithoutLf ? 1 : 0);
+    o.setNumber(Setting::PauseAfterPage, pauseAfterPage ? 1 : 0);
+    return o;
+}
+
+// A keyboard that notes the screen's bottom rows whenever a key is read.
+class RowsAtKey : public HeadlessConsole {
+public:
+    using HeadlessConsole::HeadlessConsole;
+    std::vector<std::string> seen;  // rows 23 and 25 without trailing blanks, "|" between
+    Key readKey() override {
+        seen.push_back(RightTrimmed(page().rowText(23)) + "|" + RightTrimmed(page().rowText(25)));
+        return HeadlessConsole::readKey();
+    }
+};
+
+const OutputDevice& Device(DeviceKind kind) {
+    static const OutputDevice printer(kKinwardDevices, DeviceKind::Printer);
+    static const OutputDevice screen(kKinwardDevices, DeviceKind::Display);
+    static const OutputDevice withCodes(kKinwardDevices, DeviceKind::DiskWithCodes);
+    static const OutputDevice plain(kKinwardDevices, DeviceKind::DiskWithoutCodes);
+    static const OutputDevice tabs(kKwreportDevices, DeviceKind::DiskWithTabs);
+    switch (kind) {
+        case DeviceKind::Printer: return printer;
+        case DeviceKind::Display: return screen;
+        case DeviceKind::DiskWithCodes: return withCodes;
+        case DeviceKind::DiskWithoutCodes: return plain;
+        case DeviceKind::DiskWithTabs: return tabs;
+    }
+    return plain;
+}
+
+}  // namespace
+
+TEST(ReportWriter, EmphasisFollowsTheDeviceAndThePrinterOptions) {
+    using K = DeviceKind;
+    struct Case {
+        K device;
+        bool bold, backspace;
+        std::optional<bool> boldWhen;  // the report's own bold rule, when it has one
+        Emphasis emphasis;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {K::Printer, true, true, {}, Emphasis::Bold, "a \x1b" "EAl\x1b" "F! b\r\n"},
+        {K::Printer, false, true, {}, Emphasis::Overstrike, "a Al\b\bAl! b\r\n"},
+        {K::Printer, false, false, {}, Emphasis::Plain, "a Al! b\r\n"},
+        {K::DiskWithCodes, true, false, {}, Emphasis::Bold, "a \x1b" "EAl\x1b" "F! b\r\n"},
+        {K::DiskWithCodes, false, true, {}, Emphasis::Overstrike, "a Al\b\bAl! b\r\n"},
+        {K::DiskWithoutCodes, true, true, {}, Emphasis::Plain, "a Al! b\r\n"},
+        {K::DiskWithTabs, true, true, {}, Emphasis::Plain, "a Al! b\r\n"},
+        {K::Display, true, true, {}, Emphasis::Plain, "a Al! b\r"},
+        // The report's rule: bold where it says, even with no bold codes;
+        // otherwise struck twice where the printer backspaces.
+        {K::Printer, false, true, true, Emphasis::Bold, "a Al! b\r\n"},
+        {K::Printer, true, true, false, Emphasis::Overstrike, "a Al\b\bAl! b\r\n"},
+        {K::Printer, true, false, false, Emphasis::Plain, "a Al! b\r\n"},
+        {K::DiskWithoutCodes, true, true, true, Emphasis::Plain, "a Al! b\r\n"},
+    };
+    for (const Case& c : cases) {
+        CaptureChannel channel;
+        HeadlessConsole console;
+        ReportWriter w(console, PrinterOptions(c.bold, c.backspace), channel, LayoutFor(Device(c.device), {60, 20}, "\r\n"));
+        if (c.boldWhen) w.boldWhen(*c.boldWhen);
+        w.text("a ");
+        w.emphasized("Al", "!");  // "!" follows plainly
+        EXPECT_EQ(w.column(), 5);
+        w.line(" b");
+        ASSERT_TRUE(w.finish());
+        EXPECT_EQ(w.emphasis(), c.emphasis) << static_cast<int>(c.device);
+        EXPECT_EQ(channel.bytes, c.bytes) << static_cast<int>(c.device) << c.bold << c.backspace;
+    }
+}
+
+TEST(ReportWriter, AHighlightShowsOnlyOnTheScreen) {
+    kwtest::TempDir dir;
+    HeadlessConsole console;
+    HeadlessHost host;
+    ProgramState st(console, host, dir.str());
+    st.output.select(DeviceKind::Display);
+    ReportOutput out = OpenReportOutput(st, {54, 17});
+    ASSERT_TRUE(out.ok());
+    {
+        ReportWriter w(st, out);
+        w.highlightOnScreen(attr(15, 0), kGreyOnBlack);
+        EXPECT_EQ(w.emphasis(), Emphasis::Highlight);
+        w.text("x ");
+        w.emphasized("Name", " ");
+        w.line("rest");
+        ASSERT_TRUE(w.finish());
+    }
+    EXPECT_EQ(console.page().rowText(1), "x Name rest");
+    EXPECT_EQ(console.page().at(1, 1).attr, kGreyOnBlack);
+    EXPECT_EQ(console.page().at(1, 3).attr, attr(15, 0));
+    EXPECT_EQ(console.page().at(1, 7).attr, attr(15, 0));  // the blank after the name is highlighted too
+    EXPECT_EQ(console.page().at(1, 8).attr, kGreyOnBlack);
+
+    CaptureChannel channel;
+    ReportWriter paper(console, PrinterOptions(false, false), channel, LayoutFor(Device(DeviceKind::Printer), {60, 20}, "\r\n"));
+    paper.highlightOnScreen(attr(15, 0), kGreyOnBlack);
+    EXPECT_EQ(paper.emphasis(), Emphasis::Plain);
+}
+
+// Codes take no column, a backspace takes one back, a carriage return or a
+// line end starts again; a wrap ends the line and blanks up to the column.
+TEST(ReportWriter, TheColumnIsFollowedAndAWrapStartsTheNextLineThere) {
+    CaptureChannel channel;
+    HeadlessConsole console;
+    ReportWriter w(console, PrinterOptions(true, true), channel, LayoutFor(Device(DeviceKind::Printer), {60, 20}, "\r\n"));
+    w.style(PrintStyle::BoldOn);
+    EXPECT_EQ(w.column(), 0);
+    w.text("abcd");
+    EXPECT_EQ(w.column(), 4);
+    w.text("\b\b");
+    EXPECT_EQ(w.column(), 2);
+    w.text("\b\b\b");
+    EXPECT_EQ(w.column(), 0);
+    w.text({"xy", "\r", "z"});
+    EXPECT_EQ(w.column(), 1);
+    w.wrapTo(3);
+    EXPECT_EQ(w.column(), 3);
+    EXPECT_EQ(w.lines(), 1);
+    w.text("q");
+    EXPECT_EQ(w.column(), 4);
+    w.endLine();
+    EXPECT_EQ(w.column(), 0);
+    ASSERT_TRUE(w.finish());
+    EXPECT_EQ(channel.bytes, "\x1b" "Eabcd\b\b\b\b\bxy\rz\r\n   q\r\n");
+}
+
+TEST(ReportWriter, GoingBackOverALineIsACarriageReturnOrBackspacesOnPaperOnly) {
+    using K = DeviceKind;
+    struct Case {
+        K device;
+        bool backspace, crWithoutLf;
+        bool canGoBack;
+        std::string bytes;  // of text("abcdef"), goBack(4), text("d")
+    };
+    const Case cases[] = {
+        {K::Printer, false, true, true, "abcdef\rd"},
+        {K::Printer, true, true, true, "abcdef\rd"},
+        {K::Printer, true, false, true, "abcdef\b\b\b\bd"},
+        {K::Printer, false, false, false, ""},
+        {K::DiskWithCodes, true, false, true, "abcdef\b\b\b\bd"},
+        {K::DiskWithoutCodes, true, true, false, ""},
+        {K::Display, true, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        CaptureChannel channel;
+        HeadlessConsole console;
+        ReportWriter w(console, PrinterOptions(false, c.backspace, c.crWithoutLf), channel,
+                       LayoutFor(Device(c.device), {60, 20}, "\r\n"));
+        EXPECT_EQ(w.canGoBack(), c.canGoBack) << static_cast<int>(c.device);
+        EXPECT_EQ(w.canBackspace(), c.canGoBack && c.backspace) << static_cast<int>(c.device);
+        if (!w.canGoBack()) continue;
+        EXPECT_EQ(w.backToStart(2), c.crWithoutLf ? "\r" : "\b\b");
+        w.text("abcdef");
+        w.goBack(4);
+        EXPECT_EQ(w.column(), 0);  // the report's backspaces are taken to reach the start
+        w.text("d");
+        ASSERT_TRUE(w.finish());
+        EXPECT_EQ(channel.bytes, c.bytes);
+    }
+}
+
+// The end of a page: the screen pauses (Esc stops the report there), paper
+// takes a form feed, and a printer that pauses after each page waits for
+// the next sheet.
+TEST(ReportWriter, APageEndsAsTheDeviceTakesIt) {
+    using K = DeviceKind;
+    struct Case {
+        K device;
+        bool pauseAfterPage;
+        bool lineEnd;      // a line end before the form feed on paper
+        Key key;           // the key given to whatever waits, if anything does
+        bool goesOn;
+        std::string bytes;
+        std::string rows;  // rows 23 and 25 while the key is read ("" if nothing waits)
+    };
+    const std::string quit = "|" + std::string(39, ' ') + "Push Enter to continue or ESC to quit";
+    const Case cases[] = {
+        {K::Display, false, true, keys::Enter, true, "", quit},
+        {K::Display, false, true, keys::Esc, false, "", quit},
+        {K::Printer, false, false, keys::Enter, true, "\f", ""},
+        {K::Printer, true, true, keys::Enter, true, "\r\n\f", "|Insert next page and push <enter>"},
+        {K::DiskWithCodes, true, true, keys::Enter, true, "\r\n\f", ""},
+        {K::DiskWithoutCodes, true, false, keys::Enter, true, "\f", ""},
+    };
+    for (const Case& c : cases) {
+        CaptureChannel channel;
+        RowsAtKey console(KeyScript().press(c.key));
+        ReportWriter w(console, PrinterOptions(false, false, false, c.pauseAfterPage), channel,
+                       LayoutFor(Device(c.device), {60, 20}, "\r\n"));
+        EXPECT_EQ(w.endPage({ContinueOrQuit(kGreyOnBlack), InsertNextPage(kGreyOnBlack), c.lineEnd}), c.goesOn)
+            << static_cast<int>(c.device);
+        EXPECT_EQ(channel.bytes, c.bytes);
+        EXPECT_EQ(console.seen, c.rows.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.rows})
+            << static_cast<int>(c.device);
+        // Answered, the prompt is gone; Esc leaves the screen's prompt standing.
+        EXPECT_EQ(RightTrimmed(console.page().rowText(25)), c.goesOn ? "" : c.rows.substr(1));
+        ASSERT_TRUE(w.finish());
+    }
+}
+
+// The pauses the reports make: what answers each, and what is left of it.
+TEST(PagePause, EachPromptIsAnsweredAndTakenAwayAsItsReportNeeds) {
+    struct Case {
+        const char* what;
+        PagePause pause;
+        KeyScript keys;
+        bool goesOn;
+        std::size_t keysLeft;
+        std::string row25After;
+        std::string seen;  // rows 23 and 25 at the first key
+    };
+    PagePause enterOrEsc = ContinueOrQuit(kGreyOnBlack);
+    enterOrEsc.answer = PagePause::Answer::EnterOrEsc;
+    PagePause enterOnly = InsertNextPage(kGreyOnBlack);
+    enterOnly.answer = PagePause::Answer::Enter;
+    PagePause restore = ContinueOrQuit(kGreyOnBlack);
+    restore.afterwards = PagePause::Afterwards::RestorePage;
+    PagePause clear = ContinueOrQuit(kGreyOnBlack);
+    clear.answer = PagePause::Answer::EnterOrEsc;
+    clear.afterwards = PagePause::Afterwards::ClearScreen;
+    PagePause dropTyped = InsertNextPageOrQuit(kGreyOnBlack);
+    dropTyped.dropTypedKey = true;
+    const std::string withQuit = "last line" + std::string(30, ' ') + "Push Enter to continue or ESC to quit";
+    const std::string row23 = std::string(21, ' ') + "Insert next page and push Enter (or Esc to quit)";
+    const Case cases[] = {
+        {"any key goes on", ContinueOrQuit(kGreyOnBlack), KeyScript().type("x"), true, 0, "last line", "|" + withQuit},
+        {"keys until Enter or Esc", enterOrEsc, KeyScript().type("xy").press(keys::Esc).type("z"), false, 1, withQuit,
+         "|" + withQuit},
+        {"keys until Enter, Esc among them", enterOnly, KeyScript().press(keys::Esc).press(keys::Enter), true, 0, "",
+         "|Insert next page and push <enter>"},
+        {"a typed line", InsertNextPage(kGreyOnBlack), KeyScript().line("ab"), true, 0, "",
+         "|Insert next page and push <enter>"},
+        {"the screen cleared for the next page", clear, KeyScript().type("x").press(keys::Enter), true, 0, "",
+         "|" + withQuit},
+        {"the page put back", restore, KeyScript().press(keys::Enter), true, 0, "last line", "|" + withQuit},
+        {"row 23, Esc blanks it too", InsertNextPageOrQuit(kGreyOnBlack), KeyScript().press(keys::Esc), false, 0,
+         "last line", row23 + "|last line"},
+        {"a key typed ahead is dropped", dropTyped, KeyScript().interrupt(keys::Esc).press(keys::Enter), true, 0,
+         "last line", row23 + "|last line"},
+    };
+    for (const Case& c : cases) {
+        RowsAtKey console(c.keys);
+        Screen screen(console);
+        screen.at(kRows, 1, "last line", kGreyOnBlack);
+        screen.locate(kRows, 10);
+        EXPECT_EQ(Pause(screen, c.pause), c.goesOn) << c.what;
+        EXPECT_EQ(console.keysLeft(), c.keysLeft) << c.what;
+        EXPECT_EQ(RightTrimmed(console.page().rowText(kRows)), c.row25After) << c.what;
+        ASSERT_FALSE(console.seen.empty()) << c.what;
+        EXPECT_EQ(console.seen.front(), c.seen) << c.what;
+        if (c.goesOn && c.pause.afterwards != PagePause::Afterwards::BlankRow &&
+            c.pause.afterwards != PagePause::Afterwards::ClearScreen) {
+            EXPECT_EQ(console.page().cursorRow, kRows) << c.what;
+            EXPECT_EQ(console.page().cursorCol, 10) << c.what;
+        }
+    }
 }
