@@ -51,7 +51,10 @@ void BookPages::endPage(bool withTop) {
                   kCarriageReturn);
     }
     ++page_;
-    if (!out_.endPage({ContinueOrQuit(st_.colours().dataText()), InsertNextPage(kGreyOnBlack), true, true})) {
+    if (!out_.endPage({.onScreen = ContinueOrQuit(st_.colours().dataText()),
+                       .nextSheet = InsertNextPage(kGreyOnBlack),
+                       .lineEndOnPaper = true,
+                       .escWhileWritingStops = true})) {
         stopped_ = true;
         return;
     }

@@ -148,6 +148,7 @@ void ReportWriter::goBack(int backspaces) {
 bool ReportWriter::endPage(const PageEnd& end) {
     if (layout_.screen) return !(end.escWhileWritingStops && interrupted_) && pause(end.onScreen);
     if (end.lineEndOnPaper) endLine();
+    if (end.returnWithCodes && layout_.sendCodes) text("\r");
     formFeed();
     return !waitsForSheets() || pause(end.nextSheet);
 }

@@ -43,6 +43,7 @@ struct PageEnd {
     PagePause onScreen;
     PagePause nextSheet;         // on a printer that pauses after each page
     bool lineEndOnPaper = false;  // paper and disk take a line end before the form feed
+    bool returnWithCodes = false;  // an output with codes takes a carriage return before the form feed
     bool escWhileWritingStops = false;  // on the screen, Esc pressed while the page was written answers its pause
 };
 

@@ -128,8 +128,10 @@ ReportGo PrintList(KinwardState& st, ReportWriter& out, const AhnentafelSettings
         if (custom.printLine(st, out, person) == ReportGo::Stop) return ReportGo::Stop;
     }
     if (out.toScreen()) {
-        st.screen.at(kRows, 65, "Push Enter ", st.colours().formText());
-        WaitForEnter(st.console);
+        PagePause pause = PushEnter(st.colours().formText());
+        pause.answer = PagePause::Answer::Enter;
+        pause.afterwards = PagePause::Afterwards::Leave;
+        static_cast<void>(out.pause(pause));
     } else {
         out.formFeed();
     }

@@ -542,7 +542,7 @@ constexpr PageLengths kChartPages{60, 21};
 
 Status PrintChart(KinwardState& st, ReportOutput& output, const AncestorChartSettings& settings) {
     ReportWriter out(st, output);
-    if (!ChartPrinter(st, out, settings).print()) WriteInterruption(st, out);
+    if (!ChartPrinter(st, out, settings).print()) WriteInterruption(out);
     return out.finish();  // a failure is told on the prompt line
 }
 

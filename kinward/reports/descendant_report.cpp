@@ -163,12 +163,11 @@ private:
             w_.endLine();
             w_.text(kGenerationBar);
         }
-        // A plain text file takes the form feed alone after its line end.
-        if (w_.layout().sendCodes) w_.text("\r");
         PagePause nextSheet = InsertNextPage(st_.colours().formText());
         nextSheet.typedInPromptColour = false;
         nextSheet.afterwards = PagePause::Afterwards::Leave;
-        if (!w_.endPage({screenPause(), nextSheet})) {
+        // A plain text file takes the form feed alone after its line end.
+        if (!w_.endPage({.onScreen = screenPause(), .nextSheet = nextSheet, .returnWithCodes = true})) {
             quitAtPause();
             return;
         }

@@ -81,7 +81,7 @@ public:
         : st_(st), p_(settings.parameters), out_(out), message_(settings.message),
           linesPerPage_(settings.linesPerPage), page_(settings.firstPage), separations_(SeparationLines(el(kSeparation))),
           numberSign_(1, static_cast<char>(st.options.numberSign())) {
-        plain_ = st.output.kind() == DeviceKind::DiskWithoutCodes;
+        plain_ = out.headsPages() && !out.layout().sendCodes;
         const bool screen = out.toScreen();
         margin_ = std::string(static_cast<std::size_t>(std::max(0, LenientNumber(std::string(1, el(kLeftMargin))))), ' ');
         topMargin_ = std::max(0, LenientNumber(std::string(1, el(kTopMargin))));
@@ -132,9 +132,12 @@ private:
     // Text of the sheet, after the margin a line end left due.
     void put(std::string_view bytes) { put({bytes}); }
     void put(std::initializer_list<std::string_view> pieces) {
+        marginFirst();
+        out_.text(pieces);
+    }
+    void marginFirst() {
         if (marginDue_) out_.text(margin_);
         marginDue_ = false;
-        out_.text(pieces);
     }
     // Lines that write their own margin: on paper the head first goes back
     // over the one the last line end wrote. restoreMargin() after them
@@ -154,8 +157,8 @@ private:
         out_.text(margin_);
     }
     void separation(Separation where);
-    // The screen's page prompt; Esc there ends the report.
-    void screenPause();
+    // The screen's pause between pages: the screen is as it was after it.
+    PagePause screenPause() const;
     // The four lines of the personal message at a page end, when wanted.
     void personalMessage();
     void pageEnd();
@@ -231,12 +234,10 @@ void SheetPrinter::separation(Separation where) {
     lineEnd();
 }
 
-void SheetPrinter::screenPause() {
-    const Page shown = st_.console.page();
-    st_.screen.at(kRows, 40, "Push Enter to continue or ESC to quit ", st_.colours().formText());
-    const Key k = st_.console.readKey();
-    st_.console.page() = shown;
-    if (k == keys::Esc) out_.interrupt();
+PagePause SheetPrinter::screenPause() const {
+    PagePause pause = ContinueOrQuit(st_.colours().formText());
+    pause.afterwards = PagePause::Afterwards::RestorePage;
+    return pause;
 }
 
 void SheetPrinter::personalMessage() {
@@ -254,15 +255,9 @@ void SheetPrinter::pageEnd() {
     lines_ = 0;
     ++page_;
     topMarginDue_ = true;
-    if (out_.toScreen()) {
-        screenPause();
-        return;
-    }
-    lineEnd();
-    out_.formFeed();
-    if (st_.output.kind() == DeviceKind::Printer && st_.options.pauseAfterPage() &&
-        !PauseForNextPage(st_))
-        out_.interrupt();
+    // Paper takes a line end (and the margin) before its form feed.
+    if (out_.headsPages()) lineEnd();
+    if (!out_.endPage({screenPause(), NextSheetOrQuit(st_)})) out_.interrupt();
 }
 
 void SheetPrinter::continuationHeading() {
@@ -294,17 +289,8 @@ void SheetPrinter::heading() {
 }
 
 void SheetPrinter::printName(const PersonRecord& person) {
-    const std::string_view name = RightTrimmedView(person.name);
-    const bool codes = out_.layout().sendCodes;
-    if (out_.hasStyle(PrintStyle::BoldOn)) {
-        out_.style(PrintStyle::BoldOn);
-        put(name);
-        out_.style(PrintStyle::BoldOff);
-    } else if (codes && st_.options.canBackspace()) {
-        put({name, std::string(name.size(), '\b'), name});
-    } else {
-        put(name);
-    }
+    marginFirst();
+    out_.emphasized(RightTrimmedView(person.name));
 }
 
 void SheetPrinter::optionalEvent(const EventText& e, std::string_view prefix) {
@@ -506,7 +492,7 @@ void SheetPrinter::familySheet(const PersonRecord& person) {
     const int first = person.spouses[0].value();
     if (first == 0 && el(kNoSpouseSheets) != 'Y') {
         // Esc that cuts the message short stops the report, as between persons.
-        if (st_.output.kind() == DeviceKind::Printer &&
+        if (out_.layout().paper &&
             st_.screen.timedMessage(21, 1, " No spouse or kids              ", st_.colours().formText(), 3000, false) ==
                 keys::Esc)
             out_.interrupt();
@@ -564,13 +550,14 @@ void SheetPrinter::familySheet(const PersonRecord& person) {
     if (stopped()) return;
     if (el(kFormFeeds) != 'N' || lines_ > linesPerPage_ - 11) {
         pageEnd();
-        if (out_.toScreen() || st_.output.kind() == DeviceKind::DiskWithoutCodes) lineEnd();
+        // The screen and a file without codes end the sheet with a line end of their own.
+        if (!out_.layout().sendCodes) lineEnd();
         return;
     }
     for (int i = 0; i < 3; ++i) lineEnd();
     lines_ += 3;
     if (out_.toScreen()) {
-        screenPause();
+        if (!out_.pause(screenPause())) out_.interrupt();
         lines_ = 0;
     }
 }
@@ -578,9 +565,9 @@ void SheetPrinter::familySheet(const PersonRecord& person) {
 void SheetPrinter::endOfBlock() {
     if (el(kFormFeeds) != 'N' || lines_ <= 0) return;
     if (out_.toScreen()) {
-        st_.screen.at(kRows, 65, "Push Enter ", st_.colours().formText());
-        st_.console.readKey();
-        st_.screen.clear();
+        PagePause pause = PushEnter(st_.colours().formText());
+        pause.afterwards = PagePause::Afterwards::ClearScreen;
+        static_cast<void>(out_.pause(pause));
         return;
     }
     personalMessage();
@@ -868,7 +855,7 @@ Status RunGroupSheets(KinwardState& st, const GroupSheetSettings& settings, cons
     SheetPrinter sheets(st, out, settings);
     // The report ends as the user's empty answer ends it.
     if (GroupSheetRun(st, out, sheets, settings).print() == GroupSheetRun::Next::Ask) sheets.endOfBlock();
-    if (out.interrupted()) WriteInterruption(st, out);
+    if (out.interrupted()) WriteInterruption(out);
     return out.finish();  // a failure is told on the prompt line
 }
 
@@ -881,7 +868,7 @@ void GroupSheets(KinwardState& st) {
     const RecordsKept kept(st.files);
     SheetPrinter sheets(st, out, settings);
     GroupSheetRun(st, out, sheets, settings).run();
-    if (out.interrupted()) WriteInterruption(st, out);
+    if (out.interrupted()) WriteInterruption(out);
     static_cast<void>(out.finish());  // a failure is told on the prompt line
 }
 

@@ -128,7 +128,7 @@ bool askDateOnPages(KinwardState& st, const ReportWriter& out) {
 // Esc at a list: the printer is told in the output, the screen is told on it.
 void interrupted(KinwardState& st, ReportWriter& out) {
     out.interrupt();
-    if (st.output.kind() == OutputDevice::Kind::Printer) {
+    if (out.layout().paper) {
         out.endLine();
         out.line("- PRINTOUT INTERRUPTED -");
         out.formFeed();
@@ -142,14 +142,19 @@ void interrupted(KinwardState& st, ReportWriter& out) {
 
 bool escPressed(KinwardState& st, const ReportWriter& out) { return out.interrupted() || EscWaiting(st.console); }
 
-// A page ends with a carriage return and a form feed on paper; a plain text
-// file takes the form feed alone after its last line end.
-std::string_view ReturnAndFormFeed(const ReportWriter& out) { return out.layout().sendCodes ? "\r\f" : "\f"; }
+// A page of a list ends with a carriage return and a form feed on paper (or
+// the form feed alone, as the list says); a plain text file takes the form
+// feed alone after its last line end.
+PageEnd listPageEnd(KinwardState& st, bool returnFirst) {
+    PageEnd end = ListPageEnd(st);
+    end.returnWithCodes = returnFirst;
+    return end;
+}
 
 // The end of a list: one more page pause on the screen, the paper out of the printer.
 void endList(KinwardState& st, ReportWriter& out) {
     if (out.toScreen()) {
-        static_cast<void>(ScreenPagePause(st));
+        static_cast<void>(out.pause(ListPageEnd(st).onScreen));
         return;
     }
     if (out.layout().sendCodes) out.text("\r");
@@ -158,15 +163,11 @@ void endList(KinwardState& st, ReportWriter& out) {
 
 // The page is full: the pause on the screen, a new sheet on paper. False
 // when the user quit at the pause.
-bool breakPage(KinwardState& st, ReportWriter& out, std::string_view paperBreak) {
+bool breakPage(KinwardState& st, ReportWriter& out, bool returnFirst) {
     out.newPage();
-    if (out.toScreen()) {
-        if (!ScreenPagePause(st)) return false;
-        out.endLine();
-        return true;
-    }
-    out.text(paperBreak);
-    if (st.options.pauseAfterPage() && st.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st);
+    if (!out.endPage(listPageEnd(st, returnFirst))) return false;
+    // The screen's next page starts after a line end.
+    if (!out.headsPages()) out.endLine();
     return true;
 }
 
@@ -178,7 +179,7 @@ void listHeading(KinwardState& st, ReportWriter& out, std::string_view columns, 
     out.endLine();
     out.line(" ");
     setLineCount(out, 2);
-    if (st.output.kind() == OutputDevice::Kind::Printer) {
+    if (out.layout().paper) {
         st.screen.newLine();
         st.screen.printLine("Push Esc to quit printing");
         st.screen.newLine();
@@ -215,7 +216,7 @@ void numberLines(KinwardState& st, ReportWriter& out, int first, bool dateOn) {
         if (NotListed(person)) continue;
         out.line(blanks(5) + NumberText(n) + "  " + person.name + "  " + person.events[PersonRecord::Born].date);
         if (out.lines() > out.linesPerPage()) {
-            if (!breakPage(st, out, "\f")) return;
+            if (!breakPage(st, out, false)) return;
             listHeading(st, out, columns, dateOn);
         }
     }
@@ -584,7 +585,7 @@ void alphabeticalLines(KinwardState& st, ReportWriter& out, const SortedLines& s
         if (escPressed(st, out)) return interrupted(st, out);
         out.line(blanks(5) + line);
         if (out.lines() > out.linesPerPage()) {
-            if (!breakPage(st, out, ReturnAndFormFeed(out))) return;
+            if (!breakPage(st, out, true)) return;
             listHeading(st, out, columns, dateOn);
         }
     }
@@ -620,10 +621,8 @@ void birthdayLines(KinwardState& st, ReportWriter& out, const SortedLines& sorte
     std::string monthName = "  ";
     auto pageBreak = [&]() {
         out.newPage();
-        if (out.toScreen()) return ScreenPagePause(st);
-        out.text(ReturnAndFormFeed(out));
-        if (st.options.pauseAfterPage() && st.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st);
-        birthdayHeading(st, out, dateOn, ages, monthName);
+        if (!out.endPage(listPageEnd(st, true))) return false;
+        if (out.headsPages()) birthdayHeading(st, out, dateOn, ages, monthName);
         return true;
     };
     birthdayHeading(st, out, dateOn, ages, monthName);

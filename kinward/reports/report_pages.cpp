@@ -13,18 +13,15 @@ Status OutputNotOpened(const ReportOutput& output) {
     return Status::failure(output.channel ? output.channel->error() : "the output was not opened");
 }
 
-bool ScreenPagePause(KinwardState& st) { return Pause(st.screen, ContinueOrQuit(st.colours().formText())); }
-
-void WaitForNextSheet(KinwardState& st) {
-    PagePause pause = InsertNextPage(st.colours().formText());
-    pause.answer = PagePause::Answer::Enter;
-    static_cast<void>(Pause(st.screen, pause));
+PageEnd ListPageEnd(KinwardState& st) {
+    PagePause nextSheet = InsertNextPage(st.colours().formText());
+    nextSheet.answer = PagePause::Answer::Enter;
+    return {ContinueOrQuit(st.colours().formText()), nextSheet};
 }
 
-void WaitForEnter(Console& console) {
-    while (console.readKey() != keys::Enter) {
-    }
-}
+bool ScreenPagePause(KinwardState& st) { return Pause(st.screen, ListPageEnd(st).onScreen); }
+
+void WaitForNextSheet(KinwardState& st) { static_cast<void>(Pause(st.screen, ListPageEnd(st).nextSheet)); }
 
 int ReportPerson(KinwardState& st, const std::string& typed) {
     const int n = LenientNumber(typed.substr(0, 5));

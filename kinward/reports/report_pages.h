@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/reports/report_output.h"
+#include "common/reports/report_writer.h"
 #include "platform/console.h"
 
 namespace kw {
@@ -17,14 +18,15 @@ ReportOutput OpenMenuOutput(ProgramState& st, const PageLengths& pages);
 // The reason an output did not open, for a run from settings.
 Status OutputNotOpened(const ReportOutput& output);
 
-// "Push Enter to continue or ESC to quit " at row 25, column 40, and one
-// key. False for Esc; otherwise the prompt is blanked and the cursor is put
-// back where it stood.
+// The end of a page of the lists, the word search and the custom report: on
+// the screen "Push Enter to continue or ESC to quit " at row 25, column 40,
+// and one key (Esc stops the report; otherwise the prompt is blanked and the
+// cursor put back); on a printer that pauses after each page "Insert next
+// page and push <enter> " on the prompt line until Enter.
+PageEnd ListPageEnd(KinwardState& st);
+// Its pauses alone, for a report that ends its pages itself.
 bool ScreenPagePause(KinwardState& st);
-// "Insert next page and push <enter> " on the prompt line until Enter.
 void WaitForNextSheet(KinwardState& st);
-// Keys until Enter: a prompt on row 25 that a typed line would scroll away.
-void WaitForEnter(Console& console);
 // What a report's person prompt names: the number read from the first 5
 // characters; when that is 0 and more than 2 characters were typed, the
 // person picked by that name, or kNobodyPicked when the user picked nobody.

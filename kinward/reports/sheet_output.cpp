@@ -9,13 +9,15 @@ bool CanOverprint(const Options& options, DeviceKind device) {
     return device != DeviceKind::DiskWithoutCodes && (options.crWithoutLf() || options.canBackspace());
 }
 
-bool PauseForNextPage(KinwardState& st) {
+PagePause NextSheetOrQuit(KinwardState& st) {
     PagePause pause = InsertNextPageOrQuit(st.colours().formText());
     pause.dropTypedKey = true;
-    return Pause(st.screen, pause);
+    return pause;
 }
 
-void WriteInterruption(KinwardState&, ReportWriter& out) {
+bool PauseForNextPage(KinwardState& st) { return Pause(st.screen, NextSheetOrQuit(st)); }
+
+void WriteInterruption(ReportWriter& out) {
     if (!out.layout().paper) return;
     out.endLine();
     out.line(" - Printout interrupted -");

@@ -15,8 +15,11 @@ namespace kw {
 // plain text, one line a line.
 bool CanOverprint(const Options& options, DeviceKind device);
 
-// "Insert next page and push Enter (or Esc to quit)": waits for a key;
-// false when it was Esc.
+// "Insert next page and push Enter (or Esc to quit)", before the next sheet
+// of the charts and the group sheets; a key typed before it shows does not
+// answer it.
+PagePause NextSheetOrQuit(KinwardState& st);
+// That pause, whatever the output; false when it was answered with Esc.
 bool PauseForNextPage(KinwardState& st);
 
 // A person named at a chart's or a sheet's prompt.
@@ -40,6 +43,6 @@ PersonAnswer AskPerson(KinwardState& st, int row, int col, int width, const std:
 
 // A chart or a run of sheets stopped by Esc: the printer gets an empty line,
 // " - Printout interrupted -" and a form feed.
-void WriteInterruption(KinwardState& st, ReportWriter& out);
+void WriteInterruption(ReportWriter& out);
 
 }  // namespace kw

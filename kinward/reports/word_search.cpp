@@ -61,16 +61,14 @@ private:
     // The page is full; false when the user quit at the screen's pause.
     bool breakPage() {
         out_.newPage();
-        if (out_.toScreen()) {
-            if (!ScreenPagePause(st_)) return false;
-            out_.endLine();
-            out_.addLines(-out_.lines());
-            searchingLine("    Press Esc to stop search");
+        if (!out_.endPage(ListPageEnd(st_))) return false;
+        if (out_.headsPages()) {
+            heading();
             return true;
         }
-        out_.formFeed();
-        if (st_.options.pauseAfterPage() && st_.output.kind() == OutputDevice::Kind::Printer) WaitForNextSheet(st_);
-        heading();
+        out_.endLine();
+        out_.addLines(-out_.lines());
+        searchingLine("    Press Esc to stop search");
         return true;
     }
 

@@ -390,6 +390,7 @@ TEST(ReportWriter, APageEndsAsTheDeviceTakesIt) {
         K device;
         bool pauseAfterPage;
         bool lineEnd;      // a line end before the form feed on paper
+        bool returnFirst;  // a carriage return before it where codes go
         Key key;           // the key given to whatever waits, if anything does
         bool goesOn;
         std::string bytes;
@@ -397,19 +398,26 @@ TEST(ReportWriter, APageEndsAsTheDeviceTakesIt) {
     };
     const std::string quit = "|" + std::string(39, ' ') + "Push Enter to continue or ESC to quit";
     const Case cases[] = {
-        {K::Display, false, true, keys::Enter, true, "", quit},
-        {K::Display, false, true, keys::Esc, false, "", quit},
-        {K::Printer, false, false, keys::Enter, true, "\f", ""},
-        {K::Printer, true, true, keys::Enter, true, "\r\n\f", "|Insert next page and push <enter>"},
-        {K::DiskWithCodes, true, true, keys::Enter, true, "\r\n\f", ""},
-        {K::DiskWithoutCodes, true, false, keys::Enter, true, "\f", ""},
+        {K::Display, false, true, false, keys::Enter, true, "", quit},
+        {K::Display, false, true, false, keys::Esc, false, "", quit},
+        {K::Printer, false, false, false, keys::Enter, true, "\f", ""},
+        {K::Printer, true, true, false, keys::Enter, true, "\r\n\f", "|Insert next page and push <enter>"},
+        {K::DiskWithCodes, true, true, false, keys::Enter, true, "\r\n\f", ""},
+        {K::DiskWithoutCodes, true, false, false, keys::Enter, true, "\f", ""},
+        {K::DiskWithCodes, false, false, true, keys::Enter, true, "\r\f", ""},
+        {K::DiskWithoutCodes, false, false, true, keys::Enter, true, "\f", ""},
+        {K::Display, false, true, true, keys::Enter, true, "", quit},
     };
     for (const Case& c : cases) {
         CaptureChannel channel;
         RowsAtKey console(KeyScript().press(c.key));
         ReportWriter w(console, PrinterOptions(false, false, false, c.pauseAfterPage), channel,
                        LayoutFor(Device(c.device), {60, 20}, "\r\n"));
-        EXPECT_EQ(w.endPage({ContinueOrQuit(kGreyOnBlack), InsertNextPage(kGreyOnBlack), c.lineEnd}), c.goesOn)
+        EXPECT_EQ(w.endPage({.onScreen = ContinueOrQuit(kGreyOnBlack),
+                             .nextSheet = InsertNextPage(kGreyOnBlack),
+                             .lineEndOnPaper = c.lineEnd,
+                             .returnWithCodes = c.returnFirst}),
+                  c.goesOn)
             << static_cast<int>(c.device);
         EXPECT_EQ(channel.bytes, c.bytes);
         EXPECT_EQ(console.seen, c.rows.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.rows})
