@@ -231,8 +231,8 @@ TEST(GroupSheets, AnInvalidNumberEndsTheReport) {
 // as his grandfather's son) and links past the ends of the files: every run
 // ends, with a sheet for each person reached.
 TEST(GroupSheets, DamagedLinksPrintWhatCanBePrinted) {
-    for (const char* run : {"D\r11\r\r", "A\r6\r\r", "R\r1\r\r"}) {
-        SCOPED_TRACE(run);
+    for (const auto& [whom, person] : {std::pair{Whom::Descendants, 11}, {Whom::Ancestors, 6}, {Whom::Range, 0}}) {
+        SCOPED_TRACE(static_cast<int>(whom));
         ReportRig rig;
         kwtest::SmithFamily(rig);
         rig.tree.editMarriage(1, [](kw::MarriageRecord& m) { m.husband = kw::RecordRef::to(6); });
@@ -242,10 +242,12 @@ TEST(GroupSheets, DamagedLinksPrintWhatCanBePrinted) {
         rig.tree.editMarriage(4, [](kw::MarriageRecord& m) { m.wife = kw::RecordRef::to(500); });
         rig.ready();
         kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
-        rig.keys().press(keys::F1);
-        rig.type(run);
-        kw::GroupSheets(rig.st());
-        EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
+        kw::GroupSheetSettings settings;
+        settings.whom = whom;
+        settings.person = person;
+        settings.stop = rig.st().next.person - 1;
+        const kw::Status ran = kw::RunGroupSheets(rig.st(), settings);
+        EXPECT_TRUE(ran.ok()) << ran.reason();
         EXPECT_NE(rig.output().find("Family group sheet"), std::string::npos);
     }
 }
