@@ -563,7 +563,7 @@ Step FamilyEntry::childName() {
             continue;
         }
         // Modify starts on freshly opened files; without them it cannot start.
-        if (code == kExitF6) return st_.reopenFilesOrSay() ? Step::Modify : Step::Menu;
+        if (code == kExitF6) return st_.reopenFilesOrSay().ok() ? Step::Modify : Step::Menu;
         if (IsBlank(text)) {
             if (code != kExitPrevious) return endOfChildren();
             resumeAt_ = static_cast<int>(wifeFields_.size()) - 1;
@@ -625,7 +625,7 @@ Step FamilyEntry::endOfChildren() {
         if (code == kExitNext || code == kExitPrevious) return Step::ChildName;
         if (code == kExitF9) listChildren();
         // Modify starts on freshly opened files; without them it cannot start.
-        if (code == kExitF6) return st_.reopenFilesOrSay() ? Step::Modify : Step::Menu;
+        if (code == kExitF6) return st_.reopenFilesOrSay().ok() ? Step::Modify : Step::Menu;
     }
 }
 

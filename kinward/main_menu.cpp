@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "common/console/output_channel.h"
-#include "common/settings/options_screens.h"
 #include "kinward/backup.h"
 #include "kinward/help_screen.h"
 #include "kinward/family_entry.h"
@@ -157,7 +156,7 @@ void CheckPrinter(KinwardState& st) {
 }
 
 void RunOptions(KinwardState& st) {
-    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
+    static_cast<void>(st.editOptions());  // a failure has been shown
     EnsureOptionsFile(st);
     // A data path that is not there sends the user back to the title.
     if (!Initialise(st)) StartUp(st);
@@ -231,7 +230,7 @@ const MenuChoice& ChoiceOf(char letter) { return kChoices[kMenuLetters.find(lett
 void MainMenu(KinwardState& st) {
     bool reopen = false;
     for (;;) {
-        if (reopen) st.reopenFilesOrSay();
+        if (reopen) static_cast<void>(st.reopenFilesOrSay());  // a failure has been shown
         reopen = true;
         if (!ColoursAcceptable(st)) {
             RunOptions(st);

@@ -22,7 +22,7 @@ void OpenLinkedFile(KinwardState& st, const std::array<std::string, PersonRecord
     EditTextFile(st, LinkedTextFileName(lines));
     st.display.restoreScreen(saved);
     // The editor borrows the name index's file; the set is opened again.
-    st.reopenFilesOrSay();
+    static_cast<void>(st.reopenFilesOrSay());  // a failure has been shown
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "common/names_dates/fixed_text.h"
 #include "common/program/command_start.h"
@@ -12,6 +15,7 @@
 #include "kinward/reports/group_sheet_form.h"
 #include "kinward/reports/group_sheets.h"
 #include "kinward/reports/name_lists.h"
+#include "kinward/reports/print_parameters.h"
 #include "kinward/reports/sheet_output.h"
 #include "kinward/reports/tree_chart.h"
 #include "kinward/reports/word_search.h"
@@ -166,7 +170,7 @@ ReportOutcome AncestorGiven(KinwardState& st, const ReportArguments& a, Ancestor
                       : numbering == "standardized" ? AncestorChartSettings::Numbering::Standardized
                                                     : AncestorChartSettings::Numbering::Code;
     }
-    s.date = dated && a.given("date") ? a.yes("date") : st.printParameters.element(7) != 'N';
+    s.date = dated && a.given("date") ? a.yes("date") : st.printParameters().element(7) != 'N';
     if (dated && a.yes("message") && CanOverprint(st.options, a.device)) {
         s.message = true;
         s.bottom.readFile(st.dataFile("BOTTMESS.DTA"));
@@ -301,7 +305,7 @@ ReportDescription GroupSheetDescription() {
 ReportOutcome GroupSheetGiven(KinwardState& st, const ReportArguments& a, GroupSheetSettings& s) {
     using Whom = GroupSheetSettings::Whom;
     PrintParameters& p = s.parameters;
-    p = st.printParameters;
+    p = st.printParameters();
     for (const SheetElement& e : SheetElements()) {
         if (!a.given(e.name)) continue;
         if (e.words.empty()) {
@@ -448,8 +452,83 @@ ReportOutcome WordSearchGiven(KinwardState&, const ReportArguments& a, WordSearc
     return ReportOutcome::done();
 }
 
+// --- fields ---
+
+// One option of the field search's form: a criterion no wider than its
+// field on the form, or the connector of a pair ("&" unless given).
+struct FormOption {
+    std::string name;
+    std::string help;
+    std::size_t width = 0;
+    std::function<std::string&(SearchCriteria&)> text;     // a criterion
+    std::function<Connector&(SearchCriteria&)> connector;  // or a pair's connector
+};
+
+void AddPair(std::vector<FormOption>& form, const std::string& name, std::size_t width, const std::string& what,
+             const std::function<CriteriaPair&(SearchCriteria&)>& pair) {
+    form.push_back({name, what, width, [pair](SearchCriteria& c) -> std::string& { return pair(c).first; }, {}});
+    form.push_back({name + "2", "a second part of " + what, width,
+                    [pair](SearchCriteria& c) -> std::string& { return pair(c).second; }, {}});
+    form.push_back({name + "-or", "either part of " + what + " is enough (OR, not &)", 0, {},
+                    [pair](SearchCriteria& c) -> Connector& { return pair(c).connector; }});
+}
+
+// In the order of the form.
+std::vector<FormOption> SearchForm() {
+    std::vector<FormOption> form;
+    AddPair(form, "name", 24, "the name", [](SearchCriteria& c) -> CriteriaPair& { return c.name; });
+    form.push_back({"sex", "the sex, M or F", 1, [](SearchCriteria& c) -> std::string& { return c.sex; }, {}});
+    constexpr std::array<const char*, PersonRecord::kEvents> kEvents{"born", "baptized", "died", "buried", "other"};
+    for (std::size_t e = 0; e < kEvents.size(); ++e) {
+        const std::string name = kEvents[e];
+        form.push_back({name, "the " + name + " date", 15,
+                        [e](SearchCriteria& c) -> std::string& { return c.events[e].date; }, {}});
+        AddPair(form, name + "-place", 18, "the " + name + " place",
+                [e](SearchCriteria& c) -> CriteriaPair& { return c.events[e].place; });
+        form.push_back({name + "-check", "the " + name + " check field (with the CHECK option)", 5,
+                        [e](SearchCriteria& c) -> std::string& { return c.events[e].check; }, {}});
+    }
+    form.push_back({"ref", "the Ref field", 15, [](SearchCriteria& c) -> std::string& { return c.reference; }, {}});
+    form.push_back(
+        {"occupation", "the occupation", 25, [](SearchCriteria& c) -> std::string& { return c.occupation; }, {}});
+    AddPair(form, "message", 35, "a message line", [](SearchCriteria& c) -> CriteriaPair& { return c.message; });
+    return form;
+}
+
+ReportDescription FieldSearchDescription() {
+    ReportDescription d{"fields", 'W', "every person who meets what is given for each field, a line of a saved custom format each", {}};
+    for (const FormOption& f : SearchForm())
+        d.options.push_back(f.connector ? YesNoOption(f.name, false, f.help)
+                                        : TextOption(f.name, "", f.help + ", up to " + std::to_string(f.width) +
+                                                                     " characters"));
+    // The list's Enter designs a new format, which only the keyboard can.
+    d.options.push_back({"format", OptionKind::Number, "", "the number of a saved custom report format (REPORTS.DT4)",
+                         {}, 1, 9999, true});
+    d.options.push_back(CustomPrintOption());
+    d.options.push_back(YesNoOption("date", true, "today's date on the page"));
+    d.options.push_back(CustomHeadingOption());
+    return d;
+}
+
+ReportOutcome FieldSearchGiven(KinwardState& st, const ReportArguments& a, FieldSearchSettings& s) {
+    for (const FormOption& f : SearchForm()) {
+        if (f.connector) {
+            f.connector(s.criteria) = a.yes(f.name) ? Connector::Or : Connector::And;
+            continue;
+        }
+        std::string& criterion = f.text(s.criteria);
+        // The files hold the DOS character set, as the keyboard types it.
+        criterion = cp437::FromUtf8(a.text(f.name));
+        if (criterion.size() > f.width)
+            return ReportOutcome::refused("--" + f.name + ": at most " + std::to_string(f.width) + " characters");
+        // The form takes no check field without the CHECK option.
+        if (f.name.ends_with("-check") && !st.options.checkField()) criterion.clear();
+    }
+    return CustomGiven(st, a, s.report);
+}
+
 // In the order of the main menu; the name lists share its letter N.
-constexpr std::array<ReportCommand<KinwardState>, 9> kCommands{{
+constexpr std::array<ReportCommand<KinwardState>, 10> kCommands{{
     {AncestorDescription, RunGiven<AncestorChartSettings, AncestorGiven, RunAncestorChart>},
     {AhnentafelDescription, RunGiven<AhnentafelSettings, AhnentafelGiven, RunAhnentafel>},
     {DescendantDescription, RunGiven<DescendantSettings, DescendantGiven, RunDescendantReport>},
@@ -462,6 +541,7 @@ constexpr std::array<ReportCommand<KinwardState>, 9> kCommands{{
     {ListDescription<NameListSettings::List::Birthdays>,
      RunGiven<NameListSettings, ListGiven<NameListSettings::List::Birthdays>, RunNameList>},
     {WordSearchDescription, RunGiven<WordSearchSettings, WordSearchGiven, RunWordSearch>},
+    {FieldSearchDescription, RunGiven<FieldSearchSettings, FieldSearchGiven, RunFieldSearch>},
 }};
 
 // The options as the terminal's start takes them, and the group sheet
@@ -473,7 +553,7 @@ Status OpenData(KinwardState& st) {
                                        st.applyOptions();
                                    },
                                    [&st] {
-                                       st.printParameters = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
+                                       st.printParameters() = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
                                        return Status{};
                                    }});
 }

@@ -4,7 +4,7 @@
 
 #include "common/database/file_check.h"
 #include "common/program/data_lock_wait.h"
-#include "common/settings/options_screens.h"
+#include "kinward/reports/print_parameters.h"
 
 namespace kw {
 
@@ -25,7 +25,7 @@ void ShowTitle(KinwardState& st) {
     std::string answer = st.screen.readLine(40);
     if (answer == "O" || answer == "o") {
         if (OptionsResult loaded = LoadOptions(st.programFile(kOptionsFileName)); loaded.ok()) st.options = loaded.options;
-        OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
+        static_cast<void>(st.editOptions());  // a failure has been shown
     }
     st.screen.blankRow(24, kGreyOnBlack);
     st.output.select(OutputDevice::Kind::Printer);
@@ -73,7 +73,7 @@ void PathErrorScreen(KinwardState& st, int code, const std::string& reason = {})
     s.locate(row, col);
     const std::string answer = s.readLine();
     if (answer == "S" || answer == "s") throw ProgramEnd{1};
-    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
+    static_cast<void>(st.editOptions());  // a failure has been shown
 }
 
 // Damage found at start-up: what and where, before anything is written.
@@ -163,7 +163,7 @@ bool Initialise(KinwardState& st) {
     if (code != dos_code::kExists) AdviceScreen(st);
 
     // Step 12.
-    st.printParameters = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
+    st.printParameters() = PrintParameters::load(st.dataFile("PARAMETR.DTA"));
 
     // Step 14: the data files, the counters and the name index.
     if (const DataLock::Result locked = LockDataOrWait(st, DataLock::Access::Write, KinwardState::kName); !locked.taken) {

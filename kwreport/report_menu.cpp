@@ -3,7 +3,6 @@
 #include <array>
 #include <cctype>
 
-#include "common/settings/options_screens.h"
 #include "kwreport/cards.h"
 #include "kwreport/indented_report.h"
 #include "kwreport/register_report.h"
@@ -70,7 +69,7 @@ char ReadChoice(KwReportState& st) {
 void RunOptions(KwReportState& st) {
     // The file is read again first: the screens show what is on disk.
     if (OptionsResult loaded = LoadOptions(st.programFile(kOptionsFileName)); loaded.ok()) st.options = loaded.options;
-    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
+    static_cast<void>(st.editOptions());  // a failure has been shown
     LoadAndOpen(st);
 }
 
@@ -106,7 +105,7 @@ void ReportMenu(KwReportState& st) {
         for (const MenuChoice& choice : kChoices) {
             if (choice.letter != letter) continue;
             choice.run(st);
-            if (choice.reopenFiles) st.reopenFilesOrSay();
+            if (choice.reopenFiles) static_cast<void>(st.reopenFilesOrSay());  // a failure has been shown
         }
     }
 }

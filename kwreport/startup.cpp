@@ -1,7 +1,6 @@
 #include "kwreport/startup.h"
 
 #include "common/program/data_lock_wait.h"
-#include "common/settings/options_screens.h"
 
 namespace kw {
 
@@ -29,10 +28,6 @@ void ShowTitle(KwReportState& st) {
     }
 }
 
-void RunOptionsScreens(KwReportState& st) {
-    OptionsScreens(st.console, st.display, st.editor, st.host, st.options, st.programFile(kOptionsFileName));
-}
-
 // Step 5: a data path that does not hold the person file sends the user to
 // the options screens. False when it did.
 bool DataPathHoldsFiles(KwReportState& st) {
@@ -46,7 +41,7 @@ bool DataPathHoldsFiles(KwReportState& st) {
     s.printLine("Please correct PATH line on option screen 1.");
     s.print("  Push enter ");
     s.readLine();
-    RunOptionsScreens(st);
+    static_cast<void>(st.editOptions());  // a failure has been shown
     return false;
 }
 

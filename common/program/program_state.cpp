@@ -47,10 +47,14 @@ ProgramState::DataRead ProgramState::readDataFiles() {
     return read;
 }
 
-bool ProgramState::reopenFilesOrSay() {
-    const Status opened = reopenFiles();
+Status ProgramState::editOptions() {
+    return OptionsScreens(console, display, editor, host, options, programFile(kOptionsFileName));
+}
+
+Status ProgramState::reopenFilesOrSay() {
+    Status opened = reopenFiles();
     if (!opened) PromptLine(screen, editor, colours().reversed()).refuse(" " + opened.reason() + " ", 4000);
-    return opened.ok();
+    return opened;
 }
 
 Status ProgramState::storeNameKey(int n, std::string_view name40) {

@@ -76,8 +76,10 @@ struct ProgramState {
     Status reopenFiles();
     // The same, for a routine that goes on either way: when the files cannot
     // be opened, the bell and the reason stand on row 25 for 4 seconds.
-    // False then.
-    bool reopenFilesOrSay();
+    Status reopenFilesOrSay();
+    // The options screens on the program's options file (options_screens.h).
+    // Fails when the file could not be written; the user has been told.
+    Status editOptions();
     // Takes the data directory's lock for this program (any lock held before
     // is let go first).
     DataLock::Result lockData(DataLock::Access access, std::string_view program);

@@ -103,7 +103,7 @@ void RunScreen(int screen, Console& console, Display& display, FieldEditor& edit
 
 }  // namespace
 
-bool OptionsScreens(Console& console, Display& display, FieldEditor& editor, const Host& host, Options& options,
+Status OptionsScreens(Console& console, Display& display, FieldEditor& editor, const Host& host, Options& options,
                     const std::string& optionsPath) {
     // The colours being chosen take effect only when the screens are left.
     Options work = options;
@@ -115,7 +115,7 @@ bool OptionsScreens(Console& console, Display& display, FieldEditor& editor, con
     options = work;
     editor.colours = Colours{options.formColour(), options.backgroundColour(), options.dataColour()};
     display.installProgramPalette(options.formColour(), options.backgroundColour(), options.dataColour());
-    const bool saved = SaveOptions(options, optionsPath).ok();
+    Status saved = SaveOptions(options, optionsPath);
     if (!saved)
         Screen(console).timedMessage(25, 1, " The options file " + optionsPath + " could not be written ",
                                      kMessageAttr, 3000);

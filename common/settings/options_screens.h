@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/settings/options.h"
+#include "platform/status.h"
 
 namespace kw {
 
@@ -18,9 +19,9 @@ class Host;
 // "T" on screen 2's key field prints the test page on the chosen port. The
 // screens are drawn in light grey on black whatever the colours being
 // chosen; on leaving, the new colours become the editor's and the display's,
-// and the options are saved to optionsPath. False when the file could not
+// and the options are saved to optionsPath. Fails when the file could not
 // be written (the user has been told). The caller reloads the options.
-bool OptionsScreens(Console& console, Display& display, FieldEditor& editor, const Host& host, Options& options,
+Status OptionsScreens(Console& console, Display& display, FieldEditor& editor, const Host& host, Options& options,
                     const std::string& optionsPath);
 
 // First run: asks whether the display has colour (not on a monochrome one),

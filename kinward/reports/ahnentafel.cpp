@@ -99,7 +99,7 @@ std::optional<AhnentafelSettings> AskAhnentafel(KinwardState& st, const ReportLa
     s.print("Do you want relationships shown?  Y or n ");
     const std::string answer = s.readLine();
     settings.relationships = answer.empty() || (answer[0] != 'N' && answer[0] != 'n');
-    std::optional<CustomReportSettings> custom = st.custom.askFormat(st, layout);
+    std::optional<CustomReportSettings> custom = st.custom().askFormat(st, layout);
     if (!custom) return std::nullopt;
     settings.custom = std::move(*custom);
     return settings;
@@ -108,7 +108,7 @@ std::optional<AhnentafelSettings> AskAhnentafel(KinwardState& st, const ReportLa
 // The list; Stop when the user ended it with Esc.
 ReportGo PrintList(KinwardState& st, ReportWriter& out, const AhnentafelSettings& settings,
                    const std::vector<Ancestor>& ancestors) {
-    CustomReport& custom = st.custom;
+    CustomReport& custom = st.custom();
     custom.mode = CustomReport::Mode::Ahnentafel;
     custom.use(settings.custom, out);
     custom.printPageHeading(st, out);
@@ -151,7 +151,7 @@ Status RunAhnentafel(KinwardState& st, const AhnentafelSettings& settings, const
 }
 
 void Ahnentafel(KinwardState& st) {
-    st.custom.prepareLengths();
+    st.custom().prepareLengths();
     ReportOutput output = OpenReportOutput(st, kPages);
     if (!output.ok()) return;
     ReportWriter out(st, output);
@@ -160,7 +160,7 @@ void Ahnentafel(KinwardState& st) {
     if (!settings || PrintList(st, out, *settings, ancestors) == ReportGo::Stop) return;
     // A failed output has been reported on row 25.
     if (!out.finish()) return;
-    st.custom.finish(st);
+    st.custom().finish(st);
 }
 
 }  // namespace kw

@@ -8,6 +8,7 @@
 #include "common/reports/person_lines.h"
 #include "kinward/reports/bottom_message.h"
 #include "kinward/reports/chart_layout.h"
+#include "kinward/reports/print_parameters.h"
 #include "kinward/reports/sheet_output.h"
 
 namespace kw {
@@ -439,7 +440,7 @@ bool askChart(KinwardState& st, ChartSettings& settings) {
                                                 : NumberingMode::Code;
         if (format != 'H') {
             settings.date = askLetter(st, 15, 39, "Do you want today's date on the page? ", 'Y') == 'Y';
-            st.printParameters.setElement(7, settings.date ? 'Y' : 'N');
+            st.printParameters().setElement(7, settings.date ? 'Y' : 'N');
             if (overprint &&
                 askLetter(st, 17, 58, "Do you want a 4 line message at the bottom of the page? ", 'N') == 'Y') {
                 settings.message = true;
@@ -549,7 +550,7 @@ Status PrintChart(KinwardState& st, ReportOutput& output, const AncestorChartSet
 
 std::optional<AncestorChartSettings> AskAncestorChart(KinwardState& st) {
     AncestorChartSettings settings;
-    settings.date = st.printParameters.element(7) != 'N';
+    settings.date = st.printParameters().element(7) != 'N';
     if (!askChart(st, settings)) return std::nullopt;
     st.screen.at(17, 1, "Print ancestors of: ", st.colours().formText());
     PersonAnswer root;

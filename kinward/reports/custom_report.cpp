@@ -361,18 +361,14 @@ void CustomReport::printPageHeading(KinwardState& st, ReportWriter& out) {
 // Step 5 of a line: the page is full.
 ReportGo CustomReport::endPage(KinwardState& st, ReportWriter& out) {
     out.newPage();
-    if (!out.toScreen()) {
-        out.formFeed();
-        if (st.options.pauseAfterPage() && st.output.kind() == OutputDevice::Kind::Printer)
-            WaitForNextSheet(st);
-        printPageHeading(st, out);
-        return ReportGo::Go;
-    }
-    if (!ScreenPagePause(st)) {
+    if (!out.endPage(ListPageEnd(st))) {
         out.interrupt();
         return ReportGo::Stop;
     }
-    if (mode == Mode::Normal) printColumnHeadings(st, out);
+    if (out.headsPages())
+        printPageHeading(st, out);
+    else if (mode == Mode::Normal)
+        printColumnHeadings(st, out);
     return ReportGo::Go;
 }
 

@@ -7,9 +7,9 @@
 // design a format, then hands the engine one person at a time and offers
 // to save the format at the end:
 //
-//   if (st.custom.chooseFormat(st, writer) == ReportGo::Stop) return;
-//   for (...) if (st.custom.printLine(st, writer, person) == ReportGo::Stop) return;
-//   st.custom.finish(st);
+//   if (st.custom().chooseFormat(st, writer) == ReportGo::Stop) return;
+//   for (...) if (st.custom().printLine(st, writer, person) == ReportGo::Stop) return;
+//   st.custom().finish(st);
 //
 // The format, the field lengths and the last page heading typed stay for
 // the whole run, so the next custom report starts from them.

@@ -50,7 +50,7 @@ void normaliseMargin(PrintParameters& p, int element) {
 class SheetOptionsForm {
 public:
     explicit SheetOptionsForm(KinwardState& st)
-        : st_(st), p_(st.printParameters), device_(st.output.kind()) {
+        : st_(st), p_(st.printParameters()), device_(st.output.kind()) {
         result_.linesPerPage = RunLinesPerPage(p_, device_);
     }
     SheetFormResult run();

@@ -832,10 +832,10 @@ void GroupSheetRun::run() {
 GroupSheetSettings AskSheetForm(KinwardState& st) {
     const SheetFormResult form = EditSheetOptions(st);
     GroupSheetSettings settings;
-    settings.parameters = st.printParameters;
+    settings.parameters = st.printParameters();
     settings.linesPerPage = form.linesPerPage;
     settings.firstPage = form.firstPage;
-    if (st.printParameters.element(kPersonalMessage) == 'Y')
+    if (st.printParameters().element(kPersonalMessage) == 'Y')
         EditBottomMessage(st, settings.message, settings.linesPerPage);
     for (int row = 19; row <= 24; ++row) st.screen.blankRow(row, st.colours().formText());
     return settings;

@@ -190,7 +190,7 @@ void listHeading(KinwardState& st, ReportWriter& out, std::string_view columns, 
 // report over persons in the given order. Stop when the user ended it.
 ReportGo customList(KinwardState& st, ReportWriter& out, const CustomReportSettings& settings,
                     const std::vector<int>& persons) {
-    CustomReport& custom = st.custom;
+    CustomReport& custom = st.custom();
     custom.mode = CustomReport::Mode::Normal;
     custom.use(settings, out);
     for (int n : persons) {
@@ -690,12 +690,12 @@ ReportGo printList(KinwardState& st, ReportWriter& out, const NameListSettings& 
 void finishAsked(KinwardState& st, ReportWriter& out, const NameListSettings& settings, const SortedLines& sorted) {
     if (printList(st, out, settings, sorted) == ReportGo::Stop || !settings.custom) return;
     if (!out.finish()) return;
-    st.custom.finish(st);
+    st.custom().finish(st);
 }
 
 // Choices 1 and 2.
 void numberList(KinwardState& st, ListChoice choice) {
-    st.custom.prepareLengths();
+    st.custom().prepareLengths();
     ReportOutput output = openList(st, kNamePages.printer);
     if (!output.ok()) return;
     ReportWriter out(st, output);
@@ -704,7 +704,7 @@ void numberList(KinwardState& st, ListChoice choice) {
     s.newLine();
     settings.start = LenientNumber(ask(st, "Start with person with code number "));
     if (choice == ListChoice::NumberCustom) {
-        settings.custom = st.custom.askFormat(st, out.layout());
+        settings.custom = st.custom().askFormat(st, out.layout());
         if (!settings.custom) return;
         return finishAsked(st, out, settings, {});
     }
@@ -716,7 +716,7 @@ void numberList(KinwardState& st, ListChoice choice) {
 
 // Choices 4 and 5.
 void alphabeticalList(KinwardState& st, ListChoice choice) {
-    st.custom.prepareLengths();
+    st.custom().prepareLengths();
     ReportOutput output = openList(st, kNamePages.printer);
     if (!output.ok()) return;
     ReportWriter out(st, output);
@@ -725,7 +725,7 @@ void alphabeticalList(KinwardState& st, ListChoice choice) {
     NameListSettings settings;
     settings.list = NameListSettings::List::Alphabetical;
     if (choice == ListChoice::AlphaCustom) {
-        settings.custom = st.custom.askFormat(st, out.layout());
+        settings.custom = st.custom().askFormat(st, out.layout());
         if (!settings.custom) return;
         return finishAsked(st, out, settings, sorted);
     }

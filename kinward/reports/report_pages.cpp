@@ -19,10 +19,6 @@ PageEnd ListPageEnd(KinwardState& st) {
     return {ContinueOrQuit(st.colours().formText()), nextSheet};
 }
 
-bool ScreenPagePause(KinwardState& st) { return Pause(st.screen, ListPageEnd(st).onScreen); }
-
-void WaitForNextSheet(KinwardState& st) { static_cast<void>(Pause(st.screen, ListPageEnd(st).nextSheet)); }
-
 int ReportPerson(KinwardState& st, const std::string& typed) {
     const int n = LenientNumber(typed.substr(0, 5));
     if (n != 0 || TrimmedLength(typed) <= 2) return n;

@@ -24,9 +24,6 @@ Status OutputNotOpened(const ReportOutput& output);
 // cursor put back); on a printer that pauses after each page "Insert next
 // page and push <enter> " on the prompt line until Enter.
 PageEnd ListPageEnd(KinwardState& st);
-// Its pauses alone, for a report that ends its pages itself.
-bool ScreenPagePause(KinwardState& st);
-void WaitForNextSheet(KinwardState& st);
 // What a report's person prompt names: the number read from the first 5
 // characters; when that is 0 and more than 2 characters were typed, the
 // person picked by that name, or kNobodyPicked when the user picked nobody.

@@ -267,19 +267,18 @@ bool fillSearchForm(KinwardState& st, SearchCriteria& criteria) {
     }
 }
 
-// Every person who meets the criteria, through the custom report.
-void runFieldSearch(KinwardState& st, ReportWriter& out, const SearchCriteria& typed) {
+// Every person who meets the criteria, a line each through the custom
+// report the search uses, then the count; false when the user stopped it.
+bool searchFields(KinwardState& st, ReportWriter& out, const SearchCriteria& typed) {
     const SearchCriteria criteria = typed.prepared();
-    CustomReport& custom = st.custom;
-    custom.mode = CustomReport::Mode::Normal;
-    if (custom.chooseFormat(st, out) == ReportGo::Stop) return;
+    CustomReport& custom = st.custom();
     int found = 0;
     for (int n = 1; n < st.next.person; ++n) {
         const PersonRecord person = st.files.readPerson(n);
         showProgress(st, n);
-        if (EscWaiting(st.console)) return;
+        if (EscWaiting(st.console)) return false;
         if (!criteria.matches(PersonTexts::read(st.files, person))) continue;
-        if (custom.printLine(st, out, LoadPerson(st.files, n)) == ReportGo::Stop) return;
+        if (custom.printLine(st, out, LoadPerson(st.files, n)) == ReportGo::Stop) return false;
         ++found;
     }
     Screen& s = st.screen;
@@ -291,8 +290,18 @@ void runFieldSearch(KinwardState& st, ReportWriter& out, const SearchCriteria& t
     }
     s.printLine(foundText("End of Name and message file.", found));
     s.newLine();
-    s.print("PUSH ENTER");
-    static_cast<void>(s.readLine());
+    return true;
+}
+
+// The field search as the menu runs it: the format chosen or designed
+// first, the offer to save it at the end.
+void runFieldSearch(KinwardState& st, ReportWriter& out, const SearchCriteria& typed) {
+    CustomReport& custom = st.custom();
+    custom.mode = CustomReport::Mode::Normal;
+    if (custom.chooseFormat(st, out) == ReportGo::Stop) return;
+    if (!searchFields(st, out, typed)) return;
+    st.screen.print("PUSH ENTER");
+    static_cast<void>(st.screen.readLine());
     if (!out.finish()) return;
     custom.finish(st);
 }
@@ -333,8 +342,19 @@ Status RunWordSearch(KinwardState& st, const WordSearchSettings& settings, const
     return out.finish();
 }
 
+Status RunFieldSearch(KinwardState& st, const FieldSearchSettings& settings, const OpenOutput& open) {
+    ReportOutput output = open(st, kPages);
+    if (!output.ok()) return OutputNotOpened(output);
+    ReportWriter out(st, output);
+    CustomReport& custom = st.custom();
+    custom.mode = CustomReport::Mode::Normal;
+    custom.use(settings.report, out);
+    static_cast<void>(searchFields(st, out, settings.criteria));  // stopped by the user: what came is kept
+    return out.finish();
+}
+
 void WordSearch(KinwardState& st) {
-    st.custom.prepareLengths();
+    st.custom().prepareLengths();
     // The output is chosen before the search: both searches print on it.
     ReportOutput output = OpenReportOutput(st, kPages);
     if (!output.ok()) return;

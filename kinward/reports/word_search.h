@@ -9,11 +9,15 @@
 // report.
 //
 // The word search's question fills a WordSearchSettings (AskWordSearch);
-// the search prints from settings alone (RunWordSearch).
+// the search prints from settings alone (RunWordSearch). The field search
+// prints from FieldSearchSettings, the form's criteria and the custom
+// report's settings (RunFieldSearch).
 #include <optional>
 #include <string>
 
+#include "kinward/reports/custom_report.h"
 #include "kinward/reports/report_pages.h"
+#include "kinward/reports/search_criteria.h"
 #include "platform/status.h"
 
 namespace kw {
@@ -44,6 +48,17 @@ Status CheckWordSearch(const WordSearchSettings& settings);
 // the settings have passed (CheckWordSearch, whose reason is returned); a
 // failed output is shown on row 25 and returned.
 Status RunWordSearch(KinwardState& st, const WordSearchSettings& settings, const OpenOutput& open = OpenMenuOutput);
+
+struct FieldSearchSettings {
+    SearchCriteria criteria;  // as typed: the search trims them and puts them in capitals
+    CustomReportSettings report;
+};
+
+// Every person who meets the criteria, a line of the custom report each, on
+// the program's output device opened with `open`. Nothing is asked: the
+// format is not offered for saving. A failed output is shown on row 25 and
+// returned.
+Status RunFieldSearch(KinwardState& st, const FieldSearchSettings& settings, const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice: the output, the choice of search, its questions, the search.
 void WordSearch(KinwardState& st);

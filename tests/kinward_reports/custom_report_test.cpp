@@ -50,7 +50,7 @@ TEST(CustomReport, TheDesignImageHoldsTheCatalogueTheEngineWritesWithDefaultLabe
     kwtest::ReportRig rig;
     rig.st().display.drawImage(kw::ImageId::CustomDesign);
     const kw::Page drawn = rig.st().console.page();
-    rig.st().custom.showFieldList(rig.st());
+    rig.st().custom().showFieldList(rig.st());
     for (int row = 1; row <= kw::kRows; ++row)
         EXPECT_EQ(rig.st().console.page().text(row, 1, kw::kColumns), drawn.text(row, 1, kw::kColumns)) << row;
     EXPECT_EQ(drawn.text(1, 20, 22), "DESIGN YOUR OWN REPORT");
@@ -58,7 +58,7 @@ TEST(CustomReport, TheDesignImageHoldsTheCatalogueTheEngineWritesWithDefaultLabe
 
     kwtest::ReportRig labelled([](kw::Options& o) { o.setText(kw::TextSetting::BaptizedLabel, "Chr:"); });
     labelled.st().display.drawImage(kw::ImageId::CustomDesign);
-    labelled.st().custom.showFieldList(labelled.st());
+    labelled.st().custom().showFieldList(labelled.st());
     EXPECT_EQ(labelled.st().console.page().text(10, 1, 29), kw::FitField("8 - Chr:      place", 29));
 }
 

@@ -53,7 +53,7 @@ std::string RunSheets(const SheetCase& c, DeviceKind device) {
     ReportRig rig(kwtest::RenamedLabels);
     kwtest::SmithFamily(rig);
     kw::GroupSheetSettings s;
-    s.parameters = rig.st().printParameters;
+    s.parameters = rig.st().printParameters();
     for (int n = 1; n <= 15; ++n)
         if (c.elements[n - 1] != '-') s.parameters.setElement(n, c.elements[n - 1]);
     s.linesPerPage = kw::RunLinesPerPage(s.parameters, device);
@@ -111,8 +111,8 @@ TEST(GroupSheetForm, F5SavesEverySettingAndTheyReadBack) {
     EXPECT_EQ(saved.substr(0, 16), "N*YTAYNM #GYN30 ");
     EXPECT_EQ(saved.substr(16, 4), std::string({20, 60, 72, static_cast<char>(251)}));
     const kw::PrintParameters back = kw::PrintParameters::load(rig.fx.dir.file("PARAMETR.DTA"));
-    for (int n = 1; n <= 16; ++n) EXPECT_EQ(back.element(n), rig.st().printParameters.element(n)) << n;
-    EXPECT_EQ(back.pageLengths, rig.st().printParameters.pageLengths);
+    for (int n = 1; n <= 16; ++n) EXPECT_EQ(back.element(n), rig.st().printParameters().element(n)) << n;
+    EXPECT_EQ(back.pageLengths, rig.st().printParameters().pageLengths);
     // The sheet uses them: page 5, a margin of 3.
     const std::string out = rig.output();
     EXPECT_NE(out.find("Family group sheet                     Page 5 "), std::string::npos);
@@ -130,14 +130,14 @@ TEST(GroupSheetForm, F1GoesOnWithoutSavingAndATooShortPageKeepsItsLength) {
     rig.type("\r");
     kw::GroupSheets(rig.st());
     EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("PARAMETR.DTA")));
-    EXPECT_EQ(rig.st().printParameters.pageLength(DeviceKind::DiskWithCodes), 60);
+    EXPECT_EQ(rig.st().printParameters().pageLength(DeviceKind::DiskWithCodes), 60);
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
 }
 
 TEST(GroupSheets, APersonalMessageClosesEveryPage) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
-    rig.st().printParameters.setElement(13, 'Y');
+    rig.st().printParameters().setElement(13, 'Y');
     kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
     rig.keys().press(keys::F1);
     rig.type("The Smith papers\r\r\r\rY");  // four lines, then saved
@@ -156,7 +156,7 @@ TEST(GroupSheets, APersonalMessageClosesEveryPage) {
 TEST(GroupSheets, AMissingMessageFileIsMadeEmpty) {
     ReportRig rig;
     kwtest::SmithFamily(rig);
-    rig.st().printParameters.setElement(13, 'Y');
+    rig.st().printParameters().setElement(13, 'Y');
     kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
     ASSERT_FALSE(std::filesystem::exists(rig.fx.dir.file("BOTTMESS.DTA")));
     rig.keys().press(keys::F1);

@@ -13,6 +13,8 @@
 #include "kinward/reports/ahnentafel.h"
 #include "kinward/reports/ancestor_chart.h"
 #include "kinward/reports/custom_fields.h"
+#include "kinward/reports/custom_format.h"
+#include "kinward/reports/custom_fields.h"
 #include "kinward/reports/descendant_report.h"
 #include "kinward/reports/group_sheets.h"
 #include "kinward/reports/name_lists.h"
@@ -382,11 +384,74 @@ TEST(KinwardReportCommand, NameListsWriteWhatTheKeyedRunWrites) {
     }
 }
 
+TEST(KinwardReportCommand, FieldSearchWritesWhatTheKeyedRunWrites) {
+    using kw::keys::F1;
+    using kw::keys::F5;
+    using kw::keys::Tab;
+    struct Case {
+        const char* name;
+        DeviceKind device;
+        std::vector<std::string> arguments;
+        std::function<void(kwtest::ReportRig&)> form;  // after the choice of search
+        const char* questions;                          // after the saved format is taken ("\r" is Enter)
+    };
+    const Case cases[] = {
+        {"a name, no date, in plain text", DeviceKind::DiskWithoutCodes, {"--name", "smith", "--no-date"},
+         [](kwtest::ReportRig& r) {
+             r.type("smith");
+             r.keys().press(F1);
+         },
+         "n\r\r\r"},  // no date, no heading; PUSH ENTER
+        {"a death place, compressed, dated, with a heading", DeviceKind::DiskWithCodes,
+         {"--died-place", "salem", "--print", "compressed", "--heading", "Smiths of Salem"},
+         [](kwtest::ReportRig& r) {
+             r.keys().press(Tab, 3 + 2 * 4 + 1);
+             r.type("salem");
+             r.keys().press(F1);
+         },
+         "C\r\rSmiths of Salem\r\r"},
+        {"either of two names on the printer", DeviceKind::Printer,
+         {"--name", "john", "--name2", "mary", "--name-or", "--print", "regular"},
+         [](kwtest::ReportRig& r) {
+             r.type("john");
+             r.keys().press(F5);
+             r.type("mary");
+             r.keys().press(F1);
+         },
+         "R\r\r\r\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kwtest::ReportRig rig;
+        kwtest::SmithFamily(rig);
+        // Format 1: number, last name first in 30, the year of death.
+        kw::CustomFormat saved;
+        saved.fields = {1, 3, 9};
+        saved.fieldCount = 3;
+        kw::FieldLengths lengths = kw::DefaultLengths();
+        lengths[3] = 30;
+        lengths[9] = 4;
+        kwtest::writeFile(rig.fx.dir.file("REPORTS.DT4"), kw::SavedFormat::make("Numbers", saved, lengths).bytes());
+        const TwoRuns runs = RunBoth(
+            rig.fx, c.device, FileName::First,
+            [&](kw::KeyScript& k) {
+                rig.type("2");
+                c.form(rig);
+                rig.type("1\r");  // the saved format, shown on the design screen
+                k.press(F1);
+                rig.type(c.questions);  // a format saved already is not offered for saving
+            },
+            kw::WordSearch, With({"fields", "--format", "1"}, c.arguments));
+        EXPECT_NE(runs.keyed.find("Smith, John"), std::string::npos) << runs.keyed;
+        EXPECT_EQ(runs.command, runs.keyed);
+    }
+}
+
 TEST(KinwardReportCommand, ListAndHelpNameTheReportsAndTheQuestionsDefaults) {
     const kw::ReportProgram program = kw::KinwardReportCommands("/nowhere");
     const std::string list = kw::ReportList(program);
     for (const char* expected : {"C  ancestors", "L  ahnentafel", "D  descendants", "G  group-sheets", "T  tree",
-                                 "N  numbers", "N  alphabetical", "N  birthdays", "W  words"})
+                                 "N  numbers", "N  alphabetical", "N  birthdays", "W  words", "W  fields"})
         EXPECT_NE(list.find(expected), std::string::npos) << expected << "\n" << list;
     for (const kw::ReportDescription& report : program.reports) {
         const std::string help = kw::ReportHelp(program, report);
@@ -403,10 +468,14 @@ TEST(KinwardReportCommand, ListAndHelpNameTheReportsAndTheQuestionsDefaults) {
         for (const char* expected : {"--person N|NAME", "(must be given)"})
             EXPECT_NE(help.find(expected), std::string::npos) << expected << "\n" << help;
     }
-    const std::string words = kw::ReportHelp(program, program.reports.back());
+    const std::string words = kw::ReportHelp(program, program.reports[program.reports.size() - 2]);
     for (const char* expected : {"--text TEXT", "(must be given)"}) {
         EXPECT_NE(words.find(expected), std::string::npos) << expected << "\n" << words;
     }
+    const std::string fields = kw::ReportHelp(program, program.reports.back());
+    for (const char* expected : {"--died-place TEXT", "--died-place-or, --no-died-place-or", "--format 1..9999",
+                                 "(must be given)", "--print unchanged|regular|compressed"})
+        EXPECT_NE(fields.find(expected), std::string::npos) << expected << "\n" << fields;
     // The group sheet form's fields default to what PARAMETR.DTA holds.
     const std::string sheets = kw::ReportHelp(program, program.reports[3]);
     for (const char* expected : {"--for person|range|descendants|ancestors", "--messages all|starred|none",
@@ -433,6 +502,9 @@ TEST(KinwardReportCommand, RefusesBadArgumentsAndFailsWithTheReason) {
         {"no search text", {"words"}, 2},
         {"a blank search text", {"words", "--text", "   "}, 2},
         {"a search text longer than the field", {"words", "--text", std::string(41, 'a')}, 2},
+        {"a field search without a saved format", {"fields", "--name", "smith"}, 2},
+        {"a saved format that is not there", {"fields", "--format", "1"}, 2},
+        {"a criterion wider than its field", {"fields", "--sex", "MF", "--format", "1"}, 2},
         {"generations out of range", {"descendants", "--person", adam, "--generations", "22"}, 2},
         {"a person outside the file", {"descendants", "--person", "999"}, 2},
         {"sideways to a file", {"tree", "--person", adam, "--print", "sideways"}, 2},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report_rig.h"
+#include "kinward/reports/custom_fields.h"
 #include "kinward/reports/word_search.h"
 
 namespace {
@@ -164,6 +165,24 @@ TEST(WordSearch, FieldSearchWithAndOrSexAndMessages) {
         EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u) << c.what;
         EXPECT_EQ(f.rig.output(), "Num Name                 \r\n\r\n" + c.found + "\f") << c.what;
     }
+}
+
+// From settings the same lines come without a question (a key asked for
+// would end the script): nothing at the end, no offer to save the format.
+TEST(WordSearch, FieldSearchFromSettings) {
+    SearchFamily f;
+    f.keys().press(Enter);  // the output file's name as offered
+    kw::FieldSearchSettings settings;
+    settings.criteria.sex = "f";
+    settings.report.format.fields = {1, 2};
+    settings.report.format.fieldCount = 2;
+    settings.report.lengths = kw::DefaultLengths();
+    settings.report.lengths[1] = 3;
+    settings.report.lengths[2] = 20;
+    settings.report.date = false;
+    EXPECT_TRUE(kw::RunFieldSearch(f.rig.st(), settings));
+    EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u);
+    EXPECT_EQ(f.rig.output(), "Num Name                 \r\n\r\n2   Mary Jones           \r\n4   Ann Lee              \r\n\f");
 }
 
 TEST(WordSearch, TheSearchFormShowsConnectorsAndAbortsWithF7) {

@@ -21,7 +21,7 @@ struct Rig : kwtest::EditorRig {
 
     explicit Rig(KeyScript script, bool mono = false) : EditorRig(std::move(script), mono) {}
     std::string optionsPath() const { return dir.file("FOPTIONS.DT4"); }
-    bool screens() { return OptionsScreens(console, display, editor, host, options, optionsPath()); }
+    bool screens() { return OptionsScreens(console, display, editor, host, options, optionsPath()).ok(); }
     OptionsResult create() { return CreateOptionsFile(console, display, editor, optionsPath()); }
 };
 
@@ -156,8 +156,10 @@ TEST(OptionsScreens, APrinterTestThatCannotPrintIsReported) {
 
 TEST(OptionsScreens, AFileThatCannotBeWrittenIsReported) {
     Rig rig(KeyScript().press(keys::F1).press(keys::F1));
-    EXPECT_FALSE(OptionsScreens(rig.console, rig.display, rig.editor, rig.host, rig.options,
-                                rig.dir.file("missing/FOPTIONS.DT4")));
+    const Status saved =
+        OptionsScreens(rig.console, rig.display, rig.editor, rig.host, rig.options, rig.dir.file("missing/FOPTIONS.DT4"));
+    EXPECT_FALSE(saved.ok());
+    EXPECT_NE(saved.reason().find("No such file"), std::string::npos) << saved.reason();  // the folder is missing
     EXPECT_EQ(rig.console.beeps(), 1);
 }
 
