@@ -500,7 +500,7 @@ ReportDescription FieldSearchDescription() {
     for (const FormOption& f : SearchForm())
         d.options.push_back(f.connector ? YesNoOption(f.name, false, f.help)
                                         : TextOption(f.name, "", f.help + ", up to " + std::to_string(f.width) +
-                                                                     " characters"));
+                                                                     (f.width == 1 ? " character" : " characters")));
     // The list's Enter designs a new format, which only the keyboard can.
     d.options.push_back({"format", OptionKind::Number, "", "the number of a saved custom report format (REPORTS.DT4)",
                          {}, 1, 9999, true});
