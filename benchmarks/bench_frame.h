@@ -2,6 +2,7 @@
 // The frame of a benchmark that starts the built programs: its main (what
 // goes wrong is one line on standard error, status 1), the programs built
 // beside it, the test data's GEDCOM files, and a scratch directory of its own.
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +16,14 @@
 #include "benchmarks/scratch_path.h"
 
 namespace kwbench {
+
+// Processor time this process has used so far (user and system): on a
+// machine shared with other work it varies far less than the wall clock.
+inline double ProcessCpuMilliseconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // A program built beside the running benchmark.
 inline fs::path BuiltProgram(const std::string& name) {

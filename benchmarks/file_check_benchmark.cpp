@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "benchmarks/bench_frame.h"
 #include "benchmarks/scratch_path.h"
 #include "common/database/file_check.h"
 #include "common/database/remembered_check.h"
@@ -67,21 +68,15 @@ void writeLargestFamily(const std::string& dir) {
     must(files.file(DataFile::Alpha).write(0, keys));
 }
 
-double CpuMilliseconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // Processor time, the best of several runs: on a machine others share, the
 // least disturbed run is the truest.
 template <class F>
 double bestMilliseconds(F&& f) {
     double best = 1e300;
     for (int i = 0; i < 9; ++i) {
-        const double start = CpuMilliseconds();
+        const double start = kwbench::ProcessCpuMilliseconds();
         f();
-        best = std::min(best, CpuMilliseconds() - start);
+        best = std::min(best, kwbench::ProcessCpuMilliseconds() - start);
     }
     return best;
 }

@@ -8,8 +8,8 @@
 // files with their records renamed (the same every time).
 //
 // A report's time is the run with the report less the run of the same
-// program that only starts and shows the menu, best of a few runs each; its ratio is to one read of
-// every record of the five data files, measured in the same run. Peak memory
+// program that only starts and shows the menu, best of a few runs each; its ratio is to one plain
+// read of the five data files' bytes, measured in the same run. Peak memory
 // is the whole process's. Run from the repository root:
 //   build-bench/bench_reports [--keep] [--lifelines] [FIXTURE-DIR]
 // --keep leaves the families and the outputs in the temporary directory;
@@ -176,12 +176,6 @@ struct Time {
         cpuMs = std::min(cpuMs, cpu);
     }
 };
-
-double ProcessCpuMilliseconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // One plain read of the five data files' bytes, whole: the least any look
 // at every byte can cost.

@@ -56,7 +56,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The libraries (ncursesw, cairo, fontconfig) are found by dpkg-shlibdeps;
+# The libraries (ncursesw, cairo, fontconfig, xxhash) are found by dpkg-shlibdeps;
 # the font kwprint draws with is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")

@@ -17,6 +17,9 @@ constexpr std::size_t kOwnNumberOffset = PersonRecord::kNumberOffset;
 static_assert(FieldOffset(MarriageRecord::kFields, &MarriageRecord::number) == kOwnNumberOffset &&
               FieldOffset(MessageRecord::kFields, &MessageRecord::number) == kOwnNumberOffset &&
               FieldOffset(LocationRecord::kFields, &LocationRecord::number) == kOwnNumberOffset);
+// Message and location records name their owner at the same place, which the
+// owner lookup reads once for both.
+static_assert(LocationRecord::kOwnerOffset == MessageRecord::kOwnerOffset);
 constexpr std::array<std::string_view, PersonRecord::kEvents> kPersonEvents{"Born", "Baptized", "Died", "Buried",
                                                                             "Other"};
 constexpr std::array<std::string_view, MarriageRecord::kEvents> kMarriageEvents{"Married", "Other"};
@@ -462,11 +465,6 @@ private:
         if (digit > PersonRecord::kEvents && digit <= int{PersonRecord::kEvents} + int{MarriageRecord::kEvents})
             return {DataFile::Marriages, owner, LinkKind::Place, digit - 1 - PersonRecord::kEvents};
         return {DataFile::Persons, 0, LinkKind::Place, -2};
-    }
-
-    static bool owns(const LinkSite& owner, const LinkSite& linker) {
-        return owner.holder == linker.holder && owner.record == linker.record && owner.kind == linker.kind &&
-               (owner.slot == -1 || owner.slot == linker.slot);
     }
 
     static std::string ownerWords(const LinkSite& owner) {

@@ -16,6 +16,8 @@ namespace kw {
 
 namespace {
 
+// Raised whenever the check learns a new rule, so that a record an older
+// build kept is not taken for a check by the new rules.
 constexpr std::string_view kRecordHeading = "KINWARD CHECK 1";
 // Blocks of a size that stays in the processor's cache between the read
 // that puts them there and the hash that takes them, in one buffer filled

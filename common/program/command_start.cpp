@@ -26,7 +26,6 @@ Status OpenDataForCommand(ProgramState& st, const CommandStart& start) {
     if (Status opened = st.reopenFiles(); !opened) return opened;
     st.index = {};
     st.index.load(st.files.alphaFile(), st.files.alphaRecordCount());
-    if (Status keys = st.altKeys.load(st.dataFile("ALTKEYS.DT4")); !keys) return keys;
     st.files.setNext(st.files.nextNumbers());
     return {};
 }

@@ -2,8 +2,9 @@
 // The start of a program run without a terminal (a report from the command
 // line): the options file as it stands, with no page pause, the data path
 // checked, the program's own files of the data path, then the data files
-// read under a reader's lock, the name index and the ALT keys. Where the
-// terminal's start would ask the user, this one fails and says why.
+// read under a reader's lock and the name index (no ALT keys: nobody types,
+// and loading them could write their file). Where the terminal's start would
+// ask the user, this one fails and says why.
 #include <functional>
 #include <string_view>
 

@@ -119,7 +119,7 @@ TEST_F(WebSite, APersonPageHoldsHisRecords) {
 
 // A "$$" message line's text file shows on the page, found in the program
 // directory or the data directory; one elsewhere, or missing, is left out
-// and counted, as is every file of a person kept private.
+// and counted; a private person's files are not read at all.
 TEST_F(WebSite, TextFilesOfMessageLinesFromTheFoldersTheyMayComeFrom) {
     TempDir elsewhere;
     writeFile(family.dir() + "/BEES.TXT", "Forty hives.\r\n<b>honey</b> & wax   \r\n");
