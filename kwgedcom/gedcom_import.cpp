@@ -84,7 +84,7 @@ Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const 
     for (int i = 0; i < total; ++i) {
         const PlannedPerson& planned = plan.persons[static_cast<std::size_t>(i)];
         PersonRecord record = planned.record();
-        const PlannedPerson::Lines lines = planned.lines();
+        const PlannedPerson::Lines lines = planned.hasLines() ? planned.lines() : PlannedPerson::Lines{};
         const FileResult created =
             files.storePerson(0, record, planned.places(), planned.hasLines() ? &lines : nullptr, index);
         if (!created.ok()) return created.status;

@@ -121,16 +121,22 @@ std::optional<CheckRecord> ParseCheckRecord(std::string_view text) {
 }
 
 CheckReport CheckDataFilesAtStartUp(const DataFileSet& files, const std::string& recordPath) {
-    const FilesDigest digest = DigestDataFiles(files);
     // The record is a few hundred bytes: anything longer is not one.
     const WholeFile kept = ReadWholeFile(recordPath, 1024);
-    if (kept.ok())
-        if (const std::optional<CheckRecord> record = ParseCheckRecord(kept.bytes); record && record->digest == digest)
-            return RememberedReport(*record);
+    const std::optional<CheckRecord> record = kept.ok() ? ParseCheckRecord(kept.bytes) : std::nullopt;
+    // The files are hashed only where the hash is of use: to compare with a
+    // record, or to keep one after a clean check.
+    std::optional<FilesDigest> digest;
+    if (record) {
+        digest = DigestDataFiles(files);
+        if (record->digest == *digest) return RememberedReport(*record);
+    }
     CheckReport report = CheckDataFiles(files);
-    if (!report.damaged())
+    if (!report.damaged()) {
+        if (!digest) digest = DigestDataFiles(files);
         // Best effort: without the record the next start checks the files whole.
-        (void)ReplaceWholeFile(recordPath, CheckRecordText({digest, report.highestLinked}), Durability::WorkFile);
+        (void)ReplaceWholeFile(recordPath, CheckRecordText({*digest, report.highestLinked}), Durability::WorkFile);
+    }
     return report;
 }
 
