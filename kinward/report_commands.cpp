@@ -25,13 +25,6 @@ namespace kw {
 
 namespace {
 
-// An option whose default is not one value: the words stand in --help, and
-// the run works the value out when the option is not given.
-ReportOption WorkedOutOption(std::string name, OptionKind kind, std::string byDefault, int least, int most,
-                             std::string help) {
-    return {std::move(name), kind, std::move(byDefault), std::move(help), {}, least, most};
-}
-
 // The person an option names; nothing (the outcome refused) when nobody fits.
 ReportOutcome GivenPerson(KinwardState& st, const ReportArguments& a, std::string_view option, int& person) {
     const NamedPerson named = PersonNamed(st, a.text(option));

@@ -117,9 +117,9 @@ std::vector<ReportOption> PageOptions(PageQuestionLook look, int mostMargin) {
         ChoiceOption("size", {"regular", "compressed", "unchanged"}, "compressed",
                      "print size (default with --device tabs: unchanged)"),
         NumberOption("margin", 5, 0, mostMargin, "blanks for the left margin (default with --device tabs: 0)"),
-        NumberOption("width", 80, 20, 9999,
-                     "characters per line (default: what the margin leaves of 80, of 132 compressed, of 9999 "
-                     "with tabs)"),
+        WorkedOutOption("width", OptionKind::Number,
+                        "what the margin leaves of 80, of 132 compressed, of 9999 with tabs", 20, 9999,
+                        "characters per line"),
         NumberOption("lines", 57, 10, 9999, "lines per page (default with --device tabs: 9999)"),
         YesNoOption("page-numbers", true,
                     "page numbers, and an index may follow (default with --device tabs: " + withTabs + ")"),

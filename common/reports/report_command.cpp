@@ -123,6 +123,11 @@ ReportOption NumberOption(std::string name, int byDefault, int least, int most, 
     return {std::move(name), OptionKind::Number, std::to_string(byDefault), std::move(help), {}, least, most, false};
 }
 
+ReportOption WorkedOutOption(std::string name, OptionKind kind, std::string byDefault, int least, int most,
+                             std::string help) {
+    return {std::move(name), kind, std::move(byDefault), std::move(help), {}, least, most, false};
+}
+
 ReportOption YesNoOption(std::string name, bool byDefault, std::string help) {
     return {std::move(name), OptionKind::YesNo, byDefault ? "yes" : "no", std::move(help), {}, 0, 0, false};
 }

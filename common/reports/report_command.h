@@ -54,6 +54,10 @@ struct ReportOption {
 ReportOption NumberOption(std::string name, int byDefault, int least, int most, std::string help);
 ReportOption YesNoOption(std::string name, bool byDefault, std::string help);
 ReportOption ChoiceOption(std::string name, std::vector<std::string> choices, std::string byDefault, std::string help);
+// An option whose default is not one value: the words stand in --help, and
+// the run works the value out when the option is not given.
+ReportOption WorkedOutOption(std::string name, OptionKind kind, std::string byDefault, int least, int most,
+                             std::string help);
 // A person; one that is required must be given.
 ReportOption PersonOption(std::string name, std::string help, bool required = true);
 // A text; one that is required must be given.
