@@ -18,13 +18,13 @@ constexpr std::string_view kSortedFile = "KWINDEX2.DTA";
 constexpr std::size_t kMostIndexBytes = 64u << 20;
 constexpr int kRecordsPerColumn = kIndexRowsPerPage;
 
-std::string SortCommand(const KwReportState& st) {
+std::string SortCommand(const KwReportContext& st) {
     return "SORTF " + st.dataPath + std::string(kUnsortedFile) + " " + st.dataPath + std::string(kSortedFile) +
            "  /C /+1,30";
 }
 
 // A question on a typed line of the screen; true for "Y" or "y".
-bool AskYes(KwReportState& st, std::string_view question) {
+bool AskYes(const KwReportContext& st, std::string_view question) {
     Screen& s = st.screen;
     s.print(question);
     const std::string answer = s.readLine(1);
@@ -33,7 +33,7 @@ bool AskYes(KwReportState& st, std::string_view question) {
 }
 
 // Steps 1 and 2: one line per person with a page, in person order.
-Status WriteUnsortedFile(KwReportState& st) {
+Status WriteUnsortedFile(const KwReportContext& st) {
     Screen& s = st.screen;
     s.newLine();
     s.printLine("Writing names to KWINDEX1.DTA");
@@ -53,7 +53,7 @@ Status WriteUnsortedFile(KwReportState& st) {
 
 // Steps 3 and 4: what the sort does, and the sort if the user wants it (or
 // without asking). False when the user will sort later.
-bool Sort(KwReportState& st, bool ask) {
+bool Sort(const KwReportContext& st, bool ask) {
     Screen& s = st.screen;
     const std::string command = SortCommand(st);
     s.newLine();
@@ -84,7 +84,7 @@ bool Sort(KwReportState& st, bool ask) {
     return true;
 }
 
-std::vector<std::string> ReadSortedLines(KwReportState& st) {
+std::vector<std::string> ReadSortedLines(const KwReportContext& st) {
     const std::string path = st.dataFile(kSortedFile);
     WholeFile file = ReadWholeFile(path, kMostIndexBytes);
     // A missing file is made, empty: the index then prints one page of blank rows.
@@ -99,7 +99,7 @@ std::vector<std::string> ReadSortedLines(KwReportState& st) {
 }
 
 // The columns question; nothing when the answer is neither.
-std::optional<IndexColumns> AskColumns(KwReportState& st) {
+std::optional<IndexColumns> AskColumns(const KwReportContext& st) {
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
     s.color(colour);
@@ -124,7 +124,7 @@ std::optional<IndexColumns> AskColumns(KwReportState& st) {
 }
 
 // Printing: the sorted lines, 55 rows a page in two or three columns.
-void PrintColumns(KwReportState& st, ReportWriter& out, IndexColumns chosen) {
+void PrintColumns(const KwReportContext& st, ReportWriter& out, IndexColumns chosen) {
     const std::vector<std::string> lines = ReadSortedLines(st);
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
@@ -165,7 +165,7 @@ void PrintColumns(KwReportState& st, ReportWriter& out, IndexColumns chosen) {
 
 }  // namespace
 
-void PrintIndexAfterReport(KwReportState& st, ReportWriter& out, IndexAfterReport index) {
+void PrintIndexAfterReport(const KwReportContext& st, ReportWriter& out, IndexAfterReport index) {
     out.style(PrintStyle::Regular);
     Screen& s = st.screen;
     s.color(st.colours().formText());
@@ -198,7 +198,7 @@ IndexAfterReport IndexGiven(const ReportArguments& arguments) {
                                    : IndexAfterReport::None;
 }
 
-void SortedIndexFromMenu(KwReportState& st) {
+void SortedIndexFromMenu(const KwReportContext& st) {
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
     s.clear(colour);
@@ -213,7 +213,7 @@ void SortedIndexFromMenu(KwReportState& st) {
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 
-void RunSortedIndex(KwReportState& st, ReportOutput& output, const SortedIndexSettings& settings) {
+void RunSortedIndex(const KwReportContext& st, ReportOutput& output, const SortedIndexSettings& settings) {
     ReportWriter out(st, output);
     PrintColumns(st, out, settings.columns);
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
@@ -225,7 +225,7 @@ ReportDescription SortedIndexDescription() {
                           "2 columns in regular print, or 3 compressed")}};
 }
 
-ReportOutcome SortedIndexSettingsGiven(KwReportState&, const ReportArguments& arguments, SortedIndexSettings& settings) {
+ReportOutcome SortedIndexSettingsGiven(const KwReportContext&, const ReportArguments& arguments, SortedIndexSettings& settings) {
     settings.columns = arguments.text("columns") == "compressed" ? IndexColumns::Compressed : IndexColumns::Regular;
     return ReportOutcome::done();
 }
