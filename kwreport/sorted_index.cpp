@@ -1,5 +1,6 @@
 #include "kwreport/sorted_index.h"
 
+#include <array>
 #include <optional>
 
 #include "common/reports/sort_lines.h"
@@ -185,17 +186,28 @@ void PrintIndexAfterReport(KwReportState& st, ReportWriter& out, IndexAfterRepor
     if (columns) PrintColumns(st, out, *columns);
 }
 
+namespace {
+
+constexpr std::array<ChoiceWord<IndexAfterReport>, 3> kIndexWords{{
+    {"none", IndexAfterReport::None},
+    {"regular", IndexAfterReport::Regular},
+    {"compressed", IndexAfterReport::Compressed},
+}};
+constexpr std::array<ChoiceWord<IndexColumns>, 2> kColumnWords{{
+    {"regular", IndexColumns::Regular},
+    {"compressed", IndexColumns::Compressed},
+}};
+
+}  // namespace
+
 ReportOption IndexOption() {
-    return ChoiceOption("index", {"none", "regular", "compressed"}, "none",
+    return ChoiceOption("index", kIndexWords, "none",
                         "after a paged report, the name index sorted and printed in 2 (regular) or 3 "
                         "(compressed) columns");
 }
 
 IndexAfterReport IndexGiven(const ReportArguments& arguments) {
-    const std::string& index = arguments.text("index");
-    return index == "regular" ? IndexAfterReport::Regular
-           : index == "compressed" ? IndexAfterReport::Compressed
-                                   : IndexAfterReport::None;
+    return Chosen(arguments, "index", kIndexWords);
 }
 
 void SortedIndexFromMenu(KwReportState& st) {
@@ -221,12 +233,12 @@ void RunSortedIndex(KwReportState& st, ReportOutput& output, const SortedIndexSe
 
 ReportDescription SortedIndexDescription() {
     return {"index", 'P', "the name index sorted after a paged report (" + std::string(kSortedFile) + "), printed",
-            {ChoiceOption("columns", {"regular", "compressed"}, "regular",
+            {ChoiceOption("columns", kColumnWords, "regular",
                           "2 columns in regular print, or 3 compressed")}};
 }
 
 ReportOutcome SortedIndexSettingsGiven(KwReportState&, const ReportArguments& arguments, SortedIndexSettings& settings) {
-    settings.columns = arguments.text("columns") == "compressed" ? IndexColumns::Compressed : IndexColumns::Regular;
+    settings.columns = Chosen(arguments, "columns", kColumnWords);
     return ReportOutcome::done();
 }
 
