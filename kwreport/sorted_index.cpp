@@ -133,13 +133,11 @@ void PrintColumns(KwReportState& st, ReportWriter& out, IndexColumns chosen) {
     const int columns = chosen == IndexColumns::Regular ? 2 : 3;
     s.print("Printing");
     const int perPage = columns * kRecordsPerColumn;
-    // A typed line answers both pauses; Esc does not stop the index.
-    PagePause pushEnter;
-    pushEnter.text = "Push Enter ";
-    pushEnter.colour = colour;
+    // On a new line at the cursor, a typed line answers both pauses; Esc
+    // does not stop the index.
+    PagePause pushEnter = PushEnter(colour);
     pushEnter.row = 0;
     pushEnter.answer = PagePause::Answer::Line;
-    pushEnter.escStops = false;
     pushEnter.afterwards = PagePause::Afterwards::Leave;
     PagePause loadNextPage = pushEnter;
     loadNextPage.text = "Load next page and push enter ";
