@@ -1,5 +1,6 @@
 #include "common/reports/report_context.h"
 
+#include "common/program/person_selection.h"
 #include "common/program/program_state.h"
 
 namespace kw {
@@ -7,6 +8,12 @@ namespace kw {
 std::string ReportContext::programFile(std::string_view name) const { return ProgramFilePath(paths, name); }
 
 std::string ReportContext::dataFile(std::string_view name) const { return DataFilePath(paths, dataPath, name); }
+
+PersonPicker ReportContext::picker() const { return picker(PickerStyle::Kinward); }
+
+PersonPicker ReportContext::picker(PickerStyle style) const {
+    return PersonPicker(screen, editor, files, index, options, style);
+}
 
 ReportContext ReportContextOf(ProgramState& st) {
     return {{st.console, st.screen, st.display, st.editor},

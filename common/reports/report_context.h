@@ -3,7 +3,7 @@
 // questions on (and pauses and shows progress on), and the data, options,
 // output device and paths it prints from. The menu and the command line
 // build one from the program's state when they start a report; a test
-// builds one from the parts it has.
+// may build one from parts of its own.
 //
 //   ReportContext r = ReportContextOf(st);
 //   if (std::optional<Settings> s = AskSomething(r)) RunSomething(r, *s);
@@ -20,7 +20,6 @@
 #include "common/database/alpha_index.h"
 #include "common/database/data_file_set.h"
 #include "common/names_dates/dates.h"
-#include "common/program/person_selection.h"
 #include "common/settings/options.h"
 #include "platform/console.h"
 #include "platform/dos_paths.h"
@@ -28,6 +27,8 @@
 
 namespace kw {
 
+class PersonPicker;
+enum class PickerStyle;
 struct ProgramState;
 
 // The screen side: what a report's questions, pauses and messages use.
@@ -59,10 +60,10 @@ struct ReportContext : ReportPrompt {
     std::string programFile(std::string_view name) const;
     // The host path of a file in the data path, or empty when the path is not there.
     std::string dataFile(std::string_view name) const;
-    // The person picker over the name index, showing its matches on the screen.
-    PersonPicker picker(PickerStyle style = PickerStyle::Kinward) const {
-        return PersonPicker(screen, editor, files, index, options, style);
-    }
+    // The person picker over the name index, showing its matches on the
+    // screen (common/program/person_selection.h): KINWARD's, or the style given.
+    PersonPicker picker() const;
+    PersonPicker picker(PickerStyle style) const;
 };
 
 ReportContext ReportContextOf(ProgramState& st);
