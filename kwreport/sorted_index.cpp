@@ -1,5 +1,6 @@
 #include "kwreport/sorted_index.h"
 
+#include <array>
 #include <optional>
 
 #include "common/reports/sort_lines.h"
@@ -18,13 +19,13 @@ constexpr std::string_view kSortedFile = "KWINDEX2.DTA";
 constexpr std::size_t kMostIndexBytes = 64u << 20;
 constexpr int kRecordsPerColumn = kIndexRowsPerPage;
 
-std::string SortCommand(const KwReportState& st) {
+std::string SortCommand(const KwReportContext& st) {
     return "SORTF " + st.dataPath + std::string(kUnsortedFile) + " " + st.dataPath + std::string(kSortedFile) +
            "  /C /+1,30";
 }
 
 // A question on a typed line of the screen; true for "Y" or "y".
-bool AskYes(KwReportState& st, std::string_view question) {
+bool AskYes(const KwReportContext& st, std::string_view question) {
     Screen& s = st.screen;
     s.print(question);
     const std::string answer = s.readLine(1);
@@ -33,7 +34,7 @@ bool AskYes(KwReportState& st, std::string_view question) {
 }
 
 // Steps 1 and 2: one line per person with a page, in person order.
-Status WriteUnsortedFile(KwReportState& st) {
+Status WriteUnsortedFile(const KwReportContext& st) {
     Screen& s = st.screen;
     s.newLine();
     s.printLine("Writing names to KWINDEX1.DTA");
@@ -53,7 +54,7 @@ Status WriteUnsortedFile(KwReportState& st) {
 
 // Steps 3 and 4: what the sort does, and the sort if the user wants it (or
 // without asking). False when the user will sort later.
-bool Sort(KwReportState& st, bool ask) {
+bool Sort(const KwReportContext& st, bool ask) {
     Screen& s = st.screen;
     const std::string command = SortCommand(st);
     s.newLine();
@@ -84,7 +85,7 @@ bool Sort(KwReportState& st, bool ask) {
     return true;
 }
 
-std::vector<std::string> ReadSortedLines(KwReportState& st) {
+std::vector<std::string> ReadSortedLines(const KwReportContext& st) {
     const std::string path = st.dataFile(kSortedFile);
     WholeFile file = ReadWholeFile(path, kMostIndexBytes);
     // A missing file is made, empty: the index then prints one page of blank rows.
@@ -99,7 +100,7 @@ std::vector<std::string> ReadSortedLines(KwReportState& st) {
 }
 
 // The columns question; nothing when the answer is neither.
-std::optional<IndexColumns> AskColumns(KwReportState& st) {
+std::optional<IndexColumns> AskColumns(const KwReportContext& st) {
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
     s.color(colour);
@@ -124,7 +125,7 @@ std::optional<IndexColumns> AskColumns(KwReportState& st) {
 }
 
 // Printing: the sorted lines, 55 rows a page in two or three columns.
-void PrintColumns(KwReportState& st, ReportWriter& out, IndexColumns chosen) {
+void PrintColumns(const KwReportContext& st, ReportWriter& out, IndexColumns chosen) {
     const std::vector<std::string> lines = ReadSortedLines(st);
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
@@ -132,13 +133,11 @@ void PrintColumns(KwReportState& st, ReportWriter& out, IndexColumns chosen) {
     const int columns = chosen == IndexColumns::Regular ? 2 : 3;
     s.print("Printing");
     const int perPage = columns * kRecordsPerColumn;
-    // A typed line answers both pauses; Esc does not stop the index.
-    PagePause pushEnter;
-    pushEnter.text = "Push Enter ";
-    pushEnter.colour = colour;
+    // On a new line at the cursor, a typed line answers both pauses; Esc
+    // does not stop the index.
+    PagePause pushEnter = PushEnter(colour);
     pushEnter.row = 0;
     pushEnter.answer = PagePause::Answer::Line;
-    pushEnter.escStops = false;
     pushEnter.afterwards = PagePause::Afterwards::Leave;
     PagePause loadNextPage = pushEnter;
     loadNextPage.text = "Load next page and push enter ";
@@ -165,7 +164,7 @@ void PrintColumns(KwReportState& st, ReportWriter& out, IndexColumns chosen) {
 
 }  // namespace
 
-void PrintIndexAfterReport(KwReportState& st, ReportWriter& out, IndexAfterReport index) {
+void PrintIndexAfterReport(const KwReportContext& st, ReportWriter& out, IndexAfterReport index) {
     out.style(PrintStyle::Regular);
     Screen& s = st.screen;
     s.color(st.colours().formText());
@@ -185,20 +184,31 @@ void PrintIndexAfterReport(KwReportState& st, ReportWriter& out, IndexAfterRepor
     if (columns) PrintColumns(st, out, *columns);
 }
 
+namespace {
+
+constexpr std::array<ChoiceWord<IndexAfterReport>, 3> kIndexWords{{
+    {"none", IndexAfterReport::None},
+    {"regular", IndexAfterReport::Regular},
+    {"compressed", IndexAfterReport::Compressed},
+}};
+constexpr std::array<ChoiceWord<IndexColumns>, 2> kColumnWords{{
+    {"regular", IndexColumns::Regular},
+    {"compressed", IndexColumns::Compressed},
+}};
+
+}  // namespace
+
 ReportOption IndexOption() {
-    return ChoiceOption("index", {"none", "regular", "compressed"}, "none",
+    return ChoiceOption("index", kIndexWords, "none",
                         "after a paged report, the name index sorted and printed in 2 (regular) or 3 "
                         "(compressed) columns");
 }
 
 IndexAfterReport IndexGiven(const ReportArguments& arguments) {
-    const std::string& index = arguments.text("index");
-    return index == "regular" ? IndexAfterReport::Regular
-           : index == "compressed" ? IndexAfterReport::Compressed
-                                   : IndexAfterReport::None;
+    return Chosen(arguments, "index", kIndexWords);
 }
 
-void SortedIndexFromMenu(KwReportState& st) {
+void SortedIndexFromMenu(const KwReportContext& st) {
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
     s.clear(colour);
@@ -213,7 +223,7 @@ void SortedIndexFromMenu(KwReportState& st) {
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 
-void RunSortedIndex(KwReportState& st, ReportOutput& output, const SortedIndexSettings& settings) {
+void RunSortedIndex(const KwReportContext& st, ReportOutput& output, const SortedIndexSettings& settings) {
     ReportWriter out(st, output);
     PrintColumns(st, out, settings.columns);
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
@@ -221,12 +231,12 @@ void RunSortedIndex(KwReportState& st, ReportOutput& output, const SortedIndexSe
 
 ReportDescription SortedIndexDescription() {
     return {"index", 'P', "the name index sorted after a paged report (" + std::string(kSortedFile) + "), printed",
-            {ChoiceOption("columns", {"regular", "compressed"}, "regular",
+            {ChoiceOption("columns", kColumnWords, "regular",
                           "2 columns in regular print, or 3 compressed")}};
 }
 
-ReportOutcome SortedIndexSettingsGiven(KwReportState&, const ReportArguments& arguments, SortedIndexSettings& settings) {
-    settings.columns = arguments.text("columns") == "compressed" ? IndexColumns::Compressed : IndexColumns::Regular;
+ReportOutcome SortedIndexSettingsGiven(const KwReportContext&, const ReportArguments& arguments, SortedIndexSettings& settings) {
+    settings.columns = Chosen(arguments, "columns", kColumnWords);
     return ReportOutcome::done();
 }
 

@@ -8,14 +8,16 @@
 
 namespace kw {
 
-std::string ProgramState::programFile(std::string_view name) const {
-    return paths.resolve(name).hostPath;
-}
+std::string ProgramFilePath(const DosPaths& paths, std::string_view name) { return paths.resolve(name).hostPath; }
 
-std::string ProgramState::dataFile(std::string_view name) const {
-    ResolvedPath r = paths.resolve(dataPath + std::string(name));
+std::string DataFilePath(const DosPaths& paths, std::string_view dataPath, std::string_view name) {
+    ResolvedPath r = paths.resolve(std::string(dataPath) + std::string(name));
     return r.ok() || r.code == dos_code::kFileNotFound ? r.hostPath : std::string();
 }
+
+std::string ProgramState::programFile(std::string_view name) const { return ProgramFilePath(paths, name); }
+
+std::string ProgramState::dataFile(std::string_view name) const { return DataFilePath(paths, dataPath, name); }
 
 void ProgramState::applyOptions() {
     dates = MakeDateSettings(options.dateFormat(), options.months());

@@ -106,6 +106,11 @@ struct ProgramState {
     [[noreturn]] void cannotGoOn(std::string_view reason);
 };
 
+// The host path of a file in the program directory.
+std::string ProgramFilePath(const DosPaths& paths, std::string_view name);
+// The host path of a file in the data path, or empty when the path is not there.
+std::string DataFilePath(const DosPaths& paths, std::string_view dataPath, std::string_view name);
+
 // The options file, in the program directory.
 inline constexpr std::string_view kOptionsFileName = "FOPTIONS.DT4";
 

@@ -132,10 +132,6 @@ ReportOption YesNoOption(std::string name, bool byDefault, std::string help) {
     return {std::move(name), OptionKind::YesNo, byDefault ? "yes" : "no", std::move(help), {}, 0, 0, false};
 }
 
-ReportOption ChoiceOption(std::string name, std::vector<std::string> choices, std::string byDefault, std::string help) {
-    return {std::move(name), OptionKind::Choice, std::move(byDefault), std::move(help), std::move(choices), 0, 0, false};
-}
-
 ReportOption PersonOption(std::string name, std::string help, bool required) {
     return {std::move(name), OptionKind::Person, "", std::move(help), {}, 0, 0, required};
 }
@@ -317,7 +313,7 @@ int RunReportCommand(const ReportProgram& program, const std::vector<std::string
     return run.unfinished ? 1 : 0;
 }
 
-NamedPerson PersonNamed(ProgramState& st, std::string_view given) {
+NamedPerson PersonNamed(const ReportContext& st, std::string_view given) {
     const std::string text = Trimmed(given);
     const int persons = st.next.person - 1;
     if (const int n = TypedCodeNumber(text); n > 0) {
@@ -338,7 +334,7 @@ NamedPerson PersonNamed(ProgramState& st, std::string_view given) {
                    "); give the code number"};
 }
 
-ReportOutput OpenCommandOutput(ProgramState& st, const ReportArguments& arguments, const PageLengths& pages) {
+ReportOutput OpenCommandOutput(const ReportContext& st, const ReportArguments& arguments, const PageLengths& pages) {
     st.output.select(arguments.device);
     ReportOutput out;
     static_cast<ReportLayout&>(out) = LayoutFor(st.output, pages, st.lineEnd);
@@ -352,7 +348,7 @@ ReportOutput OpenCommandOutput(ProgramState& st, const ReportArguments& argument
 }
 
 OpenOutput CommandOutput(const ReportArguments& arguments) {
-    return [&arguments](ProgramState& st, const PageLengths& pages) { return OpenCommandOutput(st, arguments, pages); };
+    return [&arguments](const ReportContext& st, const PageLengths& pages) { return OpenCommandOutput(st, arguments, pages); };
 }
 
 }  // namespace kw

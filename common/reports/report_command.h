@@ -14,22 +14,24 @@
 // report's settings from the values and runs it on a console without keys.
 // A report that fails, or that stops to wait for a key, exits 1 with the
 // reason on standard error.
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/console/output_device.h"
+#include "common/reports/report_context.h"
 #include "common/reports/report_output.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/status.h"
 
 namespace kw {
-
-struct ProgramState;
 
 enum class OptionKind {
     Number,  // a whole number, within least..most
@@ -50,10 +52,27 @@ struct ReportOption {
     bool required = false;             // must be given (the person or text the report starts from)
 };
 
+// A word a choice option takes, and the setting it stands for.
+template <class Value>
+struct ChoiceWord {
+    std::string_view word;
+    Value value;
+};
+
 // The options of each kind, as reports describe them.
 ReportOption NumberOption(std::string name, int byDefault, int least, int most, std::string help);
 ReportOption YesNoOption(std::string name, bool byDefault, std::string help);
-ReportOption ChoiceOption(std::string name, std::vector<std::string> choices, std::string byDefault, std::string help);
+// A choice's words are listed once, each with the setting it stands for:
+// --help and the refusal of any other word name them in that order, and
+// Chosen turns the word given into its setting. Words is any table of
+// ChoiceWord (std::array, std::vector); byDefault is one of its words, or
+// what stands in --help for a default that is worked out.
+template <class Words>
+ReportOption ChoiceOption(std::string name, const Words& words, std::string byDefault, std::string help) {
+    std::vector<std::string> choices;
+    for (const auto& w : words) choices.emplace_back(w.word);
+    return {std::move(name), OptionKind::Choice, std::move(byDefault), std::move(help), std::move(choices), 0, 0, false};
+}
 // An option whose default is not one value: the words stand in --help, and
 // the run works the value out when the option is not given.
 ReportOption WorkedOutOption(std::string name, OptionKind kind, std::string byDefault, int least, int most,
@@ -95,6 +114,17 @@ private:
     std::map<std::string, Value, std::less<>> values_;
 };
 
+// The setting the word of a choice option stands for, from the option's
+// table of words.
+template <class Words>
+auto Chosen(const ReportArguments& arguments, std::string_view name, const Words& words) {
+    const std::string& word = arguments.text(name);
+    const auto chosen = std::find_if(std::begin(words), std::end(words), [&word](const auto& w) { return w.word == word; });
+    // The parser takes no other word, and a default is one of them.
+    if (chosen == std::end(words)) throw std::logic_error("--" + std::string(name) + " has no word \"" + word + "\"");
+    return chosen->value;
+}
+
 // What a program's run of a report came to.
 struct ReportOutcome {
     int status = 0;  // 0 done, 1 failed, 2 refused (nothing written)
@@ -130,12 +160,13 @@ OpenOutput CommandOutput(const ReportArguments& arguments);
 // The run of a report from the arguments: `given` builds its Settings
 // (refusing what it cannot take), then `print` prints them on the output
 // the arguments name. Nothing is opened for writing until the settings are
-// good.
+// good. Both see only the report's context (ReportContextOf the program's state).
 template <class Settings, auto given, auto print, class State>
 ReportOutcome RunGiven(State& st, const ReportArguments& arguments) {
+    const auto report = ReportContextOf(st);
     Settings settings;
-    if (ReportOutcome refused = given(st, arguments, settings); refused.status != 0) return refused;
-    const Status printed = print(st, settings, CommandOutput(arguments));
+    if (ReportOutcome refused = given(report, arguments, settings); refused.status != 0) return refused;
+    const Status printed = print(report, settings, CommandOutput(arguments));
     return printed ? ReportOutcome::done() : ReportOutcome::failed(printed.reason());
 }
 
@@ -186,11 +217,11 @@ struct NamedPerson {
     int number = 0;
     std::string problem;
 };
-NamedPerson PersonNamed(ProgramState& st, std::string_view given);
+NamedPerson PersonNamed(const ReportContext& report, std::string_view given);
 
-// The output of a run from the command line: st.output set to the device,
+// The output of a run from the command line: the output device set as the arguments say,
 // the layout the menu's device would give, and the channel to the file
 // named (written anew), standard output, or the printer port.
-ReportOutput OpenCommandOutput(ProgramState& st, const ReportArguments& arguments, const PageLengths& pages);
+ReportOutput OpenCommandOutput(const ReportContext& report, const ReportArguments& arguments, const PageLengths& pages);
 
 }  // namespace kw

@@ -61,7 +61,7 @@ struct TwoRuns {
 enum class FileName { First, AfterTheQuestions, InTheKeys };
 
 TwoRuns RunBoth(KinwardFixture& fx, DeviceKind device, FileName asked, const std::function<void(kw::KeyScript&)>& keys,
-                const std::function<void(kw::KinwardState&)>& menuRoutine, std::vector<std::string> arguments) {
+                const std::function<void(const kw::KinwardReportContext&)>& menuRoutine, std::vector<std::string> arguments) {
     const std::string printer = fx.dir.file("LPT1.PRN");
     fx.host.environment["KINWARD_LPT1"] = printer;
     const bool toPrinter = device == DeviceKind::Printer;
@@ -69,7 +69,7 @@ TwoRuns RunBoth(KinwardFixture& fx, DeviceKind device, FileName asked, const std
     if (!toPrinter && asked == FileName::First) fx.console.script().press(Esc).line("KEYED.TXT");
     keys(fx.console.script());
     if (!toPrinter && asked == FileName::AfterTheQuestions) fx.console.script().press(Esc).line("KEYED.TXT");
-    menuRoutine(fx.st);
+    menuRoutine(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     TwoRuns runs;
     runs.keyed = kwtest::readFile(toPrinter ? printer : fx.dir.file("KEYED.TXT"));
@@ -529,6 +529,38 @@ TEST(KinwardReportCommand, RefusesBadArgumentsAndFailsWithTheReason) {
         rig.family();
         const std::string file = rig.fx.dir.file("OUT.TXT");
         EXPECT_EQ(RunCommand(rig.fx, With(c.arguments, {"-o", file})), c.status);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+// A word a choice does not take is refused with the words it takes, in
+// their order, before anything is written.
+TEST(KinwardReportCommand, RefusesAWordAChoiceDoesNotTakeNamingTheWordsItTakes) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string said;  // the first line on standard error
+    };
+    DescendantRig probe;
+    const std::string adam = std::to_string(probe.family().adam);
+    const Case cases[] = {
+        {{"descendants", "--person", adam, "--messages", "some"},
+         "kinward: --messages takes all|none|starred, not \"some\"\n"},
+        {{"tree", "--person", adam, "--spouses=both"}, "kinward: --spouses takes no|yes|with-children, not \"both\"\n"},
+        {{"ancestors", "--person", adam, "--format", "A"}, "kinward: --format takes a|b|c|d|e|f|g|h, not \"A\"\n"},
+        {{"group-sheets", "--child-data", "full"},
+         "kinward: --child-data takes all|short|birth|name|death, not \"full\"\n"},
+        {{"birthdays", "--ages", ""}, "kinward: --ages takes none|today|birthday, not \"\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        DescendantRig rig;
+        rig.family();
+        const std::string file = rig.fx.dir.file("OUT.TXT");
+        testing::internal::CaptureStderr();
+        const int status = RunCommand(rig.fx, With(c.arguments, {"-o", file}));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(said.substr(0, said.find('\n') + 1), c.said);
         EXPECT_FALSE(std::filesystem::exists(file));
     }
 }
