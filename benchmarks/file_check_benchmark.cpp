@@ -118,19 +118,34 @@ int main() {
     const double hashed = bestMilliseconds(
         [&] { findings += static_cast<int>(CheckDataFilesAtStartUp(files, record, 0).findings.size()); });
     // Once the files are older than the margin, a check that begins now is
-    // written down, and the starts after it read no file.
-    std::this_thread::sleep_for(std::chrono::nanoseconds(kRacyMarginNs) + std::chrono::milliseconds(100));
-    const RealHost clock;
-    CheckDataFilesAtStartUp(files, record, clock.nowNs());
-    const double unchanged = bestMilliseconds(
-        [&] { findings += static_cast<int>(CheckDataFilesAtStartUp(files, record, clock.nowNs()).findings.size()); });
+    // written down, and the starts after it read no file: only where the
+    // scratch file system keeps real change times (elsewhere every start
+    // hashes, which the row above already times).
+    bool timesKept = true;
+    for (std::size_t f = 0; f < kDataFiles; ++f)
+        timesKept = timesKept && files.file(static_cast<DataFile>(f)).identity().changeTimeKept;
+    double unchanged = 0;
+    if (timesKept) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(kRacyMarginNs) + std::chrono::milliseconds(100));
+        const RealHost clock;
+        CheckDataFilesAtStartUp(files, record, clock.nowNs());
+        unchanged = bestMilliseconds([&] {
+            findings += static_cast<int>(CheckDataFilesAtStartUp(files, record, clock.nowNs()).findings.size());
+        });
+    }
 
     std::printf("one plain read of the five files: %8.2f ms\n", plain);
     std::printf("one read of every record:         %8.2f ms  (%.2f x the plain read)\n", records, records / plain);
     std::printf("whole check of every file:        %8.2f ms  (%.2f x the plain read; %d findings)\n", check,
                 check / plain, findings);
     std::printf("start-up's check, files hashed:   %8.2f ms  (%.2f x the plain read)\n", hashed, hashed / plain);
-    std::printf("start-up's check, files unchanged:%8.2f ms  (%.2f x the plain read)\n", unchanged, unchanged / plain);
+    if (timesKept)
+        std::printf("start-up's check, files unchanged:%8.2f ms  (%.2f x the plain read)\n", unchanged,
+                    unchanged / plain);
+    else
+        std::printf("start-up's check, files unchanged: not measured: the scratch folder (%s) keeps no real change "
+                    "time, so every start there hashes the files\n",
+                    dir.c_str());
     std::filesystem::remove_all(dir);
     return sink == 0 || findings != 0 ? 1 : 0;
 }

@@ -439,10 +439,16 @@ void PrintGrowth(const std::vector<Row>& rows) {
         const auto bound = [](const Row& r) {
             return std::max(r.measured.persons, 1) * std::log(static_cast<double>(std::max(r.family->persons, 2)));
         };
-        const double cpuGrowth = Ratio(at.back()->net.cpuMs, at.front()->net.cpuMs);
         const double allowed = bound(*at.back()) / bound(*at.front());
-        std::printf("   %6.2f, %6.2f, %6.2f  %s\n", Ratio(at.back()->net.ms, at.front()->net.ms), cpuGrowth, allowed,
-                    cpuGrowth <= allowed ? "within" : "over");
+        std::printf("   %6.2f, ", Ratio(at.back()->net.ms, at.front()->net.ms));
+        // With no processor time left on the smallest family after its
+        // start-up, there is nothing to grow from.
+        if (at.front()->net.cpuMs <= 0) {
+            std::printf("%6s, %6.2f  n/a\n", "n/a", allowed);
+            continue;
+        }
+        const double cpuGrowth = at.back()->net.cpuMs / at.front()->net.cpuMs;
+        std::printf("%6.2f, %6.2f  %s\n", cpuGrowth, allowed, cpuGrowth <= allowed ? "within" : "over");
     }
 }
 

@@ -1,7 +1,7 @@
 // The least a program can do that looks at every byte of the data files:
 // start, read each file named on the command line once, a block at a time,
-// and end. bench_reports times it as a process of its own, linked as the
-// programs are, so that a program's start-up is set beside a process that
+// and end. bench_reports times it as a process of its own, built with the
+// programs' runtime link options (it loads none of their libraries), so that a program's start-up is set beside a process that
 // pays the same cost of being started. It prints the count of bytes read;
 // the status is 1 when a file could not be opened.
 #include <cstdio>

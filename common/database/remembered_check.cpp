@@ -53,20 +53,31 @@ bool TakeNumber(std::string_view text, std::size_t& at, Number& value) {
 }
 
 // The files as a check beginning now sees them, with the hash of each where
-// it is known (the rest are hashed when a record is written).
+// it is known.
 struct FilesSeen {
     std::array<FileIdentity, kDataFiles> identities{};
     std::array<std::optional<std::array<std::uint64_t, 2>>, kDataFiles> hashes{};
+
+    // File f as it would be written down; its hash must be known.
+    KeptFile kept(std::size_t f) const {
+        const FileIdentity& identity = identities[f];
+        return {identity.size, *hashes[f], identity.device, identity.inode, identity.changedNs};
+    }
+    void hashTheRest(const DataFileSet& files) {
+        for (std::size_t f = 0; f < kDataFiles; ++f)
+            if (!hashes[f]) hashes[f] = HashOfFile(files.file(static_cast<DataFile>(f)));
+    }
+    // True when every file is still the one first seen, unchanged by its identity.
+    bool stillSeen(const DataFileSet& files) const {
+        for (std::size_t f = 0; f < kDataFiles; ++f)
+            if (files.file(static_cast<DataFile>(f)).identity() != identities[f]) return false;
+        return true;
+    }
 };
 
-CheckRecord RecordOf(const DataFileSet& files, FilesSeen& seen, std::int64_t checkBeganNs,
-                     const std::array<int, 4>& highestLinked) {
+CheckRecord RecordOf(const FilesSeen& seen, std::int64_t checkBeganNs, const std::array<int, 4>& highestLinked) {
     CheckRecord record{{}, checkBeganNs, highestLinked};
-    for (std::size_t f = 0; f < kDataFiles; ++f) {
-        const FileIdentity& identity = seen.identities[f];
-        if (!seen.hashes[f]) seen.hashes[f] = HashOfFile(files.file(static_cast<DataFile>(f)));
-        record.files[f] = {identity.size, *seen.hashes[f], identity.device, identity.inode, identity.changedNs};
-    }
+    for (std::size_t f = 0; f < kDataFiles; ++f) record.files[f] = seen.kept(f);
     return record;
 }
 
@@ -77,9 +88,13 @@ void WriteRecord(const std::string& recordPath, const CheckRecord& record) {
 
 }  // namespace
 
-bool UnchangedSinceCheck(const KeptFile& kept, const FileIdentity& now, std::int64_t checkBeganNs) {
-    return now.changeTimeKept && now.device == kept.device && now.inode == kept.inode && now.size == kept.length &&
-           now.changedNs == kept.changedNs && now.changedNs < checkBeganNs - kRacyMarginNs;
+bool UnchangedSinceCheck(const KeptFile& kept, const FileIdentity& now, std::int64_t checkBeganNs,
+                         std::int64_t nowNs) {
+    // Once the host's clock has gone back past the check's beginning, a change
+    // made since may carry a time from before the check, and the margin tells
+    // nothing.
+    return nowNs >= checkBeganNs && now.changeTimeKept && now.device == kept.device && now.inode == kept.inode &&
+           now.size == kept.length && now.changedNs == kept.changedNs && now.changedNs < checkBeganNs - kRacyMarginNs;
 }
 
 std::array<std::uint64_t, 2> HashOfFile(const RecordFile& file) {
@@ -143,7 +158,8 @@ std::optional<CheckRecord> ParseCheckRecord(std::string_view text) {
     return record;
 }
 
-CheckReport CheckDataFilesAtStartUp(const DataFileSet& files, const std::string& recordPath, std::int64_t nowNs) {
+CheckReport CheckDataFilesAtStartUp(const DataFileSet& files, const std::string& recordPath, std::int64_t nowNs,
+                                    const WholeCheck& wholeCheck) {
     // The record is well under a kilobyte: anything longer is not one.
     const WholeFile kept = ReadWholeFile(recordPath, 1024);
     const std::optional<CheckRecord> record = kept.ok() ? ParseCheckRecord(kept.bytes) : std::nullopt;
@@ -153,26 +169,33 @@ CheckReport CheckDataFilesAtStartUp(const DataFileSet& files, const std::string&
     for (std::size_t f = 0; f < kDataFiles; ++f) seen.identities[f] = files.file(static_cast<DataFile>(f)).identity();
     if (record) {
         bool same = true;
-        bool hashed = false;
+        bool spares = false;
         for (std::size_t f = 0; f < kDataFiles && same; ++f) {
             const KeptFile& file = record->files[f];
-            if (UnchangedSinceCheck(file, seen.identities[f], record->checkBeganNs)) {
+            if (UnchangedSinceCheck(file, seen.identities[f], record->checkBeganNs, nowNs)) {
                 seen.hashes[f] = file.hash;
                 continue;
             }
-            hashed = true;
             seen.hashes[f] = HashOfFile(files.file(static_cast<DataFile>(f)));
             same = seen.identities[f].size == file.length && *seen.hashes[f] == file.hash;
+            spares = spares || UnchangedSinceCheck(seen.kept(f), seen.identities[f], nowNs, nowNs);
         }
         if (same) {
-            // The bytes are those found sound: written down again as the files
-            // stand now, a file that was racy is no longer racy next time.
-            if (hashed) WriteRecord(recordPath, RecordOf(files, seen, nowNs, record->highestLinked));
+            // The bytes are those found sound. They are written down again as
+            // the files stand now only when that spares the next start a read
+            // (a file racy then is not now): on a file system without real
+            // change times every start would write it for nothing.
+            if (spares) WriteRecord(recordPath, RecordOf(seen, nowNs, record->highestLinked));
             return RememberedReport(*record);
         }
     }
-    CheckReport report = CheckDataFiles(files);
-    if (!report.damaged()) WriteRecord(recordPath, RecordOf(files, seen, nowNs, report.highestLinked));
+    // The hashes are taken before the check reads the files, and the files
+    // looked at again after it: when any changed meanwhile, the bytes hashed
+    // may not be the bytes checked, and nothing is written down.
+    seen.hashTheRest(files);
+    CheckReport report = wholeCheck(files);
+    if (!report.damaged() && seen.stillSeen(files))
+        WriteRecord(recordPath, RecordOf(seen, nowNs, report.highestLinked));
     return report;
 }
 

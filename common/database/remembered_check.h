@@ -8,18 +8,25 @@
 // A later start takes a file as the one found sound without reading it when
 // it is the same file with the same length and change time, and that change
 // time lies safely before the moment the check began (more than a file
-// system's timestamp step), on a file system that keeps a real change time.
-// Any change by any program sets the change time, and none can set it back,
-// so such a file has not changed. A file changed just before or while the
+// system's timestamp step), on a file system that keeps a real change time,
+// while the host's clock has not gone back past that moment. Writes, cuts
+// and renames set the change time and no call sets it back, so such a file
+// has not changed, within two limits: a program writing through a shared
+// memory map may change bytes of a page already dirty without moving the
+// time, and after a power cut on a lazytime mount a change may be on disk
+// with its old time. A file changed just before or while the
 // check ran may show the change time it had before (the times move in
 // steps): it is "racy" and, like a file that is another file now, its bytes
 // are hashed. When every hash is the one written down, the bytes are the
 // very bytes found sound, whoever wrote them since, and the record is
-// written anew with what the files show now. Any other difference (a cut,
+// written anew with what the files show now when that spares the next start
+// a read. A whole check hashes the files before it reads them and writes
+// nothing down when any changed meanwhile. Any other difference (a cut,
 // one byte written over, a file put back with its old time) runs the whole
 // check, which is told as always.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,9 +65,10 @@ struct CheckRecord {
 std::string CheckRecordText(const CheckRecord& record);
 std::optional<CheckRecord> ParseCheckRecord(std::string_view text);
 
-// True when the file, as it stands now, is the kept one unchanged without
-// reading it: see the heading.
-bool UnchangedSinceCheck(const KeptFile& kept, const FileIdentity& now, std::int64_t checkBeganNs);
+// True when the file, as it stands now (nowNs on the host's clock), is the
+// kept one unchanged without reading it: see the heading.
+bool UnchangedSinceCheck(const KeptFile& kept, const FileIdentity& now, std::int64_t checkBeganNs,
+                         std::int64_t nowNs);
 
 // The hash of every byte of one open file, read a block at a time.
 std::array<std::uint64_t, 2> HashOfFile(const RecordFile& file);
@@ -71,8 +79,12 @@ std::array<std::uint64_t, 2> HashOfFile(const RecordFile& file);
 // without damage is written down; the notes and index findings of that check
 // are not, start-up tells neither). Otherwise the whole check runs, and when
 // it finds no damage it is written down for the next start; a record that
-// could not be written costs only that next start a whole check.
-CheckReport CheckDataFilesAtStartUp(const DataFileSet& files, const std::string& recordPath, std::int64_t nowNs);
+// could not be written costs only that next start a whole check. The whole
+// check is wholeCheck, CheckDataFiles but where a test has another program
+// change the files while the check reads them.
+using WholeCheck = std::function<CheckReport(const DataFileSet&)>;
+CheckReport CheckDataFilesAtStartUp(const DataFileSet& files, const std::string& recordPath, std::int64_t nowNs,
+                                    const WholeCheck& wholeCheck = CheckDataFiles);
 
 // What a writer does whenever it takes the lock: checks the files (with the
 // record at recordPath as above; an empty path, or none, checks them whole

@@ -64,6 +64,13 @@ struct CheckedFamily {
         return *r;
     }
     void keep(const CheckRecord& r) const { kwtest::writeFile(record, CheckRecordText(r)); }
+    // True when the temporary folder's file system keeps a real change time
+    // for every file, so that a start may take a file unread.
+    bool timesKept() const {
+        for (std::size_t f = 0; f < kDataFiles; ++f)
+            if (!tree.files.file(static_cast<DataFile>(f)).identity().changeTimeKept) return false;
+        return true;
+    }
     // The latest change time of the five files.
     std::int64_t newest() const {
         std::int64_t latest = 0;
@@ -146,6 +153,106 @@ std::vector<std::string> Texts(const CheckReport& report) {
     return texts;
 }
 
+constexpr std::string_view kNoTimesKept =
+    "the temporary folder's file system keeps no real change time: every file there is read at every start";
+
+// Tom's parents made marriage 7, which is not there, by one byte written in
+// place: the same file, the same length. The kernel stamps change times from
+// a clock that moves in steps of some milliseconds; the byte is written again
+// until the persons file's change time is no longer `beforeNs`, as a write
+// made later would find it. The persons file as it is then.
+FileIdentity MisdirectTomsParents(FamilyTree& tree, std::int64_t beforeNs) {
+    const std::string from(RecordRef::to(1).text());
+    const std::string to(RecordRef::to(7).text());
+    std::size_t differs = 0;
+    while (from[differs] == to[differs]) ++differs;
+    EXPECT_EQ(from.substr(differs + 1), to.substr(differs + 1)) << "the links differ in one byte";
+    RecordFile& persons = tree.files.file(DataFile::Persons);
+    const std::uint64_t at = 2 * PersonRecord::kLength + PersonRecord::kParentsOffset + differs;
+    FileIdentity now = persons.identity();
+    for (int write = 0; write < 1'000'000 && now.changedNs == beforeNs; ++write) {
+        must(persons.write(at, to.substr(differs, 1)));
+        now = persons.identity();
+    }
+    return now;
+}
+
+// One byte written in place after a clean check, at a start an hour after
+// the files' last change: the persons file's change time has moved, so it
+// is hashed, and the damage is told exactly as a whole check tells it.
+TEST(RememberedCheck, OneByteWrittenInPlaceIsToldAtTheNextStart) {
+    CheckedFamily f;
+    f.clock = f.newest() + 3600 * kSecondNs;
+    ASSERT_TRUE(tells(f.check(), kNote));
+    const KeptFile kept = f.kept().files[static_cast<std::size_t>(DataFile::Persons)];
+    const FileIdentity now = MisdirectTomsParents(f.tree, kept.changedNs);
+    ASSERT_EQ(now.inode, kept.inode);
+    ASSERT_EQ(now.size, kept.length);
+    ASSERT_NE(now.changedNs, kept.changedNs);
+
+    const CheckReport whole = CheckDataFiles(f.tree.files);
+    ASSERT_TRUE(whole.damaged());
+    const CheckReport next = f.check();
+    EXPECT_EQ(Texts(next), Texts(whole));
+    EXPECT_TRUE(next.damaged());
+    EXPECT_EQ(next.highestLinked, whole.highestLinked);
+}
+
+// Another program writes while the whole check reads the files: the bytes
+// hashed may not be the ones checked, so the check is not written down, and
+// the next start checks the files whole and tells the damage.
+TEST(RememberedCheck, AChangeMadeWhileTheCheckRunsIsNotWrittenDown) {
+    CheckedFamily f;
+    const std::int64_t before = f.tree.files.file(DataFile::Persons).identity().changedNs;
+    const auto checkedThenChanged = [&](const DataFileSet& files) {
+        const CheckReport report = CheckDataFiles(files);
+        MisdirectTomsParents(f.tree, before);
+        return report;
+    };
+    const CheckReport during = CheckDataFilesAtStartUp(f.tree.files, f.record, f.clock, checkedThenChanged);
+    ASSERT_TRUE(tells(during, kNote));
+    ASSERT_FALSE(during.damaged()) << "the check read the files before the change";
+    EXPECT_FALSE(f.recorded());
+
+    const CheckReport whole = CheckDataFiles(f.tree.files);
+    ASSERT_TRUE(whole.damaged());
+    const CheckReport next = f.check();
+    EXPECT_EQ(Texts(next), Texts(whole));
+    EXPECT_TRUE(next.damaged());
+}
+
+// A start that finds every byte as it was writes the record again only when
+// that spares a later start a read: a file racy at the last check is not now.
+// Files that stay racy (as every file does on a file system whose change
+// times are not kept) leave the record as it was.
+TEST(RememberedCheck, TheRecordIsWrittenAgainOnlyWhenItSparesALaterStartARead) {
+    struct Case {
+        const char* what;
+        bool fromEpoch;         // the clocks count from the epoch, not from the files' last change
+        std::int64_t first;     // the clock at the whole check
+        std::int64_t second;    // the clock at the start after it
+        bool sparesWhereTimesKept;
+    };
+    const Case cases[] = {
+        {"racy at both starts: a clock before the files were written", true, 0, kSecondNs, false},
+        {"racy then and still racy", false, kSecondNs, kSecondNs + kSecondNs / 2, false},
+        {"racy then, well past the margin now", false, kSecondNs, 3600 * kSecondNs, true},
+        {"the clock set back: every file read, and written down at the new time", false, 3600 * kSecondNs,
+         1800 * kSecondNs, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckedFamily f;
+        const std::int64_t base = c.fromEpoch ? 0 : f.newest();
+        f.clock = base + c.first;
+        ASSERT_TRUE(tells(f.check(), kNote));
+        f.clock = base + c.second;
+        EXPECT_TRUE(f.check().findings.empty()) << "taken from the record";
+        const bool rewritten = c.sparesWhereTimesKept && f.timesKept();
+        EXPECT_EQ(f.kept().checkBeganNs, base + (rewritten ? c.second : c.first));
+    }
+}
+
 // Another program's work between two runs: the next start tells the
 // damage exactly as a whole check of those files does.
 TEST(RememberedCheck, DamageDoneBetweenTwoRunsIsToldAsTheWholeCheckTellsIt) {
@@ -219,15 +326,18 @@ TEST(RememberedCheck, ARecordThatIsNotOneMeansAWholeCheck) {
 
 // Whether a file may be taken unread: only the same file (device, inode)
 // with the same length and change time, that change time safely before the
-// check began, on a file system that keeps a real change time.
+// check began, on a file system that keeps a real change time, while the
+// host's clock has not gone back past the check's beginning.
 TEST(RememberedCheck, AFileIsTakenUnreadOnlyWhenItIsSurelyTheOneChecked) {
     const std::int64_t began = 1'765'000'000 * kSecondNs;
+    const std::int64_t later = began + 3600 * kSecondNs;
     const KeptFile kept{4096, {1, 2}, 2049, 77, began - 10 * kSecondNs};
     const FileIdentity same{2049, 77, 4096, began - 10 * kSecondNs, true};
     struct Case {
         const char* what;
         FileIdentity now;
         std::int64_t checkBegan;
+        std::int64_t clock;
         bool unread;
     };
     const auto with = [&](auto change) {
@@ -236,49 +346,58 @@ TEST(RememberedCheck, AFileIsTakenUnreadOnlyWhenItIsSurelyTheOneChecked) {
         return id;
     };
     const Case cases[] = {
-        {"the same file, changed well before", same, began, true},
-        {"changed just past the margin before", same, kept.changedNs + kRacyMarginNs + 1, true},
-        {"changed within the margin before the check (racy)", same, kept.changedNs + kRacyMarginNs, false},
-        {"changed after the check began (racy)", same, kept.changedNs - kSecondNs, false},
-        {"another file in its place", with([](FileIdentity& id) { id.inode = 78; }), began, false},
-        {"another disk", with([](FileIdentity& id) { id.device = 2050; }), began, false},
-        {"another length", with([](FileIdentity& id) { id.size = 4095; }), began, false},
-        {"changed since", with([](FileIdentity& id) { id.changedNs += 1; }), began, false},
+        {"the same file, changed well before", same, began, later, true},
+        {"the same file, the clock where the check began", same, began, began, true},
+        {"the clock set back past the check's beginning", same, began, began - 1, false},
+        {"the clock set back before the file's change", same, began, kept.changedNs - kSecondNs, false},
+        {"changed just past the margin before", same, kept.changedNs + kRacyMarginNs + 1, later, true},
+        {"changed within the margin before the check (racy)", same, kept.changedNs + kRacyMarginNs, later, false},
+        {"changed after the check began (racy)", same, kept.changedNs - kSecondNs, later, false},
+        {"another file in its place", with([](FileIdentity& id) { id.inode = 78; }), began, later, false},
+        {"another disk", with([](FileIdentity& id) { id.device = 2050; }), began, later, false},
+        {"another length", with([](FileIdentity& id) { id.size = 4095; }), began, later, false},
+        {"changed since", with([](FileIdentity& id) { id.changedNs += 1; }), began, later, false},
         {"a file system whose change times are not kept", with([](FileIdentity& id) { id.changeTimeKept = false; }),
-         began, false},
+         began, later, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(UnchangedSinceCheck(kept, c.now, c.checkBegan), c.unread) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(UnchangedSinceCheck(kept, c.now, c.checkBegan, c.clock), c.unread) << c.what;
 }
 
 // A record that says what each file was but holds wrong hashes shows which
 // files a start reads: one taken on its identity is not read, so the wrong
 // hash goes unnoticed; one that is racy, or another file, is hashed, and the
-// wrong hash makes the whole check run.
-TEST(RememberedCheck, OnlyFilesThatAreNotSurelyUnchangedAreRead) {
+// wrong hash makes the whole check run. True when the start `afterNewest`
+// past the files' last change, with the persons file's entry altered, reads.
+bool StartReads(std::int64_t afterNewest, void (*alter)(KeptFile& persons)) {
+    CheckedFamily f;
+    f.clock = f.newest() + afterNewest;
+    EXPECT_TRUE(tells(f.check(), kNote));
+    CheckRecord forged = f.kept();
+    EXPECT_EQ(forged.checkBeganNs, f.clock);
+    for (KeptFile& file : forged.files) file.hash[0] ^= 1;
+    alter(forged.files[0]);
+    f.keep(forged);
+    return tells(f.check(), kNote);
+}
+
+TEST(RememberedCheck, FilesUnchangedSinceWellBeforeTheCheckAreNotRead) {
+    if (!CheckedFamily().timesKept()) GTEST_SKIP() << kNoTimesKept;
+    EXPECT_FALSE(StartReads(3600 * kSecondNs, [](KeptFile&) {}));
+}
+
+TEST(RememberedCheck, FilesNotSurelyUnchangedAreRead) {
     struct Case {
         const char* what;
         std::int64_t afterNewest;  // the check began this long after the files' last change
         void (*alter)(KeptFile& persons);
-        bool read;
     };
     const Case cases[] = {
-        {"every file unchanged since well before the check", 3600 * kSecondNs, [](KeptFile&) {}, false},
-        {"files changed just before the check: racy", kSecondNs, [](KeptFile&) {}, true},
-        {"the persons file is another file now", 3600 * kSecondNs, [](KeptFile& p) { p.inode += 1; }, true},
-        {"the persons file's change time differs", 3600 * kSecondNs, [](KeptFile& p) { p.changedNs -= 1; }, true},
+        {"files changed just before the check: racy", kSecondNs, [](KeptFile&) {}},
+        {"the persons file is another file now", 3600 * kSecondNs, [](KeptFile& p) { p.inode += 1; }},
+        {"the persons file's change time differs", 3600 * kSecondNs, [](KeptFile& p) { p.changedNs -= 1; }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CheckedFamily f;
-        f.clock = f.newest() + c.afterNewest;
-        ASSERT_TRUE(tells(f.check(), kNote));
-        CheckRecord forged = f.kept();
-        ASSERT_EQ(forged.checkBeganNs, f.clock);
-        for (KeptFile& file : forged.files) file.hash[0] ^= 1;
-        c.alter(forged.files[0]);
-        f.keep(forged);
-        EXPECT_EQ(tells(f.check(), kNote), c.read);
-    }
+    for (const Case& c : cases) EXPECT_TRUE(StartReads(c.afterNewest, c.alter)) << c.what;
 }
 
 // A file put in another's place (a new inode) is hashed: with the very
@@ -321,8 +440,9 @@ TEST(RememberedCheck, AFileReplacedByAnotherIsTakenOnlyWhenItsBytesAreTheSame) {
             EXPECT_TRUE(next.damaged());
         } else {
             EXPECT_TRUE(next.findings.empty()) << "the same bytes are taken from the record";
-            EXPECT_EQ(f.kept().files[index].inode, now.inode) << "and the record names the file there now";
-            EXPECT_EQ(f.kept().checkBeganNs, f.clock);
+            // Where change times are kept, written down as the file there now,
+            // which the next start takes unread; elsewhere it is read anyway.
+            EXPECT_EQ(f.kept().files[index].inode, f.timesKept() ? now.inode : oldInode);
         }
     }
 }
