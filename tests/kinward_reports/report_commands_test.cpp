@@ -533,4 +533,17 @@ TEST(KinwardReportCommand, RefusesBadArgumentsAndFailsWithTheReason) {
     }
 }
 
+// A chart to be printed sideways without its patterns fails before the
+// printer is opened: the printing command is never started.
+TEST(KinwardReportCommand, TheTreeLooksForItsSidewaysPatternsBeforeOpeningThePrinter) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    const std::string started = rig.fx.dir.file("STARTED");
+    rig.fx.host.environment["KINWARD_LPT1"] = "|cat >'" + started + "'";
+    EXPECT_EQ(RunCommand(rig.fx, {"tree", "--person", std::to_string(f.bert), "--print", "sideways", "--device",
+                                  "printer"}),
+              1);
+    EXPECT_FALSE(std::filesystem::exists(started));
+}
+
 }  // namespace
