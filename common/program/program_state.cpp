@@ -39,6 +39,15 @@ DataLock::Result ProgramState::lockData(DataLock::Access access, std::string_vie
     return dataLock.acquire(dir.hostPath, access, program);
 }
 
+Status ProgramState::lockWorkFiles(WorkFileLock& lock, std::string_view program) {
+    const ResolvedPath dir = paths.resolve(dataPath);
+    if (!dir.ok() || !dir.found) return Status::failure("the data path is not there");
+    const DataLock::Result locked = lock.acquire(dir.hostPath, program, host);
+    if (locked.taken || !locked.status) return locked.status;
+    return Status::failure("The work files in " + (dataPath.empty() ? std::string("the program directory") : dataPath) +
+                           " are in use by " + locked.holder + ", which has not let them go");
+}
+
 ProgramState::DataRead ProgramState::readDataFiles() {
     DataRead read{reopenFiles()};
     if (!read.opened) return read;

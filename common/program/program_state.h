@@ -83,6 +83,10 @@ struct ProgramState {
     // Takes the data directory's lock for this program (any lock held before
     // is let go first).
     DataLock::Result lockData(DataLock::Access access, std::string_view program);
+    // Takes the lock of the data path's work files for program, waiting a
+    // while for another program that holds it; fails, naming that program,
+    // when it does not let them go.
+    Status lockWorkFiles(WorkFileLock& lock, std::string_view program);
     // Everything kept about the data files, read from them again: the files
     // reopened and checked, the counters set past every record and every
     // link (TakeCounters), the name index loaded. A writer runs it whenever

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -259,6 +260,40 @@ TEST(SortedIndexCommand, PrintsTheIndexSortedAfterAReport) {
     const std::string file = fx.programFile("INDEX.TXT");
     EXPECT_EQ(RunCommand(fx, {"index", "--columns", "compressed", "-o", file}), 0);
     KwReportFixture::expectGolden("index_three_columns.txt", kwtest::readFile(file));
+}
+
+// The index's work files are one program's at a time: while another holds
+// them a report's index waits, then the run fails naming that program, and
+// no work file is written or read.
+TEST(SortedIndexCommand, WaitsForTheWorkFilesAnotherProgramHolds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"a register report's index", {"register", "--person", "1", "--index", "regular"}},
+        {"an indented report's index", {"indented", "--person", "1", "--index", "compressed"}},
+        {"the index sorted earlier", {"index"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KwReportFixture fx;
+        SmithFamily family(fx);
+        kwtest::writeFile(fx.programFile("KWINDEX2.DTA"), "");
+        WorkFileLock other;
+        ASSERT_TRUE(other.tryAcquire(fx.dir.str(), "kinward").taken);
+        const std::string file = fx.programFile("OUT.TXT");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunCommand(fx, With(c.arguments, {"-o", file})), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("in use by kinward (process " + std::to_string(::getpid()) + ")"), std::string::npos)
+            << said;
+        EXPECT_EQ(fx.host.sleptMs, WorkFileLock::kPatienceMs);
+        EXPECT_FALSE(std::filesystem::exists(fx.programFile("KWINDEX1.DTA")));
+        // Let go, the same run prints.
+        other.release();
+        EXPECT_EQ(RunCommand(fx, With(c.arguments, {"-o", file})), 0);
+    }
 }
 
 TEST(CardsCommand, GivesTheGoldenFilesOfTheKeyedRange) {
