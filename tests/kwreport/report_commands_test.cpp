@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -290,9 +291,40 @@ TEST(SortedIndexCommand, WaitsForTheWorkFilesAnotherProgramHolds) {
             << said;
         EXPECT_EQ(fx.host.sleptMs, WorkFileLock::kPatienceMs);
         EXPECT_FALSE(std::filesystem::exists(fx.programFile("KWINDEX1.DTA")));
+        EXPECT_FALSE(std::filesystem::exists(file));
         // Let go, the same run prints.
         other.release();
         EXPECT_EQ(RunCommand(fx, With(c.arguments, {"-o", file})), 0);
+    }
+}
+
+// A run that fails after its report is written leaves its output file as
+// it was: here the index cannot be written (a folder stands in the way of
+// KWINDEX1.DTA), so the register report's pages are not added either.
+TEST(ReportCommand, ARunThatFailsLeavesItsOutputFileAsItWas) {
+    for (const std::optional<std::string>& before : {std::optional<std::string>("kept\r\n"), std::optional<std::string>()}) {
+        SCOPED_TRACE(before ? "a file that is there" : "no file");
+        KwReportFixture fx;
+        SmithFamily family(fx);
+        const std::string file = fx.programFile("OUT.TXT");
+        if (before) kwtest::writeFile(file, *before);
+        std::filesystem::create_directory(fx.programFile("KWINDEX1.DTA"));
+        const std::vector<std::string> arguments{"register", "--person", "1", "--index", "regular", "-o", file};
+        EXPECT_EQ(RunCommand(fx, arguments), 1);
+        EXPECT_EQ(std::filesystem::exists(file), before.has_value());
+        if (before) {
+            EXPECT_EQ(kwtest::readFile(file), *before);
+        }
+
+        // Once the index can be written the same run adds the report to the file.
+        std::filesystem::remove(fx.programFile("KWINDEX1.DTA"));
+        EXPECT_EQ(RunCommand(fx, arguments), 0);
+        const std::string after = kwtest::readFile(file);
+        const std::string kept = before.value_or("");
+        EXPECT_EQ(after.substr(0, kept.size()), kept);
+        EXPECT_NE(after.find("John Smith", kept.size()), std::string::npos) << after;
+        for (const auto& entry : std::filesystem::directory_iterator(fx.dir.path()))
+            EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
     }
 }
 
