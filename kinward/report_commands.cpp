@@ -35,6 +35,12 @@ ReportOutcome GivenPerson(KinwardState& st, const ReportArguments& a, std::strin
 
 // --- descendants ---
 
+constexpr std::array<ChoiceWord<DescendantSettings::Messages>, 3> kDescendantMessages{{
+    {"all", DescendantSettings::Messages::All},
+    {"none", DescendantSettings::Messages::None},
+    {"starred", DescendantSettings::Messages::Starred},
+}};
+
 ReportDescription DescendantDescription() {
     return {"descendants",
             'D',
@@ -46,7 +52,7 @@ ReportDescription DescendantDescription() {
                 YesNoOption("blank-line", false, "a blank line after each person"),
                 NumberOption("line-length", DescendantSettings::kDefaultLineLength, 60, 999,
                              "the maximum length of a printed line"),
-                ChoiceOption("messages", {"all", "none", "starred"}, "none", "which message lines"),
+                ChoiceOption("messages", kDescendantMessages, "none", "which message lines"),
                 YesNoOption("date", true, "today's date on each page"),
                 WorkedOutOption("lines-per-page", OptionKind::Number, "the device's page", 6, kNoPageBreaks,
                                 "lines on a page"),
@@ -63,10 +69,7 @@ ReportOutcome DescendantGiven(KinwardState& st, const ReportArguments& a, Descen
     s.ref = a.yes("ref");
     s.blankLine = a.yes("blank-line");
     s.lineLength = a.number("line-length");
-    const std::string& messages = a.text("messages");
-    s.messages = messages == "all"       ? DescendantSettings::Messages::All
-                 : messages == "starred" ? DescendantSettings::Messages::Starred
-                                         : DescendantSettings::Messages::None;
+    s.messages = Chosen(a, "messages", kDescendantMessages);
     s.todaysDate = a.yes("date");
     if (a.given("lines-per-page")) s.linesPerPage = a.number("lines-per-page");
     if (a.given("relationships-to"))
@@ -78,6 +81,23 @@ ReportOutcome DescendantGiven(KinwardState& st, const ReportArguments& a, Descen
 
 // --- tree ---
 
+constexpr std::array<ChoiceWord<TreeSettings::Spouses>, 3> kTreeSpouses{{
+    {"no", TreeSettings::Spouses::None},
+    {"yes", TreeSettings::Spouses::All},
+    {"with-children", TreeSettings::Spouses::WithChildren},
+}};
+constexpr std::array<ChoiceWord<TreeSettings::Dates>, 3> kTreeDates{{
+    {"none", TreeSettings::Dates::None},
+    {"birth", TreeSettings::Dates::Birth},
+    {"death", TreeSettings::Dates::Years},
+}};
+constexpr std::array<ChoiceWord<TreeSettings::Print>, 4> kTreePrint{{
+    {"normal", TreeSettings::Print::Normal},
+    {"compressed", TreeSettings::Print::Compressed},
+    {"wide", TreeSettings::Print::Wide},
+    {"sideways", TreeSettings::Print::Sideways},
+}};
+
 ReportDescription TreeDescription() {
     return {"tree",
             'T',
@@ -85,55 +105,54 @@ ReportDescription TreeDescription() {
             {
                 PersonOption("person", "whose descendants"),
                 NumberOption("name-length", 30, 15, 40, "characters of each name"),
-                ChoiceOption("spouses", {"no", "yes", "with-children"}, "no",
+                ChoiceOption("spouses", kTreeSpouses, "no",
                              "spouses' names: none, all, or those who had children"),
                 YesNoOption("uppercase", true, "with spouses: descendants in capitals, spouses in word case"),
                 YesNoOption("marriage-of-origin", false, "with spouses: which spouse produced which children"),
-                ChoiceOption("dates", {"none", "birth", "death"}, "none",
+                ChoiceOption("dates", kTreeDates, "none",
                              "names shorter than 40: no dates, birth only, or birth and death"),
                 YesNoOption("code-numbers", false, "names shorter than 40: code numbers"),
                 WorkedOutOption("generations", OptionKind::Number, "as many as fit", 2, 20,
                                 "generations shown, the person's included"),
                 NumberOption("page-length", 9999, 1, 9999, "lines a page (under 10: continuous forms)"),
-                ChoiceOption("print", {"normal", "compressed", "wide", "sideways"}, "normal",
+                ChoiceOption("print", kTreePrint, "normal",
                              "strips of normal, compressed or wide-carriage width, or sideways graphics (printer)"),
             }};
 }
 
 ReportOutcome TreeGiven(KinwardState& st, const ReportArguments& a, TreeSettings& s) {
-    using Print = TreeSettings::Print;
     if (ReportOutcome refused = GivenPerson(st, a, "person", s.person); refused.status != 0) return refused;
     s.nameLength = a.number("name-length");
-    const std::string& spouses = a.text("spouses");
-    s.spouses = spouses == "yes"             ? TreeSettings::Spouses::All
-                : spouses == "with-children" ? TreeSettings::Spouses::WithChildren
-                                             : TreeSettings::Spouses::None;
+    s.spouses = Chosen(a, "spouses", kTreeSpouses);
     // The questions that depend on an answer are asked only with it.
     if (s.spouses != TreeSettings::Spouses::None) {
         s.upperCase = a.yes("uppercase");
         s.marriageOfOrigin = a.yes("marriage-of-origin");
     }
     if (s.nameLength != 40) {
-        const std::string& dates = a.text("dates");
-        s.dates = dates == "birth" ? TreeSettings::Dates::Birth
-                  : dates == "death" ? TreeSettings::Dates::Years
-                                     : TreeSettings::Dates::None;
+        s.dates = Chosen(a, "dates", kTreeDates);
         s.codeNumbers = a.yes("code-numbers");
     }
     if (a.given("generations")) s.generations = a.number("generations");
     const int pageLength = a.number("page-length");
     s.pageLength = pageLength < 10 ? 9999 : pageLength;
-    const std::string& print = a.text("print");
-    s.print = print == "compressed" ? Print::Compressed
-              : print == "wide"     ? Print::Wide
-              : print == "sideways" ? Print::Sideways
-                                    : Print::Normal;
-    if (s.print == Print::Sideways && a.device != DeviceKind::Printer)
+    s.print = Chosen(a, "print", kTreePrint);
+    if (s.print == TreeSettings::Print::Sideways && a.device != DeviceKind::Printer)
         return ReportOutcome::refused("--print sideways is for the printer");
     return ReportOutcome::done();
 }
 
 // --- ancestors ---
+
+// The formats as the chart menu lists them.
+constexpr std::array<ChoiceWord<char>, 8> kAncestorFormats{{
+    {"a", 'A'}, {"b", 'B'}, {"c", 'C'}, {"d", 'D'}, {"e", 'E'}, {"f", 'F'}, {"g", 'G'}, {"h", 'H'},
+}};
+constexpr std::array<ChoiceWord<AncestorChartSettings::Numbering>, 3> kAncestorNumbering{{
+    {"code", AncestorChartSettings::Numbering::Code},
+    {"none", AncestorChartSettings::Numbering::None},
+    {"standardized", AncestorChartSettings::Numbering::Standardized},
+}};
 
 ReportDescription AncestorDescription() {
     return {"ancestors",
@@ -141,9 +160,9 @@ ReportDescription AncestorDescription() {
             "a bracketed pedigree of a person's ancestors in one of eight formats",
             {
                 PersonOption("person", "whose ancestors"),
-                ChoiceOption("format", {"a", "b", "c", "d", "e", "f", "g", "h"}, "a",
+                ChoiceOption("format", kAncestorFormats, "a",
                              "the chart's format, as the chart menu lists them"),
-                ChoiceOption("numbering", {"code", "none", "standardized"}, "code",
+                ChoiceOption("numbering", kAncestorNumbering, "code",
                              "formats a, b, g, h: the numbers shown"),
                 WorkedOutOption("date", OptionKind::YesNo, "as last chosen", 0, 0,
                                 "formats a, b, g: today's date on the page"),
@@ -154,15 +173,10 @@ ReportDescription AncestorDescription() {
 
 ReportOutcome AncestorGiven(KinwardState& st, const ReportArguments& a, AncestorChartSettings& s) {
     if (ReportOutcome refused = GivenPerson(st, a, "person", s.person); refused.status != 0) return refused;
-    s.format = static_cast<char>(a.text("format")[0] - 'a' + 'A');
+    s.format = Chosen(a, "format", kAncestorFormats);
     const bool numbered = s.format == 'A' || s.format == 'B' || s.format == 'G' || s.format == 'H';
     const bool dated = numbered && s.format != 'H';
-    if (numbered) {
-        const std::string& numbering = a.text("numbering");
-        s.numbering = numbering == "none"           ? AncestorChartSettings::Numbering::None
-                      : numbering == "standardized" ? AncestorChartSettings::Numbering::Standardized
-                                                    : AncestorChartSettings::Numbering::Code;
-    }
+    if (numbered) s.numbering = Chosen(a, "numbering", kAncestorNumbering);
     s.date = dated && a.given("date") ? a.yes("date") : st.printParameters().element(7) != 'N';
     if (dated && a.yes("message") && CanOverprint(st.options, a.device)) {
         s.message = true;
@@ -173,8 +187,14 @@ ReportOutcome AncestorGiven(KinwardState& st, const ReportArguments& a, Ancestor
 
 // --- the custom report's questions ---
 
+constexpr std::array<ChoiceWord<CustomReportSettings::Print>, 3> kCustomPrint{{
+    {"unchanged", CustomReportSettings::Print::Unchanged},
+    {"regular", CustomReportSettings::Print::Regular},
+    {"compressed", CustomReportSettings::Print::Compressed},
+}};
+
 ReportOption CustomPrintOption() {
-    return ChoiceOption("print", {"unchanged", "regular", "compressed"}, "unchanged",
+    return ChoiceOption("print", kCustomPrint, "unchanged",
                         "a custom format with printer codes: the print style sent first");
 }
 
@@ -201,7 +221,6 @@ ReportDescription AhnentafelDescription() {
 // The format, the print style, the date and the heading, as the custom
 // report's questions take them.
 ReportOutcome CustomGiven(KinwardState& st, const ReportArguments& a, CustomReportSettings& s) {
-    using Print = CustomReportSettings::Print;
     s.heading = a.text("heading");
     if (s.heading.size() > CustomReportSettings::kHeadingWidth)
         return ReportOutcome::refused("--heading: at most " + std::to_string(CustomReportSettings::kHeadingWidth) +
@@ -210,8 +229,7 @@ ReportOutcome CustomGiven(KinwardState& st, const ReportArguments& a, CustomRepo
         !recalled)
         return ReportOutcome::refused("--format: " + recalled.reason());
     // A device without printer codes sends no style.
-    const std::string& print = a.text("print");
-    s.print = print == "regular" ? Print::Regular : print == "compressed" ? Print::Compressed : Print::Unchanged;
+    s.print = Chosen(a, "print", kCustomPrint);
     s.date = a.yes("date");
     return ReportOutcome::done();
 }
@@ -226,33 +244,42 @@ ReportOutcome AhnentafelGiven(KinwardState& st, const ReportArguments& a, Ahnent
 
 constexpr std::string_view kStored = "as PARAMETR.DTA holds";
 
+constexpr std::array<ChoiceWord<GroupSheetSettings::Whom>, 4> kSheetsFor{{
+    {"person", GroupSheetSettings::Whom::Person},
+    {"range", GroupSheetSettings::Whom::Range},
+    {"descendants", GroupSheetSettings::Whom::Descendants},
+    {"ancestors", GroupSheetSettings::Whom::Ancestors},
+}};
+
 // A field of the group sheet options form: its element of PARAMETR.DTA,
 // and the letter each word stands for. Without words it is a yes-no
 // option: "Y" or "N".
 struct SheetElement {
     std::string_view name;
     int element;
-    std::vector<std::string_view> words;
-    std::string_view letters;
+    std::vector<ChoiceWord<char>> words;
     std::string_view help;
 };
 
 const std::vector<SheetElement>& SheetElements() {
     static const std::vector<SheetElement> elements = {
-        {"code-numbers", 1, {}, "YN", "each person's code number"},
-        {"messages", 2, {"all", "starred", "none"}, "A*N", "which message lines"},
-        {"child-messages", 3, {"yes", "unmarried", "no"}, "Y+N", "message lines for all children, unmarried ones, none"},
-        {"check-field", 4, {"no", "yes", "skip-empty", "both"}, "NYST",
+        {"code-numbers", 1, {}, "each person's code number"},
+        {"messages", 2, {{"all", 'A'}, {"starred", '*'}, {"none", 'N'}}, "which message lines"},
+        {"child-messages", 3, {{"yes", 'Y'}, {"unmarried", '+'}, {"no", 'N'}},
+         "message lines for all children, unmarried ones, none"},
+        {"check-field", 4, {{"no", 'N'}, {"yes", 'Y'}, {"skip-empty", 'S'}, {"both", 'T'}},
          "the check fields, empty optional lines skipped, or both"},
-        {"child-data", 5, {"all", "short", "birth", "name", "death"}, "ASBND", "what is printed of each child"},
-        {"sheets-without-spouse", 6, {}, "YN", "sheets for persons with no spouse"},
-        {"date", 7, {}, "YN", "today's date on each page"},
-        {"form-feed", 8, {"yes", "no", "marriage"}, "YNM",
+        {"child-data", 5, {{"all", 'A'}, {"short", 'S'}, {"birth", 'B'}, {"name", 'N'}, {"death", 'D'}},
+         "what is printed of each child"},
+        {"sheets-without-spouse", 6, {}, "sheets for persons with no spouse"},
+        {"date", 7, {}, "today's date on each page"},
+        {"form-feed", 8, {{"yes", 'Y'}, {"no", 'N'}, {"marriage", 'M'}},
          "a page end after each family; marriage: also before each further marriage"},
-        {"page-numbers", 10, {}, "YN", "page numbers on each page"},
-        {"separation", 11, {"lines", "none", "dates", "graphics", "spaces"}, "YNDGS", "the separation lines"},
-        {"compress-messages", 12, {}, "YN", "husband's and wife's message lines in compressed print"},
-        {"personal-message", 13, {}, "YN", "the message of BOTTMESS.DTA at each page end"},
+        {"page-numbers", 10, {}, "page numbers on each page"},
+        {"separation", 11, {{"lines", 'Y'}, {"none", 'N'}, {"dates", 'D'}, {"graphics", 'G'}, {"spaces", 'S'}},
+         "the separation lines"},
+        {"compress-messages", 12, {}, "husband's and wife's message lines in compressed print"},
+        {"personal-message", 13, {}, "the message of BOTTMESS.DTA at each page end"},
     };
     return elements;
 }
@@ -273,7 +300,7 @@ ReportDescription GroupSheetDescription() {
                         'G',
                         "family group sheets for a person, a range of numbers, descendants or male ancestors",
                         {
-                            ChoiceOption("for", {"person", "range", "descendants", "ancestors"}, "person",
+                            ChoiceOption("for", kSheetsFor, "person",
                                          "whom: the person, a range of numbers, the person's descendants or ancestors"),
                             PersonOption("person", "the person, or whose descendants or ancestors", false),
                             YesNoOption("per-marriage", true, "a range: one sheet a marriage, not one a spouse"),
@@ -281,11 +308,11 @@ ReportDescription GroupSheetDescription() {
                             WorkedOutOption("stop", OptionKind::Number, "the last person", 1, 99999,
                                             "a range: the last code number"),
                         }};
-    for (const SheetElement& e : SheetElements()) {
-        std::vector<std::string> words(e.words.begin(), e.words.end());
-        d.options.push_back({std::string(e.name), words.empty() ? OptionKind::YesNo : OptionKind::Choice,
-                             std::string(kStored), std::string(e.help), std::move(words), 0, 0, false});
-    }
+    for (const SheetElement& e : SheetElements())
+        d.options.push_back(e.words.empty() ? WorkedOutOption(std::string(e.name), OptionKind::YesNo,
+                                                              std::string(kStored), 0, 0, std::string(e.help))
+                                            : ChoiceOption(std::string(e.name), e.words, std::string(kStored),
+                                                           std::string(e.help)));
     for (const SheetMargin& m : kSheetMargins)
         d.options.push_back(WorkedOutOption(std::string(m.name), OptionKind::Number, std::string(kStored), 0, 9,
                                             std::string(m.help)));
@@ -296,18 +323,11 @@ ReportDescription GroupSheetDescription() {
 }
 
 ReportOutcome GroupSheetGiven(KinwardState& st, const ReportArguments& a, GroupSheetSettings& s) {
-    using Whom = GroupSheetSettings::Whom;
     PrintParameters& p = s.parameters;
     p = st.printParameters();
     for (const SheetElement& e : SheetElements()) {
-        if (!a.given(e.name)) continue;
-        if (e.words.empty()) {
-            p.setElement(e.element, a.yes(e.name) ? e.letters[0] : e.letters[1]);
-            continue;
-        }
-        const std::string& word = a.text(e.name);
-        for (std::size_t i = 0; i < e.words.size(); ++i)
-            if (e.words[i] == word) p.setElement(e.element, e.letters[i]);
+        if (a.given(e.name))
+            p.setElement(e.element, e.words.empty() ? (a.yes(e.name) ? 'Y' : 'N') : Chosen(a, e.name, e.words));
     }
     for (const SheetMargin& m : kSheetMargins)
         if (a.given(m.name)) p.setElement(m.element, static_cast<char>('0' + a.number(m.name)));
@@ -318,12 +338,8 @@ ReportOutcome GroupSheetGiven(KinwardState& st, const ReportArguments& a, GroupS
         s.linesPerPage -= 5;
     }
 
-    const std::string& whom = a.text("for");
-    s.whom = whom == "range"         ? Whom::Range
-             : whom == "descendants" ? Whom::Descendants
-             : whom == "ancestors"   ? Whom::Ancestors
-                                     : Whom::Person;
-    if (s.whom == Whom::Range) {
+    s.whom = Chosen(a, "for", kSheetsFor);
+    if (s.whom == GroupSheetSettings::Whom::Range) {
         s.perMarriage = a.yes("per-marriage");
         s.start = a.number("start");
         s.stop = a.given("stop") ? a.number("stop") : st.next.person - 1;
@@ -331,11 +347,17 @@ ReportOutcome GroupSheetGiven(KinwardState& st, const ReportArguments& a, GroupS
             return ReportOutcome::refused("--start and --stop: a range within 1 to " + std::to_string(st.next.person - 1));
         return ReportOutcome::done();
     }
-    if (!a.given("person")) return ReportOutcome::refused("--person must be given with --for " + whom);
+    if (!a.given("person")) return ReportOutcome::refused("--person must be given with --for " + a.text("for"));
     return GivenPerson(st, a, "person", s.person);
 }
 
 // --- name lists ---
+
+constexpr std::array<ChoiceWord<NameListSettings::Ages>, 3> kBirthdayAges{{
+    {"none", NameListSettings::Ages::None},
+    {"today", NameListSettings::Ages::AsOfToday},
+    {"birthday", NameListSettings::Ages::OnBirthday},
+}};
 
 // The options of a list: whom a prepared list holds, the date, and the
 // custom report that may stand in for the list's own lines.
@@ -362,7 +384,7 @@ ReportDescription NameListDescription(NameListSettings::List list) {
     }
     d.options.push_back(YesNoOption("date", true, "today's date on each page"));
     if (birthdays) {
-        d.options.push_back(ChoiceOption("ages", {"none", "today", "birthday"}, "none",
+        d.options.push_back(ChoiceOption("ages", kBirthdayAges, "none",
                                          "each person's age: as of today, or on the birthday this year"));
         return d;
     }
@@ -404,10 +426,7 @@ ReportOutcome NameListGiven(KinwardState& st, const ReportArguments& a, NameList
             refused.status != 0)
             return refused;
     if (list == List::Birthdays) {
-        const std::string& ages = a.text("ages");
-        s.ages = ages == "today"      ? NameListSettings::Ages::AsOfToday
-                 : ages == "birthday" ? NameListSettings::Ages::OnBirthday
-                                      : NameListSettings::Ages::None;
+        s.ages = Chosen(a, "ages", kBirthdayAges);
         return ReportOutcome::done();
     }
     if (!a.given("format")) return ReportOutcome::done();

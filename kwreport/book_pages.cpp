@@ -52,7 +52,9 @@ void BookPages::endPage(bool withTop) {
     }
     ++page_;
     if (!out_.endPage({.onScreen = ContinueOrQuit(st_.colours().dataText()),
-                       .nextSheet = InsertNextPage(kGreyOnBlack),
+                       .nextSheet = InsertNextPage(kGreyOnBlack, {.answer = PagePause::Answer::Line,
+                                                                  .afterwards = PagePause::Afterwards::BlankRow,
+                                                                  .typedInPromptColour = true}),
                        .lineEndOnPaper = true,
                        .escWhileWritingStops = true})) {
         stopped_ = true;

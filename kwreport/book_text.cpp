@@ -1,7 +1,7 @@
 #include "kwreport/book_text.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 
 #include "common/database/family_links.h"
 
@@ -111,10 +111,24 @@ PageAnswers AskPageQuestions(KwReportState& st, Questions& q, PageQuestionLook l
     return PageAnswersFrom(t, device, st.options, mostMargin);
 }
 
+namespace {
+
+// The print size question's letters.
+constexpr std::array<ChoiceWord<char>, 3> kSizes{{{"regular", 'R'}, {"compressed", 'C'}, {"unchanged", 'U'}}};
+constexpr std::array<ChoiceWord<bool>, 2> kWords{{{"abbreviated", false}, {"whole", true}}};
+
+}  // namespace
+
+ReportOption WordsOption() {
+    return ChoiceOption("words", kWords, "abbreviated", "b. and d., or whole words born and died");
+}
+
+bool WholeWordsGiven(const ReportArguments& arguments) { return Chosen(arguments, "words", kWords); }
+
 std::vector<ReportOption> PageOptions(PageQuestionLook look, int mostMargin) {
     const std::string withTabs = Yes(look.pageNumbersWithTabs) ? "yes" : "no";
     return {
-        ChoiceOption("size", {"regular", "compressed", "unchanged"}, "compressed",
+        ChoiceOption("size", kSizes, "compressed",
                      "print size (default with --device tabs: unchanged)"),
         NumberOption("margin", 5, 0, mostMargin, "blanks for the left margin (default with --device tabs: 0)"),
         WorkedOutOption("width", OptionKind::Number,
@@ -131,8 +145,7 @@ std::vector<ReportOption> PageOptions(PageQuestionLook look, int mostMargin) {
 PageAnswers PageAnswersGiven(const ReportArguments& a, const Options& options, PageQuestionLook look, int mostMargin) {
     const bool tabs = a.device == DeviceKind::DiskWithTabs;
     PageQuestionAnswers t;
-    t.size = a.given("size") ? static_cast<char>(std::toupper(static_cast<unsigned char>(a.text("size")[0])))
-                             : tabs ? 'U' : 'C';
+    t.size = a.given("size") ? Chosen(a, "size", kSizes) : tabs ? 'U' : 'C';
     t.margin = a.given("margin") ? a.number("margin") : tabs ? 0 : 5;
     t.width = a.given("width") ? a.number("width") : AnswerNumber(OfferedWidth(a.device, t.size, t.margin));
     t.lines = a.given("lines") ? a.number("lines") : tabs ? 9999 : 57;

@@ -79,6 +79,10 @@ PageAnswers AskPageQuestions(KwReportState& st, Questions& q, PageQuestionLook l
 std::vector<ReportOption> PageOptions(PageQuestionLook look, int mostMargin);
 PageAnswers PageAnswersGiven(const ReportArguments& arguments, const Options& options, PageQuestionLook look,
                              int mostMargin);
+// "b. and d." or the whole words born and died, as an option, and whether
+// the whole words were asked for.
+ReportOption WordsOption();
+bool WholeWordsGiven(const ReportArguments& arguments);
 
 // A marriage of the person in hand whose spouse is worth writing.
 struct WrittenSpouse {

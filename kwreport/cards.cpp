@@ -1,6 +1,7 @@
 #include "kwreport/cards.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -556,13 +557,20 @@ void RunCards(KwReportState& st, ReportOutput& output, const CardSettings& setti
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 
+constexpr std::array<ChoiceWord<CardBatch>, 4> kBatchWords{{
+    {"person", CardBatch::OnePerson},
+    {"range", CardBatch::Range},
+    {"descendants", CardBatch::Descendants},
+    {"ancestors", CardBatch::Ancestors},
+}};
+
 ReportDescription CardsDescription() {
     return {"cards", '3', "3 by 5 cards: one person, a range of numbers, or the descendants or ancestors of one",
             {
                 NumberOption("margin", 0, 0, kMostMargin, "blanks for the left margin"),
                 YesNoOption("code-numbers", false, "each person's code number"),
                 YesNoOption("reference", false, "the reference field"),
-                ChoiceOption("batch", {"person", "range", "descendants", "ancestors"}, "person",
+                ChoiceOption("batch", kBatchWords, "person",
                              "the cards of one person, a range of numbers, descendants or ancestors"),
                 PersonOption("person", "the person, or whose descendants or ancestors (not for a range)", false),
                 YesNoOption("each-person", false, "a range: a card for each husband and each wife, not one a couple"),
@@ -576,11 +584,7 @@ ReportOutcome CardSettingsGiven(KwReportState& st, const ReportArguments& a, Car
     set.codeNumbers = a.yes("code-numbers");
     set.reference = a.yes("reference");
     set.sheetPause = false;
-    const std::string& batch = a.text("batch");
-    set.batch = batch == "range"         ? CardBatch::Range
-                : batch == "descendants" ? CardBatch::Descendants
-                : batch == "ancestors"   ? CardBatch::Ancestors
-                                         : CardBatch::OnePerson;
+    set.batch = Chosen(a, "batch", kBatchWords);
     if (set.batch == CardBatch::Range) {
         const int persons = st.next.person - 1;
         set.eachPerson = a.yes("each-person");
@@ -591,7 +595,7 @@ ReportOutcome CardSettingsGiven(KwReportState& st, const ReportArguments& a, Car
                                           " is not within the file's " + std::to_string(persons) + " persons");
         return ReportOutcome::done();
     }
-    if (!a.given("person")) return ReportOutcome::refused("the cards of --batch " + batch + " need --person N|NAME");
+    if (!a.given("person")) return ReportOutcome::refused("the cards of --batch " + a.text("batch") + " need --person N|NAME");
     const NamedPerson person = PersonNamed(st, a.text("person"));
     if (person.number == 0) return ReportOutcome::refused(person.problem);
     set.person = person.number;

@@ -112,12 +112,18 @@ IndentedSettings AskIndentedSettings(KwReportState& st) {
     return set;
 }
 
+constexpr std::array<ChoiceWord<IndentedMessages>, 3> kMessageWords{{
+    {"all", IndentedMessages::All},
+    {"none", IndentedMessages::None},
+    {"starred", IndentedMessages::Starred},
+}};
+
 ReportDescription IndentedDescription() {
     ReportDescription d{"indented", 'I', "the descendants of one person as an indented outline", {}};
     d.options = {
         PersonOption("person", "whose descendants"),
-        ChoiceOption("words", {"abbreviated", "whole"}, "abbreviated", "b. and d., or whole words born and died"),
-        ChoiceOption("messages", {"all", "none", "starred"}, "none", "which message lines"),
+        WordsOption(),
+        ChoiceOption("messages", kMessageWords, "none", "which message lines"),
     };
     for (ReportOption& o : PageOptions(kPageLook, kBufferSize)) d.options.push_back(std::move(o));
     for (ReportOption& o : std::vector<ReportOption>{
@@ -137,11 +143,8 @@ ReportOutcome IndentedSettingsGiven(KwReportState& st, const ReportArguments& a,
     const NamedPerson person = PersonNamed(st, a.text("person"));
     if (person.number == 0) return ReportOutcome::refused(person.problem);
     set.person = person.number;
-    set.wholeWords = a.text("words") == "whole";
-    const std::string& messages = a.text("messages");
-    set.messages = messages == "all" ? IndentedMessages::All
-                   : messages == "starred" ? IndentedMessages::Starred
-                                           : IndentedMessages::None;
+    set.wholeWords = WholeWordsGiven(a);
+    set.messages = Chosen(a, "messages", kMessageWords);
     set.page = PageAnswersGiven(a, st.options, kPageLook, kBufferSize);
     set.reference = a.yes("reference");
     set.occupation = a.yes("occupation");

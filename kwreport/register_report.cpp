@@ -122,21 +122,39 @@ RegisterSettings AskRegisterSettings(KwReportState& st) {
     return set;
 }
 
+constexpr std::array<ChoiceWord<ChildNames>, 3> kChildNameWords{{
+    {"first", ChildNames::First},
+    {"middle", ChildNames::FirstAndMiddle},
+    {"whole", ChildNames::Whole},
+}};
+constexpr std::array<ChoiceWord<RegisterMessages>, 4> kMessageWords{{
+    {"all", RegisterMessages::All},
+    {"none", RegisterMessages::None},
+    {"starred", RegisterMessages::Starred},
+    {"unformatted", RegisterMessages::Unformatted},
+}};
+constexpr std::array<ChoiceWord<bool>, 2> kGenerationLabelWords{{{"labelled", true}, {"next", false}}};
+constexpr std::array<ChoiceWord<Shown>, 3> kBaptismWords{{
+    {"yes", Shown::Yes},
+    {"no", Shown::No},
+    {"if-birth-unknown", Shown::IfBirthUnknown},
+}};
+
 ReportDescription RegisterDescription() {
     ReportDescription d{"register", 'R', "the descendants of one person as a numbered family register", {}};
     d.options = {
         PersonOption("person", "whose descendants"),
-        ChoiceOption("children", {"first", "middle", "whole"}, "middle",
+        ChoiceOption("children", kChildNameWords, "middle",
                      "children's names: first, first and middle, or whole"),
-        ChoiceOption("words", {"abbreviated", "whole"}, "abbreviated", "b. and d., or whole words born and died"),
-        ChoiceOption("messages", {"all", "none", "starred", "unformatted"}, "none", "which message lines"),
+        WordsOption(),
+        ChoiceOption("messages", kMessageWords, "none", "which message lines"),
         YesNoOption("spouse-messages", false, "the spouses' message lines too"),
-        ChoiceOption("generation-labels", {"labelled", "next"}, "labelled",
+        ChoiceOption("generation-labels", kGenerationLabelWords, "labelled",
                      "generations labelled second, third ... or each only Next"),
     };
     for (ReportOption& o : PageOptions(kPageLook, kBufferSize)) d.options.push_back(std::move(o));
     for (ReportOption& o : std::vector<ReportOption>{
-             ChoiceOption("baptism", {"yes", "no", "if-birth-unknown"}, "no",
+             ChoiceOption("baptism", kBaptismWords, "no",
                           "the first labelled event's date and place"),
              TextOption("baptism-word", "", "the word written before it"),
              YesNoOption("burial", true,
@@ -162,22 +180,14 @@ ReportOutcome RegisterSettingsGiven(KwReportState& st, const ReportArguments& a,
     const NamedPerson person = PersonNamed(st, a.text("person"));
     if (person.number == 0) return ReportOutcome::refused(person.problem);
     set.person = person.number;
-    const std::string& children = a.text("children");
-    set.childNames = children == "first"   ? ChildNames::First
-                     : children == "whole" ? ChildNames::Whole
-                                           : ChildNames::FirstAndMiddle;
-    set.wholeWords = a.text("words") == "whole";
-    const std::string& messages = a.text("messages");
-    set.messages = messages == "all"           ? RegisterMessages::All
-                   : messages == "starred"     ? RegisterMessages::Starred
-                   : messages == "unformatted" ? RegisterMessages::Unformatted
-                                               : RegisterMessages::None;
+    set.childNames = Chosen(a, "children", kChildNameWords);
+    set.wholeWords = WholeWordsGiven(a);
+    set.messages = Chosen(a, "messages", kMessageWords);
     set.spouseMessages = set.messages != RegisterMessages::None && a.yes("spouse-messages");
-    set.generationWords = a.text("generation-labels") != "next";
+    set.generationWords = Chosen(a, "generation-labels", kGenerationLabelWords);
     set.page = PageAnswersGiven(a, st.options, kPageLook, kBufferSize);
-    const std::string& baptism = a.text("baptism");
-    if (baptism != "no")
-        set.baptism = {baptism == "yes" ? Shown::Yes : Shown::IfBirthUnknown, a.text("baptism-word")};
+    if (const Shown baptism = Chosen(a, "baptism", kBaptismWords); baptism != Shown::No)
+        set.baptism = {baptism, a.text("baptism-word")};
     if (BurialLabelIsBurial(st.options))
         set.burial = {Shown::Yes, WordsOf(set.wholeWords).burial};
     else if (a.yes("burial"))

@@ -1,5 +1,6 @@
 #include "kwreport/sorted_index.h"
 
+#include <array>
 #include <optional>
 
 #include "common/reports/sort_lines.h"
@@ -153,13 +154,11 @@ void PrintColumns(KwReportState& st, ReportWriter& out, const std::vector<std::s
     const int columns = chosen == IndexColumns::Regular ? 2 : 3;
     s.print("Printing");
     const int perPage = columns * kRecordsPerColumn;
-    // A typed line answers both pauses; Esc does not stop the index.
-    PagePause pushEnter;
-    pushEnter.text = "Push Enter ";
-    pushEnter.colour = colour;
+    // On a new line at the cursor, a typed line answers both pauses; Esc
+    // does not stop the index.
+    PagePause pushEnter = PushEnter(colour);
     pushEnter.row = 0;
     pushEnter.answer = PagePause::Answer::Line;
-    pushEnter.escStops = false;
     pushEnter.afterwards = PagePause::Afterwards::Leave;
     PagePause loadNextPage = pushEnter;
     loadNextPage.text = "Load next page and push enter ";
@@ -210,17 +209,28 @@ void PrintIndexAfterReport(KwReportState& st, ReportWriter& out, IndexAfterRepor
     if (columns) PrintColumns(st, out, lines, *columns);
 }
 
+namespace {
+
+constexpr std::array<ChoiceWord<IndexAfterReport>, 3> kIndexWords{{
+    {"none", IndexAfterReport::None},
+    {"regular", IndexAfterReport::Regular},
+    {"compressed", IndexAfterReport::Compressed},
+}};
+constexpr std::array<ChoiceWord<IndexColumns>, 2> kColumnWords{{
+    {"regular", IndexColumns::Regular},
+    {"compressed", IndexColumns::Compressed},
+}};
+
+}  // namespace
+
 ReportOption IndexOption() {
-    return ChoiceOption("index", {"none", "regular", "compressed"}, "none",
+    return ChoiceOption("index", kIndexWords, "none",
                         "after a paged report, the name index sorted and printed in 2 (regular) or 3 "
                         "(compressed) columns");
 }
 
 IndexAfterReport IndexGiven(const ReportArguments& arguments) {
-    const std::string& index = arguments.text("index");
-    return index == "regular" ? IndexAfterReport::Regular
-           : index == "compressed" ? IndexAfterReport::Compressed
-                                   : IndexAfterReport::None;
+    return Chosen(arguments, "index", kIndexWords);
 }
 
 void SortedIndexFromMenu(KwReportState& st) {
@@ -249,12 +259,12 @@ void RunSortedIndex(KwReportState& st, ReportOutput& output, const SortedIndexSe
 
 ReportDescription SortedIndexDescription() {
     return {"index", 'P', "the name index sorted after a paged report (" + std::string(kSortedFile) + "), printed",
-            {ChoiceOption("columns", {"regular", "compressed"}, "regular",
+            {ChoiceOption("columns", kColumnWords, "regular",
                           "2 columns in regular print, or 3 compressed")}};
 }
 
 ReportOutcome SortedIndexSettingsGiven(KwReportState&, const ReportArguments& arguments, SortedIndexSettings& settings) {
-    settings.columns = arguments.text("columns") == "compressed" ? IndexColumns::Compressed : IndexColumns::Regular;
+    settings.columns = Chosen(arguments, "columns", kColumnWords);
     return ReportOutcome::done();
 }
 

@@ -1,6 +1,7 @@
 #include "kwweb/command_line.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "common/database/data_file_set.h"
@@ -148,8 +149,9 @@ int Publish(const Request& request, const Host& host, const std::string& current
             << "\nNothing was written.\n";
         return 1;
     }
+    const DosPaths inDataDir(host, where.dataDir);
     DataFileSet files;
-    if (const Status opened = files.open(DosPaths(host, where.dataDir), "", RecordFile::Mode::ReadOnly); !opened) {
+    if (const Status opened = files.open(inDataDir, "", RecordFile::Mode::ReadOnly); !opened) {
         err << "kwweb: no data files in " << where.dataDir << ": " << opened.reason() << "\n";
         return 1;
     }
@@ -160,12 +162,17 @@ int Publish(const Request& request, const Host& host, const std::string& current
                                request.living};
     // A "$$" file is found as the programs find it, from the program directory
     // and the options' data path, else in the data directory, where an import
-    // puts its files; only from those folders and the drives.
+    // puts its files; only from those folders and the drives. A file linked by
+    // many persons is read once.
+    const DosPaths fromProgram(host, currentDir);
+    std::map<std::string, LinkedText, std::less<>> linked;
     settings.linkedText = [&](std::string_view name) {
-        LinkedText text = ReadLinkedTextFile(DosPaths(host, currentDir), where.dataPath, name);
-        if (text.status && !text.refused) return text;
-        LinkedText inData = ReadLinkedTextFile(DosPaths(host, where.dataDir), "", name);
-        return inData.status && !inData.refused ? inData : text;
+        if (const auto known = linked.find(name); known != linked.end()) return known->second;
+        LinkedText text = ReadLinkedTextFile(fromProgram, where.dataPath, name);
+        if (!text.status || text.refused)
+            if (LinkedText inData = ReadLinkedTextFile(inDataDir, "", name); inData.status && !inData.refused)
+                text = std::move(inData);
+        return linked.emplace(name, std::move(text)).first->second;
     };
     out << "Writing the website of " << where.dataDir << " into " << request.outDir << "\nOptions: "
         << where.optionsFrom << "\n";

@@ -25,15 +25,15 @@ PagePause PushEnter(std::uint8_t colour) {
     return p;
 }
 
-PagePause InsertNextPage(std::uint8_t colour) {
+PagePause InsertNextPage(std::uint8_t colour, NextSheetPrompt how) {
     PagePause p;
     p.text = "Insert next page and push <enter> ";
     p.colour = colour;
-    p.answer = PagePause::Answer::Line;
-    p.typedInPromptColour = true;
+    p.answer = how.answer;
+    p.typedInPromptColour = how.typedInPromptColour;
     p.escStops = false;
     p.blankRowsFirst = 1;
-    p.afterwards = PagePause::Afterwards::BlankRow;
+    p.afterwards = how.afterwards;
     return p;
 }
 

@@ -48,9 +48,15 @@ PagePause ContinueOrQuit(std::uint8_t colour);
 // "Push Enter " at the end of a screenful that ends a report or a card;
 // Esc does not stop anything unless escStops is set.
 PagePause PushEnter(std::uint8_t colour);
+// What answers the "Insert next page" prompt, and what becomes of it.
+struct NextSheetPrompt {
+    PagePause::Answer answer;          // a typed line, or keys until Enter
+    PagePause::Afterwards afterwards;  // the row blanked, or left for the report to clear
+    bool typedInPromptColour = false;
+};
 // "Insert next page and push <enter> " on the bottom row, for the next
 // sheet on a printer that pauses after each page.
-PagePause InsertNextPage(std::uint8_t colour);
+PagePause InsertNextPage(std::uint8_t colour, NextSheetPrompt how);
 // "Insert next page and push Enter (or Esc to quit)" on row 23, for the
 // next sheet of the charts, group sheets and cards.
 PagePause InsertNextPageOrQuit(std::uint8_t colour);

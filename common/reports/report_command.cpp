@@ -160,10 +160,6 @@ ReportOption YesNoOption(std::string name, bool byDefault, std::string help) {
     return {std::move(name), OptionKind::YesNo, byDefault ? "yes" : "no", std::move(help), {}, 0, 0, false};
 }
 
-ReportOption ChoiceOption(std::string name, std::vector<std::string> choices, std::string byDefault, std::string help) {
-    return {std::move(name), OptionKind::Choice, std::move(byDefault), std::move(help), std::move(choices), 0, 0, false};
-}
-
 ReportOption PersonOption(std::string name, std::string help, bool required) {
     return {std::move(name), OptionKind::Person, "", std::move(help), {}, 0, 0, required};
 }

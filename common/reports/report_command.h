@@ -14,9 +14,12 @@
 // report's settings from the values and runs it on a console without keys.
 // A report that fails, or that stops to wait for a key, exits 1 with the
 // reason on standard error, and leaves its output file as it was.
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +53,27 @@ struct ReportOption {
     bool required = false;             // must be given (the person or text the report starts from)
 };
 
+// A word a choice option takes, and the setting it stands for.
+template <class Value>
+struct ChoiceWord {
+    std::string_view word;
+    Value value;
+};
+
 // The options of each kind, as reports describe them.
 ReportOption NumberOption(std::string name, int byDefault, int least, int most, std::string help);
 ReportOption YesNoOption(std::string name, bool byDefault, std::string help);
-ReportOption ChoiceOption(std::string name, std::vector<std::string> choices, std::string byDefault, std::string help);
+// A choice's words are listed once, each with the setting it stands for:
+// --help and the refusal of any other word name them in that order, and
+// Chosen turns the word given into its setting. Words is any table of
+// ChoiceWord (std::array, std::vector); byDefault is one of its words, or
+// what stands in --help for a default that is worked out.
+template <class Words>
+ReportOption ChoiceOption(std::string name, const Words& words, std::string byDefault, std::string help) {
+    std::vector<std::string> choices;
+    for (const auto& w : words) choices.emplace_back(w.word);
+    return {std::move(name), OptionKind::Choice, std::move(byDefault), std::move(help), std::move(choices), 0, 0, false};
+}
 // An option whose default is not one value: the words stand in --help, and
 // the run works the value out when the option is not given.
 ReportOption WorkedOutOption(std::string name, OptionKind kind, std::string byDefault, int least, int most,
@@ -97,6 +117,17 @@ private:
     const Value& value(std::string_view name) const;
     std::map<std::string, Value, std::less<>> values_;
 };
+
+// The setting the word of a choice option stands for, from the option's
+// table of words.
+template <class Words>
+auto Chosen(const ReportArguments& arguments, std::string_view name, const Words& words) {
+    const std::string& word = arguments.text(name);
+    const auto chosen = std::find_if(std::begin(words), std::end(words), [&word](const auto& w) { return w.word == word; });
+    // The parser takes no other word, and a default is one of them.
+    if (chosen == std::end(words)) throw std::logic_error("--" + std::string(name) + " has no word \"" + word + "\"");
+    return chosen->value;
+}
 
 // What a program's run of a report came to.
 struct ReportOutcome {

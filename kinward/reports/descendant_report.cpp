@@ -163,9 +163,8 @@ private:
             w_.endLine();
             w_.text(kGenerationBar);
         }
-        PagePause nextSheet = InsertNextPage(st_.colours().formText());
-        nextSheet.typedInPromptColour = false;
-        nextSheet.afterwards = PagePause::Afterwards::Leave;
+        const PagePause nextSheet = InsertNextPage(
+            st_.colours().formText(), {.answer = PagePause::Answer::Line, .afterwards = PagePause::Afterwards::Leave});
         // A plain text file takes the form feed alone after its line end.
         if (!w_.endPage({.onScreen = screenPause(), .nextSheet = nextSheet, .returnWithCodes = true})) {
             quitAtPause();

@@ -14,9 +14,9 @@ Status OutputNotOpened(const ReportOutput& output) {
 }
 
 PageEnd ListPageEnd(KinwardState& st) {
-    PagePause nextSheet = InsertNextPage(st.colours().formText());
-    nextSheet.answer = PagePause::Answer::Enter;
-    return {ContinueOrQuit(st.colours().formText()), nextSheet};
+    return {ContinueOrQuit(st.colours().formText()),
+            InsertNextPage(st.colours().formText(),
+                           {.answer = PagePause::Answer::Enter, .afterwards = PagePause::Afterwards::BlankRow})};
 }
 
 int ReportPerson(KinwardState& st, const std::string& typed) {

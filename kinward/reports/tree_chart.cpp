@@ -359,10 +359,9 @@ private:
         printed_ = 0;
     }
     PagePause loadNextPage() const {
-        PagePause pause = InsertNextPage(st_.colours().formText());
+        PagePause pause = InsertNextPage(st_.colours().formText(),
+                                         {.answer = PagePause::Answer::Line, .afterwards = PagePause::Afterwards::Leave});
         pause.text = "Load next page and push <enter> ";
-        pause.typedInPromptColour = false;
-        pause.afterwards = PagePause::Afterwards::Leave;
         return pause;
     }
 

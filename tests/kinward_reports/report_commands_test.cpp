@@ -579,4 +579,36 @@ TEST(KinwardReportCommand, AListWaitsForTheWorkFilesAnotherProgramHolds) {
     }
 }
 
+// A word a choice does not take is refused with the words it takes, in
+// their order, before anything is written.
+TEST(KinwardReportCommand, RefusesAWordAChoiceDoesNotTakeNamingTheWordsItTakes) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string said;  // the first line on standard error
+    };
+    DescendantRig probe;
+    const std::string adam = std::to_string(probe.family().adam);
+    const Case cases[] = {
+        {{"descendants", "--person", adam, "--messages", "some"},
+         "kinward: --messages takes all|none|starred, not \"some\"\n"},
+        {{"tree", "--person", adam, "--spouses=both"}, "kinward: --spouses takes no|yes|with-children, not \"both\"\n"},
+        {{"ancestors", "--person", adam, "--format", "A"}, "kinward: --format takes a|b|c|d|e|f|g|h, not \"A\"\n"},
+        {{"group-sheets", "--child-data", "full"},
+         "kinward: --child-data takes all|short|birth|name|death, not \"full\"\n"},
+        {{"birthdays", "--ages", ""}, "kinward: --ages takes none|today|birthday, not \"\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        DescendantRig rig;
+        rig.family();
+        const std::string file = rig.fx.dir.file("OUT.TXT");
+        testing::internal::CaptureStderr();
+        const int status = RunCommand(rig.fx, With(c.arguments, {"-o", file}));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(said.substr(0, said.find('\n') + 1), c.said);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
 }  // namespace

@@ -139,6 +139,22 @@ TEST_F(WebSite, TextFilesOfMessageLinesFromTheFoldersTheyMayComeFrom) {
     EXPECT_TRUE(Holds(run.out, ", 2 text files\n2 text files named in message lines were left out")) << run.out;
 }
 
+// A file linked by several persons shows on each page, and one that cannot
+// be shown is counted for each line that names it.
+TEST_F(WebSite, ATextFileLinkedBySeveralPersonsShowsOnEachPage) {
+    writeFile(program.file("WAR.TXT"), "Royal Navy 1916-1918\r\n");
+    family.messages(tom, {"$$WAR.TXT", "$$GONE.TXT"});
+    family.messages(john, {"$$war.txt", "$$WAR.TXT", "$$GONE.TXT"});
+
+    const WebRun run = publish();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Holds(personPage(tom), "<h3>WAR.TXT</h3>\n<pre>Royal Navy 1916-1918\n</pre>")) << personPage(tom);
+    const std::string page = personPage(john);
+    EXPECT_TRUE(Holds(page, "<h3>war.txt</h3>\n<pre>Royal Navy 1916-1918\n</pre>\n<h3>WAR.TXT</h3>\n<pre>Royal Navy 1916-1918\n</pre>"))
+        << page;
+    EXPECT_TRUE(Holds(run.out, ", 3 text files\n2 text files named in message lines were left out")) << run.out;
+}
+
 TEST_F(WebSite, TheLivingShowOnlyTheirSurnameByDefault) {
     ASSERT_EQ(publish().status, 0);
     const std::string page = personPage(peter);

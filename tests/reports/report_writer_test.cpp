@@ -15,6 +15,10 @@ using namespace kw;
 
 namespace {
 
+// The next-sheet prompt answered with a typed line, its row blanked after.
+constexpr NextSheetPrompt kTypedLineThenBlank{
+    .answer = PagePause::Answer::Line, .afterwards = PagePause::Afterwards::BlankRow, .typedInPromptColour = true};
+
 // Keeps what a report sends, as the device would receive it; fails (for
 // good) at the write numbered failAt, 0 for never.
 class CaptureChannel : public OutputChannel {
@@ -414,7 +418,7 @@ TEST(ReportWriter, APageEndsAsTheDeviceTakesIt) {
         ReportWriter w(console, PrinterOptions(false, false, false, c.pauseAfterPage), channel,
                        LayoutFor(Device(c.device), {60, 20}, "\r\n"));
         EXPECT_EQ(w.endPage({.onScreen = ContinueOrQuit(kGreyOnBlack),
-                             .nextSheet = InsertNextPage(kGreyOnBlack),
+                             .nextSheet = InsertNextPage(kGreyOnBlack, kTypedLineThenBlank),
                              .lineEndOnPaper = c.lineEnd,
                              .returnWithCodes = c.returnFirst}),
                   c.goesOn)
@@ -441,8 +445,8 @@ TEST(PagePause, EachPromptIsAnsweredAndTakenAwayAsItsReportNeeds) {
     };
     PagePause enterOrEsc = ContinueOrQuit(kGreyOnBlack);
     enterOrEsc.answer = PagePause::Answer::EnterOrEsc;
-    PagePause enterOnly = InsertNextPage(kGreyOnBlack);
-    enterOnly.answer = PagePause::Answer::Enter;
+    const PagePause enterOnly =
+        InsertNextPage(kGreyOnBlack, {.answer = PagePause::Answer::Enter, .afterwards = PagePause::Afterwards::BlankRow});
     PagePause restore = ContinueOrQuit(kGreyOnBlack);
     restore.afterwards = PagePause::Afterwards::RestorePage;
     PagePause clear = ContinueOrQuit(kGreyOnBlack);
@@ -458,7 +462,7 @@ TEST(PagePause, EachPromptIsAnsweredAndTakenAwayAsItsReportNeeds) {
          "|" + withQuit},
         {"keys until Enter, Esc among them", enterOnly, KeyScript().press(keys::Esc).press(keys::Enter), true, 0, "",
          "|Insert next page and push <enter>"},
-        {"a typed line", InsertNextPage(kGreyOnBlack), KeyScript().line("ab"), true, 0, "",
+        {"a typed line", InsertNextPage(kGreyOnBlack, kTypedLineThenBlank), KeyScript().line("ab"), true, 0, "",
          "|Insert next page and push <enter>"},
         {"the screen cleared for the next page", clear, KeyScript().type("x").press(keys::Enter), true, 0, "",
          "|" + withQuit},
