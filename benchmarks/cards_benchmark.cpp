@@ -21,7 +21,7 @@ double DescendantCards(LargeFamily& f) {
     KeyScript& keys = f.console.script();
     keys.press(keys::Enter).line("").press(keys::Enter, 2).line("D").line("1").press(keys::Enter);
     const auto start = Clock::now();
-    ThreeByFiveCards(f.st);
+    ThreeByFiveCards(f.report());
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (f.console.keysLeft() != 0 || std::filesystem::file_size(f.output()) == 0)
         throw std::runtime_error("the cards did not run as scripted");

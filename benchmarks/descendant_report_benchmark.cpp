@@ -149,7 +149,7 @@ Timing RunReport(KinwardState& st, HeadlessConsole& console, const std::filesyst
     KeyScript& keys = console.script();
     keys.line("1").press(keys::Enter, 7).type("Y").line(std::to_string(compared)).press(keys::Enter, 2);
     keys.press(keys::Esc).line("OUT.TXT");
-    const Timing t = Timed([&] { DescendantReport(st); });
+    const Timing t = Timed([&] { DescendantReport(ReportContextOf(st)); });
     if (console.keysLeft() != 0 || std::filesystem::file_size(dir / "OUT.TXT") == 0)
         throw std::runtime_error("the report did not run as scripted");
     return t;

@@ -165,7 +165,7 @@ int main() {
         keys.press(keys::Esc).line(name).press(keys::F1);
         keys.line("R").type("1").press(keys::Enter).press(keys::Enter);
         const auto start = Clock::now();
-        GroupSheets(st);
+        GroupSheets(ReportContextOf(st));
         sheets = std::min(sheets, Seconds(start));
         size = std::filesystem::file_size(std::string(dir) + "/" + name);
     }

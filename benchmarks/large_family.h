@@ -17,6 +17,7 @@
 #include "common/names_dates/names.h"
 #include "common/settings/options.h"
 #include "kwreport/kwreport_state.h"
+#include "kwreport/report_context.h"
 #include "platform/headless_console.h"
 
 namespace kwbench {
@@ -142,6 +143,8 @@ struct LargeFamily {
         return dir.string();
     }
     std::string output() const { return (dir / "10DEC26.TXT").string(); }
+    // What a report is given, as the menu gives it.
+    KwReportContext report() { return ReportContextOf(st); }
 
     std::filesystem::path dir;
     HeadlessConsole console;

@@ -136,7 +136,7 @@ double alphabeticalList(const std::string& dir) {
     // choice 4 into the offered file, without the date.
     p.console.script().type("3").line("").line("").line("");
     p.console.script().type("4").press(keys::Enter).line("n");
-    const double t = seconds([&] { NameLists(p.st); });
+    const double t = seconds([&] { NameLists(ReportContextOf(p.st)); });
     const std::string sorted = ReadWholeFile(dir + "/ALPHA2.DTA", 64u << 20).bytes;
     if (sorted.size() != static_cast<std::size_t>(kPersons) * kWorkLineLength || p.console.keysLeft() != 0) {
         std::fprintf(stderr, "the alphabetical list did not run through\n");
@@ -148,7 +148,7 @@ double alphabeticalList(const std::string& dir) {
 double wordSearch(const std::string& dir) {
     Program p(dir);
     p.console.script().press(keys::Enter).type("1").type("nowhere at all").press(keys::Enter).line("");
-    const double t = seconds([&] { WordSearch(p.st); });
+    const double t = seconds([&] { WordSearch(ReportContextOf(p.st)); });
     if (p.console.keysLeft() != 0) {
         std::fprintf(stderr, "the word search did not run through\n");
         std::exit(1);

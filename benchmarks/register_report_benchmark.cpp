@@ -23,7 +23,7 @@ double RegisterWithIndex(LargeFamily& f) {
     keys.press(keys::Enter).line("1").press(keys::Enter, 16);
     keys.line("Y").press(keys::Enter).type("R");
     const auto start = Clock::now();
-    RegisterReport(f.st);
+    RegisterReport(f.report());
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (f.console.keysLeft() != 0 || std::filesystem::file_size(f.output()) == 0)
         throw std::runtime_error("the report did not run as scripted");

@@ -182,36 +182,38 @@ void AddFromMenu(KinwardState& st) { RunFamilyEntry(st, FamilyHandover{FamilyHan
 void ModifyFromMenu(KinwardState& st) { RunFamilyEntry(st, FamilyHandover{FamilyHandover::To::Modify}); }
 void EditTextFileFromMenu(KinwardState& st) { EditTextFile(st, std::string(35, ' ')); }
 
-// One choice of the main menu: its letter, its routine, whether it prints (the printer
-// is tested first when output goes to it), and whether the data files are
-// opened afresh after it.
+// One choice of the main menu: its letter, its routine (or its report, which is
+// given only the report context), whether it prints (the printer is tested
+// first when output goes to it), and whether the data files are opened afresh
+// after it.
 struct MenuChoice {
     char letter;
     void (*run)(KinwardState&);
+    void (*report)(const KinwardReportContext&);
     bool prints;
     bool reopensFiles;
 };
 
-// Every choice of the main menu; a report arrives as its row's routine.
+// Every choice of the main menu; a report arrives as its row's report.
 // Help leaves the files as they were.
 constexpr MenuChoice kChoices[] = {
-    {'A', AddFromMenu, false, true},
-    {'M', ModifyFromMenu, false, true},
-    {'B', Backup, false, true},
-    {'O', RunOptions, false, true},
-    {'H', Help, false, false},
-    {'E', EditTextFileFromMenu, false, true},
-    {'R', ReconstructIndex, false, true},
-    {'J', Jump, false, true},
-    {'S', Stop, false, true},
-    {'C', AncestorChart, true, true},
-    {'L', Ahnentafel, true, true},
-    {'D', DescendantReport, true, true},
-    {'G', GroupSheets, true, true},
-    {'T', TreeChart, true, true},
-    {'N', NameLists, true, true},
-    {'W', WordSearch, true, true},
-    {'P', PrintStrings, true, true},
+    {'A', AddFromMenu, nullptr, false, true},
+    {'M', ModifyFromMenu, nullptr, false, true},
+    {'B', Backup, nullptr, false, true},
+    {'O', RunOptions, nullptr, false, true},
+    {'H', Help, nullptr, false, false},
+    {'E', EditTextFileFromMenu, nullptr, false, true},
+    {'R', ReconstructIndex, nullptr, false, true},
+    {'J', Jump, nullptr, false, true},
+    {'S', Stop, nullptr, false, true},
+    {'C', nullptr, AncestorChart, true, true},
+    {'L', nullptr, Ahnentafel, true, true},
+    {'D', nullptr, DescendantReport, true, true},
+    {'G', nullptr, GroupSheets, true, true},
+    {'T', nullptr, TreeChart, true, true},
+    {'N', nullptr, NameLists, true, true},
+    {'W', nullptr, WordSearch, true, true},
+    {'P', PrintStrings, nullptr, true, true},
 };
 
 // The rows stand in the order of the menu's places.
@@ -240,7 +242,10 @@ void MainMenu(KinwardState& st) {
         // The menu gives only letters it shows.
         const MenuChoice& choice = ChoiceOf(ReadChoice(st));
         if (choice.prints && st.output.kind() == OutputDevice::Kind::Printer) CheckPrinter(st);
-        choice.run(st);
+        if (choice.report)
+            choice.report(ReportContextOf(st));
+        else
+            choice.run(st);
         reopen = choice.reopensFiles;
     }
 }

@@ -26,7 +26,7 @@ namespace kw {
 namespace {
 
 // The person an option names; nothing (the outcome refused) when nobody fits.
-ReportOutcome GivenPerson(KinwardState& st, const ReportArguments& a, std::string_view option, int& person) {
+ReportOutcome GivenPerson(const KinwardReportContext& st, const ReportArguments& a, std::string_view option, int& person) {
     const NamedPerson named = PersonNamed(st, a.text(option));
     if (named.number == 0) return ReportOutcome::refused("--" + std::string(option) + ": " + named.problem);
     person = named.number;
@@ -63,7 +63,7 @@ ReportDescription DescendantDescription() {
             }};
 }
 
-ReportOutcome DescendantGiven(KinwardState& st, const ReportArguments& a, DescendantSettings& s) {
+ReportOutcome DescendantGiven(const KinwardReportContext& st, const ReportArguments& a, DescendantSettings& s) {
     if (ReportOutcome refused = GivenPerson(st, a, "person", s.person); refused.status != 0) return refused;
     s.codeNumbers = a.yes("code-numbers");
     s.ref = a.yes("ref");
@@ -120,7 +120,7 @@ ReportDescription TreeDescription() {
             }};
 }
 
-ReportOutcome TreeGiven(KinwardState& st, const ReportArguments& a, TreeSettings& s) {
+ReportOutcome TreeGiven(const KinwardReportContext& st, const ReportArguments& a, TreeSettings& s) {
     if (ReportOutcome refused = GivenPerson(st, a, "person", s.person); refused.status != 0) return refused;
     s.nameLength = a.number("name-length");
     s.spouses = Chosen(a, "spouses", kTreeSpouses);
@@ -171,13 +171,13 @@ ReportDescription AncestorDescription() {
             }};
 }
 
-ReportOutcome AncestorGiven(KinwardState& st, const ReportArguments& a, AncestorChartSettings& s) {
+ReportOutcome AncestorGiven(const KinwardReportContext& st, const ReportArguments& a, AncestorChartSettings& s) {
     if (ReportOutcome refused = GivenPerson(st, a, "person", s.person); refused.status != 0) return refused;
     s.format = Chosen(a, "format", kAncestorFormats);
     const bool numbered = s.format == 'A' || s.format == 'B' || s.format == 'G' || s.format == 'H';
     const bool dated = numbered && s.format != 'H';
     if (numbered) s.numbering = Chosen(a, "numbering", kAncestorNumbering);
-    s.date = dated && a.given("date") ? a.yes("date") : st.printParameters().element(7) != 'N';
+    s.date = dated && a.given("date") ? a.yes("date") : st.printParameters.element(7) != 'N';
     if (dated && a.yes("message") && CanOverprint(st.options, a.device)) {
         s.message = true;
         s.bottom.readFile(st.dataFile("BOTTMESS.DTA"));
@@ -220,7 +220,7 @@ ReportDescription AhnentafelDescription() {
 
 // The format, the print style, the date and the heading, as the custom
 // report's questions take them.
-ReportOutcome CustomGiven(KinwardState& st, const ReportArguments& a, CustomReportSettings& s) {
+ReportOutcome CustomGiven(const KinwardReportContext& st, const ReportArguments& a, CustomReportSettings& s) {
     s.heading = a.text("heading");
     if (s.heading.size() > CustomReportSettings::kHeadingWidth)
         return ReportOutcome::refused("--heading: at most " + std::to_string(CustomReportSettings::kHeadingWidth) +
@@ -234,7 +234,7 @@ ReportOutcome CustomGiven(KinwardState& st, const ReportArguments& a, CustomRepo
     return ReportOutcome::done();
 }
 
-ReportOutcome AhnentafelGiven(KinwardState& st, const ReportArguments& a, AhnentafelSettings& s) {
+ReportOutcome AhnentafelGiven(const KinwardReportContext& st, const ReportArguments& a, AhnentafelSettings& s) {
     if (ReportOutcome refused = GivenPerson(st, a, "person", s.person); refused.status != 0) return refused;
     s.relationships = a.yes("relationships");
     return CustomGiven(st, a, s.custom);
@@ -322,9 +322,9 @@ ReportDescription GroupSheetDescription() {
     return d;
 }
 
-ReportOutcome GroupSheetGiven(KinwardState& st, const ReportArguments& a, GroupSheetSettings& s) {
+ReportOutcome GroupSheetGiven(const KinwardReportContext& st, const ReportArguments& a, GroupSheetSettings& s) {
     PrintParameters& p = s.parameters;
-    p = st.printParameters();
+    p = st.printParameters;
     for (const SheetElement& e : SheetElements()) {
         if (a.given(e.name))
             p.setElement(e.element, e.words.empty() ? (a.yes(e.name) ? 'Y' : 'N') : Chosen(a, e.name, e.words));
@@ -395,7 +395,7 @@ ReportDescription NameListDescription(NameListSettings::List list) {
     return d;
 }
 
-ReportOutcome PreparationGiven(KinwardState& st, const ReportArguments& a, ListPreparation& p, bool birthdays) {
+ReportOutcome PreparationGiven(const KinwardReportContext& st, const ReportArguments& a, ListPreparation& p, bool birthdays) {
     if (birthdays) {
         p.unknownBirths = a.yes("unknown-births");
         p.dead = a.yes("dead");
@@ -415,7 +415,7 @@ ReportOutcome PreparationGiven(KinwardState& st, const ReportArguments& a, ListP
     return ReportOutcome::done();
 }
 
-ReportOutcome NameListGiven(KinwardState& st, const ReportArguments& a, NameListSettings::List list,
+ReportOutcome NameListGiven(const KinwardReportContext& st, const ReportArguments& a, NameListSettings::List list,
                             NameListSettings& s) {
     using List = NameListSettings::List;
     s.list = list;
@@ -439,7 +439,7 @@ ReportDescription ListDescription() {
 }
 
 template <NameListSettings::List list>
-ReportOutcome ListGiven(KinwardState& st, const ReportArguments& a, NameListSettings& s) {
+ReportOutcome ListGiven(const KinwardReportContext& st, const ReportArguments& a, NameListSettings& s) {
     return NameListGiven(st, a, list, s);
 }
 
@@ -456,7 +456,7 @@ ReportDescription WordSearchDescription() {
             }};
 }
 
-ReportOutcome WordSearchGiven(KinwardState&, const ReportArguments& a, WordSearchSettings& s) {
+ReportOutcome WordSearchGiven(const KinwardReportContext&, const ReportArguments& a, WordSearchSettings& s) {
     // The files hold the DOS character set, as the keyboard types it.
     s.text = cp437::FromUtf8(a.text("text"));
     s.marriages = a.yes("marriages");
@@ -522,7 +522,7 @@ ReportDescription FieldSearchDescription() {
     return d;
 }
 
-ReportOutcome FieldSearchGiven(KinwardState& st, const ReportArguments& a, FieldSearchSettings& s) {
+ReportOutcome FieldSearchGiven(const KinwardReportContext& st, const ReportArguments& a, FieldSearchSettings& s) {
     for (const FormOption& f : SearchForm()) {
         if (f.connector) {
             f.connector(s.criteria) = a.yes(f.name) ? Connector::Or : Connector::And;

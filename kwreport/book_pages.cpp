@@ -55,7 +55,7 @@ void BookPages::endPage(bool withTop) {
                        .nextSheet = InsertNextPage(kGreyOnBlack, {.answer = PagePause::Answer::Line,
                                                                   .afterwards = PagePause::Afterwards::BlankRow,
                                                                   .typedInPromptColour = true}),
-                       .lineEndOnPaper = true,
+                       .lineEndsOnPaper = 1,
                        .escWhileWritingStops = true})) {
         stopped_ = true;
         return;
@@ -65,14 +65,23 @@ void BookPages::endPage(bool withTop) {
 
 bool BookPages::finish() {
     if (stopped()) return false;
-    if (out_.toScreen()) {
-        static_cast<void>(out_.pause(PushEnter(st_.colours().dataText())));
-    } else if (!out_.layout().tabs && layout_.linesPerPage < kNoFill && used_ > 0) {
-        while (used_ < layout_.linesPerPage && !stopped()) {
-            out_.endLine();
-            ++used_;
+    if (out_.headsPages()) {
+        // A page of paper is filled out and ends numbered, as every page
+        // does (a file for desktop publishing has no pages to fill). The
+        // screen's last page is neither filled nor numbered, so these words
+        // are the report's own choice by device, not a page end.
+        if (!out_.layout().tabs && layout_.linesPerPage < kNoFill && used_ > 0) {
+            while (used_ < layout_.linesPerPage && !stopped()) {
+                out_.endLine();
+                ++used_;
+            }
+            endPage(false);
         }
-        endPage(false);
+    } else {
+        // The screen's last page waits for Enter.
+        PageEnd last;
+        last.onScreen = PushEnter(st_.colours().dataText());
+        static_cast<void>(out_.endPage(last));
     }
     return !stopped() && layout_.pageNumbers && page_ > 1;
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/reports/report_writer.h"
-#include "kwreport/kwreport_state.h"
+#include "kwreport/report_context.h"
 
 namespace kw {
 
@@ -25,7 +25,7 @@ struct BookLayout {
 
 class BookPages {
 public:
-    BookPages(KwReportState& st, ReportWriter& out, BookLayout layout)
+    BookPages(const KwReportContext& st, ReportWriter& out, BookLayout layout)
         : st_(st), out_(out), layout_(std::move(layout)), page_(layout_.firstPage) {}
 
     // A line (the caller puts the margin in) and the line end; a full page
@@ -57,7 +57,7 @@ public:
     bool stopped() const { return stopped_ || !out_.status().ok(); }
 
 private:
-    KwReportState& st_;
+    const KwReportContext& st_;
     ReportWriter& out_;
     BookLayout layout_;
     int page_;

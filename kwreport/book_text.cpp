@@ -20,7 +20,7 @@ bool UsablePerson(const NextNumbers& next, int n, const PersonRecord& person) {
     return !name.starts_with("*UNKNOWN ") && !name.starts_with("NOT USED ");
 }
 
-SpouseList UsableSpouses(const KwReportState& st, const PersonRecord& person) {
+SpouseList UsableSpouses(const KwReportContext& st, const PersonRecord& person) {
     SpouseList list;
     int inUse = 0;
     for (std::size_t slot = 0; slot < person.spouses.size(); ++slot) {
@@ -43,7 +43,7 @@ void EnterPages(PageIndex& index, int page, int number, const PersonRecord& pers
     for (const WrittenSpouse& w : spouses) index.enter(w.number, page, w.person.name);
 }
 
-void ShowEscToCancel(KwReportState& st) {
+void ShowEscToCancel(const KwReportContext& st) {
     Screen& s = st.screen;
     s.color(st.colours().formText());
     s.newLine();
@@ -95,7 +95,7 @@ PageAnswers PageAnswersFrom(const PageQuestionAnswers& given, DeviceKind device,
     return a;
 }
 
-PageAnswers AskPageQuestions(KwReportState& st, Questions& q, PageQuestionLook look, int mostMargin) {
+PageAnswers AskPageQuestions(const KwReportContext& st, Questions& q, PageQuestionLook look, int mostMargin) {
     PageQuestionAnswers t;
     const DeviceKind device = st.output.kind();
     const bool screen = device == DeviceKind::Display;

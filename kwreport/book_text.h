@@ -12,7 +12,7 @@
 #include "common/reports/person_lines.h"
 #include "common/settings/options.h"
 #include "kwreport/book_pages.h"
-#include "kwreport/kwreport_state.h"
+#include "kwreport/report_context.h"
 #include "kwreport/report_text.h"
 
 namespace kw {
@@ -30,7 +30,7 @@ bool UsablePerson(const NextNumbers& next, int n, const PersonRecord& person);
 // The question rows of a report: a question at column 1 and its field.
 class Questions {
 public:
-    explicit Questions(KwReportState& st) : st_(st), colour_(st.colours().formText()) {}
+    explicit Questions(const KwReportContext& st) : st_(st), colour_(st.colours().formText()) {}
 
     // A field after a question on its row; the answer as typed.
     std::string ask(int row, std::string_view question, int column, std::string initial);
@@ -40,7 +40,7 @@ public:
     std::string askWord(int row, std::string_view question);
 
 private:
-    KwReportState& st_;
+    const KwReportContext& st_;
     std::uint8_t colour_;
 };
 
@@ -72,7 +72,7 @@ struct PageQuestionAnswers {
 // in three characters.
 std::string OfferedWidth(DeviceKind device, char size, int margin);
 PageAnswers PageAnswersFrom(const PageQuestionAnswers& given, DeviceKind device, const Options& options, int mostMargin);
-PageAnswers AskPageQuestions(KwReportState& st, Questions& q, PageQuestionLook look, int mostMargin);
+PageAnswers AskPageQuestions(const KwReportContext& st, Questions& q, PageQuestionLook look, int mostMargin);
 // The page questions as command-line options, and their values (a default
 // that depends on the device or another answer worked out as the question
 // offers it).
@@ -97,14 +97,14 @@ struct SpouseList {
 };
 // The person's marriages whose spouse (the wife of a man, else the husband)
 // is usable.
-SpouseList UsableSpouses(const KwReportState& st, const PersonRecord& person);
+SpouseList UsableSpouses(const KwReportContext& st, const PersonRecord& person);
 
 // A person and the spouses written with him, entered in the page index.
 void EnterPages(PageIndex& index, int page, int number, const PersonRecord& person,
                 const std::vector<WrittenSpouse>& spouses);
 
 // Before a report's first line: "push ESC to cancel printing" between blank lines.
-void ShowEscToCancel(KwReportState& st);
+void ShowEscToCancel(const KwReportContext& st);
 
 class BookText {
 public:
@@ -119,7 +119,7 @@ public:
 
     // out: the report's writer, marked interrupted when Esc cuts one of the
     // text's messages short.
-    BookText(KwReportState& st, ReportWriter& out, int capacity, Dates dates, LongText longText)
+    BookText(const KwReportContext& st, ReportWriter& out, int capacity, Dates dates, LongText longText)
         : st_(st), out_(out), buffer_(capacity), dates_(dates), longText_(longText) {}
 
     ParagraphBuffer& buffer() { return buffer_; }
@@ -160,7 +160,7 @@ private:
     // between persons does.
     void messagePause(int ms);
 
-    KwReportState& st_;
+    const KwReportContext& st_;
     ReportWriter& out_;
     ParagraphBuffer buffer_;
     Dates dates_;

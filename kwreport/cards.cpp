@@ -53,11 +53,11 @@ bool RangeTaken(int start, int stop, int persons) {
 }
 
 // Descendants are printed from a person with a first marriage.
-bool HasFirstMarriage(KwReportState& st, int n) { return !st.files.readPerson(n).spouses[0].none(); }
+bool HasFirstMarriage(const KwReportContext& st, int n) { return !st.files.readPerson(n).spouses[0].none(); }
 
 class Cards {
 public:
-    Cards(KwReportState& st, ReportWriter& out, const CardSettings& set)
+    Cards(const KwReportContext& st, ReportWriter& out, const CardSettings& set)
         : st_(st),
           out_(out),
           screen_(out.toScreen()),
@@ -137,7 +137,7 @@ private:
     void children(const PersonRecord& p, const MarriageRecord& m);
     Go endCard(int lineEnds);
 
-    KwReportState& st_;
+    const KwReportContext& st_;
     ReportWriter& out_;
     bool screen_;
     std::string margin_;
@@ -154,7 +154,7 @@ private:
 };
 
 // The margin (not on the screen), code numbers and references, asked once.
-CardSettings AskCardSettings(KwReportState& st, bool screen) {
+CardSettings AskCardSettings(const KwReportContext& st, bool screen) {
     CardSettings set;
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
@@ -196,7 +196,7 @@ void Cards::run() {
 
 int Cards::chosen(const std::string& typed) {
     int n = AnswerNumber(typed);
-    if (n == 0 && Trimmed(typed).size() > 2) return PersonPicker(st_, PickerStyle::Report).pick(Trimmed(typed));
+    if (n == 0 && Trimmed(typed).size() > 2) return st_.picker(PickerStyle::Report).pick(Trimmed(typed));
     return n < 1 || n > st_.next.person - 1 ? -1 : n;
 }
 
@@ -313,7 +313,7 @@ Cards::Go Cards::ancestors() {
     if (IsBlank(typed)) return Go::End;
     int root = AnswerNumber(std::string_view(typed).substr(0, 5));
     if (root == 0 && Trimmed(typed).size() > 2) {
-        root = PersonPicker(st_, PickerStyle::Report).pick(Trimmed(typed));
+        root = st_.picker(PickerStyle::Report).pick(Trimmed(typed));
         if (root == 0) return Go::End;
     }
     if (root < 1 || root > st_.next.person) {
@@ -514,32 +514,28 @@ void Cards::children(const PersonRecord& p, const MarriageRecord& m) {
     }
 }
 
-// The end of a card: its line ends (blank lines and "Push Enter " on the
-// screen), and on the printer in a batch the pause for the next card.
+// The end of a card: its line ends, no form feed; the screen's card (a
+// screenful) waits with "Push Enter ", and on the printer a batch asked to
+// pause between cards waits for the next one.
 Cards::Go Cards::endCard(int lineEnds) {
     used_ = 0;
     const std::uint8_t colour = st_.colours().formText();
-    if (screen_) {
-        for (int i = 0; i < 3; ++i) out_.endLine();
-        PagePause pause = PushEnter(colour);
-        pause.escStops = true;
-        pause.promptStaysOnStop = false;
-        return out_.pause(pause) ? Go::On : Go::End;
-    }
-    for (int i = 0; i < lineEnds; ++i) out_.endLine();
-    // The batch's own pause between cards, asked with the batch.
-    if (pausePerCard_ && sheetPause_ && out_.layout().paper) {
-        PagePause pause = InsertNextPageOrQuit(colour);
-        pause.blankRowsFirst = 2;
-        pause.afterwards = PagePause::Afterwards::BlankRow;
-        if (!out_.pause(pause)) return Go::End;
-    }
-    return out_.status().ok() ? Go::On : Go::End;
+    PageEnd end{.onScreen = PushEnter(colour),
+                .nextSheet = InsertNextPageOrQuit(colour),
+                .lineEndsOnScreen = 3,
+                .lineEndsOnPaper = lineEnds,
+                .formFeed = false,
+                .sheets = pausePerCard_ && sheetPause_ ? PageEnd::NextSheet::Asked : PageEnd::NextSheet::Never};
+    end.onScreen.escStops = true;
+    end.onScreen.promptStaysOnStop = false;
+    end.nextSheet.blankRowsFirst = 2;
+    end.nextSheet.afterwards = PagePause::Afterwards::BlankRow;
+    return out_.endPage(end) && out_.status().ok() ? Go::On : Go::End;
 }
 
 }  // namespace
 
-void ThreeByFiveCards(KwReportState& st) {
+void ThreeByFiveCards(const KwReportContext& st) {
     ReportOutput output = OpenKwReportOutput(st);
     if (!output.ok()) return;
     ReportWriter out(st, output);
@@ -550,7 +546,7 @@ void ThreeByFiveCards(KwReportState& st) {
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 
-void RunCards(KwReportState& st, ReportOutput& output, const CardSettings& settings) {
+void RunCards(const KwReportContext& st, ReportOutput& output, const CardSettings& settings) {
     ReportWriter out(st, output);
     const RecordsKept kept(st.files);
     Cards(st, out, settings).print(settings);
@@ -579,7 +575,7 @@ ReportDescription CardsDescription() {
             }};
 }
 
-ReportOutcome CardSettingsGiven(KwReportState& st, const ReportArguments& a, CardSettings& set) {
+ReportOutcome CardSettingsGiven(const KwReportContext& st, const ReportArguments& a, CardSettings& set) {
     set.margin = a.number("margin");
     set.codeNumbers = a.yes("code-numbers");
     set.reference = a.yes("reference");

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/reports/report_command.h"
-#include "kwreport/kwreport_state.h"
+#include "kwreport/report_context.h"
 
 namespace kw {
 
@@ -10,7 +10,7 @@ namespace kw {
 // For one person, a range of numbers (a card a person or a couple), all the
 // descendants or all the ancestors of a person, until the prompt is left
 // empty.
-void ThreeByFiveCards(KwReportState& st);
+void ThreeByFiveCards(const KwReportContext& st);
 
 // Which cards one run prints.
 enum class CardBatch { OnePerson, Range, Descendants, Ancestors };
@@ -30,10 +30,10 @@ struct CardSettings {
 };
 
 // One batch of cards on an opened output.
-void RunCards(KwReportState& st, ReportOutput& output, const CardSettings& settings);
+void RunCards(const KwReportContext& st, ReportOutput& output, const CardSettings& settings);
 
 // The cards on the command line.
 ReportDescription CardsDescription();
-ReportOutcome CardSettingsGiven(KwReportState& st, const ReportArguments& arguments, CardSettings& settings);
+ReportOutcome CardSettingsGiven(const KwReportContext& st, const ReportArguments& arguments, CardSettings& settings);
 
 }  // namespace kw

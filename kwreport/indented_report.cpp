@@ -84,7 +84,7 @@ bool OccupationWordAsked(const Options& o) { return UpperAscii(Trimmed(o.occupat
 
 }  // namespace
 
-IndentedSettings AskIndentedSettings(KwReportState& st) {
+IndentedSettings AskIndentedSettings(const KwReportContext& st) {
     IndentedSettings set;
     Questions q(st);
     set.wholeWords = q.askLetter(6, "Abbreviate to b. and d. or use Whole words born and died  A or W ", 68, "A") == 'W';
@@ -139,7 +139,7 @@ ReportDescription IndentedDescription() {
     return d;
 }
 
-ReportOutcome IndentedSettingsGiven(KwReportState& st, const ReportArguments& a, IndentedSettings& set) {
+ReportOutcome IndentedSettingsGiven(const KwReportContext& st, const ReportArguments& a, IndentedSettings& set) {
     const NamedPerson person = PersonNamed(st, a.text("person"));
     if (person.number == 0) return ReportOutcome::refused(person.problem);
     set.person = person.number;
@@ -159,7 +159,7 @@ namespace {
 
 class Indented {
 public:
-    Indented(KwReportState& st, BookPages& pages, const IndentedSettings& set)
+    Indented(const KwReportContext& st, BookPages& pages, const IndentedSettings& set)
         : st_(st),
           pages_(pages),
           out_(pages.writer()),
@@ -178,7 +178,7 @@ private:
     void death(const PersonRecord& p, std::string_view word, int advance);
     void entry(int number, const PersonRecord& p, int level, std::size_t slot);
 
-    KwReportState& st_;
+    const KwReportContext& st_;
     BookPages& pages_;
     ReportWriter& out_;
     const IndentedSettings& set_;
@@ -297,7 +297,7 @@ bool Indented::marriages(const PersonRecord& p) {
 
 }  // namespace
 
-void IndentedReport(KwReportState& st) {
+void IndentedReport(const KwReportContext& st) {
     StartingPerson start = AskDescendantsOf(st);
     if (start.person == 0) return;
     IndentedSettings set = AskIndentedSettings(st);
@@ -305,7 +305,7 @@ void IndentedReport(KwReportState& st) {
     RunIndentedReport(st, start.output, set);
 }
 
-void RunIndentedReport(KwReportState& st, ReportOutput& output, const IndentedSettings& set) {
+void RunIndentedReport(const KwReportContext& st, ReportOutput& output, const IndentedSettings& set) {
     ReportWriter out(st, output);
     // The report meets persons and marriages many times over; nothing is written to the files.
     const RecordsKept kept(st.files);

@@ -4,7 +4,7 @@
 
 #include "common/reports/report_command.h"
 #include "kwreport/book_text.h"
-#include "kwreport/kwreport_state.h"
+#include "kwreport/report_context.h"
 #include "kwreport/sorted_index.h"
 
 namespace kw {
@@ -16,7 +16,7 @@ namespace kw {
 // paragraph: name, reference, code number, birth, occupation, marriages
 // with the spouses' details, death and burial, message lines. Paged output
 // can carry page numbers, and then the sorted name index follows.
-void IndentedReport(KwReportState& st);
+void IndentedReport(const KwReportContext& st);
 
 enum class IndentedMessages { None, All, Starred };
 
@@ -35,13 +35,13 @@ struct IndentedSettings {
 };
 
 // The questions after the person, on the screen as the menu asks them.
-IndentedSettings AskIndentedSettings(KwReportState& st);
+IndentedSettings AskIndentedSettings(const KwReportContext& st);
 // The report from its settings on an opened output.
-void RunIndentedReport(KwReportState& st, ReportOutput& output, const IndentedSettings& settings);
+void RunIndentedReport(const KwReportContext& st, ReportOutput& output, const IndentedSettings& settings);
 
 // The report on the command line.
 ReportDescription IndentedDescription();
 // The settings the arguments give; the person named is found in the files.
-ReportOutcome IndentedSettingsGiven(KwReportState& st, const ReportArguments& arguments, IndentedSettings& settings);
+ReportOutcome IndentedSettingsGiven(const KwReportContext& st, const ReportArguments& arguments, IndentedSettings& settings);
 
 }  // namespace kw

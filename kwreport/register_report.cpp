@@ -64,7 +64,7 @@ std::string SpouseFirstName(const PersonRecord& spouse) {
 
 // --- The questions -------------------------------------------------------
 
-RegisterSettings AskRegisterSettings(KwReportState& st) {
+RegisterSettings AskRegisterSettings(const KwReportContext& st) {
     RegisterSettings set;
     Questions q(st);
     const Options& o = st.options;
@@ -176,7 +176,7 @@ ReportDescription RegisterDescription() {
     return d;
 }
 
-ReportOutcome RegisterSettingsGiven(KwReportState& st, const ReportArguments& a, RegisterSettings& set) {
+ReportOutcome RegisterSettingsGiven(const KwReportContext& st, const ReportArguments& a, RegisterSettings& set) {
     const NamedPerson person = PersonNamed(st, a.text("person"));
     if (person.number == 0) return ReportOutcome::refused(person.problem);
     set.person = person.number;
@@ -207,7 +207,7 @@ namespace {
 
 class Register {
 public:
-    Register(KwReportState& st, BookPages& pages, const RegisterSettings& set)
+    Register(const KwReportContext& st, BookPages& pages, const RegisterSettings& set)
         : st_(st),
           pages_(pages),
           out_(pages.writer()),
@@ -267,7 +267,7 @@ private:
     // The person (and the spouses written with him) in the page index.
     void enterPages(int number, const PersonRecord& person, bool withSpouses);
 
-    KwReportState& st_;
+    const KwReportContext& st_;
     BookPages& pages_;
     ReportWriter& out_;
     const RegisterSettings& set_;
@@ -607,7 +607,7 @@ void Register::unformattedLines(const PersonRecord& p, const std::string& indent
 
 }  // namespace
 
-void RegisterReport(KwReportState& st) {
+void RegisterReport(const KwReportContext& st) {
     StartingPerson start = AskDescendantsOf(st);
     if (start.person == 0) return;
     RegisterSettings set = AskRegisterSettings(st);
@@ -615,7 +615,7 @@ void RegisterReport(KwReportState& st) {
     RunRegisterReport(st, start.output, set);
 }
 
-void RunRegisterReport(KwReportState& st, ReportOutput& output, const RegisterSettings& set) {
+void RunRegisterReport(const KwReportContext& st, ReportOutput& output, const RegisterSettings& set) {
     ReportWriter out(st, output);
     // The report meets persons and marriages many times over; nothing is written to the files.
     const RecordsKept kept(st.files);

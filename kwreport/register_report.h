@@ -3,7 +3,7 @@
 
 #include "common/reports/report_command.h"
 #include "kwreport/book_text.h"
-#include "kwreport/kwreport_state.h"
+#include "kwreport/report_context.h"
 #include "kwreport/sorted_index.h"
 
 namespace kw {
@@ -15,7 +15,7 @@ namespace kw {
 // paragraph in the next generation, a child without is written out in full
 // in the list. Paged output can carry page numbers, and then the sorted name
 // index follows.
-void RegisterReport(KwReportState& st);
+void RegisterReport(const KwReportContext& st);
 
 enum class ChildNames { First, FirstAndMiddle, Whole };
 enum class RegisterMessages { None, All, Starred, Unformatted };
@@ -50,13 +50,13 @@ struct RegisterSettings {
 };
 
 // The questions after the person, on the screen as the menu asks them.
-RegisterSettings AskRegisterSettings(KwReportState& st);
+RegisterSettings AskRegisterSettings(const KwReportContext& st);
 // The report from its settings on an opened output.
-void RunRegisterReport(KwReportState& st, ReportOutput& output, const RegisterSettings& settings);
+void RunRegisterReport(const KwReportContext& st, ReportOutput& output, const RegisterSettings& settings);
 
 // The report on the command line.
 ReportDescription RegisterDescription();
 // The settings the arguments give; the person named is found in the files.
-ReportOutcome RegisterSettingsGiven(KwReportState& st, const ReportArguments& arguments, RegisterSettings& settings);
+ReportOutcome RegisterSettingsGiven(const KwReportContext& st, const ReportArguments& arguments, RegisterSettings& settings);
 
 }  // namespace kw

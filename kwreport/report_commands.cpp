@@ -15,8 +15,8 @@ namespace {
 
 // The reports here print on an output opened for them: a run from the
 // command line opens it (page lengths are the report's own) and then prints.
-template <class Settings, void (*print)(KwReportState&, ReportOutput&, const Settings&)>
-Status PrintOn(KwReportState& st, const Settings& settings, const OpenOutput& open) {
+template <class Settings, void (*print)(const KwReportContext&, ReportOutput&, const Settings&)>
+Status PrintOn(const KwReportContext& st, const Settings& settings, const OpenOutput& open) {
     ReportOutput output = open(st, PageLengths{});
     if (!output.ok()) return Status::failure(output.channel ? output.channel->error() : std::string("no output"));
     print(st, output, settings);

@@ -16,11 +16,11 @@ namespace {
 constexpr int kChoiceRow = 15;
 constexpr int kChoiceColumn = 50;
 
-// What the menu runs for a choice, and whether the data files are opened
-// again after it.
+// The report the menu runs for a choice (given only the report context), and
+// whether the data files are opened again after it.
 struct MenuChoice {
     char letter;
-    void (*run)(KwReportState&);
+    void (*run)(const KwReportContext&);
     bool reopenFiles;
 };
 
@@ -104,7 +104,7 @@ void ReportMenu(KwReportState& st) {
         }
         for (const MenuChoice& choice : kChoices) {
             if (choice.letter != letter) continue;
-            choice.run(st);
+            choice.run(ReportContextOf(st));
             if (choice.reopenFiles) static_cast<void>(st.reopenFilesOrSay());  // a failure has been shown
         }
     }

@@ -11,7 +11,7 @@ constexpr int kPersonColumn = 25;
 constexpr int kNameWidth = 40;
 }  // namespace
 
-void WaitForPrinter(KwReportState& st) {
+void WaitForPrinter(const KwReportContext& st) {
     if (PrinterStatusReady(OutputDevice::printerReady(st.host, st.options.printerPort()))) return;
     const std::uint8_t colour = st.colours().formText();
     st.screen.at(20, 24, "Be sure printer is ready - push Enter ", colour);
@@ -20,12 +20,12 @@ void WaitForPrinter(KwReportState& st) {
     st.console.page().fillRow(20, 24, kColumns - 23, ' ', colour);
 }
 
-ReportOutput OpenKwReportOutput(KwReportState& st) {
+ReportOutput OpenKwReportOutput(const KwReportContext& st) {
     if (st.output.kind() == OutputDevice::Kind::Printer) WaitForPrinter(st);
     return OpenReportOutput(st, PageLengths{});
 }
 
-StartingPerson AskDescendantsOf(KwReportState& st) {
+StartingPerson AskDescendantsOf(const KwReportContext& st) {
     for (;;) {
         StartingPerson start{OpenKwReportOutput(st), 0};
         if (!start.output.ok()) return start;
@@ -40,7 +40,7 @@ StartingPerson AskDescendantsOf(KwReportState& st) {
         if (text.empty()) return start;
         int n = AnswerNumber(text);
         if (n == 0 && text.size() > 2) {
-            n = PersonPicker(st, PickerStyle::Report).pick(text);
+            n = st.picker(PickerStyle::Report).pick(text);
             if (n == 0) continue;
         }
         if (n < 1 || n > st.next.person - 1) {

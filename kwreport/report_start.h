@@ -3,17 +3,17 @@
 // the menu's device (the printer looked at first), then the person asked
 // for by number or name.
 #include "common/reports/report_output.h"
-#include "kwreport/kwreport_state.h"
+#include "kwreport/report_context.h"
 
 namespace kw {
 
 // The printer status, and while it is not a ready one "Be sure printer is
 // ready - push Enter " on row 20 until Enter.
-void WaitForPrinter(KwReportState& st);
+void WaitForPrinter(const KwReportContext& st);
 
 // The output for the menu's device, opened as every report of this program
 // opens it: the printer checked first, a disk file asked for by name.
-ReportOutput OpenKwReportOutput(KwReportState& st);
+ReportOutput OpenKwReportOutput(const KwReportContext& st);
 
 struct StartingPerson {
     ReportOutput output;
@@ -24,6 +24,6 @@ struct StartingPerson {
 // 2, column 25; a name searched (no choice opens the output again); a
 // number outside the file refused; a person without a first marriage
 // refused. The page index is emptied.
-StartingPerson AskDescendantsOf(KwReportState& st);
+StartingPerson AskDescendantsOf(const KwReportContext& st);
 
 }  // namespace kw

@@ -19,13 +19,13 @@ constexpr std::string_view kSortedFile = "KWINDEX2.DTA";
 constexpr std::size_t kMostIndexBytes = 64u << 20;
 constexpr int kRecordsPerColumn = kIndexRowsPerPage;
 
-std::string SortCommand(const KwReportState& st) {
+std::string SortCommand(const KwReportContext& st) {
     return "SORTF " + st.dataPath + std::string(kUnsortedFile) + " " + st.dataPath + std::string(kSortedFile) +
            "  /C /+1,30";
 }
 
 // A question on a typed line of the screen; true for "Y" or "y".
-bool AskYes(KwReportState& st, std::string_view question) {
+bool AskYes(const KwReportContext& st, std::string_view question) {
     Screen& s = st.screen;
     s.print(question);
     const std::string answer = s.readLine(1);
@@ -34,7 +34,7 @@ bool AskYes(KwReportState& st, std::string_view question) {
 }
 
 // Steps 1 and 2: one line per person with a page, in person order.
-Status WriteUnsortedFile(KwReportState& st) {
+Status WriteUnsortedFile(const KwReportContext& st) {
     Screen& s = st.screen;
     s.newLine();
     s.printLine("Writing names to KWINDEX1.DTA");
@@ -54,7 +54,7 @@ Status WriteUnsortedFile(KwReportState& st) {
 
 // Steps 3 and 4: what the sort does, and the sort if the user wants it (or
 // without asking). False when the user will sort later.
-bool Sort(KwReportState& st, bool ask) {
+bool Sort(const KwReportContext& st, bool ask) {
     Screen& s = st.screen;
     const std::string command = SortCommand(st);
     s.newLine();
@@ -87,7 +87,7 @@ bool Sort(KwReportState& st, bool ask) {
 
 // The index could not be had: said on the screen, and passed on as the
 // reason a run without a terminal did not finish.
-void IndexFailed(KwReportState& st, const Status& why) {
+void IndexFailed(const KwReportContext& st, const Status& why) {
     st.console.markUnfinished();
     st.console.message(why.reason());
     Screen& s = st.screen;
@@ -96,7 +96,7 @@ void IndexFailed(KwReportState& st, const Status& why) {
     st.console.pause(3000);
 }
 
-std::vector<std::string> ReadSortedLines(KwReportState& st) {
+std::vector<std::string> ReadSortedLines(const KwReportContext& st) {
     const std::string path = st.dataFile(kSortedFile);
     WholeFile file = ReadWholeFile(path, kMostIndexBytes);
     // A missing file is made, empty: the index then prints one page of blank rows.
@@ -111,7 +111,7 @@ std::vector<std::string> ReadSortedLines(KwReportState& st) {
 }
 
 // The columns question; nothing when the answer is neither.
-std::optional<IndexColumns> AskColumns(KwReportState& st) {
+std::optional<IndexColumns> AskColumns(const KwReportContext& st) {
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
     s.color(colour);
@@ -137,9 +137,9 @@ std::optional<IndexColumns> AskColumns(KwReportState& st) {
 
 // The sorted lines, read while no other program writes the work files;
 // nothing, and the user told, when another program does not let them go.
-std::optional<std::vector<std::string>> ReadSortedLinesAlone(KwReportState& st) {
+std::optional<std::vector<std::string>> ReadSortedLinesAlone(const KwReportContext& st) {
     WorkFileLock workFiles;
-    if (const Status locked = st.lockWorkFiles(workFiles, KwReportState::kName); !locked) {
+    if (const Status locked = st.lockWorkFiles(workFiles); !locked) {
         IndexFailed(st, locked);
         return std::nullopt;
     }
@@ -147,7 +147,7 @@ std::optional<std::vector<std::string>> ReadSortedLinesAlone(KwReportState& st) 
 }
 
 // Printing: the sorted lines, 55 rows a page in two or three columns.
-void PrintColumns(KwReportState& st, ReportWriter& out, const std::vector<std::string>& lines, IndexColumns chosen) {
+void PrintColumns(const KwReportContext& st, ReportWriter& out, const std::vector<std::string>& lines, IndexColumns chosen) {
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
     out.style(chosen == IndexColumns::Regular ? PrintStyle::Regular : PrintStyle::Compressed);
@@ -185,7 +185,7 @@ void PrintColumns(KwReportState& st, ReportWriter& out, const std::vector<std::s
 
 }  // namespace
 
-void PrintIndexAfterReport(KwReportState& st, ReportWriter& out, IndexAfterReport index) {
+void PrintIndexAfterReport(const KwReportContext& st, ReportWriter& out, IndexAfterReport index) {
     out.style(PrintStyle::Regular);
     Screen& s = st.screen;
     s.color(st.colours().formText());
@@ -198,7 +198,7 @@ void PrintIndexAfterReport(KwReportState& st, ReportWriter& out, IndexAfterRepor
         // Another program's index must not be written between this one's
         // writing the work files and reading the sorted one back.
         WorkFileLock workFiles;
-        Status written = st.lockWorkFiles(workFiles, KwReportState::kName);
+        Status written = st.lockWorkFiles(workFiles);
         if (written) written = WriteUnsortedFile(st);
         if (!written) return IndexFailed(st, written);
         if (!Sort(st, ask)) return;
@@ -233,7 +233,7 @@ IndexAfterReport IndexGiven(const ReportArguments& arguments) {
     return Chosen(arguments, "index", kIndexWords);
 }
 
-void SortedIndexFromMenu(KwReportState& st) {
+void SortedIndexFromMenu(const KwReportContext& st) {
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
     s.clear(colour);
@@ -250,7 +250,7 @@ void SortedIndexFromMenu(KwReportState& st) {
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 
-void RunSortedIndex(KwReportState& st, ReportOutput& output, const SortedIndexSettings& settings) {
+void RunSortedIndex(const KwReportContext& st, ReportOutput& output, const SortedIndexSettings& settings) {
     ReportWriter out(st, output);
     if (const std::optional<std::vector<std::string>> lines = ReadSortedLinesAlone(st))
         PrintColumns(st, out, *lines, settings.columns);
@@ -263,7 +263,7 @@ ReportDescription SortedIndexDescription() {
                           "2 columns in regular print, or 3 compressed")}};
 }
 
-ReportOutcome SortedIndexSettingsGiven(KwReportState&, const ReportArguments& arguments, SortedIndexSettings& settings) {
+ReportOutcome SortedIndexSettingsGiven(const KwReportContext&, const ReportArguments& arguments, SortedIndexSettings& settings) {
     settings.columns = Chosen(arguments, "columns", kColumnWords);
     return ReportOutcome::done();
 }

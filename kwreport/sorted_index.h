@@ -5,7 +5,7 @@
 // columns. The menu's "P" prints an index sorted earlier.
 #include "common/reports/report_command.h"
 #include "common/reports/report_writer.h"
-#include "kwreport/kwreport_state.h"
+#include "kwreport/report_context.h"
 
 namespace kw {
 
@@ -18,23 +18,23 @@ enum class IndexColumns { Regular, Compressed };
 enum class IndexAfterReport { Ask, None, Regular, Compressed };
 
 // After a paged register or indented report, on its still open output.
-void PrintIndexAfterReport(KwReportState& st, ReportWriter& out, IndexAfterReport index);
+void PrintIndexAfterReport(const KwReportContext& st, ReportWriter& out, IndexAfterReport index);
 // The command-line option for it.
 ReportOption IndexOption();
 IndexAfterReport IndexGiven(const ReportArguments& arguments);
 
 // The menu's "P": prints KWINDEX2.DTA as it is on the menu's device.
-void SortedIndexFromMenu(KwReportState& st);
+void SortedIndexFromMenu(const KwReportContext& st);
 
 // What the menu's "P" asks once the index is said to be sorted.
 struct SortedIndexSettings {
     IndexColumns columns = IndexColumns::Regular;
 };
 // Prints KWINDEX2.DTA on an opened output.
-void RunSortedIndex(KwReportState& st, ReportOutput& output, const SortedIndexSettings& settings);
+void RunSortedIndex(const KwReportContext& st, ReportOutput& output, const SortedIndexSettings& settings);
 // The menu's "P" on the command line.
 ReportDescription SortedIndexDescription();
-ReportOutcome SortedIndexSettingsGiven(KwReportState& st, const ReportArguments& arguments,
+ReportOutcome SortedIndexSettingsGiven(const KwReportContext& st, const ReportArguments& arguments,
                                        SortedIndexSettings& settings);
 
 }  // namespace kw

@@ -156,6 +156,8 @@ void DataLock::release() {
     fd_ = -1;
 }
 
+std::string RunningProgramName() { return program_invocation_short_name; }
+
 DataLock::Result WorkFileLock::tryAcquire(const std::string& hostDir, std::string_view program) {
     release();
     DataLock::Result result;

@@ -50,6 +50,9 @@ private:
     Access access_ = Access::Read;
 };
 
+// The name this program was started by ("kwreport"), as a lock names its holder.
+std::string RunningProgramName();
+
 // The lock on a data directory's work files: the lists' ALPHA and BIRTH
 // files and the sorted index's KWINDEX files. Programs that only read the
 // data files write these, so the data lock does not keep two of them apart;

@@ -159,35 +159,38 @@ void PersonField::wrongSexMessage(bool bell) {
         line().notice(text, 3000);
 }
 
+PersonPicker::PersonPicker(ProgramState& st, PickerStyle style)
+    : PersonPicker(st.screen, st.editor, st.files, st.index, st.options, style) {}
+
 void PersonPicker::showMatch(int n) {
-    const PersonRecord person = st_.files.readPerson(n);
-    const std::uint8_t form = st_.colours().formText();
-    st_.screen.blankRow(22, form);
-    st_.screen.at(22, 1, NumberText(n) + " " + FitField(person.name, PersonRecord::kNameWidth), form);
+    const PersonRecord person = files_.readPerson(n);
+    const std::uint8_t form = editor_.colours.formText();
+    screen_.blankRow(22, form);
+    screen_.at(22, 1, NumberText(n) + " " + FitField(person.name, PersonRecord::kNameWidth), form);
     if (style_ == PickerStyle::Report) {
-        st_.screen.at(22, 47, " " + FitField(person.events[PersonRecord::Born].date, RecordEvent::kDateWidth), form);
+        screen_.at(22, 47, " " + FitField(person.events[PersonRecord::Born].date, RecordEvent::kDateWidth), form);
         return;
     }
     const PersonRecord::Event shown = BirthOrFallback(person);
     const std::string& date = person.events[shown].date;
     const std::string label = shown == PersonRecord::Born       ? std::string("born:")
-                              : shown == PersonRecord::Baptized ? Trimmed(st_.options.baptizedLabel())
+                              : shown == PersonRecord::Baptized ? Trimmed(options_.baptizedLabel())
                                                                 : std::string("died:");
-    st_.screen.at(22, 49, label + " " + date, form);
+    screen_.at(22, 49, label + " " + date, form);
 }
 
 int PersonPicker::pick(std::string_view typedName) {
-    const std::uint8_t form = st_.colours().formText();
+    const std::uint8_t form = editor_.colours.formText();
     if (style_ == PickerStyle::Report && typedName.starts_with('.')) typedName.remove_prefix(1);
     const std::string key = PickerSearchKey(typedName);
     constexpr std::string_view kOfferNext = "Push F1 if this is the correct person or TAB to continue searching. F7=abort";
-    NameMatches matches = FindByName(st_.index, key, 1);
-    PromptLine question(st_.screen, st_.editor, form, 24);
+    NameMatches matches = FindByName(index_, key, 1);
+    PromptLine question(screen_, editor_, form, 24);
     int chosen = 0;
     for (;;) {
         if (matches.found == 0) {
-            st_.screen.blankRow(22, form);
-            st_.screen.timedMessage(22, 1, "No match found          ", form, 3000, false);
+            screen_.blankRow(22, form);
+            screen_.timedMessage(22, 1, "No match found          ", form, 3000, false);
             break;
         }
         showMatch(matches.firstMatch);
@@ -202,9 +205,9 @@ int PersonPicker::pick(std::string_view typedName) {
         }
         if (code == kExitDone) chosen = matches.firstMatch;
         if (code == kExitDone || code == kExitAbort) break;
-        matches = matches.found == 2 ? FindByName(st_.index, key, matches.secondMatch) : NameMatches{};
+        matches = matches.found == 2 ? FindByName(index_, key, matches.secondMatch) : NameMatches{};
     }
-    for (int row = 22; row <= 24; ++row) st_.screen.blankRow(row, form);
+    for (int row = 22; row <= 24; ++row) screen_.blankRow(row, form);
     return chosen;
 }
 

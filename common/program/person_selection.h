@@ -80,14 +80,22 @@ enum class PickerStyle { Kinward, Report };
 
 class PersonPicker {
 public:
-    explicit PersonPicker(ProgramState& st, PickerStyle style = PickerStyle::Kinward) : st_(st), style_(style) {}
+    explicit PersonPicker(ProgramState& st, PickerStyle style = PickerStyle::Kinward);
+    // What it looks in and shows on, without a program state.
+    PersonPicker(Screen& screen, FieldEditor& editor, DataFileSet& files, const AlphaIndex& index,
+                 const Options& options, PickerStyle style)
+        : screen_(screen), editor_(editor), files_(files), index_(index), options_(options), style_(style) {}
     // The person chosen for the typed name, or 0 when none is.
     int pick(std::string_view typedName);
 
 private:
     void showMatch(int n);
 
-    ProgramState& st_;
+    Screen& screen_;
+    FieldEditor& editor_;
+    DataFileSet& files_;
+    const AlphaIndex& index_;
+    const Options& options_;
     PickerStyle style_;
 };
 

@@ -8,14 +8,16 @@
 
 namespace kw {
 
-std::string ProgramState::programFile(std::string_view name) const {
-    return paths.resolve(name).hostPath;
-}
+std::string ProgramFilePath(const DosPaths& paths, std::string_view name) { return paths.resolve(name).hostPath; }
 
-std::string ProgramState::dataFile(std::string_view name) const {
-    ResolvedPath r = paths.resolve(dataPath + std::string(name));
+std::string DataFilePath(const DosPaths& paths, std::string_view dataPath, std::string_view name) {
+    ResolvedPath r = paths.resolve(std::string(dataPath) + std::string(name));
     return r.ok() || r.code == dos_code::kFileNotFound ? r.hostPath : std::string();
 }
+
+std::string ProgramState::programFile(std::string_view name) const { return ProgramFilePath(paths, name); }
+
+std::string ProgramState::dataFile(std::string_view name) const { return DataFilePath(paths, dataPath, name); }
 
 void ProgramState::applyOptions() {
     dates = MakeDateSettings(options.dateFormat(), options.months());
@@ -37,15 +39,6 @@ DataLock::Result ProgramState::lockData(DataLock::Access access, std::string_vie
         return {Status::failure("the data path is not there"), false, {}};
     }
     return dataLock.acquire(dir.hostPath, access, program);
-}
-
-Status ProgramState::lockWorkFiles(WorkFileLock& lock, std::string_view program) {
-    const ResolvedPath dir = paths.resolve(dataPath);
-    if (!dir.ok() || !dir.found) return Status::failure("the data path is not there");
-    const DataLock::Result locked = lock.acquire(dir.hostPath, program, host);
-    if (locked.taken || !locked.status) return locked.status;
-    return Status::failure("The work files in " + (dataPath.empty() ? std::string("the program directory") : dataPath) +
-                           " are in use by " + locked.holder + ", which has not let them go");
 }
 
 ProgramState::DataRead ProgramState::readDataFiles() {

@@ -83,10 +83,6 @@ struct ProgramState {
     // Takes the data directory's lock for this program (any lock held before
     // is let go first).
     DataLock::Result lockData(DataLock::Access access, std::string_view program);
-    // Takes the lock of the data path's work files for program, waiting a
-    // while for another program that holds it; fails, naming that program,
-    // when it does not let them go.
-    Status lockWorkFiles(WorkFileLock& lock, std::string_view program);
     // Everything kept about the data files, read from them again: the files
     // reopened and checked, the counters set past every record and every
     // link (TakeCounters), the name index loaded. A writer runs it whenever
@@ -109,6 +105,11 @@ struct ProgramState {
     // 25, a key, close everything, end (status 1).
     [[noreturn]] void cannotGoOn(std::string_view reason);
 };
+
+// The host path of a file in the program directory.
+std::string ProgramFilePath(const DosPaths& paths, std::string_view name);
+// The host path of a file in the data path, or empty when the path is not there.
+std::string DataFilePath(const DosPaths& paths, std::string_view dataPath, std::string_view name);
 
 // The options file, in the program directory.
 inline constexpr std::string_view kOptionsFileName = "FOPTIONS.DT4";

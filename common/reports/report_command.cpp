@@ -335,7 +335,7 @@ int RunReportCommand(const ReportProgram& program, const std::vector<std::string
     return 0;
 }
 
-NamedPerson PersonNamed(ProgramState& st, std::string_view given) {
+NamedPerson PersonNamed(const ReportContext& st, std::string_view given) {
     const std::string text = Trimmed(given);
     const int persons = st.next.person - 1;
     if (const int n = TypedCodeNumber(text); n > 0) {
@@ -356,7 +356,7 @@ NamedPerson PersonNamed(ProgramState& st, std::string_view given) {
                    "); give the code number"};
 }
 
-ReportOutput OpenCommandOutput(ProgramState& st, const ReportArguments& arguments, const PageLengths& pages) {
+ReportOutput OpenCommandOutput(const ReportContext& st, const ReportArguments& arguments, const PageLengths& pages) {
     st.output.select(arguments.device);
     ReportOutput out;
     static_cast<ReportLayout&>(out) = LayoutFor(st.output, pages, st.lineEnd);
@@ -371,7 +371,7 @@ ReportOutput OpenCommandOutput(ProgramState& st, const ReportArguments& argument
 }
 
 OpenOutput CommandOutput(const ReportArguments& arguments) {
-    return [&arguments](ProgramState& st, const PageLengths& pages) { return OpenCommandOutput(st, arguments, pages); };
+    return [&arguments](const ReportContext& st, const PageLengths& pages) { return OpenCommandOutput(st, arguments, pages); };
 }
 
 }  // namespace kw

@@ -25,14 +25,13 @@
 #include <vector>
 
 #include "common/console/output_device.h"
+#include "common/reports/report_context.h"
 #include "common/reports/report_output.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/status.h"
 
 namespace kw {
-
-struct ProgramState;
 
 enum class OptionKind {
     Number,  // a whole number, within least..most
@@ -164,12 +163,13 @@ OpenOutput CommandOutput(const ReportArguments& arguments);
 // The run of a report from the arguments: `given` builds its Settings
 // (refusing what it cannot take), then `print` prints them on the output
 // the arguments name. Nothing is opened for writing until the settings are
-// good.
+// good. Both see only the report's context (ReportContextOf the program's state).
 template <class Settings, auto given, auto print, class State>
 ReportOutcome RunGiven(State& st, const ReportArguments& arguments) {
+    const auto report = ReportContextOf(st);
     Settings settings;
-    if (ReportOutcome refused = given(st, arguments, settings); refused.status != 0) return refused;
-    const Status printed = print(st, settings, CommandOutput(arguments));
+    if (ReportOutcome refused = given(report, arguments, settings); refused.status != 0) return refused;
+    const Status printed = print(report, settings, CommandOutput(arguments));
     return printed ? ReportOutcome::done() : ReportOutcome::failed(printed.reason());
 }
 
@@ -220,11 +220,11 @@ struct NamedPerson {
     int number = 0;
     std::string problem;
 };
-NamedPerson PersonNamed(ProgramState& st, std::string_view given);
+NamedPerson PersonNamed(const ReportContext& report, std::string_view given);
 
-// The output of a run from the command line: st.output set to the device,
+// The output of a run from the command line: the output device set as the arguments say,
 // the layout the menu's device would give, and the channel to the file
 // named (written anew), standard output, or the printer port.
-ReportOutput OpenCommandOutput(ProgramState& st, const ReportArguments& arguments, const PageLengths& pages);
+ReportOutput OpenCommandOutput(const ReportContext& report, const ReportArguments& arguments, const PageLengths& pages);
 
 }  // namespace kw

@@ -1,11 +1,11 @@
 #include "common/reports/report_output.h"
 
 #include "common/console/prompt_line.h"
-#include "common/program/program_state.h"
+#include "common/reports/report_context.h"
 
 namespace kw {
 
-void ReportOutputFailure(ProgramState& st, const OutputChannel& channel) {
+void ReportOutputFailure(const ReportPrompt& st, const OutputChannel& channel) {
     st.console.markUnfinished();
     // The row shows what fits; a run from a script passes on the whole reason.
     const std::string text = " Output stopped: " + channel.error() + " ";
@@ -25,7 +25,7 @@ ReportLayout LayoutFor(const OutputDevice& device, const PageLengths& pages, con
     return layout;
 }
 
-ReportOutput OpenReportOutput(ProgramState& st, const PageLengths& pages) {
+ReportOutput OpenReportOutput(const ReportContext& st, const PageLengths& pages) {
     ReportOutput out;
     static_cast<ReportLayout&>(out) = LayoutFor(st.output, pages, st.lineEnd);
     switch (st.output.kind()) {
@@ -51,7 +51,7 @@ ReportOutput OpenReportOutput(ProgramState& st, const PageLengths& pages) {
     return out;
 }
 
-ReportOutput OpenReportOutput(ProgramState& st, int printerLines, int screenLines) {
+ReportOutput OpenReportOutput(const ReportContext& st, int printerLines, int screenLines) {
     return OpenReportOutput(st, PageLengths{printerLines, screenLines});
 }
 

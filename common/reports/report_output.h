@@ -12,7 +12,8 @@
 
 namespace kw {
 
-struct ProgramState;
+struct ReportContext;
+struct ReportPrompt;
 
 // A page length that never ends a page: plain disk output.
 constexpr int kNoPageBreaks = 30000;
@@ -50,16 +51,16 @@ struct ReportOutput : ReportLayout {
 // The printer port of the options, the screen as a teletype, or a disk file
 // named by the user (created, then appended to). When the output cannot be
 // opened the user has been told.
-ReportOutput OpenReportOutput(ProgramState& st, const PageLengths& pages);
+ReportOutput OpenReportOutput(const ReportContext& report, const PageLengths& pages);
 // printerLines on paper and a disk file with codes, screenLines on the screen.
-ReportOutput OpenReportOutput(ProgramState& st, int printerLines, int screenLines);
+ReportOutput OpenReportOutput(const ReportContext& report, int printerLines, int screenLines);
 
 // How a run from settings opens its output once its settings have passed:
 // on the menu's device (asking a disk file's name), or on the file or
 // printer a command line names.
-using OpenOutput = std::function<ReportOutput(ProgramState&, const PageLengths&)>;
+using OpenOutput = std::function<ReportOutput(const ReportContext&, const PageLengths&)>;
 
 // A channel that failed while a report ran: tells the user on row 25.
-void ReportOutputFailure(ProgramState& st, const OutputChannel& channel);
+void ReportOutputFailure(const ReportPrompt& prompt, const OutputChannel& channel);
 
 }  // namespace kw

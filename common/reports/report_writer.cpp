@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "common/program/program_state.h"
+#include "common/reports/report_context.h"
 #include "common/settings/printer_codes.h"
 
 namespace kw {
 
-ReportWriter::ReportWriter(ProgramState& st, ReportOutput& output)
-    : ReportWriter(st.console, st.options, *output.channel, output) {
-    st_ = &st;
-    screen_ = &st.screen;  // its colour is the one a typed answer shows in
+ReportWriter::ReportWriter(const ReportContext& report, ReportOutput& output)
+    : ReportWriter(report.console, report.options, *output.channel, output) {
+    prompt_.emplace(report);
+    screen_ = &report.screen;  // its colour is the one a typed answer shows in
 }
 
 ReportWriter::ReportWriter(Console& console, const Options& options, OutputChannel& channel, const ReportLayout& layout)
@@ -146,18 +146,23 @@ void ReportWriter::goBack(int backspaces) {
 }
 
 bool ReportWriter::endPage(const PageEnd& end) {
-    if (layout_.screen) return !(end.escWhileWritingStops && interrupted_) && pause(end.onScreen);
-    if (end.lineEndOnPaper) endLine();
+    if (layout_.screen) {
+        for (int i = 0; i < end.lineEndsOnScreen; ++i) endLine();
+        return !(end.escWhileWritingStops && interrupted_) && pause(end.onScreen);
+    }
+    for (int i = 0; i < end.lineEndsOnPaper; ++i) endLine();
     if (end.returnWithCodes && layout_.sendCodes) text("\r");
-    formFeed();
-    return !waitsForSheets() || pause(end.nextSheet);
+    if (end.formFeed) formFeed();
+    const bool waits = end.sheets == PageEnd::NextSheet::AfterEachPage ? waitsForSheets()
+                                                                        : layout_.paper && end.sheets == PageEnd::NextSheet::Asked;
+    return !waits || pause(end.nextSheet);
 }
 
 Status ReportWriter::finish() {
     if (finished_) return channel_.status();
     finished_ = true;
     Status closed = channel_.close();
-    if (!closed && st_) ReportOutputFailure(*st_, channel_);
+    if (!closed && prompt_) ReportOutputFailure(*prompt_, channel_);
     return closed;
 }
 

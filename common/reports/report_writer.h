@@ -11,9 +11,9 @@
 // each report's own business: it asks pageFull() and writes its own break
 // and heading, then calls newPage().
 //
-//   ReportOutput out = OpenReportOutput(st, {54, 17});
+//   ReportOutput out = OpenReportOutput(report, {54, 17});
 //   if (!out.ok()) return;
-//   ReportWriter w(st, out);
+//   ReportWriter w(report, out);
 //   w.style(PrintStyle::Compressed);
 //   for (...; w.ok(); ...) {
 //       if (w.pageFull()) { w.formFeed(); w.newPage(); heading(w); }
@@ -24,11 +24,13 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/console/screen.h"
 #include "common/reports/page_pause.h"
+#include "common/reports/report_context.h"
 #include "common/reports/report_output.h"
 #include "common/settings/options.h"
 #include "platform/console.h"
@@ -36,14 +38,24 @@
 
 namespace kw {
 
-struct ProgramState;
+struct ReportContext;
 
 // How a report's pages end on each output.
 struct PageEnd {
+    // When the printer waits for the next sheet.
+    enum class NextSheet {
+        AfterEachPage,  // as the options say (pause after each page)
+        Asked,          // always: the report asked for its own pause
+        Never,
+    };
+
     PagePause onScreen;
-    PagePause nextSheet;         // on a printer that pauses after each page
-    bool lineEndOnPaper = false;  // paper and disk take a line end before the form feed
+    PagePause nextSheet;  // on the printer, when it waits
+    int lineEndsOnScreen = 0;  // the screen takes these line ends before its pause
+    int lineEndsOnPaper = 0;   // paper and disk take these line ends before the form feed
     bool returnWithCodes = false;  // an output with codes takes a carriage return before the form feed
+    bool formFeed = true;          // paper and disk: a page ends with a form feed (a card ends with its line ends)
+    NextSheet sheets = NextSheet::AfterEachPage;
     bool escWhileWritingStops = false;  // on the screen, Esc pressed while the page was written answers its pause
 };
 
@@ -58,8 +70,8 @@ enum class Emphasis {
 class ReportWriter {
 public:
     // REQUIRES: output.ok() (a report does not start on a failed output).
-    ReportWriter(ProgramState& st, ReportOutput& output);
-    // The parts, for a writer that has no program state to tell a failure to
+    ReportWriter(const ReportContext& report, ReportOutput& output);
+    // The parts, for a writer that has no screen to tell a failure on
     // (finish() then only closes).
     ReportWriter(Console& console, const Options& options, OutputChannel& channel, const ReportLayout& layout);
     ~ReportWriter();
@@ -122,9 +134,10 @@ public:
     // Back to the start of the line (backToStart).
     void goBack(int backspaces);
 
-    // The end of a page as the output takes it: on the screen its pause,
-    // elsewhere the form feed and, on a printer that pauses after each page,
-    // the wait for the next sheet. False when the user stopped the report there.
+    // The end of a page as the output takes it: on the screen its line ends
+    // and its pause, elsewhere the line ends, the form feed and, on a printer
+    // that waits for sheets (after each page, or as the report asked), the
+    // wait for the next sheet. False when the user stopped the report there.
     bool endPage(const PageEnd& end);
     // The output is laid out in pages of paper: a page after a page end
     // starts with the report's top margin and heading, and pages are
@@ -169,7 +182,7 @@ public:
     Status finish();
 
 private:
-    ProgramState* st_ = nullptr;
+    std::optional<ReportPrompt> prompt_;  // where a failure is told
     Console& console_;
     Screen ownScreen_;
     Screen* screen_;  // the program's screen, or ownScreen_ without one

@@ -8,7 +8,7 @@
 #include "common/reports/family_walk.h"
 #include "common/reports/person_lines.h"
 #include "common/reports/report_writer.h"
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/custom_report.h"
 #include "kinward/reports/report_pages.h"
 
@@ -27,7 +27,7 @@ constexpr std::uint32_t kLastThreshold = 1'000'000;
 constexpr std::uint32_t kPastTheList = 2'000'000;
 
 // Step 2: the person whose ancestors are listed; 0 for none.
-int askRoot(KinwardState& st) {
+int askRoot(const KinwardReportContext& st) {
     const std::uint8_t form = st.colours().formText();
     for (;;) {
         st.screen.at(kRootRow, 3, std::string(st.output.actionWord()) + " ancestors of: ", form);
@@ -73,7 +73,7 @@ namespace {
 constexpr PageLengths kPages{kPrinterLines, kScreenLines};
 
 // The list of ancestors read, with the screen telling the user to wait.
-std::vector<Ancestor> ReadAncestors(KinwardState& st, int root) {
+std::vector<Ancestor> ReadAncestors(const KinwardReportContext& st, int root) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     s.at(kProgressRow, 1, "Please wait - reading ancestors", form);
@@ -84,7 +84,7 @@ std::vector<Ancestor> ReadAncestors(KinwardState& st, int root) {
 
 // The questions after the output is open. Nothing when the user ended the
 // report (a refusal has been rung).
-std::optional<AhnentafelSettings> AskAhnentafel(KinwardState& st, const ReportLayout& layout,
+std::optional<AhnentafelSettings> AskAhnentafel(const KinwardReportContext& st, const ReportLayout& layout,
                                                 std::vector<Ancestor>& ancestors) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
@@ -99,16 +99,16 @@ std::optional<AhnentafelSettings> AskAhnentafel(KinwardState& st, const ReportLa
     s.print("Do you want relationships shown?  Y or n ");
     const std::string answer = s.readLine();
     settings.relationships = answer.empty() || (answer[0] != 'N' && answer[0] != 'n');
-    std::optional<CustomReportSettings> custom = st.custom().askFormat(st, layout);
+    std::optional<CustomReportSettings> custom = st.custom.askFormat(st, layout);
     if (!custom) return std::nullopt;
     settings.custom = std::move(*custom);
     return settings;
 }
 
 // The list; Stop when the user ended it with Esc.
-ReportGo PrintList(KinwardState& st, ReportWriter& out, const AhnentafelSettings& settings,
+ReportGo PrintList(const KinwardReportContext& st, ReportWriter& out, const AhnentafelSettings& settings,
                    const std::vector<Ancestor>& ancestors) {
-    CustomReport& custom = st.custom();
+    CustomReport& custom = st.custom;
     custom.mode = CustomReport::Mode::Ahnentafel;
     custom.use(settings.custom, out);
     custom.printPageHeading(st, out);
@@ -140,7 +140,7 @@ ReportGo PrintList(KinwardState& st, ReportWriter& out, const AhnentafelSettings
 
 }  // namespace
 
-Status RunAhnentafel(KinwardState& st, const AhnentafelSettings& settings, const OpenOutput& open) {
+Status RunAhnentafel(const KinwardReportContext& st, const AhnentafelSettings& settings, const OpenOutput& open) {
     if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
     const std::vector<Ancestor> ancestors = ReadAncestors(st, settings.person);
     ReportOutput output = open(st, kPages);
@@ -150,8 +150,8 @@ Status RunAhnentafel(KinwardState& st, const AhnentafelSettings& settings, const
     return out.finish();  // a failure is told on the prompt line
 }
 
-void Ahnentafel(KinwardState& st) {
-    st.custom().prepareLengths();
+void Ahnentafel(const KinwardReportContext& st) {
+    st.custom.prepareLengths();
     ReportOutput output = OpenReportOutput(st, kPages);
     if (!output.ok()) return;
     ReportWriter out(st, output);
@@ -160,7 +160,7 @@ void Ahnentafel(KinwardState& st) {
     if (!settings || PrintList(st, out, *settings, ancestors) == ReportGo::Stop) return;
     // A failed output has been reported on row 25.
     if (!out.finish()) return;
-    st.custom().finish(st);
+    st.custom.finish(st);
 }
 
 }  // namespace kw

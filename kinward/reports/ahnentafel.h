@@ -15,8 +15,6 @@
 
 namespace kw {
 
-struct KinwardState;
-
 struct AhnentafelSettings {
     int person = 0;              // whose ancestors are listed
     bool relationships = true;   // generation headings; otherwise ruled lines
@@ -27,11 +25,11 @@ struct AhnentafelSettings {
 // settings have passed. A person outside the file is refused with the
 // reason before anything is opened; a failed output is shown on row 25 and
 // returned. The format is not offered for saving.
-Status RunAhnentafel(KinwardState& st, const AhnentafelSettings& settings, const OpenOutput& open = OpenMenuOutput);
+Status RunAhnentafel(const KinwardReportContext& st, const AhnentafelSettings& settings, const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice: the output, the questions, the list, and the offer to
 // save a format that is new.
-void Ahnentafel(KinwardState& st);
+void Ahnentafel(const KinwardReportContext& st);
 
 // The heading of generation g (the person is generation 1): "Parents",
 // "Grand Parents", "Great Grand Parents" ... and from generation 7 on

@@ -54,7 +54,7 @@ void placeAt(std::string& buffer, int column, std::string_view text) {
 
 class ChartPrinter {
 public:
-    ChartPrinter(KinwardState& st, ReportWriter& out, const ChartSettings& settings)
+    ChartPrinter(const KinwardReportContext& st, ReportWriter& out, const ChartSettings& settings)
         : st_(st), out_(out), settings_(settings), message_(settings.bottom), persons_(st.next.person - 1),
           overprint_(out.canGoBack()), return_(out.backToStart(kOverprintBackspaces)) {
         const char f = settings.format;
@@ -92,7 +92,11 @@ private:
     bool bufferedSheet(const SheetWindow& w, int width, bool emptyLineFirst);
 
     bool stopRequested() { return !out_.checkKeyboard(); }
-    bool pauseIfSet() { return !st_.options.pauseAfterPage() || PauseForNextPage(st_); }
+    // The chart's own wait between sheets, not a page end of the writer's:
+    // it waits on a disk file as on the printer when the options ask for a
+    // pause after each page, and one sheet break (double spacing, after row
+    // 15) comes without a form feed.
+    bool pauseIfSet() { return !st_.options.pauseAfterPage() || out_.pause(NextSheetOrQuit(st_)); }
     void codes(PrintStyle style) { out_.style(style); }
     void line(std::string_view bytes) { out_.line(bytes); }
     void formFeed() { out_.formFeed(); }
@@ -111,7 +115,7 @@ private:
     // The queued data lines of the window merged into a line buffer.
     void mergeQueues(std::string& buffer, const SheetWindow& w);
 
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     ReportWriter& out_;
     ChartSettings settings_;
     const BottomMessage& message_;
@@ -411,12 +415,12 @@ constexpr std::string_view kMenuLines[] = {
 
 // A one-letter question: the prompt at (row, 1), the answer's field at
 // (row, col) starting from initial; the answer upper-cased.
-char askLetter(KinwardState& st, int row, int col, std::string_view prompt, char initial) {
+char askLetter(const KinwardReportContext& st, int row, int col, std::string_view prompt, char initial) {
     return PromptLine(st.screen, st.editor, st.colours().formText(), row).askKey(prompt, col, initial);
 }
 
 // The chart menu and its questions, up to the root; false when the run ends.
-bool askChart(KinwardState& st, ChartSettings& settings) {
+bool askChart(const KinwardReportContext& st, ChartSettings& settings) {
     st.screen.clear();
     for (std::size_t i = 0; i < std::size(kMenuLines); ++i)
         st.screen.at(static_cast<int>(i) + 1, 1, kMenuLines[i], st.colours().formText());
@@ -440,7 +444,7 @@ bool askChart(KinwardState& st, ChartSettings& settings) {
                                                 : NumberingMode::Code;
         if (format != 'H') {
             settings.date = askLetter(st, 15, 39, "Do you want today's date on the page? ", 'Y') == 'Y';
-            st.printParameters().setElement(7, settings.date ? 'Y' : 'N');
+            st.printParameters.setElement(7, settings.date ? 'Y' : 'N');
             if (overprint &&
                 askLetter(st, 17, 58, "Do you want a 4 line message at the bottom of the page? ", 'N') == 'Y') {
                 settings.message = true;
@@ -457,14 +461,14 @@ bool askChart(KinwardState& st, ChartSettings& settings) {
 // The four-generation display on the screen, one root after another.
 class AncestorDisplay {
 public:
-    explicit AncestorDisplay(KinwardState& st) : st_(st), persons_(st.next.person - 1) {}
+    explicit AncestorDisplay(const KinwardReportContext& st) : st_(st), persons_(st.next.person - 1) {}
     void run();
 
 private:
     void showFamily(const ChartPerson& root);
     void showEntry(int ahnentafel, int row, int col, bool full);
 
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     int persons_;
     Ancestors ancestors_;
 };
@@ -540,7 +544,7 @@ namespace {
 
 constexpr PageLengths kChartPages{60, 21};
 
-Status PrintChart(KinwardState& st, ReportOutput& output, const AncestorChartSettings& settings) {
+Status PrintChart(const KinwardReportContext& st, ReportOutput& output, const AncestorChartSettings& settings) {
     ReportWriter out(st, output);
     if (!ChartPrinter(st, out, settings).print()) WriteInterruption(out);
     return out.finish();  // a failure is told on the prompt line
@@ -548,9 +552,9 @@ Status PrintChart(KinwardState& st, ReportOutput& output, const AncestorChartSet
 
 }  // namespace
 
-std::optional<AncestorChartSettings> AskAncestorChart(KinwardState& st) {
+std::optional<AncestorChartSettings> AskAncestorChart(const KinwardReportContext& st) {
     AncestorChartSettings settings;
-    settings.date = st.printParameters().element(7) != 'N';
+    settings.date = st.printParameters.element(7) != 'N';
     if (!askChart(st, settings)) return std::nullopt;
     st.screen.at(17, 1, "Print ancestors of: ", st.colours().formText());
     PersonAnswer root;
@@ -565,7 +569,7 @@ std::optional<AncestorChartSettings> AskAncestorChart(KinwardState& st) {
     return settings;
 }
 
-Status RunAncestorChart(KinwardState& st, const AncestorChartSettings& settings, const OpenOutput& open) {
+Status RunAncestorChart(const KinwardReportContext& st, const AncestorChartSettings& settings, const OpenOutput& open) {
     if (settings.format < 'A' || settings.format > 'H') return Status::failure("no chart format " + std::string(1, settings.format));
     if (Overprints(settings.format) && !CanOverprint(st.options, st.output.kind()))
         return Status::failure(std::string(kNoOverprint));
@@ -575,7 +579,7 @@ Status RunAncestorChart(KinwardState& st, const AncestorChartSettings& settings,
     return PrintChart(st, output, settings);
 }
 
-void AncestorChart(KinwardState& st) {
+void AncestorChart(const KinwardReportContext& st) {
     if (st.output.kind() == DeviceKind::Display) {
         AncestorDisplay(st).run();
         return;

@@ -8,7 +8,7 @@
 // (RunAncestorChart). The screen's display is a browser, asked as it goes.
 #include <optional>
 
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/bottom_message.h"
 #include "kinward/reports/report_pages.h"
 #include "platform/status.h"
@@ -31,16 +31,16 @@ struct AncestorChartSettings {
 // The chart menu and its questions, then the person, as the menu asks them
 // after a disk file is named. Nothing when the run ends (a refusal has been
 // shown or rung).
-std::optional<AncestorChartSettings> AskAncestorChart(KinwardState& st);
+std::optional<AncestorChartSettings> AskAncestorChart(const KinwardReportContext& st);
 
 // The chart from its settings on the program's paper or disk output, opened
 // with `open` once the settings have passed. A format that must go back
 // over a line, to a printer that cannot, and a person outside the file are
 // refused with the reason; a failed output is shown on row 25 and returned.
-Status RunAncestorChart(KinwardState& st, const AncestorChartSettings& settings,
+Status RunAncestorChart(const KinwardReportContext& st, const AncestorChartSettings& settings,
                         const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice.
-void AncestorChart(KinwardState& st);
+void AncestorChart(const KinwardReportContext& st);
 
 }  // namespace kw

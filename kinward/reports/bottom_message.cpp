@@ -2,7 +2,7 @@
 
 #include "common/names_dates/fixed_text.h"
 #include "common/console/prompt_line.h"
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "platform/whole_file.h"
 
 namespace kw {
@@ -43,7 +43,7 @@ Status BottomMessage::writeFile(const std::string& hostPath) const {
     return ReplaceWholeFile(hostPath, fileImage());
 }
 
-void EditBottomMessage(KinwardState& st, BottomMessage& message, int& linesPerPage) {
+void EditBottomMessage(const KinwardReportContext& st, BottomMessage& message, int& linesPerPage) {
     const std::string path = st.dataFile(kFileName);
     // A missing message file is made, empty, for the user to find and fill.
     if (!path.empty() && st.paths.fileExists(st.dataPath + std::string(kFileName)) != dos_code::kExists)

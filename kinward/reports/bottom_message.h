@@ -7,10 +7,9 @@
 #include <string>
 
 #include "platform/status.h"
+#include "kinward/reports/kinward_report_context.h"
 
 namespace kw {
-
-struct KinwardState;
 
 struct BottomMessage {
     static constexpr std::size_t kWidth = 78;
@@ -31,6 +30,6 @@ struct BottomMessage {
 // The message editor: the lines on rows 19 to 22 (from the file when there
 // is one), edited in place until F1 or past the fourth line; then the
 // offer to save them. Lowers linesPerPage by 5, as the message takes room.
-void EditBottomMessage(KinwardState& st, BottomMessage& message, int& linesPerPage);
+void EditBottomMessage(const KinwardReportContext& st, BottomMessage& message, int& linesPerPage);
 
 }  // namespace kw

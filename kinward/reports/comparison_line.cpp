@@ -37,7 +37,7 @@ std::vector<int> FirstEntries(const DescendantWalk& walk, int lastLevel) {
 
 }  // namespace
 
-int AskReportPerson(KinwardState& st, int row, int column) {
+int AskReportPerson(const KinwardReportContext& st, int row, int column) {
     const std::uint8_t form = st.colours().formText();
     for (;;) {
         std::string typed(kNameLength, ' ');
@@ -46,7 +46,7 @@ int AskReportPerson(KinwardState& st, int row, int column) {
         if (IsBlank(typed)) return 0;
         int n = LenientNumber(typed);
         if (n == 0 && TrimmedLength(typed) > 2) {
-            n = PersonPicker(st).pick(typed);
+            n = st.picker().pick(typed);
             if (n == 0) continue;
         }
         if (n < 1 || n >= st.next.person) {
@@ -95,7 +95,7 @@ std::optional<ComparisonPerson> SearchComparisonLine(const DataFileSet& files, c
     return found;
 }
 
-std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, DescentRecords& records) {
+std::optional<ComparisonPerson> FindComparisonLine(const KinwardReportContext& st, int root, DescentRecords& records) {
     const std::uint8_t form = st.colours().formText();
     st.screen.at(kQuestionRow, 1, "Compute how each person is related to: ", form);
     const int r = AskReportPerson(st, kQuestionRow, kFieldColumn);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/reports/family_walk.h"
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/relationship.h"
 
 namespace kw {
@@ -17,7 +17,7 @@ namespace kw {
 // the picker, asked again when it picks nobody. The chosen person's name and
 // number then stand in the field. 0 when the answer is empty or the number
 // invalid ("INVALID NUMBER" shown two rows below for 2 seconds).
-int AskReportPerson(KinwardState& st, int row, int column);
+int AskReportPerson(const KinwardReportContext& st, int row, int column);
 
 // The person the walk stands on, with his line and the first entry of each
 // row of the walk's descent table.
@@ -37,7 +37,7 @@ struct ComparisonPerson {
 // has two). Nothing when the answer is empty, the number invalid or R is
 // not found (the user has been told): the report ends. What the search
 // reads is kept in records, for the report's own walk.
-std::optional<ComparisonPerson> FindComparisonLine(KinwardState& st, int root, DescentRecords& records);
+std::optional<ComparisonPerson> FindComparisonLine(const KinwardReportContext& st, int root, DescentRecords& records);
 
 // The search alone, for person r: nothing when r is not found. With a
 // screen, the search shows its progress on rows 14 and 15 in `colour`.

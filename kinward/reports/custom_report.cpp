@@ -2,7 +2,7 @@
 
 #include "common/names_dates/fixed_text.h"
 #include "common/reports/report_writer.h"
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/custom_fields.h"
 #include "kinward/reports/report_pages.h"
 
@@ -77,7 +77,7 @@ int CustomReport::lineWidth() const {
     return width;
 }
 
-void CustomReport::showFieldList(KinwardState& st) const {
+void CustomReport::showFieldList(const KinwardReportContext& st) const {
     const FieldLabels labels = FieldLabels::from(st.options);
     const std::uint8_t form = st.colours().formText();
     Page& page = st.console.page();
@@ -95,13 +95,13 @@ void CustomReport::showFieldList(KinwardState& st) const {
     for (int f = 32; f <= 34; ++f) line(17 + f - 32, kRightListColumn, kRightListWidth, DesignerText(f, labels));
 }
 
-void CustomReport::showLineLength(KinwardState& st) const {
+void CustomReport::showLineLength(const KinwardReportContext& st) const {
     st.console.page().put(kLineLengthRow, kLineLengthColumn, FitField(SignedNumber(lineWidth()), 5),
                           st.colours().formText());
 }
 
 // Step 1: the saved formats, and the user's choice among them.
-CustomReport::ListChoice CustomReport::chooseFromList(KinwardState& st, FormatFile& file) {
+CustomReport::ListChoice CustomReport::chooseFromList(const KinwardReportContext& st, FormatFile& file) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     for (;;) {
@@ -156,7 +156,7 @@ CustomReport::ListChoice CustomReport::chooseFromList(KinwardState& st, FormatFi
 }
 
 // "M" on the list: a new name for one format, or DELETE to hide it.
-void CustomReport::renameFormat(KinwardState& st, FormatFile& file) {
+void CustomReport::renameFormat(const KinwardReportContext& st, FormatFile& file) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     s.at(kListPromptRow, 1, " Type the NUMBER of the report you want to MODIFY or delete.                   ", form);
@@ -180,7 +180,7 @@ void CustomReport::renameFormat(KinwardState& st, FormatFile& file) {
 }
 
 // Step 2: the design screen around a new or a recalled format.
-void CustomReport::drawDesignScreen(KinwardState& st, ListChoice choice) {
+void CustomReport::drawDesignScreen(const KinwardReportContext& st, ListChoice choice) {
     st.display.drawImage(ImageId::CustomDesign);
     showFieldList(st);
     const std::uint8_t form = st.colours().formText();
@@ -205,7 +205,7 @@ void CustomReport::drawDesignScreen(KinwardState& st, ListChoice choice) {
 }
 
 // Step 4: field numbers and lengths, row by row.
-CustomReport::DesignEnd CustomReport::editDesign(KinwardState& st) {
+CustomReport::DesignEnd CustomReport::editDesign(const KinwardReportContext& st) {
     Page& page = st.console.page();
     const std::uint8_t form = st.colours().formText();
     int row = kFirstDesignRow;
@@ -257,7 +257,7 @@ CustomReport::DesignEnd CustomReport::editDesign(KinwardState& st) {
 }
 
 // Step 5: print style, date and page heading.
-std::optional<CustomReportSettings> CustomReport::askQuestions(KinwardState& st, const ReportLayout& layout) {
+std::optional<CustomReportSettings> CustomReport::askQuestions(const KinwardReportContext& st, const ReportLayout& layout) {
     using Print = CustomReportSettings::Print;
     CustomReportSettings settings{format, lengths, Print::Unchanged, false, heading};
     Screen& s = st.screen;
@@ -292,7 +292,7 @@ std::optional<CustomReportSettings> CustomReport::askQuestions(KinwardState& st,
     return settings;
 }
 
-std::optional<CustomReportSettings> CustomReport::askFormat(KinwardState& st, const ReportLayout& layout) {
+std::optional<CustomReportSettings> CustomReport::askFormat(const KinwardReportContext& st, const ReportLayout& layout) {
     format.clear();
     FormatFile file;
     if (const Status opened = file.open(st.dataFile(kReportsFileName)); !opened)
@@ -323,14 +323,14 @@ void CustomReport::use(const CustomReportSettings& settings, ReportWriter& out) 
     if (settings.print == CustomReportSettings::Print::Regular) out.style(PrintStyle::Regular);
 }
 
-ReportGo CustomReport::chooseFormat(KinwardState& st, ReportWriter& out) {
+ReportGo CustomReport::chooseFormat(const KinwardReportContext& st, ReportWriter& out) {
     const std::optional<CustomReportSettings> settings = askFormat(st, out.layout());
     if (!settings) return ReportGo::Stop;
     use(*settings, out);
     return ReportGo::Go;
 }
 
-void CustomReport::printColumnHeadings(KinwardState& st, ReportWriter& out) {
+void CustomReport::printColumnHeadings(const KinwardReportContext& st, ReportWriter& out) {
     const FieldLabels labels = FieldLabels::from(st.options);
     if (mode == Mode::Ahnentafel) out.text(fiveBlanks() + "A.num  ");
     for (int p = 1; p <= format.fieldCount; ++p) {
@@ -347,7 +347,7 @@ void CustomReport::printColumnHeadings(KinwardState& st, ReportWriter& out) {
     out.endLine();
 }
 
-void CustomReport::printPageHeading(KinwardState& st, ReportWriter& out) {
+void CustomReport::printPageHeading(const KinwardReportContext& st, ReportWriter& out) {
     const std::string title = heading.substr(0, TrimmedLength(heading));
     if (dateWanted || !title.empty()) {
         if (dateWanted) out.text(fiveBlanks() + st.todayHeading);
@@ -359,7 +359,7 @@ void CustomReport::printPageHeading(KinwardState& st, ReportWriter& out) {
 }
 
 // Step 5 of a line: the page is full.
-ReportGo CustomReport::endPage(KinwardState& st, ReportWriter& out) {
+ReportGo CustomReport::endPage(const KinwardReportContext& st, ReportWriter& out) {
     out.newPage();
     if (!out.endPage(ListPageEnd(st))) {
         out.interrupt();
@@ -372,7 +372,7 @@ ReportGo CustomReport::endPage(KinwardState& st, ReportWriter& out) {
     return ReportGo::Go;
 }
 
-ReportGo CustomReport::printLine(KinwardState& st, ReportWriter& out, const PersonWork& person) {
+ReportGo CustomReport::printLine(const KinwardReportContext& st, ReportWriter& out, const PersonWork& person) {
     if (out.page() == 1 && out.lines() == 0) printPageHeading(st, out);
     if (out.interrupted() || EscWaiting(st.console)) {
         out.interrupt();
@@ -398,7 +398,7 @@ bool CustomReport::savedAlready(FormatFile& file) const {
     return false;
 }
 
-void CustomReport::finish(KinwardState& st) {
+void CustomReport::finish(const KinwardReportContext& st) {
     FormatFile file;
     if (!file.open(st.dataFile(kReportsFileName)) || savedAlready(file)) return;
     Screen& s = st.screen;

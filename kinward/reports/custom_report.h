@@ -7,9 +7,9 @@
 // design a format, then hands the engine one person at a time and offers
 // to save the format at the end:
 //
-//   if (st.custom().chooseFormat(st, writer) == ReportGo::Stop) return;
-//   for (...) if (st.custom().printLine(st, writer, person) == ReportGo::Stop) return;
-//   st.custom().finish(st);
+//   if (st.custom.chooseFormat(st, writer) == ReportGo::Stop) return;
+//   for (...) if (st.custom.printLine(st, writer, person) == ReportGo::Stop) return;
+//   st.custom.finish(st);
 //
 // The format, the field lengths and the last page heading typed stay for
 // the whole run, so the next custom report starts from them.
@@ -20,10 +20,10 @@
 #include "kinward/family_work.h"
 #include "kinward/reports/custom_format.h"
 #include "platform/status.h"
+#include "kinward/reports/kinward_report_context.h"
 
 namespace kw {
 
-struct KinwardState;
 class ReportWriter;
 
 // Whether the report goes on after a step of the engine.
@@ -59,23 +59,23 @@ public:
 
     // The list of saved formats, the designer and the report's questions,
     // for output of the layout. Nothing when the user aborted or chose to quit.
-    std::optional<CustomReportSettings> askFormat(KinwardState& st, const ReportLayout& layout);
+    std::optional<CustomReportSettings> askFormat(const KinwardReportContext& st, const ReportLayout& layout);
     // The run's format, lengths, date and heading; the print style goes to out.
     void use(const CustomReportSettings& settings, ReportWriter& out);
     // askFormat, then use. Stop when the user aborted or chose to quit.
-    ReportGo chooseFormat(KinwardState& st, ReportWriter& out);
+    ReportGo chooseFormat(const KinwardReportContext& st, ReportWriter& out);
     // The page heading on its own: the date and heading line, when there
     // is one, and the column headings.
-    void printPageHeading(KinwardState& st, ReportWriter& out);
+    void printPageHeading(const KinwardReportContext& st, ReportWriter& out);
     // The person's line, with the page heading first on the first line of
     // the report and the page end after it when the page is full. Stop
     // when the user pressed Esc (the output says so) or quit at a page end.
-    ReportGo printLine(KinwardState& st, ReportWriter& out, const PersonWork& person);
+    ReportGo printLine(const KinwardReportContext& st, ReportWriter& out, const PersonWork& person);
     // Offers to save the format unless REPORTS.DT4 holds it already.
-    void finish(KinwardState& st);
+    void finish(const KinwardReportContext& st);
 
     // The field catalogue on the design screen, with the user's labels.
-    void showFieldList(KinwardState& st) const;
+    void showFieldList(const KinwardReportContext& st) const;
     // The width of a printed line: each used position's length and its blank.
     int lineWidth() const;
 
@@ -89,14 +89,14 @@ private:
     enum class DesignEnd { Done, Recall, Abort };
     enum class ListChoice { New, Recalled };
 
-    ListChoice chooseFromList(KinwardState& st, FormatFile& file);
-    void renameFormat(KinwardState& st, FormatFile& file);
-    void drawDesignScreen(KinwardState& st, ListChoice choice);
-    void showLineLength(KinwardState& st) const;
-    DesignEnd editDesign(KinwardState& st);
-    std::optional<CustomReportSettings> askQuestions(KinwardState& st, const ReportLayout& layout);
-    void printColumnHeadings(KinwardState& st, ReportWriter& out);
-    ReportGo endPage(KinwardState& st, ReportWriter& out);
+    ListChoice chooseFromList(const KinwardReportContext& st, FormatFile& file);
+    void renameFormat(const KinwardReportContext& st, FormatFile& file);
+    void drawDesignScreen(const KinwardReportContext& st, ListChoice choice);
+    void showLineLength(const KinwardReportContext& st) const;
+    DesignEnd editDesign(const KinwardReportContext& st);
+    std::optional<CustomReportSettings> askQuestions(const KinwardReportContext& st, const ReportLayout& layout);
+    void printColumnHeadings(const KinwardReportContext& st, ReportWriter& out);
+    ReportGo endPage(const KinwardReportContext& st, ReportWriter& out);
     bool savedAlready(FormatFile& file) const;
     int length(int field) const;
 };

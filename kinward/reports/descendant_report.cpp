@@ -41,18 +41,18 @@ bool Yes(const std::string& answer) { return answer[0] == 'Y' || answer[0] == 'y
 // The columns a piece of a line takes up to its last character.
 int Width(std::string_view piece) { return static_cast<int>(RightTrimmedView(piece).size()); }
 
-PageLengths OutlinePages(const KinwardState& st) {
+PageLengths OutlinePages(const KinwardReportContext& st) {
     return {st.options.generationBar() ? kPrinterLines : kPrinterLinesWithoutBar, kScreenLines};
 }
 
 // --- Step 1: the questions ---
 
-std::string Ask(KinwardState& st, int row, std::string_view question, int column, std::string initial) {
+std::string Ask(const KinwardReportContext& st, int row, std::string_view question, int column, std::string initial) {
     return PromptLine(st.screen, st.editor, st.colours().formText(), row).askText(question, column, std::move(initial));
 }
 
 // The questions of the table, R included; nothing when the report ends.
-std::optional<DescendantSettings> AskSettings(KinwardState& st, Descent& d) {
+std::optional<DescendantSettings> AskSettings(const KinwardReportContext& st, Descent& d) {
     const bool screen = st.output.kind() == OutputDevice::Kind::Display;
     const std::uint8_t form = st.colours().formText();
     st.screen.clear(form);
@@ -98,7 +98,7 @@ std::optional<DescendantSettings> AskSettings(KinwardState& st, Descent& d) {
 
 class Outline {
 public:
-    Outline(KinwardState& st, ReportWriter& w, const DescendantSettings& s, int lineLength, Descent& d)
+    Outline(const KinwardReportContext& st, ReportWriter& w, const DescendantSettings& s, int lineLength, Descent& d)
         : st_(st), w_(w), root_(s.person), s_(s), lineLength_(lineLength), r_(d.r), records_(d.records),
           screen_(w.toScreen()),
           next_(st.files.nextNumbers()) {
@@ -466,7 +466,7 @@ private:
         }
     }
 
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     ReportWriter& w_;
     int root_;
     const DescendantSettings& s_;
@@ -486,7 +486,7 @@ namespace {
 
 // On the printer the menu's run waits for the paper to be set; a run from
 // settings has nobody at the keyboard to wait for.
-void SetPaper(KinwardState& st) {
+void SetPaper(const KinwardReportContext& st) {
     const std::uint8_t form = st.colours().formText();
     st.screen.locate(19, 1);
     st.screen.color(form);
@@ -495,7 +495,7 @@ void SetPaper(KinwardState& st) {
     st.screen.at(21, 1, "Push ESC to stop printing", form);
 }
 
-Status PrintOutline(KinwardState& st, ReportOutput& out, const DescendantSettings& settings, Descent& d) {
+Status PrintOutline(const KinwardReportContext& st, ReportOutput& out, const DescendantSettings& settings, Descent& d) {
     if (settings.linesPerPage > 5) out.linesPerPage = settings.linesPerPage;
     const int lineLength = out.screen ? kScreenLineLength : settings.lineLength;
     ReportWriter w(st, out);
@@ -505,12 +505,12 @@ Status PrintOutline(KinwardState& st, ReportOutput& out, const DescendantSetting
 
 }  // namespace
 
-std::optional<DescendantSettings> AskDescendantReport(KinwardState& st) {
+std::optional<DescendantSettings> AskDescendantReport(const KinwardReportContext& st) {
     Descent d;
     return AskSettings(st, d);
 }
 
-Status RunDescendantReport(KinwardState& st, const DescendantSettings& settings, const OpenOutput& open) {
+Status RunDescendantReport(const KinwardReportContext& st, const DescendantSettings& settings, const OpenOutput& open) {
     if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
     if (st.files.readPerson(settings.person).spouses[0].none())
         return Status::failure("This person has no children to print");
@@ -526,7 +526,7 @@ Status RunDescendantReport(KinwardState& st, const DescendantSettings& settings,
     return PrintOutline(st, out, settings, d);
 }
 
-void DescendantReport(KinwardState& st) {
+void DescendantReport(const KinwardReportContext& st) {
     Descent d;
     const std::optional<DescendantSettings> settings = AskSettings(st, d);
     if (!settings) return;

@@ -9,7 +9,7 @@
 // not come from the keyboard prints the same bytes.
 #include <optional>
 
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/report_pages.h"
 #include "platform/status.h"
 
@@ -37,15 +37,15 @@ struct DescendantSettings {
 
 // The questions, as the menu asks them; nothing when the user ends the
 // report (or a refusal has been shown).
-std::optional<DescendantSettings> AskDescendantReport(KinwardState& st);
+std::optional<DescendantSettings> AskDescendantReport(const KinwardReportContext& st);
 
 // The outline on the program's output device, opened with `open` once the
 // settings have passed. A person without children, or a relationship person
 // outside the descent, is refused with the reason before anything is
 // opened; a failed output is shown on row 25 and returned.
-Status RunDescendantReport(KinwardState& st, const DescendantSettings& settings, const OpenOutput& open = OpenMenuOutput);
+Status RunDescendantReport(const KinwardReportContext& st, const DescendantSettings& settings, const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice: the questions, then the outline.
-void DescendantReport(KinwardState& st);
+void DescendantReport(const KinwardReportContext& st);
 
 }  // namespace kw

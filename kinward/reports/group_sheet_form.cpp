@@ -49,8 +49,8 @@ void normaliseMargin(PrintParameters& p, int element) {
 
 class SheetOptionsForm {
 public:
-    explicit SheetOptionsForm(KinwardState& st)
-        : st_(st), p_(st.printParameters()), device_(st.output.kind()) {
+    explicit SheetOptionsForm(const KinwardReportContext& st)
+        : st_(st), p_(st.printParameters), device_(st.output.kind()) {
         result_.linesPerPage = RunLinesPerPage(p_, device_);
     }
     SheetFormResult run();
@@ -69,7 +69,7 @@ private:
     void askFirstPage();
     void save();
 
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     PrintParameters& p_;
     DeviceKind device_;
     SheetFormResult result_;
@@ -157,6 +157,6 @@ int RunLinesPerPage(const PrintParameters& parameters, DeviceKind device) {
     return 60;
 }
 
-SheetFormResult EditSheetOptions(KinwardState& st) { return SheetOptionsForm(st).run(); }
+SheetFormResult EditSheetOptions(const KinwardReportContext& st) { return SheetOptionsForm(st).run(); }
 
 }  // namespace kw

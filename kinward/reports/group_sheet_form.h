@@ -1,7 +1,7 @@
 #pragma once
 // The group sheet options form: the 15 print parameters and the page length
 // of the output device, F1 to go on, F5 to save them in PARAMETR.DTA first.
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/print_parameters.h"
 
 namespace kw {
@@ -17,8 +17,8 @@ struct SheetFormResult {
 // without codes, 21 on the screen.
 int RunLinesPerPage(const PrintParameters& parameters, DeviceKind device);
 
-// Shows the form, edits the parameters in st.printParameters() and returns the
+// Shows the form, edits the parameters in st.printParameters and returns the
 // page length and first page number chosen.
-SheetFormResult EditSheetOptions(KinwardState& st);
+SheetFormResult EditSheetOptions(const KinwardReportContext& st);
 
 }  // namespace kw

@@ -77,7 +77,7 @@ struct MarriageText {
 // The run state of one choice of Group sheets and the printing of sheets.
 class SheetPrinter {
 public:
-    SheetPrinter(KinwardState& st, ReportWriter& out, const GroupSheetSettings& settings)
+    SheetPrinter(const KinwardReportContext& st, ReportWriter& out, const GroupSheetSettings& settings)
         : st_(st), p_(settings.parameters), out_(out), message_(settings.message),
           linesPerPage_(settings.linesPerPage), page_(settings.firstPage), separations_(SeparationLines(el(kSeparation))),
           numberSign_(1, static_cast<char>(st.options.numberSign())) {
@@ -206,7 +206,7 @@ private:
     void messageLines(const PersonRecord& person, bool child);
     void linkedFile(const std::string& name, bool child, bool compress);
 
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     const PrintParameters& p_;
     ReportWriter& out_;
     const BottomMessage& message_;
@@ -578,10 +578,10 @@ void SheetPrinter::endOfBlock() {
 using Whom = GroupSheetSettings::Whom;
 
 // A person of the file.
-bool InFile(const KinwardState& st, int n) { return n >= 1 && n < st.next.person; }
+bool InFile(const KinwardReportContext& st, int n) { return n >= 1 && n < st.next.person; }
 
 // Why the sheets of the settings cannot be printed; empty when they can.
-std::string ChoiceProblem(KinwardState& st, const GroupSheetSettings& s) {
+std::string ChoiceProblem(const KinwardReportContext& st, const GroupSheetSettings& s) {
     if (s.whom == Whom::Range)
         return InFile(st, s.start) && s.stop >= s.start && InFile(st, s.stop)
                    ? ""
@@ -598,7 +598,7 @@ class GroupSheetRun {
 public:
     enum class Next { Ask, End };
 
-    GroupSheetRun(KinwardState& st, ReportWriter& out, SheetPrinter& sheets, const GroupSheetSettings& settings)
+    GroupSheetRun(const KinwardReportContext& st, ReportWriter& out, SheetPrinter& sheets, const GroupSheetSettings& settings)
         : st_(st), out_(out), sheets_(sheets), settings_(settings), persons_(st.next.person - 1) {}
     // Answers and their sheets until the report ends.
     void run();
@@ -621,7 +621,7 @@ private:
     bool stopped() { return !out_.checkKeyboard(); }
     bool sheetsWithoutSpouse() const { return settings_.parameters.element(kNoSpouseSheets) == 'Y'; }
 
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     ReportWriter& out_;
     SheetPrinter& sheets_;
     GroupSheetSettings settings_;
@@ -829,13 +829,13 @@ void GroupSheetRun::run() {
 }
 
 // The form, and the personal message when the form asks for it.
-GroupSheetSettings AskSheetForm(KinwardState& st) {
+GroupSheetSettings AskSheetForm(const KinwardReportContext& st) {
     const SheetFormResult form = EditSheetOptions(st);
     GroupSheetSettings settings;
-    settings.parameters = st.printParameters();
+    settings.parameters = st.printParameters;
     settings.linesPerPage = form.linesPerPage;
     settings.firstPage = form.firstPage;
-    if (st.printParameters().element(kPersonalMessage) == 'Y')
+    if (st.printParameters.element(kPersonalMessage) == 'Y')
         EditBottomMessage(st, settings.message, settings.linesPerPage);
     for (int row = 19; row <= 24; ++row) st.screen.blankRow(row, st.colours().formText());
     return settings;
@@ -845,7 +845,7 @@ constexpr PageLengths kSheetPages{60, 21};
 
 }  // namespace
 
-Status RunGroupSheets(KinwardState& st, const GroupSheetSettings& settings, const OpenOutput& open) {
+Status RunGroupSheets(const KinwardReportContext& st, const GroupSheetSettings& settings, const OpenOutput& open) {
     if (const std::string problem = ChoiceProblem(st, settings); !problem.empty()) return Status::failure(problem);
     ReportOutput output = open(st, kSheetPages);
     if (!output.ok()) return OutputNotOpened(output);
@@ -859,7 +859,7 @@ Status RunGroupSheets(KinwardState& st, const GroupSheetSettings& settings, cons
     return out.finish();  // a failure is told on the prompt line
 }
 
-void GroupSheets(KinwardState& st) {
+void GroupSheets(const KinwardReportContext& st) {
     ReportOutput output = OpenReportOutput(st, kSheetPages);
     if (!output.ok()) return;
     const GroupSheetSettings settings = AskSheetForm(st);

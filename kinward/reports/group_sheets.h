@@ -7,7 +7,7 @@
 // answer to "family group sheet for:" adds whom to print; the sheets are
 // printed from the settings alone (RunGroupSheets), so a run that did not
 // come from the keyboard prints the same bytes.
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/bottom_message.h"
 #include "kinward/reports/print_parameters.h"
 #include "kinward/reports/report_pages.h"
@@ -36,10 +36,10 @@ struct GroupSheetSettings {
 // descendants' run from a person without a spouse are refused with the
 // reason before anything is opened; a failed output is shown on row 25 and
 // returned.
-Status RunGroupSheets(KinwardState& st, const GroupSheetSettings& settings, const OpenOutput& open = OpenMenuOutput);
+Status RunGroupSheets(const KinwardReportContext& st, const GroupSheetSettings& settings, const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice: the output, the form, then answers and their sheets
 // until the user ends the report.
-void GroupSheets(KinwardState& st);
+void GroupSheets(const KinwardReportContext& st);
 
 }  // namespace kw

@@ -10,7 +10,7 @@
 #include "common/reports/person_lines.h"
 #include "common/reports/report_writer.h"
 #include "common/reports/sort_lines.h"
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/custom_report.h"
 #include "kinward/reports/report_pages.h"
 #include "platform/whole_file.h"
@@ -65,7 +65,7 @@ bool answeredNo(const std::string& answer) { return !answer.empty() && (answer[0
 bool answeredYes(const std::string& answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
 
 // A single-line box with its title centred on the top row.
-void DrawBox(KinwardState& st, int top, int left, int bottom, int right, std::string_view title) {
+void DrawBox(const KinwardReportContext& st, int top, int left, int bottom, int right, std::string_view title) {
     Page& page = st.console.page();
     const std::uint8_t form = st.colours().formText();
     const std::string run(static_cast<std::size_t>(right - left - 1), static_cast<char>(196));
@@ -79,7 +79,7 @@ void DrawBox(KinwardState& st, int top, int left, int bottom, int right, std::st
     page.put(top, left + static_cast<int>(offset), title, form);
 }
 
-ListChoice listMenu(KinwardState& st) {
+ListChoice listMenu(const KinwardReportContext& st) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     s.clear(form);
@@ -104,7 +104,7 @@ ListChoice listMenu(KinwardState& st) {
 }
 
 // A typed answer on the next line of the screen.
-std::string ask(KinwardState& st, std::string_view question) {
+std::string ask(const KinwardReportContext& st, std::string_view question) {
     st.screen.print(question);
     return st.screen.readLine();
 }
@@ -113,20 +113,20 @@ std::string ask(KinwardState& st, std::string_view question) {
 PageLengths listPages(int printerLines) {
     return PageLengths{printerLines, kNamePages.screen, kNoPageBreaks, kNamePages.codesFile};
 }
-ReportOutput openList(KinwardState& st, int printerLines) { return OpenReportOutput(st, listPages(printerLines)); }
+ReportOutput openList(const KinwardReportContext& st, int printerLines) { return OpenReportOutput(st, listPages(printerLines)); }
 
 // The line counter as the lists keep it: some lines they write are not counted.
 void setLineCount(ReportWriter& out, int n) { out.addLines(n - out.lines()); }
 
 // Asked on printed output: today's date at the top of every page.
-bool askDateOnPages(KinwardState& st, const ReportWriter& out) {
+bool askDateOnPages(const KinwardReportContext& st, const ReportWriter& out) {
     if (out.toScreen()) return false;
     st.screen.newLine();
     return !answeredNo(ask(st, "Do you want today's date on each page? (Y or n) "));
 }
 
 // Esc at a list: the printer is told in the output, the screen is told on it.
-void interrupted(KinwardState& st, ReportWriter& out) {
+void interrupted(const KinwardReportContext& st, ReportWriter& out) {
     out.interrupt();
     if (out.layout().paper) {
         out.endLine();
@@ -140,19 +140,19 @@ void interrupted(KinwardState& st, ReportWriter& out) {
     st.console.pause(2000);
 }
 
-bool escPressed(KinwardState& st, const ReportWriter& out) { return out.interrupted() || EscWaiting(st.console); }
+bool escPressed(const KinwardReportContext& st, const ReportWriter& out) { return out.interrupted() || EscWaiting(st.console); }
 
 // A page of a list ends with a carriage return and a form feed on paper (or
 // the form feed alone, as the list says); a plain text file takes the form
 // feed alone after its last line end.
-PageEnd listPageEnd(KinwardState& st, bool returnFirst) {
+PageEnd listPageEnd(const KinwardReportContext& st, bool returnFirst) {
     PageEnd end = ListPageEnd(st);
     end.returnWithCodes = returnFirst;
     return end;
 }
 
 // The end of a list: one more page pause on the screen, the paper out of the printer.
-void endList(KinwardState& st, ReportWriter& out) {
+void endList(const KinwardReportContext& st, ReportWriter& out) {
     if (out.toScreen()) {
         static_cast<void>(out.pause(ListPageEnd(st).onScreen));
         return;
@@ -163,7 +163,7 @@ void endList(KinwardState& st, ReportWriter& out) {
 
 // The page is full: the pause on the screen, a new sheet on paper. False
 // when the user quit at the pause.
-bool breakPage(KinwardState& st, ReportWriter& out, bool returnFirst) {
+bool breakPage(const KinwardReportContext& st, ReportWriter& out, bool returnFirst) {
     out.newPage();
     if (!out.endPage(listPageEnd(st, returnFirst))) return false;
     // The screen's next page starts after a line end.
@@ -172,7 +172,7 @@ bool breakPage(KinwardState& st, ReportWriter& out, bool returnFirst) {
 }
 
 // The heading of the number and alphabetical lists.
-void listHeading(KinwardState& st, ReportWriter& out, std::string_view columns, bool dateOn) {
+void listHeading(const KinwardReportContext& st, ReportWriter& out, std::string_view columns, bool dateOn) {
     out.style(PrintStyle::Regular);
     out.text(columns);
     if (dateOn) out.text("   " + st.todayHeading);
@@ -188,9 +188,9 @@ void listHeading(KinwardState& st, ReportWriter& out, std::string_view columns, 
 
 // Steps 8 of the number list and 3 of the alphabetical one: the custom
 // report over persons in the given order. Stop when the user ended it.
-ReportGo customList(KinwardState& st, ReportWriter& out, const CustomReportSettings& settings,
+ReportGo customList(const KinwardReportContext& st, ReportWriter& out, const CustomReportSettings& settings,
                     const std::vector<int>& persons) {
-    CustomReport& custom = st.custom();
+    CustomReport& custom = st.custom;
     custom.mode = CustomReport::Mode::Normal;
     custom.use(settings, out);
     for (int n : persons) {
@@ -207,7 +207,7 @@ ReportGo customList(KinwardState& st, ReportWriter& out, const CustomReportSetti
 }
 
 // The number list from the first code number on.
-void numberLines(KinwardState& st, ReportWriter& out, int first, bool dateOn) {
+void numberLines(const KinwardReportContext& st, ReportWriter& out, int first, bool dateOn) {
     const std::string columns = blanks(5) + "Number        Name" + blanks(25) + "      Birthdate";
     listHeading(st, out, columns, dateOn);
     for (int n = first; n < st.next.person; ++n) {
@@ -226,7 +226,7 @@ void numberLines(KinwardState& st, ReportWriter& out, int first, bool dateOn) {
 // Writes the lines of a work file by record number; the first failure stays.
 class WorkFileWriter {
 public:
-    WorkFileWriter(KinwardState& st, ListKind kind, bool withUnknownBirths, bool withDead)
+    WorkFileWriter(const KinwardReportContext& st, ListKind kind, bool withUnknownBirths, bool withDead)
         : st_(st), kind_(kind), withUnknownBirths_(withUnknownBirths), withDead_(withDead) {}
 
     // Deletes the old work file and creates an empty one.
@@ -271,7 +271,7 @@ public:
     int withoutDayAndMonth() const { return withoutDayAndMonth_; }
 
 private:
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     ListKind kind_;
     bool withUnknownBirths_;
     bool withDead_;
@@ -291,12 +291,12 @@ private:
     std::uint64_t written_ = 0;
 };
 
-void showProgress(KinwardState& st, int n) {
+void showProgress(const KinwardReportContext& st, int n) {
     st.screen.at(kProgressRow, kProgressColumn, SignedNumber(n) + "   ", st.colours().formText());
 }
 
 // The work file could not be written: said, and no sort is offered.
-void workFileFailed(KinwardState& st, ListKind kind, const Status& why) {
+void workFileFailed(const KinwardReportContext& st, ListKind kind, const Status& why) {
     st.console.markUnfinished();
     st.console.message("The file " + st.dataPath + std::string(filesOf(kind).unsorted) + " could not be written: " +
                        why.reason());
@@ -313,7 +313,7 @@ struct AskedPerson {
     Asked what = Asked::Empty;
     int number = 0;
 };
-AskedPerson askPerson(KinwardState& st, int row, int promptColumn, std::string_view prompt, int fieldColumn) {
+AskedPerson askPerson(const KinwardReportContext& st, int row, int promptColumn, std::string_view prompt, int fieldColumn) {
     const std::uint8_t form = st.colours().formText();
     for (;;) {
         st.screen.at(row, promptColumn, std::string(prompt) + blanks(40), form);
@@ -330,7 +330,7 @@ AskedPerson askPerson(KinwardState& st, int row, int promptColumn, std::string_v
 
 // The person and his descendants, each with his spouses when wanted, into
 // the work file. False when Esc stopped the walk after the person.
-bool writeDescendants(KinwardState& st, WorkFileWriter& work, int root, bool spouses) {
+bool writeDescendants(const KinwardReportContext& st, WorkFileWriter& work, int root, bool spouses) {
     DescendantWalk walk(st.files, root, 20);
     while (walk.next()) {
         const PersonRecord& person = walk.record();
@@ -353,7 +353,7 @@ bool writeDescendants(KinwardState& st, WorkFileWriter& work, int root, bool spo
 }
 
 // An added person, after the descendants.
-void writeAdded(KinwardState& st, WorkFileWriter& work, int person) {
+void writeAdded(const KinwardReportContext& st, WorkFileWriter& work, int person) {
     st.screen.at(kProgressRow, kProgressColumn, blanks(40), st.colours().formText());
     st.screen.locate(kProgressRow, 1);
     showProgress(st, person);
@@ -361,7 +361,7 @@ void writeAdded(KinwardState& st, WorkFileWriter& work, int person) {
 }
 
 // Every listed person of the file into the work file.
-void writeAllNames(KinwardState& st, WorkFileWriter& work) {
+void writeAllNames(const KinwardReportContext& st, WorkFileWriter& work) {
     for (int n = 1; n < st.next.person && !work.failed(); ++n) {
         st.screen.locate(kProgressRow, 1);
         showProgress(st, n);
@@ -371,7 +371,7 @@ void writeAllNames(KinwardState& st, WorkFileWriter& work) {
 }
 
 // The descendants path of a prepare choice. MainMenu when the user stopped.
-AfterPrepare fillWithDescendants(KinwardState& st, WorkFileWriter& work, bool& ready) {
+AfterPrepare fillWithDescendants(const KinwardReportContext& st, WorkFileWriter& work, bool& ready) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     ready = false;
@@ -415,7 +415,7 @@ AfterPrepare fillWithDescendants(KinwardState& st, WorkFileWriter& work, bool& r
 
 // The work file sorted into the sorted one: the alphabetical list on its
 // first 25 columns in any case, the birthday list on its month, day and year.
-Status sortWork(KinwardState& st, ListKind kind) {
+Status sortWork(const KinwardReportContext& st, ListKind kind) {
     const WorkFiles& names = filesOf(kind);
     const std::array alphaKeys{SortKey{1, 25}};
     const std::array birthdayKeys{SortKey{47, 0}};
@@ -426,7 +426,7 @@ Status sortWork(KinwardState& st, ListKind kind) {
 }
 
 // The prepare choice from its settings: the work file written and sorted.
-Status prepareFromSettings(KinwardState& st, ListKind kind, const ListPreparation& p) {
+Status prepareFromSettings(const KinwardReportContext& st, ListKind kind, const ListPreparation& p) {
     if (p.descendantsOf != 0) {
         if (p.descendantsOf < 1 || p.descendantsOf >= st.next.person) return Status::failure("INVALID NUMBER");
         if (st.files.readPerson(p.descendantsOf).spouses[0].none())
@@ -451,7 +451,7 @@ Status prepareFromSettings(KinwardState& st, ListKind kind, const ListPreparatio
 }
 
 // The offer to sort the work file, and the sort.
-AfterPrepare sortWorkFile(KinwardState& st, ListKind kind) {
+AfterPrepare sortWorkFile(const KinwardReportContext& st, ListKind kind) {
     Screen& s = st.screen;
     const WorkFiles& names = filesOf(kind);
     s.newLine();
@@ -481,7 +481,7 @@ AfterPrepare sortWorkFile(KinwardState& st, ListKind kind) {
 }
 
 // Choices 3 and 6.
-AfterPrepare prepareWorkFile(KinwardState& st, ListKind kind) {
+AfterPrepare prepareWorkFile(const KinwardReportContext& st, ListKind kind) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     const WorkFiles& names = filesOf(kind);
@@ -530,7 +530,7 @@ struct SortedLines {
     std::string problem;             // empty when the lines were read
     std::vector<std::string> lines;  // each without its line end
 };
-SortedLines readSortedFile(KinwardState& st, ListKind kind) {
+SortedLines readSortedFile(const KinwardReportContext& st, ListKind kind) {
     const std::string name(filesOf(kind).sorted);
     const std::string path = st.dataFile(name);
     if (path.empty() || st.paths.fileExists(st.dataPath + name) != dos_code::kExists)
@@ -552,7 +552,7 @@ SortedLines readSortedFile(KinwardState& st, ListKind kind) {
 
 // The sorted file, with what is wrong with it said on the screen as the
 // lists always said it.
-SortedLines readSorted(KinwardState& st, ListKind kind) {
+SortedLines readSorted(const KinwardReportContext& st, ListKind kind) {
     Screen& s = st.screen;
     SortedLines sorted = readSortedFile(st, kind);
     if (sorted.problem.empty()) return sorted;
@@ -568,7 +568,7 @@ SortedLines readSorted(KinwardState& st, ListKind kind) {
 }
 
 // The persons of the sorted alphabetical lines, in their order.
-std::vector<int> sortedPersons(KinwardState& st, const SortedLines& sorted) {
+std::vector<int> sortedPersons(const KinwardReportContext& st, const SortedLines& sorted) {
     std::vector<int> persons;
     for (const std::string& line : sorted.lines) {
         const int n = LenientNumber(std::string_view(line).substr(kNumberPosition, 5));
@@ -578,7 +578,7 @@ std::vector<int> sortedPersons(KinwardState& st, const SortedLines& sorted) {
 }
 
 // The alphabetical list's lines.
-void alphabeticalLines(KinwardState& st, ReportWriter& out, const SortedLines& sorted, bool dateOn) {
+void alphabeticalLines(const KinwardReportContext& st, ReportWriter& out, const SortedLines& sorted, bool dateOn) {
     const std::string columns = blanks(5) + "Name " + blanks(25) + "           Num   Birthdate";
     listHeading(st, out, columns, dateOn);
     for (const std::string& line : sorted.lines) {
@@ -598,7 +598,7 @@ constexpr std::array<std::string_view, 12> kMonthNames = {"January", "February",
 
 // The birthday list's page heading: the date and age note, then the month
 // when a page breaks inside one.
-void birthdayHeading(KinwardState& st, ReportWriter& out, bool dateOn, NameListSettings::Ages ages,
+void birthdayHeading(const KinwardReportContext& st, ReportWriter& out, bool dateOn, NameListSettings::Ages ages,
                      const std::string& monthName) {
     out.style(PrintStyle::Regular);
     if (dateOn) out.text(blanks(5) + st.todayHeading);
@@ -613,7 +613,7 @@ void birthdayHeading(KinwardState& st, ReportWriter& out, bool dateOn, NameListS
 }
 
 // The birthday list's lines; ages bring the date with them.
-void birthdayLines(KinwardState& st, ReportWriter& out, const SortedLines& sorted, bool date,
+void birthdayLines(const KinwardReportContext& st, ReportWriter& out, const SortedLines& sorted, bool date,
                    NameListSettings::Ages ages) {
     const bool dateOn = date || ages != NameListSettings::Ages::None;
     const CivilDate today = st.host.today();
@@ -666,7 +666,7 @@ int listPrinterLines(const NameListSettings& settings) {
 
 // The list from its settings, over the sorted lines read for it. Stop when
 // the user ended it (the output or the screen says so).
-ReportGo printList(KinwardState& st, ReportWriter& out, const NameListSettings& settings, const SortedLines& sorted) {
+ReportGo printList(const KinwardReportContext& st, ReportWriter& out, const NameListSettings& settings, const SortedLines& sorted) {
     using List = NameListSettings::List;
     const int last = st.next.person - 1;
     const int first = std::clamp(settings.start, 1, std::max(last, 1));
@@ -687,15 +687,15 @@ ReportGo printList(KinwardState& st, ReportWriter& out, const NameListSettings& 
 }
 
 // The end of a list asked at the keyboard: a custom format is offered for saving.
-void finishAsked(KinwardState& st, ReportWriter& out, const NameListSettings& settings, const SortedLines& sorted) {
+void finishAsked(const KinwardReportContext& st, ReportWriter& out, const NameListSettings& settings, const SortedLines& sorted) {
     if (printList(st, out, settings, sorted) == ReportGo::Stop || !settings.custom) return;
     if (!out.finish()) return;
-    st.custom().finish(st);
+    st.custom.finish(st);
 }
 
 // Choices 1 and 2.
-void numberList(KinwardState& st, ListChoice choice) {
-    st.custom().prepareLengths();
+void numberList(const KinwardReportContext& st, ListChoice choice) {
+    st.custom.prepareLengths();
     ReportOutput output = openList(st, kNamePages.printer);
     if (!output.ok()) return;
     ReportWriter out(st, output);
@@ -704,7 +704,7 @@ void numberList(KinwardState& st, ListChoice choice) {
     s.newLine();
     settings.start = LenientNumber(ask(st, "Start with person with code number "));
     if (choice == ListChoice::NumberCustom) {
-        settings.custom = st.custom().askFormat(st, out.layout());
+        settings.custom = st.custom.askFormat(st, out.layout());
         if (!settings.custom) return;
         return finishAsked(st, out, settings, {});
     }
@@ -715,8 +715,8 @@ void numberList(KinwardState& st, ListChoice choice) {
 }
 
 // Choices 4 and 5.
-void alphabeticalList(KinwardState& st, ListChoice choice) {
-    st.custom().prepareLengths();
+void alphabeticalList(const KinwardReportContext& st, ListChoice choice) {
+    st.custom.prepareLengths();
     ReportOutput output = openList(st, kNamePages.printer);
     if (!output.ok()) return;
     ReportWriter out(st, output);
@@ -725,7 +725,7 @@ void alphabeticalList(KinwardState& st, ListChoice choice) {
     NameListSettings settings;
     settings.list = NameListSettings::List::Alphabetical;
     if (choice == ListChoice::AlphaCustom) {
-        settings.custom = st.custom().askFormat(st, out.layout());
+        settings.custom = st.custom.askFormat(st, out.layout());
         if (!settings.custom) return;
         return finishAsked(st, out, settings, sorted);
     }
@@ -740,7 +740,7 @@ void alphabeticalList(KinwardState& st, ListChoice choice) {
 }
 
 // Choice 7.
-void birthdayList(KinwardState& st) {
+void birthdayList(const KinwardReportContext& st) {
     ReportOutput output = openList(st, kBirthdayPrinterLines);
     if (!output.ok()) return;
     ReportWriter out(st, output);
@@ -766,7 +766,7 @@ void birthdayList(KinwardState& st) {
 
 }  // namespace
 
-Status RunNameList(KinwardState& st, const NameListSettings& settings, const OpenOutput& open) {
+Status RunNameList(const KinwardReportContext& st, const NameListSettings& settings, const OpenOutput& open) {
     using List = NameListSettings::List;
     const bool sortedList = settings.list != List::Numbers;
     const ListKind kind = settings.list == List::Birthdays ? ListKind::Birthday : ListKind::Alpha;
@@ -775,7 +775,7 @@ Status RunNameList(KinwardState& st, const NameListSettings& settings, const Ope
         // Another program's run of a list must not write the work files
         // between this one's writing and reading them.
         WorkFileLock workFiles;
-        if (const Status locked = st.lockWorkFiles(workFiles, KinwardState::kName); !locked) return locked;
+        if (const Status locked = st.lockWorkFiles(workFiles); !locked) return locked;
         if (settings.prepare)
             if (const Status prepared = prepareFromSettings(st, kind, *settings.prepare); !prepared) return prepared;
         sorted = readSortedFile(st, kind);
@@ -849,7 +849,7 @@ int BirthdayAge(const CivilDate& today, int month, int day, int year, bool asOfT
     return age;
 }
 
-void NameLists(KinwardState& st) {
+void NameLists(const KinwardReportContext& st) {
     for (;;) {
         const ListChoice choice = listMenu(st);
         switch (choice) {

@@ -27,8 +27,6 @@
 
 namespace kw {
 
-struct KinwardState;
-
 // Whom a prepare choice puts in the work file.
 struct ListPreparation {
     bool unknownBirths = false;  // the birthday list: persons with unknown birth dates
@@ -60,10 +58,10 @@ struct NameListSettings {
 // preparation or a sorted file that fails is returned with the reason,
 // before anything is opened; a failed output is shown on row 25 and
 // returned. A custom format is not offered for saving.
-Status RunNameList(KinwardState& st, const NameListSettings& settings, const OpenOutput& open = OpenMenuOutput);
+Status RunNameList(const KinwardReportContext& st, const NameListSettings& settings, const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice: the list menu, its questions, and the lists.
-void NameLists(KinwardState& st);
+void NameLists(const KinwardReportContext& st);
 
 constexpr std::size_t kWorkLineLength = 59;
 

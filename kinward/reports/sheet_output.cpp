@@ -9,13 +9,11 @@ bool CanOverprint(const Options& options, DeviceKind device) {
     return device != DeviceKind::DiskWithoutCodes && (options.crWithoutLf() || options.canBackspace());
 }
 
-PagePause NextSheetOrQuit(KinwardState& st) {
+PagePause NextSheetOrQuit(const KinwardReportContext& st) {
     PagePause pause = InsertNextPageOrQuit(st.colours().formText());
     pause.dropTypedKey = true;
     return pause;
 }
-
-bool PauseForNextPage(KinwardState& st) { return Pause(st.screen, NextSheetOrQuit(st)); }
 
 void WriteInterruption(ReportWriter& out) {
     if (!out.layout().paper) return;
@@ -24,18 +22,18 @@ void WriteInterruption(ReportWriter& out) {
     out.formFeed();
 }
 
-PersonAnswer ReadPersonAnswer(KinwardState& st, std::string_view answer, const std::function<void()>& beforePicker) {
+PersonAnswer ReadPersonAnswer(const KinwardReportContext& st, std::string_view answer, const std::function<void()>& beforePicker) {
     const std::string typed(answer.substr(0, TrimmedLength(answer)));
     if (typed.empty()) return {};
     const int number = LenientNumber(std::string_view(typed).substr(0, 5));
     if (number != 0 || typed.size() <= 2) return {PersonAnswer::Kind::Number, number};
     if (beforePicker) beforePicker();
-    const int picked = PersonPicker(st).pick(typed);
+    const int picked = st.picker().pick(typed);
     if (picked == 0) return {PersonAnswer::Kind::AskAgain, 0};
     return {PersonAnswer::Kind::Number, picked};
 }
 
-PersonAnswer AskPerson(KinwardState& st, int row, int col, int width, const std::function<void()>& beforePicker) {
+PersonAnswer AskPerson(const KinwardReportContext& st, int row, int col, int width, const std::function<void()>& beforePicker) {
     std::string typed(static_cast<std::size_t>(width), ' ');
     st.editor.edit(row, col, typed);
     return ReadPersonAnswer(st, typed, beforePicker);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/reports/report_writer.h"
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 
 namespace kw {
 
@@ -18,9 +18,7 @@ bool CanOverprint(const Options& options, DeviceKind device);
 // "Insert next page and push Enter (or Esc to quit)", before the next sheet
 // of the charts and the group sheets; a key typed before it shows does not
 // answer it.
-PagePause NextSheetOrQuit(KinwardState& st);
-// That pause, whatever the output; false when it was answered with Esc.
-bool PauseForNextPage(KinwardState& st);
+PagePause NextSheetOrQuit(const KinwardReportContext& st);
 
 // A person named at a chart's or a sheet's prompt.
 struct PersonAnswer {
@@ -36,10 +34,10 @@ struct PersonAnswer {
 // at most 2 characters long or its first 5 characters read as a number
 // other than 0; else a name for the person picker. beforePicker, when
 // given, runs before the picker searches.
-PersonAnswer ReadPersonAnswer(KinwardState& st, std::string_view answer,
+PersonAnswer ReadPersonAnswer(const KinwardReportContext& st, std::string_view answer,
                               const std::function<void()>& beforePicker = {});
 // Edits a blank field of `width` at (row, col) and reads the answer.
-PersonAnswer AskPerson(KinwardState& st, int row, int col, int width, const std::function<void()>& beforePicker = {});
+PersonAnswer AskPerson(const KinwardReportContext& st, int row, int col, int width, const std::function<void()>& beforePicker = {});
 
 // A chart or a run of sheets stopped by Esc: the printer gets an empty line,
 // " - Printout interrupted -" and a form feed.

@@ -133,13 +133,13 @@ public:
 // hands each finished page on.
 class TreeDrawing {
 public:
-    TreeDrawing(KinwardState& st, const TreeSettings& settings, const LineChars& chars, PageSink& sink)
+    TreeDrawing(const KinwardReportContext& st, const TreeSettings& settings, const LineChars& chars, PageSink& sink)
         : st_(st), settings_(settings), chars_(chars), sink_(sink), canvas_(pageLinesOf(st)),
           width_(settings.columnWidth()), next_(st.files.nextNumbers()) {
         for (int n = 2; n <= settings_.generations; ++n) connectors_.push_back(connectorColumn(n));
     }
 
-    static int pageLinesOf(const KinwardState& st) {
+    static int pageLinesOf(const KinwardReportContext& st) {
         return st.options.pauseAfterPage() ? kPageLinesWithPause : kPageLines;
     }
 
@@ -260,7 +260,7 @@ private:
         return sink_.page(canvas_.takePage());
     }
 
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     const TreeSettings& settings_;
     LineChars chars_;
     PageSink& sink_;
@@ -277,7 +277,7 @@ private:
 // the arrow keys.
 class ScreenPages : public PageSink {
 public:
-    ScreenPages(KinwardState& st, const TreeSettings& settings) : st_(st), settings_(settings) {}
+    ScreenPages(const KinwardReportContext& st, const TreeSettings& settings) : st_(st), settings_(settings) {}
 
     bool page(const std::vector<std::string>& lines) override {
         const int width = settings_.columnWidth();
@@ -313,7 +313,7 @@ private:
         st_.console.page().cursorShape = CursorShape::Hidden;
     }
 
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     const TreeSettings& settings_;
 };
 
@@ -321,7 +321,7 @@ private:
 // line by line.
 class StripPages : public PageSink {
 public:
-    StripPages(KinwardState& st, ReportWriter& writer, const TreeSettings& settings, Print size)
+    StripPages(const KinwardReportContext& st, ReportWriter& writer, const TreeSettings& settings, Print size)
         : st_(st), w_(writer), settings_(settings), stripWidth_(StripWidth(size)) {}
 
     bool page(const std::vector<std::string>& lines) override {
@@ -365,7 +365,7 @@ private:
         return pause;
     }
 
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     ReportWriter& w_;
     const TreeSettings& settings_;
     int stripWidth_;
@@ -375,7 +375,7 @@ private:
 // Sideways printing: each page turned a quarter, in the printer's graphics.
 class SidewaysPages : public PageSink {
 public:
-    SidewaysPages(KinwardState& st, ReportWriter& writer, const TreeSettings& settings, std::string patterns)
+    SidewaysPages(const KinwardReportContext& st, ReportWriter& writer, const TreeSettings& settings, std::string patterns)
         : st_(st), w_(writer), settings_(settings), patterns_(std::move(patterns)) {}
 
     bool page(const std::vector<std::string>& lines) override {
@@ -386,7 +386,7 @@ public:
     }
 
 private:
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     ReportWriter& w_;
     const TreeSettings& settings_;
     std::string patterns_;
@@ -394,10 +394,10 @@ private:
 
 // --- The questions ---
 
-std::uint8_t FormColour(KinwardState& st) { return st.colours().formText(); }
+std::uint8_t FormColour(const KinwardReportContext& st) { return st.colours().formText(); }
 
 // A question at the start of a row; the answer edited after it from initial.
-std::string Ask(KinwardState& st, int row, std::string_view question, std::string initial) {
+std::string Ask(const KinwardReportContext& st, int row, std::string_view question, std::string initial) {
     const int column = static_cast<int>(question.size()) + (question.ends_with(' ') ? 1 : 2);
     return PromptLine(st.screen, st.editor, FormColour(st), row).askText(question, column, std::move(initial));
 }
@@ -407,7 +407,7 @@ char FirstLetter(const std::string& answer) {
 }
 
 // The chosen person, or 0 when the chart ends.
-int ChooseTreePerson(KinwardState& st) {
+int ChooseTreePerson(const KinwardReportContext& st) {
     const std::uint8_t form = FormColour(st);
     for (;;) {
         st.screen.clear(form);
@@ -427,12 +427,12 @@ int ChooseTreePerson(KinwardState& st) {
             st.console.beep();
             continue;
         }
-        if (const int n = PersonPicker(st).pick(typed); n != 0) return n;
+        if (const int n = st.picker().pick(typed); n != 0) return n;
     }
 }
 
 // The questions of the table; false when the chart ends.
-bool AskTreeSettings(KinwardState& st, TreeSettings& s) {
+bool AskTreeSettings(const KinwardReportContext& st, TreeSettings& s) {
     const std::uint8_t form = FormColour(st);
     st.screen.clear(form);
     st.screen.at(1, 1, "To print more generations, shorten the name length.", form);
@@ -475,7 +475,7 @@ bool AskTreeSettings(KinwardState& st, TreeSettings& s) {
 // SIDEWAYS.DTA from the program directory, else the data path, else the
 // installation's shared data folder; empty (the user told) when it is missing
 // or too short.
-std::string LoadSidewaysPatterns(KinwardState& st) {
+std::string LoadSidewaysPatterns(const KinwardReportContext& st) {
     const std::uint8_t form = FormColour(st);
     const std::string shared = st.host.sharedDataDir();
     const std::string sharedFile =
@@ -501,7 +501,7 @@ std::string LoadSidewaysPatterns(KinwardState& st) {
     return {};
 }
 
-void Interrupted(KinwardState& st, ReportWriter* w) {
+void Interrupted(const KinwardReportContext& st, ReportWriter* w) {
     if (w && w->layout().paper) {
         w->text("- PRINTOUT INTERRUPTED -");
         w->endLine();
@@ -511,11 +511,11 @@ void Interrupted(KinwardState& st, ReportWriter* w) {
     st.screen.timedMessage(kRows, 1, " - INTERRUPTED - ", FormColour(st), 2000, false);
 }
 
-bool ToScreen(const KinwardState& st) { return st.output.kind() == OutputDevice::Kind::Display; }
+bool ToScreen(const KinwardReportContext& st) { return st.output.kind() == OutputDevice::Kind::Display; }
 
 // The patterns of a chart printed sideways, into patterns; nothing to load
 // for any other chart.
-Status LoadPatternsFor(KinwardState& st, const TreeSettings& settings, std::string& patterns) {
+Status LoadPatternsFor(const KinwardReportContext& st, const TreeSettings& settings, std::string& patterns) {
     if (settings.print != Print::Sideways) return {};
     patterns = LoadSidewaysPatterns(st);
     if (patterns.empty()) return Status::failure(std::string(kSidewaysFileName) + " is missing or too short");
@@ -524,7 +524,7 @@ Status LoadPatternsFor(KinwardState& st, const TreeSettings& settings, std::stri
 
 // The chart on the device: the screen's window, or pages on the output
 // opened (sideways with the patterns loaded for it).
-Status DrawChart(KinwardState& st, TreeSettings settings, ReportOutput& out, std::string patterns) {
+Status DrawChart(const KinwardReportContext& st, TreeSettings settings, ReportOutput& out, std::string patterns) {
     // As many generations as the canvas holds, at most.
     const int limit = TreeGenerationLimit(settings.columnWidth());
     settings.generations = settings.generations == 0 ? limit : std::clamp(settings.generations, 2, limit);
@@ -554,7 +554,7 @@ constexpr PageLengths kChartPages{kPageLines, kPageLines};
 
 }  // namespace
 
-std::optional<TreeSettings> AskTreeChart(KinwardState& st) {
+std::optional<TreeSettings> AskTreeChart(const KinwardReportContext& st) {
     TreeSettings settings;
     settings.person = ChooseTreePerson(st);
     if (settings.person == 0) return std::nullopt;
@@ -577,7 +577,7 @@ std::optional<TreeSettings> AskTreeChart(KinwardState& st) {
     return settings;
 }
 
-Status RunTreeChart(KinwardState& st, const TreeSettings& settings, const OpenOutput& open) {
+Status RunTreeChart(const KinwardReportContext& st, const TreeSettings& settings, const OpenOutput& open) {
     if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
     if (MarriagesOf(st.files.readPerson(settings.person)).empty())
         return Status::failure("This person has no spouse or children to print");
@@ -592,7 +592,7 @@ Status RunTreeChart(KinwardState& st, const TreeSettings& settings, const OpenOu
     return DrawChart(st, settings, out, std::move(patterns));
 }
 
-void TreeChart(KinwardState& st) {
+void TreeChart(const KinwardReportContext& st) {
     // Paper and disk output is opened before the chart's questions.
     ReportOutput out;
     if (!ToScreen(st)) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/database/records.h"
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/report_pages.h"
 #include "platform/status.h"
 
@@ -57,15 +57,15 @@ std::string SpouseNameCase(std::string_view name);
 // The chart's questions, as the menu asks them after a disk file is named:
 // the person, the table of settings and, on paper, how it is printed.
 // Nothing when the chart ends (a refusal has been shown).
-std::optional<TreeSettings> AskTreeChart(KinwardState& st);
+std::optional<TreeSettings> AskTreeChart(const KinwardReportContext& st);
 
 // The chart from its settings on the program's output device, paper and
 // disk opened with `open` once the settings have passed. A person
 // without marriages is refused with the reason; a failed output, or
 // SIDEWAYS.DTA missing, is shown as in the menu's run and returned.
-Status RunTreeChart(KinwardState& st, const TreeSettings& settings, const OpenOutput& open = OpenMenuOutput);
+Status RunTreeChart(const KinwardReportContext& st, const TreeSettings& settings, const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice.
-void TreeChart(KinwardState& st);
+void TreeChart(const KinwardReportContext& st);
 
 }  // namespace kw

@@ -5,7 +5,7 @@
 
 #include "common/names_dates/fixed_text.h"
 #include "common/reports/report_writer.h"
-#include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/custom_report.h"
 #include "kinward/reports/report_pages.h"
 #include "kinward/reports/search_criteria.h"
@@ -23,7 +23,7 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The person's own number, where the search stands, at the start of the cursor's row.
-void showProgress(KinwardState& st, int n) {
+void showProgress(const KinwardReportContext& st, int n) {
     Page& page = st.console.page();
     page.put(page.cursorRow, 1, SignedNumber(n) + " ", st.colours().formText());
     page.cursorCol = 1;
@@ -36,7 +36,7 @@ std::string foundText(std::string_view what, int matches) {
 
 class WordSearcher {
 public:
-    WordSearcher(KinwardState& st, ReportWriter& out, const WordSearchSettings& settings)
+    WordSearcher(const KinwardReportContext& st, ReportWriter& out, const WordSearchSettings& settings)
         : st_(st), out_(out), s_(st.screen), text_(settings.text), word_(UpperAscii(text_)),
           marriages_(settings.marriages) {}
 
@@ -142,7 +142,7 @@ private:
         }
     }
 
-    KinwardState& st_;
+    const KinwardReportContext& st_;
     ReportWriter& out_;
     Screen& s_;
     std::string text_;
@@ -200,13 +200,13 @@ CriteriaPair* pairOf(SearchCriteria& c, const SearchFormField& f) {
     return nullptr;
 }
 
-void showConnector(KinwardState& st, const SearchFormField& f, Connector connector) {
+void showConnector(const KinwardReportContext& st, const SearchFormField& f, Connector connector) {
     const int row = f.row;
     const int col = f.part == FormPart::Name ? 37 : f.part == FormPart::Place ? 50 : 40;
     st.console.page().put(row, col, connector == Connector::And ? " &" : "OR", st.colours().formText());
 }
 
-void drawSearchForm(KinwardState& st) {
+void drawSearchForm(const KinwardReportContext& st) {
     st.display.drawImage(ImageId::WordSearch);
     Page& page = st.console.page();
     const std::uint8_t form = st.colours().formText();
@@ -218,7 +218,7 @@ void drawSearchForm(KinwardState& st) {
 }
 
 // The form, filled by the user. False when the user aborted.
-bool fillSearchForm(KinwardState& st, SearchCriteria& criteria) {
+bool fillSearchForm(const KinwardReportContext& st, SearchCriteria& criteria) {
     drawSearchForm(st);
     const std::vector<SearchFormField> fields = searchFormFields();
     for (const SearchFormField& f : fields) criterionText(criteria, f) = std::string(static_cast<std::size_t>(f.width), ' ');
@@ -269,9 +269,9 @@ bool fillSearchForm(KinwardState& st, SearchCriteria& criteria) {
 
 // Every person who meets the criteria, a line each through the custom
 // report the search uses, then the count; false when the user stopped it.
-bool searchFields(KinwardState& st, ReportWriter& out, const SearchCriteria& typed) {
+bool searchFields(const KinwardReportContext& st, ReportWriter& out, const SearchCriteria& typed) {
     const SearchCriteria criteria = typed.prepared();
-    CustomReport& custom = st.custom();
+    CustomReport& custom = st.custom;
     int found = 0;
     for (int n = 1; n < st.next.person; ++n) {
         const PersonRecord person = st.files.readPerson(n);
@@ -295,8 +295,8 @@ bool searchFields(KinwardState& st, ReportWriter& out, const SearchCriteria& typ
 
 // The field search as the menu runs it: the format chosen or designed
 // first, the offer to save it at the end.
-void runFieldSearch(KinwardState& st, ReportWriter& out, const SearchCriteria& typed) {
-    CustomReport& custom = st.custom();
+void runFieldSearch(const KinwardReportContext& st, ReportWriter& out, const SearchCriteria& typed) {
+    CustomReport& custom = st.custom;
     custom.mode = CustomReport::Mode::Normal;
     if (custom.chooseFormat(st, out) == ReportGo::Stop) return;
     if (!searchFields(st, out, typed)) return;
@@ -308,7 +308,7 @@ void runFieldSearch(KinwardState& st, ReportWriter& out, const SearchCriteria& t
 
 }  // namespace
 
-std::optional<WordSearchSettings> AskWordSearch(KinwardState& st) {
+std::optional<WordSearchSettings> AskWordSearch(const KinwardReportContext& st) {
     Screen& s = st.screen;
     const std::uint8_t form = st.colours().formText();
     s.clear(form);
@@ -333,7 +333,7 @@ Status CheckWordSearch(const WordSearchSettings& settings) {
     return {};
 }
 
-Status RunWordSearch(KinwardState& st, const WordSearchSettings& settings, const OpenOutput& open) {
+Status RunWordSearch(const KinwardReportContext& st, const WordSearchSettings& settings, const OpenOutput& open) {
     if (Status refused = CheckWordSearch(settings); !refused) return refused;
     ReportOutput output = open(st, kPages);
     if (!output.ok()) return OutputNotOpened(output);
@@ -342,19 +342,19 @@ Status RunWordSearch(KinwardState& st, const WordSearchSettings& settings, const
     return out.finish();
 }
 
-Status RunFieldSearch(KinwardState& st, const FieldSearchSettings& settings, const OpenOutput& open) {
+Status RunFieldSearch(const KinwardReportContext& st, const FieldSearchSettings& settings, const OpenOutput& open) {
     ReportOutput output = open(st, kPages);
     if (!output.ok()) return OutputNotOpened(output);
     ReportWriter out(st, output);
-    CustomReport& custom = st.custom();
+    CustomReport& custom = st.custom;
     custom.mode = CustomReport::Mode::Normal;
     custom.use(settings.report, out);
     static_cast<void>(searchFields(st, out, settings.criteria));  // stopped by the user: what came is kept
     return out.finish();
 }
 
-void WordSearch(KinwardState& st) {
-    st.custom().prepareLengths();
+void WordSearch(const KinwardReportContext& st) {
+    st.custom.prepareLengths();
     // The output is chosen before the search: both searches print on it.
     ReportOutput output = OpenReportOutput(st, kPages);
     if (!output.ok()) return;

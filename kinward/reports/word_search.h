@@ -22,8 +22,6 @@
 
 namespace kw {
 
-struct KinwardState;
-
 struct WordSearchSettings {
     static constexpr int kLongestText = 40;
 
@@ -38,7 +36,7 @@ struct WordSearchSettings {
 
 // The search text's question; nothing when the user typed none (the search
 // does not start).
-std::optional<WordSearchSettings> AskWordSearch(KinwardState& st);
+std::optional<WordSearchSettings> AskWordSearch(const KinwardReportContext& st);
 
 // What is wrong with the settings: a text that is blank or longer than
 // the field. Ok when nothing is.
@@ -47,7 +45,7 @@ Status CheckWordSearch(const WordSearchSettings& settings);
 // The word search on the program's output device, opened with `open` once
 // the settings have passed (CheckWordSearch, whose reason is returned); a
 // failed output is shown on row 25 and returned.
-Status RunWordSearch(KinwardState& st, const WordSearchSettings& settings, const OpenOutput& open = OpenMenuOutput);
+Status RunWordSearch(const KinwardReportContext& st, const WordSearchSettings& settings, const OpenOutput& open = OpenMenuOutput);
 
 struct FieldSearchSettings {
     SearchCriteria criteria;  // as typed: the search trims them and puts them in capitals
@@ -58,9 +56,9 @@ struct FieldSearchSettings {
 // the program's output device opened with `open`. Nothing is asked: the
 // format is not offered for saving. A failed output is shown on row 25 and
 // returned.
-Status RunFieldSearch(KinwardState& st, const FieldSearchSettings& settings, const OpenOutput& open = OpenMenuOutput);
+Status RunFieldSearch(const KinwardReportContext& st, const FieldSearchSettings& settings, const OpenOutput& open = OpenMenuOutput);
 
 // The menu choice: the output, the choice of search, its questions, the search.
-void WordSearch(KinwardState& st);
+void WordSearch(const KinwardReportContext& st);
 
 }  // namespace kw

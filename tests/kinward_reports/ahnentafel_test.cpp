@@ -56,7 +56,7 @@ TEST(Ahnentafel, GapsInTheAncestryWithGenerationHeadingsOnDisk) {
     keys.line("y");        // relationships shown
     designNameAndBirth(keys, "Ann's ancestors");
     keys.line("y").type("Names and births").press(Enter);  // save the format
-    kw::Ahnentafel(f.rig.st());
+    kw::Ahnentafel(f.rig.report());
     EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u);
     kwtest::ExpectGolden(f.rig.output(), "ahnentafel_gaps.txt");
     kwtest::ExpectGolden(f.rig.fx.dataFile("REPORTS.DT4"), "ahnentafel_reports.dt4");
@@ -76,7 +76,7 @@ TEST(Ahnentafel, RuledLinesBetweenGenerationsWhenRelationshipsAreNotShown) {
     settings.custom.lengths[2] = 25;
     settings.custom.lengths[5] = 15;
     settings.custom.date = false;
-    const kw::Status ran = kw::RunAhnentafel(f.rig.st(), settings);
+    const kw::Status ran = kw::RunAhnentafel(f.rig.report(), settings);
     EXPECT_TRUE(ran.ok()) << ran.reason();
     kwtest::ExpectGolden(f.rig.output(), "ahnentafel_ruled.txt");
     // Nothing is offered for saving.
@@ -94,7 +94,7 @@ TEST(Ahnentafel, EscWhilePrintingEndsTheReportWithAMessageAndNoSaveQuestion) {
     // look before Ann's line pass, Esc comes at the end of her line.
     for (int i = 0; i < 3; ++i) keys.interrupt(kw::keys::Char('x'));
     keys.interrupt(kw::keys::Esc);
-    kw::Ahnentafel(f.rig.st());
+    kw::Ahnentafel(f.rig.report());
     const std::string out = f.rig.output();
     EXPECT_NE(out.find("Ann Smith"), std::string::npos);
     EXPECT_EQ(out.find("John Albert Smith"), std::string::npos);
@@ -122,7 +122,7 @@ TEST(Ahnentafel, OnTheScreenAPageHoldsWhatFitsItsRows) {
     keys.type("2").press(Enter).press(Enter).type("5").press(Enter).press(Enter);
     keys.type("6").press(Enter).type("30").press(Enter).press(F1);
     keys.press(Enter, 8);
-    kw::Ahnentafel(rig.st());
+    kw::Ahnentafel(rig.report());
     const kw::Page* first = nullptr;
     for (const kw::Page& shot : rig.fx.console.shots)
         if (!first && shot.text(25, 40, 38) == "Push Enter to continue or ESC to quit ") first = &shot;

@@ -71,7 +71,7 @@ std::string RunChart(const ChartCase& c, DeviceKind device) {
     ReportRig rig(c.options);
     kwtest::SmithFamily(rig);
     kwtest::ToDiskFile(rig, device);
-    EXPECT_TRUE(kw::RunAncestorChart(rig.st(), c.settings));
+    EXPECT_TRUE(kw::RunAncestorChart(rig.report(), c.settings));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     return rig.output();
 }
@@ -99,8 +99,8 @@ TEST(AncestorChart, TheQuestionsFillTheSettings) {
         kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
         rig.type(c.keys);
         // The output file is named before the questions.
-        kw::ReportOutput output = kw::OpenReportOutput(rig.st(), 60, 21);
-        std::optional<Settings> asked = kw::AskAncestorChart(rig.st());
+        kw::ReportOutput output = kw::OpenReportOutput(rig.report(), 60, 21);
+        std::optional<Settings> asked = kw::AskAncestorChart(rig.report());
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
         ASSERT_TRUE(asked.has_value());
         for (std::string& line : asked->bottom.lines) line = kw::RightTrimmed(line);
@@ -114,7 +114,7 @@ TEST(AncestorChart, TheKeyedRunAndTheRunFromSettingsWriteTheSameBytes) {
     kwtest::SmithFamily(rig);
     kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
     rig.type("BS\rY" "Compiled by A. Person\r12 Long Road\r\r\r\r6\r");
-    kw::AncestorChart(rig.st());
+    kw::AncestorChart(rig.report());
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     const std::string keyed = rig.output();
     EXPECT_NE(keyed.find("12 Long Road"), std::string::npos);
@@ -134,7 +134,7 @@ TEST(AncestorChart, ARunFromSettingsRefusesWithTheReason) {
         ReportRig rig(c.options);
         kwtest::SmithFamily(rig);
         kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
-        EXPECT_EQ(kw::RunAncestorChart(rig.st(), c.settings).reason(), c.reason);
+        EXPECT_EQ(kw::RunAncestorChart(rig.report(), c.settings).reason(), c.reason);
         EXPECT_FALSE(std::filesystem::exists(rig.outputPath()));
     }
 }
@@ -181,7 +181,7 @@ TEST(AncestorChart, EscStopsThePrintoutBetweenLinesAndThePrinterIsTold) {
         ReportRig rig(Overprinting);
         kwtest::SmithFamily(rig);
         rig.toPrinter();
-        EXPECT_TRUE(kw::RunAncestorChart(rig.st(), Chart('A')));
+        EXPECT_TRUE(kw::RunAncestorChart(rig.report(), Chart('A')));
         full = rig.printed();
     }
     for (int poll : {1, 9, 40}) {
@@ -190,7 +190,7 @@ TEST(AncestorChart, EscStopsThePrintoutBetweenLinesAndThePrinterIsTold) {
         kwtest::SmithFamily(rig);
         rig.toPrinter();
         rig.fx.console.escAtPoll = poll;
-        EXPECT_TRUE(kw::RunAncestorChart(rig.st(), Chart('A')));
+        EXPECT_TRUE(kw::RunAncestorChart(rig.report(), Chart('A')));
         const std::string out = rig.printed();
         ASSERT_GT(out.size(), kInterrupted.size());
         ASSERT_EQ(out.substr(out.size() - kInterrupted.size()), kInterrupted);
@@ -215,7 +215,7 @@ TEST(AncestorChart, PauseBetweenSheetsWaitsForTheNextPageAndEscThereStops) {
         kwtest::SmithFamily(rig);
         rig.toPrinter();
         rig.keys().press(c.answer);
-        EXPECT_TRUE(kw::RunAncestorChart(rig.st(), Chart('B')));
+        EXPECT_TRUE(kw::RunAncestorChart(rig.report(), Chart('B')));
         EXPECT_TRUE(rig.fx.console.everShown(23, 22, "Insert next page and push Enter (or Esc to quit)"));
         const std::string out = rig.printed();
         EXPECT_EQ(out.find("Henry Smith") != std::string::npos, c.secondSheet);
@@ -256,7 +256,7 @@ TEST(AncestorChart, TheDoubleSpacedChartPausesAtTheEndOfItsFirstSheet) {
     kwtest::SmithFamily(rig);
     rig.toPrinter();
     rig.keys().press(keys::Esc);  // at the first pause
-    EXPECT_TRUE(kw::RunAncestorChart(rig.st(), Chart('E')));
+    EXPECT_TRUE(kw::RunAncestorChart(rig.report(), Chart('E')));
     const std::string out = rig.printed();
     ASSERT_TRUE(out.ends_with(kInterrupted));
     EXPECT_EQ(LineEnds(std::string_view(out).substr(0, out.size() - kInterrupted.size())), 3u + 15u * 4u);
@@ -277,7 +277,7 @@ TEST(AncestorChart, FormatsThatOverprintAreRefusedToAPrinterThatCannot) {
         kwtest::ToDiskFile(rig, c.device);
         rig.type(format);
         const auto before = rig.fx.console.clockMs();
-        kw::AncestorChart(rig.st());
+        kw::AncestorChart(rig.report());
         EXPECT_EQ(rig.fx.screenText(13, 1, 70),
                   "A, B & H are the only routines for printers that don't backspace or CR");
         EXPECT_EQ(rig.fx.console.clockMs() - before, 5000);
@@ -291,7 +291,7 @@ TEST(AncestorChart, ARootOutsideThePersonFileBeepsAndPrintsNothing) {
         kwtest::SmithFamily(rig);
         kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
         rig.type(std::string("A\r\r\r") + root + "\r");
-        kw::AncestorChart(rig.st());
+        kw::AncestorChart(rig.report());
         EXPECT_EQ(rig.fx.console.beeps(), 1) << root;
         EXPECT_EQ(rig.output(), "") << root;
     }
@@ -308,7 +308,7 @@ TEST(AncestorChart, AChartGivenUpBeforeItsFirstLineLeavesNoFile) {
         if (*before) kwtest::writeFile(rig.outputPath(), before);
         kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
         rig.type("A\r\r\r\r");  // the root's answer left empty
-        kw::AncestorChart(rig.st());
+        kw::AncestorChart(rig.report());
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
         EXPECT_EQ(std::filesystem::exists(rig.outputPath()), *before != '\0');
         EXPECT_EQ(rig.output(), before);
@@ -321,7 +321,7 @@ TEST(AncestorChart, ARootNamedByNameIsPickedFromTheIndex) {
     kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
     rig.type("A\r\r\rRobert Smith\r");
     rig.keys().press(keys::F1);  // the one match is the person
-    kw::AncestorChart(rig.st());
+    kw::AncestorChart(rig.report());
     const std::string out = rig.output();
     EXPECT_NE(out.find("Robert Smith"), std::string::npos);
     EXPECT_NE(out.find("William Smith"), std::string::npos);
@@ -342,7 +342,7 @@ TEST(AncestorChart, DamagedLinksPrintWhatCanBePrinted) {
     for (const char format : {'A', 'E', 'H'}) {
         SCOPED_TRACE(format);
         kwtest::ToDiskFile(rig, DeviceKind::DiskWithCodes);
-        EXPECT_TRUE(kw::RunAncestorChart(rig.st(), Chart(format)));
+        EXPECT_TRUE(kw::RunAncestorChart(rig.report(), Chart(format)));
         const std::string out = rig.output();
         EXPECT_NE(out.find("Robert Smith"), std::string::npos);
         EXPECT_EQ(out.find("Martha Hill"), std::string::npos);
@@ -358,7 +358,7 @@ TEST(AncestorChart, DisplayOnTheScreenShowsFourGenerations) {
     kwtest::SmithFamily(rig);
     rig.toDevice(DeviceKind::Display);
     rig.type("6\r\r");
-    kw::AncestorChart(rig.st());
+    kw::AncestorChart(rig.report());
     struct Spot {
         int row, col;
         std::string text;
@@ -398,7 +398,7 @@ TEST(AncestorChart, DisplayNamesTheSpouseAndTheChildren) {
     rig.ready();
     rig.toDevice(DeviceKind::Display);
     rig.type("3\r1\r\r");
-    kw::AncestorChart(rig.st());
+    kw::AncestorChart(rig.report());
     EXPECT_TRUE(rig.fx.console.everShown(4, 2, "Spouse of # 3 is # 5 "));
     EXPECT_TRUE(rig.fx.console.everShown(2, 2, "Descendants of # 3 are:"));
     EXPECT_TRUE(rig.fx.console.everShown(3, 2, " 6 "));

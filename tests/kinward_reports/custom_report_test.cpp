@@ -43,14 +43,14 @@ struct SmallFamily {
     void formats(const std::string& bytes) { kwtest::writeFile(rig.fx.dir.file("REPORTS.DT4"), bytes); }
     // Menu choice 2, the file offered, from person 1.
     kw::KeyScript& customInNumberOrder() { return rig.keys().type("2").press(Enter).line("1"); }
-    void run() { kw::NameLists(rig.st()); }
+    void run() { kw::NameLists(rig.report()); }
 };
 
 TEST(CustomReport, TheDesignImageHoldsTheCatalogueTheEngineWritesWithDefaultLabels) {
     kwtest::ReportRig rig;
     rig.st().display.drawImage(kw::ImageId::CustomDesign);
     const kw::Page drawn = rig.st().console.page();
-    rig.st().custom().showFieldList(rig.st());
+    rig.st().custom().showFieldList(rig.report());
     for (int row = 1; row <= kw::kRows; ++row)
         EXPECT_EQ(rig.st().console.page().text(row, 1, kw::kColumns), drawn.text(row, 1, kw::kColumns)) << row;
     EXPECT_EQ(drawn.text(1, 20, 22), "DESIGN YOUR OWN REPORT");
@@ -58,7 +58,7 @@ TEST(CustomReport, TheDesignImageHoldsTheCatalogueTheEngineWritesWithDefaultLabe
 
     kwtest::ReportRig labelled([](kw::Options& o) { o.setText(kw::TextSetting::BaptizedLabel, "Chr:"); });
     labelled.st().display.drawImage(kw::ImageId::CustomDesign);
-    labelled.st().custom().showFieldList(labelled.st());
+    labelled.st().custom().showFieldList(labelled.report());
     EXPECT_EQ(labelled.st().console.page().text(10, 1, 29), kw::FitField("8 - Chr:      place", 29));
 }
 
@@ -148,7 +148,7 @@ TEST(CustomReport, PagesBreakWithAFormFeedAndTheWholeHeadingAgain) {
     rig.keys().type("2").press(Enter).line("1");
     rig.keys().type("1").press(Enter).press(Enter).type("4").press(Enter).press(Enter).press(F1);
     rig.keys().line("c").line("y").line("Everybody").line("n");
-    kw::NameLists(rig.st());
+    kw::NameLists(rig.report());
     kwtest::ExpectGolden(rig.output(), "custom_pages.txt");
 }
 
@@ -185,7 +185,7 @@ TEST(CustomReport, OnTheScreenPagesWaitAndTheColumnHeadingsComeBack) {
     rig.keys().press(Enter);     // at the first page end
     rig.keys().press(Enter);     // the end of the list
     rig.keys().line("n");        // not saved
-    kw::NameLists(rig.st());
+    kw::NameLists(rig.report());
     auto& console = rig.fx.console;
     EXPECT_TRUE(console.everShown(25, 40, "Push Enter to continue or ESC to quit "));
     EXPECT_EQ(console.keysLeft(), 0u);

@@ -35,7 +35,7 @@ TEST(DescendantReport, OutlineWithCodeNumbersRefAndAllMessageLines) {
     DescendantSettings s{.person = f.adam, .codeNumbers = true, .ref = true};
     s.messages = DescendantSettings::Messages::All;
     rig.diskFile();
-    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, s));
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.report(), s));
     ExpectDescendantGolden("descendant_outline.txt", rig.disk());
 }
 
@@ -44,7 +44,7 @@ TEST(DescendantReport, OutlineWithRelationshipsToAGreatGreatGranddaughter) {
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.diskFile();
-    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .relationshipsTo = f.rita}));
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.report(), {.person = f.adam, .relationshipsTo = f.rita}));
     ExpectDescendantGolden("descendant_relationships.txt", rig.disk());
 }
 
@@ -57,7 +57,7 @@ TEST(DescendantReport, RelationshipsToAPersonWhoDescendsByTwoLinesTakeTheNearest
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.diskFile();
-    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .relationshipsTo = f.kit}));
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.report(), {.person = f.adam, .relationshipsTo = f.kit}));
     const std::string out = rig.disk();
     ExpectDescendantGolden("descendant_two_lines.txt", out);
     struct Case {
@@ -82,7 +82,7 @@ TEST(DescendantReport, PagesWithCodesGenerationBarBoldNamesAndWrappedSpouses) {
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithCodes);
     rig.diskFile();
-    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, PagesWithCodes(f.adam)));
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.report(), PagesWithCodes(f.adam)));
     ExpectDescendantGolden("descendant_pages_codes.txt", rig.disk());
 }
 
@@ -117,7 +117,7 @@ TEST(DescendantReport, NoLinePassesTheLineLengthAskedFor) {
     // Code numbers and Ref, lines of 60, relationships to the root.
     rig.diskFile();
     ASSERT_TRUE(kw::RunDescendantReport(
-        rig.fx.st, {.person = root, .codeNumbers = true, .ref = true, .lineLength = 60, .relationshipsTo = root}));
+        rig.fx.report(), {.person = root, .codeNumbers = true, .ref = true, .lineLength = 60, .relationshipsTo = root}));
     const std::string out = rig.disk();
     ExpectDescendantGolden("descendant_line_length.txt", out);
     ASSERT_NE(out.find("Wilhelmina Adelaide Featherstonehaugh"), std::string::npos);
@@ -136,7 +136,7 @@ TEST(DescendantReport, ScreenPagesHighlightNamesAndPauseBetweenPages) {
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Display);
     rig.keys().press(Enter).press(Enter);  // at the two page pauses
-    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam}));
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.report(), {.person = f.adam}));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
 
     // The first page as it stood at its pause: a heading and 17 lines.
@@ -163,7 +163,7 @@ TEST(DescendantReport, EscAtTheScreenPauseEndsQuietly) {
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Display);
     rig.keys().press(kw::keys::Esc);
-    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam}));
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.report(), {.person = f.adam}));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     EXPECT_FALSE(rig.fx.console.everShown(2, 1, "        * Kit Cross"));
     EXPECT_EQ(rig.fx.console.beeps(), 0);
@@ -174,7 +174,7 @@ TEST(DescendantReport, EscWhilePrintingEndsThePrinterPage) {
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Printer);
     rig.keys().interrupt(kw::keys::Esc);  // Esc while Adam prints
-    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam}));
+    ASSERT_TRUE(kw::RunDescendantReport(rig.fx.report(), {.person = f.adam}));
     const std::string printed = rig.printer();
     EXPECT_NE(printed.find("* Adam Root"), std::string::npos);
     EXPECT_EQ(printed.find("Bert Root"), std::string::npos);
@@ -193,7 +193,7 @@ TEST(DescendantReport, OnThePrinterEachPageWaitsForTheNextSheetWhenAsked) {
         rig.device(OutputDevice::Kind::Printer);
         // Every answer offered but 6 lines a page.
         if (pause == 1) rig.keys().press(Enter, breaks);
-        ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .linesPerPage = 6}));
+        ASSERT_TRUE(kw::RunDescendantReport(rig.fx.report(), {.person = f.adam, .linesPerPage = 6}));
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
         printed[pause] = rig.printer();
         if (pause == 0) {
@@ -222,7 +222,7 @@ std::vector<std::string> Entries(const std::string& outline) {
 std::string PlainOutline(DescendantRig& rig, int root) {
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.diskFile();
-    EXPECT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = root}));
+    EXPECT_TRUE(kw::RunDescendantReport(rig.fx.report(), {.person = root}));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     return rig.disk();
 }
@@ -234,7 +234,7 @@ std::string KeyedOutline(DescendantRig& rig, int root, const std::string& genera
     if (!generations.empty()) rig.keys().press(kw::keys::Esc).type(generations);
     rig.keys().press(Enter, 2);
     rig.diskFile();
-    kw::DescendantReport(rig.fx.st);
+    kw::DescendantReport(rig.fx.report());
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     return rig.disk();
 }
@@ -314,7 +314,7 @@ TEST(DescendantReport, TextFileLinesIndentBelowALongLine) {
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.diskFile();
     ASSERT_TRUE(kw::RunDescendantReport(
-        rig.fx.st, {.person = f.adam, .lineLength = 100, .messages = DescendantSettings::Messages::All}));
+        rig.fx.report(), {.person = f.adam, .lineLength = 100, .messages = DescendantSettings::Messages::All}));
     const std::string out = rig.disk();
     EXPECT_NE(out.find("\r\n" + std::string(17, ' ') + "The ferry log, 1830 to 1841.\r\n"), std::string::npos);
     EXPECT_NE(out.find("\r\n" + std::string(17, ' ') + "First settler of the valley."), std::string::npos);
@@ -331,7 +331,7 @@ TEST(DescendantReport, AMissingTextFileIsToldAndTheReportGoesOn) {
     std::filesystem::remove(all.fx.dir.file("NOTE.TXT"));
     all.device(OutputDevice::Kind::DiskWithoutCodes);
     all.diskFile();
-    ASSERT_TRUE(kw::RunDescendantReport(all.fx.st, {.person = g.adam, .messages = DescendantSettings::Messages::All}));
+    ASSERT_TRUE(kw::RunDescendantReport(all.fx.report(), {.person = g.adam, .messages = DescendantSettings::Messages::All}));
     EXPECT_TRUE(all.fx.console.everShown(25, 1, "Error trying to open textfile called: NOTE.TXT"));
     EXPECT_EQ(all.fx.console.beeps(), 1);
     EXPECT_NE(all.disk().find("* Hank Root"), std::string::npos);
@@ -352,7 +352,7 @@ TEST(DescendantReport, RefusalsEndTheRoutineBeforeAnyOutput) {
         rig.family();
         rig.device(OutputDevice::Kind::DiskWithoutCodes);
         rig.keys().line(c.typed);
-        kw::DescendantReport(rig.fx.st);
+        kw::DescendantReport(rig.fx.report());
         EXPECT_TRUE(rig.fx.console.everShown(c.row, c.shown == "INVALID NUMBER" ? 35 : 1, c.shown)) << c.typed;
         EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("OUT.TXT")));
     }
@@ -364,7 +364,7 @@ TEST(DescendantReport, AComparisonPersonOutsideTheDescentEndsTheReport) {
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     // Bert's descendants do not hold Beth.
     rig.keys().line(std::to_string(f.bert)).press(Enter, 7).type("Y").line(std::to_string(f.beth)).line("");
-    kw::DescendantReport(rig.fx.st);
+    kw::DescendantReport(rig.fx.report());
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     EXPECT_TRUE(rig.fx.console.everShown(13, 1, "Searching for relationship between them."));
     EXPECT_TRUE(rig.fx.console.everShown(14, 1, "did not find a relationship between them"));
@@ -415,7 +415,7 @@ TEST(DescendantReport, TheQuestionsFillTheSettings) {
         rig.device(c.device);
         rig.keys().line(std::to_string(f.adam));
         c.keys(rig.keys(), f);
-        const std::optional<DescendantSettings> asked = kw::AskDescendantReport(rig.fx.st);
+        const std::optional<DescendantSettings> asked = kw::AskDescendantReport(rig.fx.report());
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
         ASSERT_TRUE(asked.has_value());
         EXPECT_TRUE(*asked == c.expected(f));
@@ -428,7 +428,7 @@ TEST(DescendantReport, NoAtTheLastQuestionEndsTheReport) {
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.keys().line(std::to_string(f.adam)).press(Enter, 9).type("N");
-    EXPECT_FALSE(kw::AskDescendantReport(rig.fx.st).has_value());
+    EXPECT_FALSE(kw::AskDescendantReport(rig.fx.report()).has_value());
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
 }
 
@@ -445,9 +445,9 @@ TEST(DescendantReport, TheKeyedRunAndTheRunFromSettingsWriteTheSameBytes) {
         }
         rig.diskFile();
         if (keyed) {
-            kw::DescendantReport(rig.fx.st);
+            kw::DescendantReport(rig.fx.report());
         } else {
-            ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .codeNumbers = true, .ref = true,
+            ASSERT_TRUE(kw::RunDescendantReport(rig.fx.report(), {.person = f.adam, .codeNumbers = true, .ref = true,
                                                            .lineLength = 90, .relationshipsTo = f.kit}));
         }
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
@@ -474,7 +474,7 @@ TEST(DescendantReport, ARunFromSettingsRefusesWithTheReason) {
         DescendantRig rig;
         rig.family();
         rig.device(OutputDevice::Kind::DiskWithoutCodes);
-        const kw::Status status = kw::RunDescendantReport(rig.fx.st, c.settings);
+        const kw::Status status = kw::RunDescendantReport(rig.fx.report(), c.settings);
         EXPECT_EQ(status.reason(), c.reason) << c.settings.person;
         EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("OUT.TXT")));
     }
@@ -516,7 +516,7 @@ TEST(DescendantReport, ThePrintersAbilitiesChooseBoldOverstrikeAndASharedLine) {
         const auto f = rig.family();
         rig.device(OutputDevice::Kind::DiskWithCodes);
         rig.diskFile();
-        ASSERT_TRUE(kw::RunDescendantReport(rig.fx.st, {.person = f.adam, .relationshipsTo = f.kit}));
+        ASSERT_TRUE(kw::RunDescendantReport(rig.fx.report(), {.person = f.adam, .relationshipsTo = f.kit}));
         const std::string out = rig.disk();
         const std::string what = std::to_string(c.bold) + std::to_string(c.backspace) + std::to_string(c.crWithoutLf);
         EXPECT_NE(out.find("* " + c.name), std::string::npos) << what;

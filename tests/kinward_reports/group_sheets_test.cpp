@@ -63,7 +63,7 @@ std::string RunSheets(const SheetCase& c, DeviceKind device) {
     s.start = c.start;
     s.stop = c.stop == 0 ? rig.st().next.person - 1 : c.stop;
     kwtest::ToDiskFile(rig, device);
-    const kw::Status ran = kw::RunGroupSheets(rig.st(), s);
+    const kw::Status ran = kw::RunGroupSheets(rig.report(), s);
     EXPECT_TRUE(ran.ok()) << ran.reason();
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     return rig.output();
@@ -94,7 +94,7 @@ TEST(GroupSheetForm, F5SavesEverySettingAndTheyReadBack) {
     rig.keys().press(keys::F5);
     rig.type("1\r\r");
     const auto before = rig.fx.console.clockMs();
-    kw::GroupSheets(rig.st());
+    kw::GroupSheets(rig.report());
 
     auto& console = rig.fx.console;
     EXPECT_TRUE(console.everShown(2, 38, " Disk "));
@@ -128,7 +128,7 @@ TEST(GroupSheetForm, F1GoesOnWithoutSavingAndATooShortPageKeepsItsLength) {
     rig.type("Y\r\r\r\r\r\r\r\x1b" "5\r");
     rig.keys().press(keys::F1);
     rig.type("\r");
-    kw::GroupSheets(rig.st());
+    kw::GroupSheets(rig.report());
     EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("PARAMETR.DTA")));
     EXPECT_EQ(rig.st().printParameters().pageLength(DeviceKind::DiskWithCodes), 60);
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
@@ -142,7 +142,7 @@ TEST(GroupSheets, APersonalMessageClosesEveryPage) {
     rig.keys().press(keys::F1);
     rig.type("The Smith papers\r\r\r\rY");  // four lines, then saved
     rig.type("3\r1\r\r");
-    kw::GroupSheets(rig.st());
+    kw::GroupSheets(rig.report());
     const std::string message = kw::FitField("The Smith papers", 78) + "\r\n" + std::string(78, ' ') + "\r\n";
     const std::string out = rig.output();
     std::size_t count = 0;
@@ -162,7 +162,7 @@ TEST(GroupSheets, AMissingMessageFileIsMadeEmpty) {
     rig.keys().press(keys::F1);
     rig.type("\r\r\r\rN");  // four lines left blank, not saved
     rig.type("\r");
-    kw::GroupSheets(rig.st());
+    kw::GroupSheets(rig.report());
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     ASSERT_TRUE(std::filesystem::exists(rig.fx.dir.file("BOTTMESS.DTA")));
     EXPECT_EQ(rig.fx.dataFile("BOTTMESS.DTA"), "");
@@ -175,7 +175,7 @@ TEST(GroupSheets, OnTheScreenPagesWaitForTheUser) {
     rig.keys().press(keys::F1);
     rig.type("1\r");
     rig.keys().press(keys::Enter).press(keys::Enter).press(keys::Esc);
-    kw::GroupSheets(rig.st());
+    kw::GroupSheets(rig.report());
     EXPECT_TRUE(rig.fx.console.everShown(25, 40, "Push Enter to continue or ESC to quit "));
     EXPECT_TRUE(rig.fx.console.everShown(2, 38, "Display"));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
@@ -188,7 +188,7 @@ TEST(GroupSheets, EscBetweenPersonsStopsARunAndThePrinterIsTold) {
     rig.keys().press(keys::F1);
     rig.type("R\r1\r\r");
     rig.keys().interrupt(keys::Esc);
-    kw::GroupSheets(rig.st());
+    kw::GroupSheets(rig.report());
     EXPECT_EQ(rig.printed(), std::string("\r\n - Printout interrupted -\r\n\f"));
 }
 
@@ -204,7 +204,7 @@ TEST(GroupSheets, EscDuringATimedMessageStopsTheRun) {
     rig.type("D\r1\r\r");
     const auto message = [](const kw::Page& page) { return page.text(21, 1, 18) == " No spouse or kids"; };
     rig.fx.console.escWhenShown = message;
-    kw::GroupSheets(rig.st());
+    kw::GroupSheets(rig.report());
     int shown = 0;
     for (const kw::Page& shot : rig.fx.console.shots) shown += message(shot) ? 1 : 0;
     EXPECT_EQ(shown, 1);
@@ -219,7 +219,7 @@ TEST(GroupSheets, AnInvalidNumberEndsTheReport) {
     kwtest::ToDiskFile(rig, DeviceKind::DiskWithoutCodes);
     rig.keys().press(keys::F1);
     rig.type("99\r");
-    kw::GroupSheets(rig.st());
+    kw::GroupSheets(rig.report());
     // The message stands alone on row 22, which held the instructions.
     bool alone = false;
     for (const kw::Page& shot : rig.fx.console.shots) alone = alone || shot.rowText(22) == std::string(34, ' ') + "INVALID NUMBER";
@@ -246,7 +246,7 @@ TEST(GroupSheets, DamagedLinksPrintWhatCanBePrinted) {
         settings.whom = whom;
         settings.person = person;
         settings.stop = rig.st().next.person - 1;
-        const kw::Status ran = kw::RunGroupSheets(rig.st(), settings);
+        const kw::Status ran = kw::RunGroupSheets(rig.report(), settings);
         EXPECT_TRUE(ran.ok()) << ran.reason();
         EXPECT_NE(rig.output().find("Family group sheet"), std::string::npos);
     }
@@ -284,7 +284,7 @@ TEST(GroupSheets, NoticesOnTheScreenWhileSheetsPrint) {
             rig.toDevice(DeviceKind::Display);
         rig.keys().press(keys::F1);
         rig.type(c.person);
-        kw::GroupSheets(rig.st());
+        kw::GroupSheets(rig.report());
         EXPECT_TRUE(kwtest::ShownAnywhere(rig.fx.console, c.notice));
         if (c.toPrinter) {
             const std::string out = rig.printed();

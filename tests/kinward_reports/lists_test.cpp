@@ -38,7 +38,7 @@ struct ListFamily {
         rig.ready();
     }
     kw::KeyScript& keys() { return rig.keys(); }
-    void run() { kw::NameLists(rig.st()); }
+    void run() { kw::NameLists(rig.report()); }
     std::string data(const std::string& name) const { return rig.fx.dataFile(name); }
     // Choice 3 or 6 with all names, the file made and sorted (6 asks two more questions first).
     kw::KeyScript& prepareAll(char choice) { return keys().type(std::string(1, choice)); }
@@ -47,7 +47,7 @@ struct ListFamily {
 // The list from settings, to the disk file offered.
 void RunList(ListFamily& f, const kw::NameListSettings& settings) {
     f.keys().press(Enter);
-    const kw::Status ran = kw::RunNameList(f.rig.st(), settings);
+    const kw::Status ran = kw::RunNameList(f.rig.report(), settings);
     EXPECT_TRUE(ran.ok()) << ran.reason();
     EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u);
 }

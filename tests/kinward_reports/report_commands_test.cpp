@@ -63,7 +63,7 @@ struct TwoRuns {
 enum class FileName { First, AfterTheQuestions, InTheKeys };
 
 TwoRuns RunBoth(KinwardFixture& fx, DeviceKind device, FileName asked, const std::function<void(kw::KeyScript&)>& keys,
-                const std::function<void(kw::KinwardState&)>& menuRoutine, std::vector<std::string> arguments) {
+                const std::function<void(const kw::KinwardReportContext&)>& menuRoutine, std::vector<std::string> arguments) {
     const std::string printer = fx.dir.file("LPT1.PRN");
     fx.host.environment["KINWARD_LPT1"] = printer;
     const bool toPrinter = device == DeviceKind::Printer;
@@ -71,7 +71,7 @@ TwoRuns RunBoth(KinwardFixture& fx, DeviceKind device, FileName asked, const std
     if (!toPrinter && asked == FileName::First) fx.console.script().press(Esc).line("KEYED.TXT");
     keys(fx.console.script());
     if (!toPrinter && asked == FileName::AfterTheQuestions) fx.console.script().press(Esc).line("KEYED.TXT");
-    menuRoutine(fx.st);
+    menuRoutine(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     TwoRuns runs;
     runs.keyed = kwtest::readFile(toPrinter ? printer : fx.dir.file("KEYED.TXT"));

@@ -7,13 +7,14 @@
 //   rig.ready();                                   // counters and name index
 //   rig.toDisk();                                   // disk without codes
 //   rig.keys().press(kw::keys::Enter) ...           // 10Dec26.TXT, then the questions
-//   kw::Ahnentafel(rig.st());
+//   kw::Ahnentafel(rig.report());
 //   ExpectGolden(rig.output(), "ahnentafel_gaps.txt");
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "kinward/reports/kinward_report_context.h"
 #include "support/family_tree_fixture.h"
 #include "support/kinward_fixture.h"
 
@@ -24,6 +25,8 @@ public:
     explicit ReportRig(const std::function<void(kw::Options&)>& adjust = {}) : fx(adjust), tree(fx.st.files) {}
 
     kw::KinwardState& st() { return fx.st; }
+    // What a report is given, as the menu gives it.
+    kw::KinwardReportContext report() { return fx.report(); }
     kw::KeyScript& keys() { return fx.console.script(); }
     // Types the text, each "\r" pressed as Enter and each "\x1b" as Esc.
     void type(std::string_view text) {

@@ -27,7 +27,7 @@ std::string ChartToDisk(DescendantRig& rig, OutputDevice::Kind kind, TreeSetting
     settings.person = rig.family().adam;
     rig.device(kind);
     rig.diskFile();
-    EXPECT_TRUE(kw::RunTreeChart(rig.fx.st, settings));
+    EXPECT_TRUE(kw::RunTreeChart(rig.fx.report(), settings));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     return rig.disk();
 }
@@ -36,7 +36,7 @@ std::string ChartToDisk(DescendantRig& rig, OutputDevice::Kind kind, TreeSetting
 std::string PlainChart(DescendantRig& rig, int root) {
     rig.device(OutputDevice::Kind::DiskWithoutCodes);
     rig.diskFile();
-    EXPECT_TRUE(kw::RunTreeChart(rig.fx.st, {.person = root}));
+    EXPECT_TRUE(kw::RunTreeChart(rig.fx.report(), {.person = root}));
     return rig.disk();
 }
 
@@ -87,7 +87,7 @@ TEST(TreeChart, SidewaysGraphicsOfATwoGenerationChart) {
     const kw::Status written = kw::WriteSidewaysFile(rig.fx.dir.str());
     ASSERT_TRUE(written.ok()) << written.reason();
     rig.device(OutputDevice::Kind::Printer);
-    ASSERT_TRUE(kw::RunTreeChart(rig.fx.st, SidewaysOfBert(f.bert)));
+    ASSERT_TRUE(kw::RunTreeChart(rig.fx.report(), SidewaysOfBert(f.bert)));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     EXPECT_TRUE(rig.fx.console.everShown(25, 1, "Printing.      Push Esc to cancel printing "));
     ExpectDescendantGolden("tree_sideways.bin", rig.printer());
@@ -106,7 +106,7 @@ TEST(TreeChart, SidewaysPatternsAreFoundInTheSharedDataFolderAfterTheProgramDire
         if (inProgramDir) kwtest::writeFile(shared.file("SIDEWAYS.DTA"), std::string(1599, '\0'));
         rig.fx.host.sharedData = shared.str();
         rig.device(OutputDevice::Kind::Printer);
-        EXPECT_TRUE(kw::RunTreeChart(rig.fx.st, SidewaysOfBert(f.bert)));
+        EXPECT_TRUE(kw::RunTreeChart(rig.fx.report(), SidewaysOfBert(f.bert)));
         ExpectDescendantGolden("tree_sideways.bin", rig.printer());
     }
 }
@@ -198,7 +198,7 @@ TEST(TreeChart, TheScreenWindowUsesTheStandardLinesAndMovesByAColumn) {
     const auto f = rig.family();
     rig.device(OutputDevice::Kind::Display);
     rig.keys().press(kw::keys::Right).press(kw::keys::Right).press(kw::keys::Left).press(Enter);
-    ASSERT_TRUE(kw::RunTreeChart(rig.fx.st, {.person = f.adam}));
+    ASSERT_TRUE(kw::RunTreeChart(rig.fx.report(), {.person = f.adam}));
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     const auto& shots = rig.fx.console.shots;
     const std::string prompt = "Use arrow keys to shift LEFT RIGHT UP DOWN, enter to continue, ESC to quit";
@@ -232,7 +232,7 @@ TEST(TreeChart, NameLengthDecidesTheColumnWidthAndTheGenerationLimit) {
         rig.keys().line(std::to_string(f.adam)).press(Esc).line(c.nameLength).press(Enter);
         if (!c.dates.empty()) rig.keys().type(c.dates).type(c.codes ? "Y" : "N");
         rig.keys().press(Esc).line("99").press(Esc);
-        kw::TreeChart(rig.fx.st);
+        kw::TreeChart(rig.fx.report());
         const std::string question =
             "Show maximum of how many generations? ( 2 -" + std::to_string(c.limit) + ")";
         EXPECT_TRUE(rig.fx.console.everShown(15, 1, question)) << c.nameLength;
@@ -249,7 +249,7 @@ TEST(TreeChart, ANumberOutsideTheFileIsInvalid) {
         rig.device(OutputDevice::Kind::DiskWithoutCodes);
         rig.diskFile();
         rig.keys().line(typed);
-        kw::TreeChart(rig.fx.st);
+        kw::TreeChart(rig.fx.report());
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
         EXPECT_TRUE(rig.fx.console.everShown(4, 35, "INVALID NUMBER"));
         EXPECT_EQ(rig.fx.console.beeps(), 0);
@@ -266,7 +266,7 @@ TEST(TreeChart, GenerationsAndNameLengthOutsideTheirRanges) {
     rig.diskFile();
     rig.keys().line(std::to_string(f.adam)).press(Esc).line("12").press(Esc).line("30").press(Enter, 3);
     rig.keys().press(Esc).line("1").press(Enter, 2);
-    kw::TreeChart(rig.fx.st);
+    kw::TreeChart(rig.fx.report());
     EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
     EXPECT_EQ(rig.fx.console.beeps(), 1);
     const auto lines = Lines(rig.disk());
@@ -283,7 +283,7 @@ TEST(TreeChart, SpousesOfChildlessMarriagesOnlyWithYes) {
         rig.fx.restart();
         rig.device(OutputDevice::Kind::DiskWithoutCodes);
         rig.diskFile();
-        ASSERT_TRUE(kw::RunTreeChart(rig.fx.st, {.spouses = spouses, .person = f.adam}));
+        ASSERT_TRUE(kw::RunTreeChart(rig.fx.report(), {.spouses = spouses, .person = f.adam}));
         const std::string out = rig.disk();
         EXPECT_EQ(out.find("m. Nell Childless") != std::string::npos, spouses == TreeSettings::Spouses::All);
         EXPECT_NE(out.find("m. Dina Wolf"), std::string::npos);
@@ -357,7 +357,7 @@ TEST(TreeChart, EscWhileDrawingInterrupts) {
         const auto f = rig.family();
         rig.device(c.kind);
         rig.keys().interrupt(Esc);
-        EXPECT_TRUE(kw::RunTreeChart(rig.fx.st, {.person = f.adam}));
+        EXPECT_TRUE(kw::RunTreeChart(rig.fx.report(), {.person = f.adam}));
         if (c.printer) {
             EXPECT_EQ(rig.printer(), "\x12" + std::string(6, '\0') + "- PRINTOUT INTERRUPTED -\r\n\f");
         } else {
@@ -379,7 +379,7 @@ TEST(TreeChart, SidewaysNeedsItsPatternFile) {
         if (!c.bytes.empty()) kwtest::writeFile(rig.fx.dir.file("SIDEWAYS.DTA"), c.bytes);
         rig.device(OutputDevice::Kind::Printer);
         if (c.bytes.empty()) rig.keys().press(Enter);
-        const kw::Status status = kw::RunTreeChart(rig.fx.st, {.person = f.adam, .print = TreeSettings::Print::Sideways});
+        const kw::Status status = kw::RunTreeChart(rig.fx.report(), {.person = f.adam, .print = TreeSettings::Print::Sideways});
         EXPECT_EQ(status.reason(), "SIDEWAYS.DTA is missing or too short");
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
         EXPECT_TRUE(rig.fx.console.everShown(c.row, 1, c.shown));
@@ -428,7 +428,7 @@ TEST(TreeChart, TheQuestionsFillTheSettings) {
         rig.device(c.device);
         rig.keys().line(std::to_string(f.adam));
         c.keys(rig.keys());
-        const std::optional<TreeSettings> asked = kw::AskTreeChart(rig.fx.st);
+        const std::optional<TreeSettings> asked = kw::AskTreeChart(rig.fx.report());
         EXPECT_EQ(rig.fx.console.keysLeft(), 0u);
         ASSERT_TRUE(asked.has_value());
         TreeSettings expected = c.expected;
@@ -445,7 +445,7 @@ TEST(TreeChart, TheKeyedRunAndTheRunFromSettingsWriteTheSameBytes) {
     keyed.diskFile();
     keyed.keys().line(std::to_string(f.adam));
     keyed.keys().press(Esc).line("20").type("Y").press(Enter).type("YBY").press(Enter, 3);
-    kw::TreeChart(keyed.fx.st);
+    kw::TreeChart(keyed.fx.report());
     EXPECT_EQ(keyed.fx.console.keysLeft(), 0u);
     DescendantRig fromSettings;
     const std::string out = ChartToDisk(fromSettings, OutputDevice::Kind::DiskWithCodes, SpousesAndBirths());
@@ -465,7 +465,7 @@ TEST(TreeChart, ARunFromSettingsRefusesWithTheReason) {
         DescendantRig rig;
         rig.family();
         rig.device(OutputDevice::Kind::DiskWithoutCodes);
-        EXPECT_EQ(kw::RunTreeChart(rig.fx.st, {.person = c.person}).reason(), c.reason) << c.person;
+        EXPECT_EQ(kw::RunTreeChart(rig.fx.report(), {.person = c.person}).reason(), c.reason) << c.person;
         EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file("OUT.TXT")));
     }
 }

@@ -42,7 +42,7 @@ struct SearchFamily {
         rig.toDisk();
     }
     kw::KeyScript& keys() { return rig.keys(); }
-    void run() { kw::WordSearch(rig.st()); }
+    void run() { kw::WordSearch(rig.report()); }
     // The output file, then choice 1 and the word.
     kw::KeyScript& wordSearch(std::string_view word) { return keys().press(Enter).type("1").type(word).press(Enter); }
 };
@@ -61,7 +61,7 @@ TEST(WordSearch, AWordInNamesAndMessageLinesThenInTheMarriages) {
     for (const Case& c : cases) {
         SearchFamily f;
         f.keys().press(Enter);  // the output file's name as offered
-        EXPECT_TRUE(kw::RunWordSearch(f.rig.st(), {.text = c.word, .marriages = true}));
+        EXPECT_TRUE(kw::RunWordSearch(f.rig.report(), {.text = c.word, .marriages = true}));
         EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u) << c.word;
         kwtest::ExpectGolden(f.rig.output(), c.golden);
     }
@@ -82,7 +82,7 @@ TEST(WordSearch, TheMarriagesAreSearchedOnlyWhenWanted) {
 
     SearchFamily given;
     given.keys().press(Enter);
-    EXPECT_TRUE(kw::RunWordSearch(given.rig.st(), {.text = "salem", .marriages = false}));
+    EXPECT_TRUE(kw::RunWordSearch(given.rig.report(), {.text = "salem", .marriages = false}));
     EXPECT_EQ(given.rig.fx.console.keysLeft(), 0u);
     EXPECT_EQ(given.rig.output(), personsOnly);
 }
@@ -90,7 +90,7 @@ TEST(WordSearch, TheMarriagesAreSearchedOnlyWhenWanted) {
 TEST(WordSearch, SettingsWithABlankOrOverlongTextAreRefusedBeforeTheOutputOpens) {
     for (const std::string& text : {std::string(), std::string("   "), std::string(41, 'a')}) {
         SearchFamily f;
-        const kw::Status refused = kw::RunWordSearch(f.rig.st(), {.text = text, .marriages = true});
+        const kw::Status refused = kw::RunWordSearch(f.rig.report(), {.text = text, .marriages = true});
         EXPECT_FALSE(refused.ok()) << '"' << text << '"';
         EXPECT_FALSE(kwtest::ShownAnywhere(f.rig.fx.console, "Output will go to file")) << refused.reason();
     }
@@ -100,7 +100,7 @@ TEST(WordSearch, OnTheScreenTheCountCoversPersonsAndMarriages) {
     SearchFamily f;
     f.rig.toDevice(kw::DeviceKind::Display);
     f.keys().line("").line("");  // on to the marriages when asked, then their end
-    EXPECT_TRUE(kw::RunWordSearch(f.rig.st(), {.text = "salem", .marriages = std::nullopt}));
+    EXPECT_TRUE(kw::RunWordSearch(f.rig.report(), {.text = "salem", .marriages = std::nullopt}));
     auto& console = f.rig.fx.console;
     EXPECT_TRUE(kwtest::ShownAnywhere(console, "End of Name and message file.   Found 1 matches."));
     EXPECT_TRUE(kwtest::ShownAnywhere(console, "End of marriage file.   Found 2 matches.    Push enter "));
@@ -180,7 +180,7 @@ TEST(WordSearch, FieldSearchFromSettings) {
     settings.report.lengths[1] = 3;
     settings.report.lengths[2] = 20;
     settings.report.date = false;
-    EXPECT_TRUE(kw::RunFieldSearch(f.rig.st(), settings));
+    EXPECT_TRUE(kw::RunFieldSearch(f.rig.report(), settings));
     EXPECT_EQ(f.rig.fx.console.keysLeft(), 0u);
     EXPECT_EQ(f.rig.output(), "Num Name                 \r\n\r\n2   Mary Jones           \r\n4   Ann Lee              \r\n\f");
 }
@@ -228,7 +228,7 @@ TEST(WordSearch, MatchesThatFillAPrintedPageGoOnOnTheNextSheet) {
     ManyMatches m([](kw::Options& o) { o.setNumber(kw::Setting::PauseAfterPage, 1); });
     m.rig.toPrinter();
     m.rig.keys().press(Enter);  // the next sheet is in
-    EXPECT_TRUE(kw::RunWordSearch(m.rig.st(), {.text = "walter", .marriages = true}));
+    EXPECT_TRUE(kw::RunWordSearch(m.rig.report(), {.text = "walter", .marriages = true}));
     EXPECT_EQ(m.rig.fx.console.keysLeft(), 0u);
     EXPECT_TRUE(m.rig.fx.console.everShown(25, 1, "Insert next page and push <enter> "));
     const std::string printed = m.rig.printed();
@@ -254,7 +254,7 @@ TEST(WordSearch, MatchesThatFillTheScreenPauseForEnterOrEsc) {
         } else {
             m.rig.keys().press(Enter, 2).line("").line("");  // two pauses, the marriages, the end
         }
-        EXPECT_TRUE(kw::RunWordSearch(m.rig.st(), {.text = "walter", .marriages = std::nullopt}));
+        EXPECT_TRUE(kw::RunWordSearch(m.rig.report(), {.text = "walter", .marriages = std::nullopt}));
         auto& console = m.rig.fx.console;
         EXPECT_EQ(console.keysLeft(), 0u);
         EXPECT_TRUE(console.everShown(25, 40, "Push Enter to continue or ESC to quit "));

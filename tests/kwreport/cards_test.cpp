@@ -62,7 +62,7 @@ std::string PrintedCards(KwReportFixture& fx, CardBatch batch, int person) {
     set.batch = batch;
     set.person = person;
     ReportOutput out = fx.diskOutput(DeviceKind::DiskWithTabs);
-    RunCards(fx.st, out, set);
+    RunCards(fx.report(), out, set);
     return kwtest::readFile(fx.programFile("OUT.TXT"));
 }
 
@@ -94,7 +94,7 @@ TEST(Cards, RangeOfTheSmithFamilyOnEachDeviceAndLineEnd) {
         // The printer waits after each card of a batch: 9 cards, a couple on one.
         if (c.device == DeviceKind::Printer) keys.press(keys::Enter, 9);
         keys.press(keys::Enter);                   // the prompt left empty
-        ThreeByFiveCards(fx.st);
+        ThreeByFiveCards(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         KwReportFixture::expectGolden(c.golden, kwtest::readFile(fx.programFile(c.file)));
     }
@@ -110,7 +110,7 @@ TEST(Cards, OneCardACoupleOrEachPerson) {
         keys.press(keys::Enter).line("").press(keys::Enter, 2);
         // John (1) to Peter (3): John and Mary are a couple, Peter's wife is 4.
         keys.line("R").type(each).press(keys::Enter).press(keys::Esc).line("3").press(keys::Enter);
-        ThreeByFiveCards(fx.st);
+        ThreeByFiveCards(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         const std::vector<std::string> expected =
             std::string(each) == "1" ? std::vector<std::string>{"SMITH, John", "JONES, Peter"}
@@ -130,7 +130,7 @@ TEST(Cards, ARangeStoppingPastTheFileGivesNoBlankCard) {
     const int persons = fx.st.next.person - 1;
     keys.line("R").type("2").press(keys::Esc).line(std::to_string(persons)).press(keys::Esc).line(std::to_string(persons + 1));
     keys.press(keys::Enter);
-    ThreeByFiveCards(fx.st);
+    ThreeByFiveCards(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     EXPECT_EQ(fx.console.beeps(), 0);
     const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
@@ -159,7 +159,7 @@ TEST(Cards, ChildrenOfAnUnknownWifeGoOnToAContinuedCard) {
     UnknownWife family(fx);
     fx.st.output.select(DeviceKind::DiskWithCodes);
     fx.console.script().press(keys::Enter).line("").type("Y").press(keys::Enter).line("1").press(keys::Enter);
-    ThreeByFiveCards(fx.st);
+    ThreeByFiveCards(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     const std::string cards = kwtest::readFile(fx.programFile("10DEC26.TXT"));
     for (const char* later : {"Beth", "1840", "Dover", "m.  ", "sp. "}) EXPECT_EQ(cards.find(later), std::string::npos) << later;
@@ -211,7 +211,7 @@ TEST(Cards, OnTheScreenEachCardWaitsAndEscLeaves) {
     keys.line("1").press(keys::Enter);     // John's card, then on
     keys.line("R").press(keys::Enter, 3);  // the range
     keys.press(keys::Esc);                 // at the first card's pause: the module ends
-    ThreeByFiveCards(fx.st);
+    ThreeByFiveCards(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     EXPECT_TRUE(fx.console.everShown(2, 34, " 3 by 5 Cards "));
     EXPECT_TRUE(fx.console.everShown(25, 65, "Push Enter "));
@@ -233,7 +233,7 @@ TEST(Cards, NumbersOutsideTheFileEndTheModule) {
         fx.st.output.select(DeviceKind::DiskWithTabs);
         fx.console.script().press(keys::Enter).line("").press(keys::Enter, 2);
         for (const char* k = c.keys; *k; ++k) fx.console.script().press(*k == '\r' ? keys::Enter : keys::Char(*k));
-        ThreeByFiveCards(fx.st);
+        ThreeByFiveCards(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         // The message stands alone on row 22, which held the instructions.
         bool alone = false;
@@ -268,7 +268,7 @@ TEST(Cards, APrinterNotReadyIsWaitedForBeforeTheNextCard) {
             fx.host.environment["KINWARD_LPT1"] = port;
         }
     };
-    ThreeByFiveCards(fx.st);
+    ThreeByFiveCards(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     EXPECT_EQ(notReady, 1);
     EXPECT_TRUE(fx.console.everShown(20, 1, "Error 2 PRINTER IS NOT READY Check printer and push enter when ready "));

@@ -77,7 +77,7 @@ TEST(IndentedReport, SmithFamilyOnEachDeviceAndLineEnd) {
         // The index, sorted, in two columns: not for a file with tabs, whose
         // one endless page never ends.
         if (c.device != DeviceKind::DiskWithTabs) keys.line("Y").press(keys::Enter).type("R");
-        IndentedReport(fx.st);
+        IndentedReport(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         KwReportFixture::expectGolden(c.golden, kwtest::readFile(fx.programFile(c.file)));
     }
@@ -95,7 +95,7 @@ TEST(IndentedReport, EightMarriagesAndAFullRowOfChildren) {
     keys.press(keys::Enter);              // no code numbers
     keys.type("Y").press(keys::Enter);    // the reference; no occupation
     keys.line("1");                       // one generation is too few: nine, so the children are there
-    IndentedReport(fx.st);
+    IndentedReport(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     KwReportFixture::expectGolden("indented_henry.txt", kwtest::readFile(fx.programFile("10DEC26.TXT")));
 }
@@ -107,7 +107,7 @@ TEST(IndentedReport, OnTheScreenAndCancelledBetweenEntries) {
         fx.st.output.select(DeviceKind::Display);
         // Person 1, every question on the screen answered by default, the last pause.
         fx.console.script().line("1").press(keys::Enter, 10).press(keys::Enter);
-        IndentedReport(fx.st);
+        IndentedReport(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         EXPECT_TRUE(fx.everShownAnywhere("I.   William Henry Smith b. 1826, m. Jane Doe, b. 1828."));
         EXPECT_TRUE(fx.everShownAnywhere("          1.   Alice Smith b. 1881."));
@@ -118,7 +118,7 @@ TEST(IndentedReport, OnTheScreenAndCancelledBetweenEntries) {
         SmithFamily family(fx);
         fx.st.output.select(DeviceKind::DiskWithTabs);
         fx.console.script().press(keys::Enter).line("1").press(keys::Enter, 12).interrupt(keys::Esc);
-        IndentedReport(fx.st);
+        IndentedReport(fx.report());
         const std::string text = kwtest::readFile(fx.programFile("10DEC26.TXT"));
         EXPECT_TRUE(text.starts_with("John Smith b. 04-MAY-1801, Boston, m. (1) Mary Jones,"));
         EXPECT_TRUE(text.ends_with("\r\n\r\nPRINTOUT CANCELLED"));
@@ -146,7 +146,7 @@ TEST(IndentedReport, TenGenerationsEachNumberedInItsOwnStyle) {
     set.page = PageAnswersFrom({'R', 0, 100, 9999, false, 1, false}, DeviceKind::DiskWithCodes, fx.st.options, 10000);
     set.generations = 10;
     ReportOutput out = fx.diskOutput(DeviceKind::DiskWithCodes);
-    RunIndentedReport(fx.st, out, set);
+    RunIndentedReport(fx.report(), out, set);
     const std::string text = kwtest::readFile(fx.programFile("OUT.TXT"));
 
     const struct {
@@ -187,7 +187,7 @@ TEST(IndentedReport, OnThePrinterEachPageWaitsForTheNextSheetWhenAsked) {
         if (pause == 1) keys.press(keys::Enter, pages - 1);
         keys.line("Y").press(keys::Enter).type("R");
         if (pause == 1) keys.press(keys::Enter);  // the index's one page
-        IndentedReport(fx.st);
+        IndentedReport(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         printed[pause] = kwtest::readFile(fx.programFile("LPT1.PRN"));
         if (pause == 0) {

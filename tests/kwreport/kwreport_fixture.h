@@ -6,7 +6,7 @@
 //   RegisterFixture fx;                       // the family, device P
 //   fx.st.output.select(kw::DeviceKind::DiskWithCodes);
 //   fx.console.script().press(kw::keys::Enter)...;
-//   kw::RegisterReport(fx.st);
+//   kw::RegisterReport(fx.report());
 //   fx.expectGolden("register_crlf.txt", fx.programFile("10DEC26.TXT"));
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 
 #include "common/reports/report_command.h"
 #include "kwreport/kwreport_state.h"
+#include "kwreport/report_context.h"
 #include "support/family_tree_fixture.h"
 #include "support/program_fixture.h"
 
@@ -75,7 +76,7 @@ public:
         kw::ReportArguments to;
         to.device = device;
         to.outputFile = programFile(name);
-        return kw::OpenCommandOutput(st, to, {});
+        return kw::OpenCommandOutput(report(), to, {});
     }
     // True when the text stood anywhere on a page shown so far.
     bool everShownAnywhere(std::string_view text) const {

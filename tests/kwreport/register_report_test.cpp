@@ -66,7 +66,7 @@ RegisterSettings Offered(const KwReportFixture& fx, int person) {
 // The report from settings, to OUT.TXT with tabs; what it wrote.
 std::string Printed(KwReportFixture& fx, const RegisterSettings& set) {
     ReportOutput out = fx.diskOutput(DeviceKind::DiskWithTabs);
-    RunRegisterReport(fx.st, out, set);
+    RunRegisterReport(fx.report(), out, set);
     return kwtest::readFile(fx.programFile("OUT.TXT"));
 }
 
@@ -81,7 +81,7 @@ TEST(RegisterReport, FourGenerationsToDiskWithEachLineEnd) {
         fx.st.output.select(DeviceKind::DiskWithCodes);
         RegisterAnswers(fx.console.script());
         IndexAnswers(fx.console.script(), 'R');
-        RegisterReport(fx.st);
+        RegisterReport(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         KwReportFixture::expectGolden(goldens[setting], kwtest::readFile(fx.programFile("10DEC26.TXT")));
     }
@@ -108,7 +108,7 @@ TEST(RegisterReport, TabsForDesktopPublishingWithUnformattedLines) {
     keys.press(keys::Enter);         // no occupation
     keys.press(keys::Enter);         // no heading
     keys.press(keys::Enter);         // one line of top margin
-    RegisterReport(fx.st);
+    RegisterReport(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     KwReportFixture::expectGolden("register_tabs.txt", kwtest::readFile(fx.programFile("10DEC26.TXT")));
 }
@@ -139,7 +139,7 @@ TEST(RegisterReport, RefusesAPersonItCannotStartFrom) {
         fx.reload();
         fx.st.output.select(DeviceKind::Display);
         fx.console.script().line(c.typed);
-        RegisterReport(fx.st);
+        RegisterReport(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         if (*c.shown) {
             EXPECT_TRUE(fx.console.everShown(c.row, c.column, c.shown));
@@ -155,7 +155,7 @@ TEST(RegisterReport, FindsTheStartingPersonByName) {
     KeyScript& keys = fx.console.script();
     // Nobody by that name: the report starts again and is left with nothing typed.
     keys.line("Nobody Here").press(keys::Enter);
-    RegisterReport(fx.st);
+    RegisterReport(fx.report());
     EXPECT_TRUE(fx.console.everShown(22, 1, "No match found          "));
     EXPECT_FALSE(fx.everShownAnywhere("Children's names"));
 
@@ -163,7 +163,7 @@ TEST(RegisterReport, FindsTheStartingPersonByName) {
     keys.line(".Emma Smith").press(keys::F1);
     fx.acceptRegisterQuestions();
     keys.press(keys::Enter);  // the screen's last pause
-    RegisterReport(fx.st);
+    RegisterReport(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     EXPECT_TRUE(fx.console.everShown(22, 1, "12    Emma Smith" + std::string(30, ' ') + " 1852"));
     EXPECT_TRUE(fx.console.everShown(24, 1, "Push F1 if this is the correct person or TAB to continue searching. F7=abort"));
@@ -178,7 +178,7 @@ TEST(RegisterReport, EscAtAScreenPageLeavesAtOnce) {
     fx.console.script().line("1");
     fx.acceptRegisterQuestions();
     fx.console.script().press(keys::Esc);
-    RegisterReport(fx.st);
+    RegisterReport(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     EXPECT_TRUE(fx.console.everShown(25, 40, "Push Enter to continue or ESC to quit "));
     EXPECT_TRUE(fx.everShownAnywhere("Second Generation"));
@@ -277,7 +277,7 @@ TEST(RegisterReport, APersonIsIndexedOnThePageHisParagraphIsPrintedOn) {
     for (std::size_t i = 0; i + 1 < entries.size(); ++i)
         if (entries[i].key == keys::Char('3') && entries[i + 1].key == keys::Char('0')) entries[i].key = keys::Char('2'), entries[i + 1].key = keys::Char('4');
     keys.line("Y").line("N");  // write the index, but do not sort it
-    RegisterReport(fx.st);
+    RegisterReport(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     const std::string unsorted = fx.dataFile("KWINDEX1.DTA");
     ASSERT_EQ(unsorted.size() % 37, 0u);
@@ -313,7 +313,7 @@ TEST(RegisterReport, AskedToMakeThePrinterReadyFirst) {
     // A port set to nothing has no printer: not ready.
     fx.host.environment["KINWARD_LPT1"] = "";
     fx.console.script().press(keys::Enter);
-    RegisterReport(fx.st);
+    RegisterReport(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     EXPECT_TRUE(fx.console.everShown(20, 24, "Be sure printer is ready - push Enter "));
     // The port still has no printer: the report does not start.

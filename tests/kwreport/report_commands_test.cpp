@@ -76,7 +76,7 @@ TEST(IndentedCommand, WritesWhatTheKeyedRunWrites) {
         if (!toPrinter) keys.press(keys::Enter);  // the file's name
         keys.line(std::to_string(family.john));
         c.answers(keys);
-        IndentedReport(fx.st);
+        IndentedReport(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         const std::string keyed = kwtest::readFile(toPrinter ? printer : fx.programFile("10DEC26.TXT"));
         ASSERT_FALSE(keyed.empty());
@@ -143,7 +143,7 @@ TEST(RegisterCommand, WritesWhatTheKeyedRunWritesOnThePrinter) {
     keys.press(keys::Enter, 2);                  // no reference, no occupation
     keys.line("THOMAS").line("2");               // heading, two lines of top margin
     keys.line("N");                              // no index
-    RegisterReport(fx.st);
+    RegisterReport(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     const std::string keyed = kwtest::readFile(printer);
     ASSERT_FALSE(keyed.empty());
@@ -211,11 +211,11 @@ TEST(ReportCommand, SeveralPersonsOfOneNameAreRefusedWithTheirNumbers) {
     KwReportFixture fx;
     SmithFamily family(fx);
     // "?" for the given name: every Smith.
-    const NamedPerson smiths = PersonNamed(fx.st, "? Smith");
+    const NamedPerson smiths = PersonNamed(fx.report(), "? Smith");
     EXPECT_EQ(smiths.number, 0);
     EXPECT_NE(smiths.problem.find("1 John Smith"), std::string::npos) << smiths.problem;
-    EXPECT_EQ(PersonNamed(fx.st, ".Mary Jones").number, family.mary);
-    EXPECT_EQ(PersonNamed(fx.st, "#3").number, 3);
+    EXPECT_EQ(PersonNamed(fx.report(), ".Mary Jones").number, family.mary);
+    EXPECT_EQ(PersonNamed(fx.report(), "#3").number, 3);
 }
 
 TEST(ReportCommand, FailsWithStatusOneWhenTheReportCannotRun) {
@@ -258,7 +258,7 @@ TEST(SortedIndexCommand, PrintsTheIndexSortedAfterAReport) {
     fx.console.script().press(keys::Enter).line("1");
     fx.acceptRegisterQuestions();
     fx.console.script().line("Y").press(keys::Enter).type("X");
-    RegisterReport(fx.st);
+    RegisterReport(fx.report());
     ASSERT_EQ(fx.console.keysLeft(), 0u);
 
     const std::string file = fx.programFile("INDEX.TXT");
@@ -380,7 +380,7 @@ TEST(CardsCommand, WritesWhatTheKeyedRunWritesForEachBatch) {
         keys.press(keys::Enter).line("").press(keys::Enter, 2);  // the file, no margin, no numbers or references
         c.batch(keys, family);
         keys.press(keys::Enter);  // the prompt left empty
-        ThreeByFiveCards(fx.st);
+        ThreeByFiveCards(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         const std::string keyed = kwtest::readFile(fx.programFile("10DEC26.TXT"));
         ASSERT_FALSE(keyed.empty());

@@ -22,13 +22,13 @@ TEST(SortedIndex, FromTheMenuInThreeColumns) {
     keys.press(keys::Enter).line("1");
     fx.acceptRegisterQuestions();
     keys.line("Y").press(keys::Enter).type("X");
-    RegisterReport(fx.st);
+    RegisterReport(fx.report());
     EXPECT_EQ(fx.dataFile("KWINDEX2.DTA").size(), 14u * 37);
     std::filesystem::remove(fx.programFile("10DEC26.TXT"));
 
     // The menu's "P" prints it, compressed, in three columns.
     keys.line("Y").press(keys::Enter).type("C");
-    SortedIndexFromMenu(fx.st);
+    SortedIndexFromMenu(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     KwReportFixture::expectGolden("index_three_columns.txt", kwtest::readFile(fx.programFile("10DEC26.TXT")));
 }
@@ -37,7 +37,7 @@ TEST(SortedIndex, WithoutASortedFileOnePageOfBlankRows) {
     KwReportFixture fx;
     fx.st.output.select(DeviceKind::DiskWithTabs);
     fx.console.script().line("y").press(keys::Enter).type("2");
-    SortedIndexFromMenu(fx.st);
+    SortedIndexFromMenu(fx.report());
     EXPECT_TRUE(fx.console.everShown(2, 1, "This routine allows you to print an index which you have just sorted."));
     std::string page = "\r\n\r\n";
     for (int row = 0; row < 55; ++row) page += std::string(79, ' ') + "\r\n";
@@ -59,7 +59,7 @@ TEST(SortedIndex, AnswersThatEndIt) {
         fx.st.output.select(DeviceKind::DiskWithTabs);
         fx.console.script().line(c.first);
         if (*c.columns) fx.console.script().press(keys::Enter).type(c.columns);
-        SortedIndexFromMenu(fx.st);
+        SortedIndexFromMenu(fx.report());
         EXPECT_EQ(fx.console.keysLeft(), 0u);
         EXPECT_EQ(kwtest::readFile(fx.programFile("10DEC26.TXT")), "");
         EXPECT_EQ(fx.console.beeps(), *c.columns ? 1 : 0);
@@ -90,7 +90,7 @@ TEST(SortedIndex, NamesSortWithoutRegardToCapitals) {
     fx.acceptRegisterQuestions();
     // The index is written and sorted, and left unprinted.
     keys.line("Y").press(keys::Enter).type("X");
-    RegisterReport(fx.st);
+    RegisterReport(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
 
     const std::string sorted = fx.dataFile("KWINDEX2.DTA");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/program/program_state.h"
+#include "common/reports/report_context.h"
 #include "common/reports/report_output.h"
 #include "platform/headless_console.h"
 #include "support/test_support.h"
@@ -21,7 +22,7 @@ TEST(ReportOutput, EachDeviceGetsItsChannelAndPageLength) {
     {
         Rig rig;
         rig.host.environment["KINWARD_LPT1"] = rig.dir.file("printer.out");
-        ReportOutput out = OpenReportOutput(rig.st, 54, 20);
+        ReportOutput out = OpenReportOutput(ReportContextOf(rig.st), 54, 20);
         ASSERT_TRUE(out.ok());
         EXPECT_EQ(out.linesPerPage, 54);
         EXPECT_TRUE(out.sendCodes);
@@ -32,7 +33,7 @@ TEST(ReportOutput, EachDeviceGetsItsChannelAndPageLength) {
     {
         Rig rig;
         rig.st.output.cycle();  // display
-        ReportOutput out = OpenReportOutput(rig.st, 54, 20);
+        ReportOutput out = OpenReportOutput(ReportContextOf(rig.st), 54, 20);
         ASSERT_TRUE(out.ok());
         EXPECT_EQ(out.linesPerPage, 20);
         EXPECT_FALSE(out.sendCodes);
@@ -40,7 +41,7 @@ TEST(ReportOutput, EachDeviceGetsItsChannelAndPageLength) {
     for (int presses : {2, 3}) {
         Rig rig(KeyScript().press(keys::Enter));
         for (int i = 0; i < presses; ++i) rig.st.output.cycle();
-        ReportOutput out = OpenReportOutput(rig.st, 54, 20);
+        ReportOutput out = OpenReportOutput(ReportContextOf(rig.st), 54, 20);
         ASSERT_TRUE(out.ok());
         EXPECT_EQ(out.linesPerPage, presses == 2 ? 54 : 30000);
         EXPECT_EQ(out.sendCodes, presses == 2);
@@ -55,7 +56,7 @@ TEST(ReportOutput, AMissingSecondPrinterIsReportedAndTheReportDoesNotStart) {
     Options o = NewOptions(true, "");
     o.setNumber(Setting::PrinterPort, 2);
     rig.st.options = o;
-    ReportOutput out = OpenReportOutput(rig.st, 54, 20);
+    ReportOutput out = OpenReportOutput(ReportContextOf(rig.st), 54, 20);
     EXPECT_FALSE(out.ok());
     EXPECT_EQ(rig.console.beeps(), 1);
 }

@@ -170,7 +170,7 @@ TEST(ReportWriter, TheFirstFailureIsKeptNothingMoreIsWrittenAndTheUserIsTold) {
     out.channel = std::make_unique<CaptureChannel>(2);  // the second write (a whole line) fails
     auto& channel = static_cast<CaptureChannel&>(*out.channel);
     {
-        ReportWriter w(st, out);
+        ReportWriter w(ReportContextOf(st), out);
         for (int n = 1; n <= 5 && w.ok(); ++n) w.line("line");
         EXPECT_FALSE(w.ok());
         EXPECT_EQ(w.status().reason(), "disk full");
@@ -190,10 +190,10 @@ TEST(ReportWriter, OnTheScreenLinesAreRowsAndColoursShow) {
     HeadlessHost host;
     ProgramState st(console, host, dir.str());
     st.output.select(DeviceKind::Display);
-    ReportOutput out = OpenReportOutput(st, {54, 17});
+    ReportOutput out = OpenReportOutput(ReportContextOf(st), {54, 17});
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(out.linesPerPage, 17);
-    ReportWriter w(st, out);
+    ReportWriter w(ReportContextOf(st), out);
     EXPECT_TRUE(w.toScreen());
     w.colour(attr(15, 0));
     w.text("Name");
@@ -300,10 +300,10 @@ TEST(ReportWriter, AHighlightShowsOnlyOnTheScreen) {
     HeadlessHost host;
     ProgramState st(console, host, dir.str());
     st.output.select(DeviceKind::Display);
-    ReportOutput out = OpenReportOutput(st, {54, 17});
+    ReportOutput out = OpenReportOutput(ReportContextOf(st), {54, 17});
     ASSERT_TRUE(out.ok());
     {
-        ReportWriter w(st, out);
+        ReportWriter w(ReportContextOf(st), out);
         w.highlightOnScreen(attr(15, 0), kGreyOnBlack);
         EXPECT_EQ(w.emphasis(), Emphasis::Highlight);
         w.text("x ");
@@ -419,7 +419,7 @@ TEST(ReportWriter, APageEndsAsTheDeviceTakesIt) {
                        LayoutFor(Device(c.device), {60, 20}, "\r\n"));
         EXPECT_EQ(w.endPage({.onScreen = ContinueOrQuit(kGreyOnBlack),
                              .nextSheet = InsertNextPage(kGreyOnBlack, kTypedLineThenBlank),
-                             .lineEndOnPaper = c.lineEnd,
+                             .lineEndsOnPaper = c.lineEnd ? 1 : 0,
                              .returnWithCodes = c.returnFirst}),
                   c.goesOn)
             << static_cast<int>(c.device);
@@ -428,6 +428,55 @@ TEST(ReportWriter, APageEndsAsTheDeviceTakesIt) {
             << static_cast<int>(c.device);
         // Answered, the prompt is gone; Esc leaves the screen's prompt standing.
         EXPECT_EQ(RightTrimmed(console.page().rowText(25)), c.goesOn ? "" : c.rows.substr(1));
+        ASSERT_TRUE(w.finish());
+    }
+}
+
+// A page end of a report's own shape: line ends of its own count on each
+// device, no form feed, and a wait for the next sheet that the report asked
+// for (or not) whatever the options say, on the printer only.
+TEST(ReportWriter, APageEndOfItsOwnShapeTakesItsLineEndsAndItsWait) {
+    using K = DeviceKind;
+    using Sheets = PageEnd::NextSheet;
+    struct Case {
+        K device;
+        bool pauseAfterPage;
+        Sheets sheets;
+        Key key;
+        bool goesOn;
+        std::string bytes;
+        std::string rows;  // rows 23 and 25 while the key is read ("" if nothing waits)
+    };
+    const std::string enter = "|" + std::string(64, ' ') + "Push Enter";
+    const std::string nextSheet = std::string(21, ' ') + "Insert next page and push Enter (or Esc to quit)|";
+    const std::string twoLines = "\r\n\r\n";
+    const Case cases[] = {
+        {K::Display, false, Sheets::Never, keys::Enter, true, "\r\r\r", enter},
+        {K::Display, true, Sheets::Asked, keys::Esc, false, "\r\r\r", enter},
+        {K::Printer, false, Sheets::Asked, keys::Enter, true, twoLines, nextSheet},
+        {K::Printer, false, Sheets::Asked, keys::Esc, false, twoLines, nextSheet},
+        {K::Printer, true, Sheets::Never, keys::Enter, true, twoLines, ""},
+        {K::Printer, true, Sheets::AfterEachPage, keys::Enter, true, twoLines, nextSheet},
+        {K::Printer, false, Sheets::AfterEachPage, keys::Enter, true, twoLines, ""},
+        {K::DiskWithCodes, true, Sheets::Asked, keys::Enter, true, twoLines, ""},
+        {K::DiskWithTabs, false, Sheets::Asked, keys::Enter, true, twoLines, ""},
+    };
+    for (const Case& c : cases) {
+        CaptureChannel channel;
+        RowsAtKey console(KeyScript().press(c.key));
+        ReportWriter w(console, PrinterOptions(false, false, false, c.pauseAfterPage), channel,
+                       LayoutFor(Device(c.device), {60, 20}, "\r\n"));
+        PageEnd end{.onScreen = PushEnter(kGreyOnBlack),
+                    .nextSheet = InsertNextPageOrQuit(kGreyOnBlack),
+                    .lineEndsOnScreen = 3,
+                    .lineEndsOnPaper = 2,
+                    .formFeed = false,
+                    .sheets = c.sheets};
+        end.onScreen.escStops = true;
+        EXPECT_EQ(w.endPage(end), c.goesOn) << static_cast<int>(c.device) << static_cast<int>(c.sheets);
+        EXPECT_EQ(channel.bytes, c.bytes) << static_cast<int>(c.device);
+        EXPECT_EQ(console.seen, c.rows.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.rows})
+            << static_cast<int>(c.device) << static_cast<int>(c.sheets);
         ASSERT_TRUE(w.finish());
     }
 }

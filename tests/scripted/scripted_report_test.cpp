@@ -62,7 +62,7 @@ TEST(ScriptedReport, TheBirthdayListOfTheExampleIsTheRoutinesOwnForTheSameKeys) 
         kw::ReadKeyNotation("6n{Enter}n{Enter}{Enter}{Enter}{Enter}7{Esc}BIRTHDAYS.TXT{Enter}n{Enter}y{Enter}t{Enter}");
     ASSERT_TRUE(keys.ok()) << keys.error;
     for (const kw::NotedKey& k : keys.keys) fx.console.script().press(k.key);
-    kw::NameLists(fx.st);
+    kw::NameLists(fx.report());
     EXPECT_EQ(fx.console.keysLeft(), 0u);
     if (kw::RealHost().today().day != today.day) GTEST_SKIP() << "the day changed during the test";
 

@@ -5,6 +5,7 @@
 //   KinwardFixture fx;                       // defaults of a new colour setup
 //   KinwardFixture fx([](kw::Options& o) { o.setNumber(kw::Setting::ScreenEffects, 0); });
 #include "kinward/kinward_state.h"
+#include "kinward/reports/kinward_report_context.h"
 #include "support/program_fixture.h"
 
 namespace kwtest {

@@ -108,6 +108,10 @@ public:
         restart();
     }
 
+    // What a report is given, as the menu gives it: the program's report
+    // context over st (the program's ReportContextOf).
+    auto report() { return ReportContextOf(st); }
+
     // The whole content of a file in the data directory.
     std::string dataFile(const std::string& name) const { return readFile(dir.file(name)); }
     // Text of the visible page at (row, col), len characters.
