@@ -2,15 +2,18 @@
 // files may hold (18,020 persons, each with a born place, married in pairs
 // with two children to every marriage): start-up runs it before the menu,
 // or, when the files are the bytes its last clean check found sound, only
-// reads them once for their hash. The floor is one plain read of the five
-// files' bytes; one read of every record, taken apart into its fields, is
-// beside it.
+// reads them once for their hash, or, when they are the very files that
+// check saw, unchanged since, reads none of them. The floor is one plain
+// read of the five files' bytes; one read of every record, taken apart into
+// its fields, is beside it.
 // Run: build-bench/bench_file_check
+#include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "benchmarks/bench_frame.h"
 #include "benchmarks/scratch_path.h"
@@ -19,6 +22,7 @@
 #include "common/names_dates/names.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
+#include "platform/real_host.h"
 
 namespace {
 
@@ -108,14 +112,25 @@ int main() {
     int findings = 0;
     const double check = bestMilliseconds([&] { findings = static_cast<int>(CheckDataFiles(files).findings.size()); });
     const std::string record = dir + "/" + std::string(kCheckRecordFileName);
-    CheckDataFilesAtStartUp(files, record);
-    const double remembered = bestMilliseconds([&] { findings += static_cast<int>(CheckDataFilesAtStartUp(files, record).findings.size()); });
+    // A record whose check began before the files were last changed (the
+    // epoch): every file is racy and hashed, and the record written again.
+    CheckDataFilesAtStartUp(files, record, 0);
+    const double hashed = bestMilliseconds(
+        [&] { findings += static_cast<int>(CheckDataFilesAtStartUp(files, record, 0).findings.size()); });
+    // Once the files are older than the margin, a check that begins now is
+    // written down, and the starts after it read no file.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(kRacyMarginNs) + std::chrono::milliseconds(100));
+    const RealHost clock;
+    CheckDataFilesAtStartUp(files, record, clock.nowNs());
+    const double unchanged = bestMilliseconds(
+        [&] { findings += static_cast<int>(CheckDataFilesAtStartUp(files, record, clock.nowNs()).findings.size()); });
 
     std::printf("one plain read of the five files: %8.2f ms\n", plain);
     std::printf("one read of every record:         %8.2f ms  (%.2f x the plain read)\n", records, records / plain);
     std::printf("whole check of every file:        %8.2f ms  (%.2f x the plain read; %d findings)\n", check,
                 check / plain, findings);
-    std::printf("start-up's check, remembered:     %8.2f ms  (%.2f x the plain read)\n", remembered, remembered / plain);
+    std::printf("start-up's check, files hashed:   %8.2f ms  (%.2f x the plain read)\n", hashed, hashed / plain);
+    std::printf("start-up's check, files unchanged:%8.2f ms  (%.2f x the plain read)\n", unchanged, unchanged / plain);
     std::filesystem::remove_all(dir);
     return sink == 0 || findings != 0 ? 1 : 0;
 }

@@ -38,6 +38,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "benchmarks/bench_frame.h"
@@ -68,6 +69,7 @@ struct Tools {
     fs::path kinward;
     fs::path kwreport;
     fs::path kwgedcom;
+    fs::path plainRead;  // the plain read as a process of its own
     fs::path keys;      // benchmarks/keys
     fs::path fixtures;  // the GEDCOM files
     fs::path work;      // scratch space, removed at the end
@@ -191,6 +193,23 @@ Time PlainRead(const Family& family) {
         best.keepBest(Milliseconds(Clock::now() - start), ProcessCpuMilliseconds() - cpu);
     }
     if (seen == 0 && family.persons > 0) Fail("nothing read");
+    return best;
+}
+
+// The same read by a process of its own, linked as the programs are: the
+// least a program that looks at every byte can cost, its own start
+// included. Best of more runs than the others, being so short.
+Time PlainReadProcess(const Tools& tools, const Family& family) {
+    std::vector<std::string> paths;
+    for (const std::string_view name : {kw::kPersonFileName, kw::kMarriageFileName, kw::kMessageFileName,
+                                        kw::kLocationFileName, kw::kAlphaFileName})
+        paths.push_back((family.dir / name).string());
+    Time best;
+    for (int round = 0; round < 3 * kStartUpRounds; ++round) {
+        const ProcessRun run = Run(tools.plainRead, paths, family.dir, tools.work / "read.out", tools.work / "read.err");
+        if (run.status != 0) Fail("the plain read of " + family.name + " failed");
+        best.keepBest(run.ms, run.cpuMs);
+    }
     return best;
 }
 
@@ -350,7 +369,8 @@ struct Row {
 };
 
 struct FamilyTimes {
-    Time plainRead;  // the ratios' base
+    Time plainRead;         // the ratios' base
+    Time plainReadProcess;  // the base of the ratios of whole processes
     Time baseline;   // every record read and taken apart
     std::map<Program, Measured> startUp;  // each program's start-up to its menu
     Measured wholeCheckStartUp;           // kinward's, the files checked whole
@@ -364,36 +384,43 @@ double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
 void PrintTable(const std::vector<Row>& rows, const std::vector<Family>& families,
                 const std::map<std::string, FamilyTimes>& times) {
-    std::printf("\n%-28s %-13s %7s %9s %9s %9s %7s %7s %7s\n", "report", "family", "persons", "bytes", "time ms",
-                "cpu ms", "peak MB", "ratio", "cpu r.");
+    std::printf("\n%-28s %-13s %7s %9s %9s %9s %7s %7s %7s %7s\n", "report", "family", "persons", "bytes", "time ms",
+                "cpu ms", "peak MB", "ratio", "cpu r.", "proc r.");
     for (const Row& r : rows) {
-        const Time& base = times.at(r.family->name).plainRead;
-        std::printf("%-28s %-13s %7d %9zu %9.2f %9.2f %7.1f %7.2f %7.2f\n", r.report->name.c_str(),
+        const FamilyTimes& t = times.at(r.family->name);
+        std::printf("%-28s %-13s %7d %9zu %9.2f %9.2f %7.1f %7.2f %7.2f %7.2f\n", r.report->name.c_str(),
                     r.family->name.c_str(), r.measured.persons, r.measured.bytes, r.net.ms, r.net.cpuMs,
-                    r.measured.peakKb / 1024.0, Ratio(r.net.ms, base.ms), Ratio(r.net.cpuMs, base.cpuMs));
+                    r.measured.peakKb / 1024.0, Ratio(r.net.ms, t.plainRead.ms), Ratio(r.net.cpuMs, t.plainRead.cpuMs),
+                    Ratio(r.measured.time.cpuMs, t.plainReadProcess.cpuMs));
     }
     for (const Family& f : families) {
         const FamilyTimes& t = times.at(f.name);
         const Time& base = t.plainRead;
-        const auto line = [&](const char* what, const Time& time, const char* peak) {
-            std::printf("%-28s %-13s %7s %9s %9.2f %9.2f %7s %7.2f %7.2f\n", what, f.name.c_str(), "", "", time.ms,
+        // A line of a whole process: its ratio to the plain read's process
+        // too. Those of work done inside this one have none.
+        const auto line = [&](const char* what, const Time& time, const char* peak, bool process) {
+            std::printf("%-28s %-13s %7s %9s %9.2f %9.2f %7s %7.2f %7.2f ", what, f.name.c_str(), "", "", time.ms,
                         time.cpuMs, peak, Ratio(time.ms, base.ms), Ratio(time.cpuMs, base.cpuMs));
+            if (process) std::printf("%7.2f\n", Ratio(time.cpuMs, t.plainReadProcess.cpuMs));
+            else std::printf("%7s\n", "");
         };
-        line("(plain read of the 5 files)", base, "");
-        line("(read every record once)", t.baseline, "");
+        line("(plain read of the 5 files)", base, "", false);
+        line("(plain read, own process)", t.plainReadProcess, "", true);
+        line("(read every record once)", t.baseline, "", false);
         for (const auto& [program, startUp] : t.startUp) {
             char peak[16];
             std::snprintf(peak, sizeof peak, "%.1f", startUp.peakKb / 1024.0);
-            line(StartUpName(program), startUp.time, peak);
+            line(StartUpName(program), startUp.time, peak, true);
         }
         char peak[16];
         std::snprintf(peak, sizeof peak, "%.1f", t.wholeCheckStartUp.peakKb / 1024.0);
-        line("(kinward start, whole check)", t.wholeCheckStartUp.time, peak);
+        line("(kinward start, whole check)", t.wholeCheckStartUp.time, peak, true);
     }
 }
 
-// How each report's time grows with the persons it prints over the made
-// families, against p log p from the smallest to the largest.
+// How each report's cost grows over the made families, beside the most it
+// may grow: as the persons it prints times the log of the family's size,
+// from the smallest family to the largest.
 void PrintGrowth(const std::vector<Row>& rows) {
     std::printf("\nGrowth over the made families: time ms (cpu ms) / persons printed\n%-28s", "report");
     for (const int size : kGrowthSizes) {
@@ -401,7 +428,7 @@ void PrintGrowth(const std::vector<Row>& rows) {
         name += std::to_string(size);
         std::printf(" %25s", name.c_str());
     }
-    std::printf("   largest / smallest: time, cpu, p log p\n");
+    std::printf("   largest / smallest: time, cpu, bound (persons x log family size)\n");
     for (const Report& report : Reports()) {
         std::vector<const Row*> at;
         for (const Row& r : rows)
@@ -409,13 +436,15 @@ void PrintGrowth(const std::vector<Row>& rows) {
         if (at.size() != std::size(kGrowthSizes)) continue;
         std::printf("%-28s", report.name.c_str());
         for (const Row* r : at) std::printf(" %8.2f (%6.2f) / %6d", r->net.ms, r->net.cpuMs, r->measured.persons);
-        const auto pLogP = [](double p) { return p * std::log(std::max(p, 2.0)); };
-        std::printf("   %6.2f, %6.2f, %6.2f\n", Ratio(at.back()->net.ms, at.front()->net.ms),
-                    Ratio(at.back()->net.cpuMs, at.front()->net.cpuMs),
-                    pLogP(at.back()->measured.persons) / pLogP(std::max(at.front()->measured.persons, 1)));
+        const auto bound = [](const Row& r) {
+            return std::max(r.measured.persons, 1) * std::log(static_cast<double>(std::max(r.family->persons, 2)));
+        };
+        const double cpuGrowth = Ratio(at.back()->net.cpuMs, at.front()->net.cpuMs);
+        const double allowed = bound(*at.back()) / bound(*at.front());
+        std::printf("   %6.2f, %6.2f, %6.2f  %s\n", Ratio(at.back()->net.ms, at.front()->net.ms), cpuGrowth, allowed,
+                    cpuGrowth <= allowed ? "within" : "over");
     }
 }
-
 
 // --- LifeLines beside kinward on the same families ---
 //
@@ -721,9 +750,10 @@ int Bench(const std::vector<std::string>& arguments) {
     tools.kinward = BuiltProgram("kinward");
     tools.kwreport = BuiltProgram("kwreport");
     tools.kwgedcom = BuiltProgram("kwgedcom");
+    tools.plainRead = BuiltProgram("plain_read");
     tools.fixtures = FixtureDir(fixtures);
     tools.keys = fs::absolute("benchmarks/keys");
-    RequireAll({tools.kinward, tools.kwreport, tools.kwgedcom, tools.keys, tools.fixtures});
+    RequireAll({tools.kinward, tools.kwreport, tools.kwgedcom, tools.plainRead, tools.keys, tools.fixtures});
     const WorkDirectory work("kw_bench_reports", keep);
     tools.work = work.path();
 
@@ -747,6 +777,10 @@ int Bench(const std::vector<std::string>& arguments) {
             Fail(name + " has " + std::to_string(families.back().persons) + " persons, not " + std::to_string(size));
     }
 
+    // Files changed within the last moments are read at every start for their
+    // hash; files as they stand between two sittings are older than that.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(kw::kRacyMarginNs) + std::chrono::milliseconds(100));
+
     if (lifelinesOnly) {
         CompareWithLifeLines(tools, families);
         return 0;
@@ -756,6 +790,7 @@ int Bench(const std::vector<std::string>& arguments) {
     for (const Family& family : families) {
         FamilyTimes& t = times[family.name];
         t.plainRead = PlainRead(family);
+        t.plainReadProcess = PlainReadProcess(tools, family);
         t.baseline = ReadEveryRecord(family);
         t.wholeCheckStartUp = RunKeys(tools, Program::Kinward, family, "start.keys", "", 0, kStartUpRounds, true);
         for (const Program program : {Program::Kinward, Program::KwReport})
@@ -774,9 +809,13 @@ int Bench(const std::vector<std::string>& arguments) {
     }
     std::printf("Reports through kinward or kwreport (kwr) --keys to a disk file without codes, best of %d runs.\n"
                 "Times are the run less that program's start-up to its menu (best of %d); ratios are to one\n"
-                "plain read of the five data files' bytes. Start-up includes no timed pause (the clock is\n"
-                "virtual); kinward's start-up is that of files its last clean check found as they are, the\n"
-                "whole check's is that of files changed since. Peak memory is the whole process's.\n",
+                "plain read of the five data files' bytes in this process (\"ratio\" of wall-clock, \"cpu r.\" of\n"
+                "processor time); \"proc r.\" is the processor time of the program's whole run, start-up\n"
+                "included, to one plain read of the same bytes by a process of its own, linked as the programs\n"
+                "are, so that the cost of being a process stands on both sides. Start-up includes no timed\n"
+                "pause (the clock is virtual); kinward's start-up is that of files its last clean check found\n"
+                "as they are, the whole check's is that of files changed since. Peak memory is the whole\n"
+                "process's.\n",
                 kRounds, kStartUpRounds);
     for (const Family& f : families)
         std::printf("  %-13s %6d persons; the most descendants: #%d, the most ancestors: #%d\n", f.name.c_str(),

@@ -61,7 +61,7 @@ Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const 
     // New records go only after files that read right: a record cut short
     // would be written over, and a link to a record not yet there would
     // name a new one.
-    const CheckReport check = TakeCounters(files, "");
+    const CheckReport check = TakeCounters(files);
     for (const Finding& f : check.findings)
         if (f.severity == Severity::Damage)
             return Status::failure("the data files are damaged (" + f.text.substr(0, f.text.find_last_not_of('.') + 1) +

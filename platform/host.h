@@ -1,6 +1,6 @@
 #pragma once
 // The operating system as the programs see it: today's date, environment
-// settings, other programs, free disk space. Tests use HeadlessHost.
+// settings, other programs, free disk space, the clock. Tests use HeadlessHost.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,6 +20,8 @@ class Host {
 public:
     virtual ~Host() = default;
     virtual CivilDate today() const = 0;
+    // The clock that stamps the files' change times: nanoseconds since the epoch.
+    virtual std::int64_t nowNs() const = 0;
     // An environment setting; empty optional when unset.
     virtual std::optional<std::string> env(std::string_view name) const = 0;
     // Replaces this program with another, found beside this program or on
@@ -43,6 +45,7 @@ public:
 class HeadlessHost : public Host {
 public:
     CivilDate today() const override { return date; }
+    std::int64_t nowNs() const override { return clockNs; }
     std::optional<std::string> env(std::string_view name) const override {
         auto it = environment.find(std::string(name));
         if (it == environment.end()) return std::nullopt;
@@ -62,6 +65,9 @@ public:
     void sleepFor(int ms) override { sleptMs += ms; }
 
     CivilDate date{2026, 12, 10};
+    // The epoch: every file a test has written is newer than a moment read
+    // from this clock.
+    std::int64_t clockNs = 0;
     std::map<std::string, std::string> environment;
     std::vector<std::string> started;
     std::optional<std::uint64_t> free = 100'000'000;

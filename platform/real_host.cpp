@@ -75,6 +75,12 @@ CivilDate RealHost::today() const {
     return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+std::int64_t RealHost::nowNs() const {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 std::optional<std::string> RealHost::env(std::string_view name) const {
     if (const char* value = std::getenv(std::string(name).c_str())) return std::string(value);
     return std::nullopt;

@@ -11,6 +11,7 @@ namespace kw {
 class RealHost : public Host {
 public:
     CivilDate today() const override;
+    std::int64_t nowNs() const override;
     std::optional<std::string> env(std::string_view name) const override;
     // The trimmed, lower-cased name is looked for beside the running program,
     // then along PATH, and executed directly (never through a shell). The

@@ -16,6 +16,21 @@
 
 namespace kw {
 
+// What tells that a file is still the one seen before, unchanged: which file
+// it is (device and inode), its length, and its change time, which every
+// write, cut, rename or change of mode sets and no program can set back
+// (unlike the modification time). Only file systems that keep a real change
+// time are trusted for it: a DOS disk's FAT or exFAT, or a network file
+// system whose times the server gives, are not (changeTimeKept false).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t changedNs = 0;  // since the epoch
+    bool changeTimeKept = false;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 class RecordFile {
 public:
     RecordFile() = default;
@@ -42,6 +57,8 @@ public:
     const std::string& path() const { return path_; }
 
     std::uint64_t size() const;
+    // The open file's identity; all zero when it is not open.
+    FileIdentity identity() const;
     // len bytes from offset; bytes past the end of the file read as blanks.
     std::string read(std::uint64_t offset, std::size_t len) const;
     // As many bytes from offset as `into` holds or the file has, put in

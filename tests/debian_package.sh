@@ -4,11 +4,12 @@
 # (dpkg-deb -x), each program answering --version from there, and kinward
 # drawing the sideways chart with the patterns of the package's shared data
 # folder alone.
-# Usage: debian_package.sh BUILD-DIR VERSION MAKE_SAMPLE
+# Usage: debian_package.sh BUILD-DIR VERSION MAKE_SAMPLE SANITIZED (ON or OFF)
 set -u
 build=$(realpath "$1")
 version=$2
 make_sample=$(realpath "$3")
+sanitized=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 programs=(kinward kwreport kwgedcom kwprint kwweb dadodoru)
@@ -24,6 +25,7 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 contains() { [[ "$1" == *"$2"* ]]; }
+lacks() { [[ "$1" != *"$2"* ]]; }
 
 (cd "$build" && cpack -G DEB -B "$work/out") > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; echo "FAILED: cpack"; exit 1; }
 debs=("$work"/out/kinward_*.deb)
@@ -38,6 +40,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libncursesw6 libcairo2 fonts-dejavu-core; do
     check "depends on $needed ($depends)" contains "$depends" "$needed"
 done
+# The programs carry the C++ and GCC runtimes; a build with the sanitizers
+# keeps them shared, as the sanitizers need.
+if [ "$sanitized" = OFF ]; then
+    for carried in libstdc++6 libgcc-s1; do
+        check "does not depend on $carried ($depends)" lacks "$depends" "$carried"
+    done
+fi
 check "description" contains "$(dpkg-deb -f "$deb" Description)" "family-history database"
 
 dpkg-deb -x "$deb" "$work/root" || { echo "FAILED: dpkg-deb -x"; exit 1; }

@@ -24,18 +24,23 @@ bool KeyMatches(std::string_view wanted, std::string_view entry) {
 void AlphaIndex::load(const RecordFile& alphFile, int personCount) {
     const int persons = std::clamp(personCount, 0, kCapacity);
     const int records = std::min(RecordCount(alphFile.size(), kRecordLength), persons);
-    keys_.assign(static_cast<std::size_t>(persons), std::string());
-    const std::string bytes = alphFile.read(0, static_cast<std::size_t>(records) * kRecordLength);
-    for (int n = 1; n <= records; ++n)
-        keys_[static_cast<std::size_t>(n - 1)].assign(bytes, static_cast<std::size_t>(n - 1) * kRecordLength, kRecordLength);
+    // The file's keys as they stand, one read, room left for the missing ones.
+    keys_ = alphFile.read(0, static_cast<std::size_t>(records) * kRecordLength);
+    keys_.resize(static_cast<std::size_t>(persons) * kRecordLength, ' ');
+    stored_.assign(static_cast<std::size_t>(persons), false);
+    std::fill_n(stored_.begin(), records, true);
     needsReconstruction_ = records < persons;
 }
 
 Status AlphaIndex::put(int n, std::string_view key, RecordFile& alphFile) {
     if (n < 1 || n > kCapacity) return Status::failure("person " + std::to_string(n) + " has no place in " + std::string(kAlphaFileName));
-    if (n > count()) keys_.resize(static_cast<std::size_t>(n));
-    std::string& slot = keys_[static_cast<std::size_t>(n - 1)];
-    slot = FitField(key, kRecordLength);
+    if (n > count()) {
+        keys_.resize(static_cast<std::size_t>(n) * kRecordLength, ' ');
+        stored_.resize(static_cast<std::size_t>(n), false);
+    }
+    const std::string slot = FitField(key, kRecordLength);
+    keys_.replace(static_cast<std::size_t>(n - 1) * kRecordLength, kRecordLength, slot);
+    stored_[static_cast<std::size_t>(n - 1)] = true;
     if (!alphFile.writeRecord(n, slot)) return Status::failure("cannot write " + std::string(kAlphaFileName));
     return {};
 }
@@ -43,27 +48,26 @@ Status AlphaIndex::put(int n, std::string_view key, RecordFile& alphFile) {
 Status AlphaIndex::rebuild(const RecordFile& personFile, RecordFile& alphFile, int personCount,
                          const Progress& progress) {
     const int persons = std::clamp(personCount, 0, kCapacity);
-    keys_.assign(static_cast<std::size_t>(persons), std::string());
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(persons) * kRecordLength);
+    keys_.clear();
+    keys_.reserve(static_cast<std::size_t>(persons) * kRecordLength);
     for (int n = 1; n <= persons; ++n) {
         const std::string name = PersonRecord::parse(personFile.readRecord(n, PersonRecord::kLength)).name;
-        std::string& slot = keys_[static_cast<std::size_t>(n - 1)];
-        slot = NameKey(name);
-        bytes += slot;
-        if (progress) progress(n, name, slot);
+        const std::string key = NameKey(name);
+        keys_ += key;
+        if (progress) progress(n, name, key);
     }
+    stored_.assign(static_cast<std::size_t>(persons), true);
     // The file ends up with exactly one record per person, even when it was
     // longer before.
-    Status written = alphFile.write(0, bytes);
-    written.update(alphFile.truncate(bytes.size()));
+    Status written = alphFile.write(0, keys_);
+    written.update(alphFile.truncate(keys_.size()));
     needsReconstruction_ = !written;
     return written;
 }
 
 std::string_view AlphaIndex::key(int n) const {
-    if (n < 1 || n > count()) return {};
-    return keys_[static_cast<std::size_t>(n - 1)];
+    if (n < 1 || n > count() || !stored_[static_cast<std::size_t>(n - 1)]) return {};
+    return std::string_view(keys_).substr(static_cast<std::size_t>(n - 1) * kRecordLength, kRecordLength);
 }
 
 NameMatches FindByName(const AlphaIndex& index, std::string_view searchKey, int firstNumber) {

@@ -37,13 +37,16 @@ public:
 
     // Persons covered by the index: the person count given to load or
     // rebuild, grown by put.
-    int count() const { return static_cast<int>(keys_.size()); }
+    int count() const { return static_cast<int>(stored_.size()); }
     // The key of person n; empty when it is missing.
     std::string_view key(int n) const;
     bool needsReconstruction() const { return needsReconstruction_; }
 
 private:
-    std::vector<std::string> keys_;  // person n at n - 1; empty = no key yet
+    // Person n's key at (n - 1) x kRecordLength, packed as in the file, so
+    // that a load is one read; stored_ says which keys are there.
+    std::string keys_;
+    std::vector<bool> stored_;
     bool needsReconstruction_ = false;
 };
 

@@ -41,6 +41,7 @@ class ScriptedHost : public Host {
 public:
     explicit ScriptedHost(Host& host) : host_(host) {}
     CivilDate today() const override { return host_.today(); }
+    std::int64_t nowNs() const override { return host_.nowNs(); }
     std::optional<std::string> env(std::string_view name) const override { return host_.env(name); }
     std::string replaceWithProgram(const std::string& name) override {
         return name + " is not started in a run from a script of keys";

@@ -44,7 +44,7 @@ DataLock::Result ProgramState::lockData(DataLock::Access access, std::string_vie
 ProgramState::DataRead ProgramState::readDataFiles() {
     DataRead read{reopenFiles()};
     if (!read.opened) return read;
-    read.report = TakeCounters(files, dataFile(kCheckRecordFileName));
+    read.report = TakeCounters(files, dataFile(kCheckRecordFileName), host.nowNs());
     index.load(files.alphaFile(), next.person - 1);
     return read;
 }

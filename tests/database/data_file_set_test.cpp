@@ -488,7 +488,7 @@ TEST(TakeCounters, PastEveryRecordAndEveryLinkAndNeverLowered) {
     p.spouses[0] = RecordRef::to(7);  // a link to a marriage that is not there
     ASSERT_TRUE(s.files.writePerson(1, p));
     s.files.setNext({1, 1, 1, 1});
-    const CheckReport report = TakeCounters(s.files, "");
+    const CheckReport report = TakeCounters(s.files);
     EXPECT_TRUE(report.damaged());
     EXPECT_EQ(s.files.next(), (NextNumbers{2, 8, 1, 1}));
     ASSERT_TRUE(s.files.open(s.paths, "C:\\"));

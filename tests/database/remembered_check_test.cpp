@@ -1,6 +1,8 @@
 // Start-up's check remembered between runs: a clean check is written down
-// with a hash of every file's bytes, and taken as it is only while every
-// byte of every file is the same.
+// with a hash of every file's bytes and what each file was, and taken as it
+// is only while every byte of every file is the same: a file is taken
+// unread only while it is the same file, unchanged since well before the
+// check began; any other is hashed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include "common/database/remembered_check.h"
+
+#include <algorithm>
 #include "common/names_dates/names.h"
 #include "support/family_tree_fixture.h"
 
@@ -48,9 +52,28 @@ struct CheckedFamily {
         for (int n = 1; n <= 3; ++n) keys += NameKey(tree.files.readPerson(n).name);
         must(tree.files.alphaFile().write(0, keys));
     }
-    CheckReport check() { return CheckDataFilesAtStartUp(tree.files, record); }
+    // The moment a check begins. The epoch, before any file was written:
+    // every file is racy, hashed at each start.
+    std::int64_t clock = 0;
+
+    CheckReport check() { return CheckDataFilesAtStartUp(tree.files, record, clock); }
     bool recorded() const { return std::filesystem::exists(record); }
+    CheckRecord kept() const {
+        const std::optional<CheckRecord> r = ParseCheckRecord(kwtest::readFile(record));
+        if (!r) throw std::runtime_error("no record of a check");
+        return *r;
+    }
+    void keep(const CheckRecord& r) const { kwtest::writeFile(record, CheckRecordText(r)); }
+    // The latest change time of the five files.
+    std::int64_t newest() const {
+        std::int64_t latest = 0;
+        for (std::size_t f = 0; f < kDataFiles; ++f)
+            latest = std::max(latest, tree.files.file(static_cast<DataFile>(f)).identity().changedNs);
+        return latest;
+    }
 };
+
+constexpr std::int64_t kSecondNs = 1'000'000'000;
 
 constexpr std::string_view kNote = "Place record 1 (owner: person 2, Born place) is linked from nowhere.";
 
@@ -157,14 +180,21 @@ TEST(RememberedCheck, DamageDoneBetweenTwoRunsIsToldAsTheWholeCheckTellsIt) {
 
 TEST(RememberedCheck, ARecordIsReadBackOnlyWhenItIsWhole) {
     CheckRecord record;
+    record.checkBeganNs = 1'765'000'000'123'456'789;
     for (std::size_t f = 0; f < kDataFiles; ++f) {
-        record.digest.lengths[f] = 1000 * f + 7;
-        record.digest.hashes[f] = {0xFEDCBA9876543210ull + f, 0x0123456789ABCDEFull * (f + 1)};
+        KeptFile& file = record.files[f];
+        file.length = 1000 * f + 7;
+        file.hash = {0xFEDCBA9876543210ull + f, 0x0123456789ABCDEFull * (f + 1)};
+        file.device = 2049;
+        file.inode = 9'000'000'000ull + f;
+        file.changedNs = f == 4 ? -5 : 1'764'999'999'000'000'000 + static_cast<std::int64_t>(f);
     }
     record.highestLinked = {18020, 9000, 0, RecordRef::kMax};
     const std::string text = CheckRecordText(record);
     EXPECT_EQ(ParseCheckRecord(text), record);
-    const std::size_t firstHash = text.find(' ', text.find('\n')) + 1;
+    const std::size_t firstFile = text.find('\n', text.find('\n') + 1) + 1;
+    const std::size_t firstHash = text.find(' ', firstFile) + 1;
+    const std::size_t firstFileEnd = text.find('\n', firstFile);
 
     const std::string damaged[] = {
         "",
@@ -174,15 +204,127 @@ TEST(RememberedCheck, ARecordIsReadBackOnlyWhenItIsWhole) {
         "X" + text.substr(1),                                // not its heading
         std::string(text).replace(firstHash + 3, 1, "g"),     // not hexadecimal
         std::string(text).replace(text.rfind(' ') + 1, 5, "99999"),  // a link past any record
+        std::string(text).erase(text.rfind(' ', firstFileEnd), firstFileEnd - text.rfind(' ', firstFileEnd)),  // a file's change time left out
+        std::string(text).replace(0, text.find('\n') + 1, "KINWARD CHECK 1\n"),  // an older build's record
     };
     for (const std::string& t : damaged) EXPECT_EQ(ParseCheckRecord(t), std::nullopt) << t;
 }
 
 TEST(RememberedCheck, ARecordThatIsNotOneMeansAWholeCheck) {
     CheckedFamily f;
-    kwtest::writeFile(f.record, "KINWARD CHECK 1\nnonsense\n");
+    kwtest::writeFile(f.record, "KINWARD CHECK 2\nnonsense\n");
     EXPECT_TRUE(tells(f.check(), kNote));
     EXPECT_TRUE(f.check().findings.empty()) << "the record is written anew";
+}
+
+// Whether a file may be taken unread: only the same file (device, inode)
+// with the same length and change time, that change time safely before the
+// check began, on a file system that keeps a real change time.
+TEST(RememberedCheck, AFileIsTakenUnreadOnlyWhenItIsSurelyTheOneChecked) {
+    const std::int64_t began = 1'765'000'000 * kSecondNs;
+    const KeptFile kept{4096, {1, 2}, 2049, 77, began - 10 * kSecondNs};
+    const FileIdentity same{2049, 77, 4096, began - 10 * kSecondNs, true};
+    struct Case {
+        const char* what;
+        FileIdentity now;
+        std::int64_t checkBegan;
+        bool unread;
+    };
+    const auto with = [&](auto change) {
+        FileIdentity id = same;
+        change(id);
+        return id;
+    };
+    const Case cases[] = {
+        {"the same file, changed well before", same, began, true},
+        {"changed just past the margin before", same, kept.changedNs + kRacyMarginNs + 1, true},
+        {"changed within the margin before the check (racy)", same, kept.changedNs + kRacyMarginNs, false},
+        {"changed after the check began (racy)", same, kept.changedNs - kSecondNs, false},
+        {"another file in its place", with([](FileIdentity& id) { id.inode = 78; }), began, false},
+        {"another disk", with([](FileIdentity& id) { id.device = 2050; }), began, false},
+        {"another length", with([](FileIdentity& id) { id.size = 4095; }), began, false},
+        {"changed since", with([](FileIdentity& id) { id.changedNs += 1; }), began, false},
+        {"a file system whose change times are not kept", with([](FileIdentity& id) { id.changeTimeKept = false; }),
+         began, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UnchangedSinceCheck(kept, c.now, c.checkBegan), c.unread) << c.what;
+}
+
+// A record that says what each file was but holds wrong hashes shows which
+// files a start reads: one taken on its identity is not read, so the wrong
+// hash goes unnoticed; one that is racy, or another file, is hashed, and the
+// wrong hash makes the whole check run.
+TEST(RememberedCheck, OnlyFilesThatAreNotSurelyUnchangedAreRead) {
+    struct Case {
+        const char* what;
+        std::int64_t afterNewest;  // the check began this long after the files' last change
+        void (*alter)(KeptFile& persons);
+        bool read;
+    };
+    const Case cases[] = {
+        {"every file unchanged since well before the check", 3600 * kSecondNs, [](KeptFile&) {}, false},
+        {"files changed just before the check: racy", kSecondNs, [](KeptFile&) {}, true},
+        {"the persons file is another file now", 3600 * kSecondNs, [](KeptFile& p) { p.inode += 1; }, true},
+        {"the persons file's change time differs", 3600 * kSecondNs, [](KeptFile& p) { p.changedNs -= 1; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckedFamily f;
+        f.clock = f.newest() + c.afterNewest;
+        ASSERT_TRUE(tells(f.check(), kNote));
+        CheckRecord forged = f.kept();
+        ASSERT_EQ(forged.checkBeganNs, f.clock);
+        for (KeptFile& file : forged.files) file.hash[0] ^= 1;
+        c.alter(forged.files[0]);
+        f.keep(forged);
+        EXPECT_EQ(tells(f.check(), kNote), c.read);
+    }
+}
+
+// A file put in another's place (a new inode) is hashed: with the very
+// bytes it is taken, and written down as the file it is now; with other
+// bytes of the same length its damage is told as a whole check tells it.
+TEST(RememberedCheck, AFileReplacedByAnotherIsTakenOnlyWhenItsBytesAreTheSame) {
+    struct Case {
+        const char* what;
+        DataFile file;
+        std::string (*bytes)(const std::string& old);
+        bool sameBytes;
+    };
+    const Case cases[] = {
+        {"the persons file copied back in its place", DataFile::Persons, [](const std::string& old) { return old; },
+         true},
+        {"the marriages file replaced by other bytes", DataFile::Marriages,
+         [](const std::string& old) { return std::string(old.size(), 'X'); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckedFamily f;
+        f.clock = f.newest() + 3600 * kSecondNs;
+        ASSERT_TRUE(tells(f.check(), kNote));
+        const std::size_t index = static_cast<std::size_t>(c.file);
+        const std::uint64_t oldInode = f.kept().files[index].inode;
+        const std::string path = f.tree.dir() + "/" + std::string(DataFileName(c.file));
+        const std::string bytes = c.bytes(kwtest::readFile(path));
+        kwtest::writeFile(path + ".new", bytes);
+        std::filesystem::rename(path + ".new", path);
+        must(f.tree.files.file(c.file).open(path));
+        const FileIdentity now = f.tree.files.file(c.file).identity();
+        ASSERT_NE(now.inode, oldInode);
+        ASSERT_EQ(now.size, f.kept().files[index].length);
+
+        const CheckReport whole = CheckDataFiles(f.tree.files);
+        ASSERT_EQ(whole.damaged(), !c.sameBytes);
+        const CheckReport next = f.check();
+        if (!c.sameBytes) {
+            EXPECT_EQ(Texts(next), Texts(whole));
+            EXPECT_TRUE(next.damaged());
+        } else {
+            EXPECT_TRUE(next.findings.empty()) << "the same bytes are taken from the record";
+            EXPECT_EQ(f.kept().files[index].inode, now.inode) << "and the record names the file there now";
+            EXPECT_EQ(f.kept().checkBeganNs, f.clock);
+        }
+    }
 }
 
 }  // namespace
