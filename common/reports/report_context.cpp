@@ -1,5 +1,6 @@
 #include "common/reports/report_context.h"
 
+#include "common/program/person_selection.h"
 #include "common/program/program_state.h"
 
 namespace kw {
@@ -15,6 +16,12 @@ Status ReportContext::lockWorkFiles(WorkFileLock& lock) const {
     if (locked.taken || !locked.status) return locked.status;
     return Status::failure("The work files in " + (dataPath.empty() ? std::string("the program directory") : dataPath) +
                            " are in use by " + locked.holder + ", which has not let them go");
+}
+
+PersonPicker ReportContext::picker() const { return picker(PickerStyle::Kinward); }
+
+PersonPicker ReportContext::picker(PickerStyle style) const {
+    return PersonPicker(screen, editor, files, index, options, style);
 }
 
 ReportContext ReportContextOf(ProgramState& st) {

@@ -3,7 +3,7 @@
 // questions on (and pauses and shows progress on), and the data, options,
 // output device and paths it prints from. The menu and the command line
 // build one from the program's state when they start a report; a test
-// builds one from the parts it has.
+// may build one from parts of its own.
 //
 //   ReportContext r = ReportContextOf(st);
 //   if (std::optional<Settings> s = AskSomething(r)) RunSomething(r, *s);
@@ -20,7 +20,6 @@
 #include "common/database/alpha_index.h"
 #include "common/database/data_file_set.h"
 #include "common/names_dates/dates.h"
-#include "common/program/person_selection.h"
 #include "common/settings/options.h"
 #include "platform/console.h"
 #include "platform/data_lock.h"
@@ -29,6 +28,8 @@
 
 namespace kw {
 
+class PersonPicker;
+enum class PickerStyle;
 struct ProgramState;
 
 // The screen side: what a report's questions, pauses and messages use.
@@ -64,10 +65,10 @@ struct ReportContext : ReportPrompt {
     // a while for another program that holds it; fails, naming that
     // program, when it does not let them go.
     Status lockWorkFiles(WorkFileLock& lock) const;
-    // The person picker over the name index, showing its matches on the screen.
-    PersonPicker picker(PickerStyle style = PickerStyle::Kinward) const {
-        return PersonPicker(screen, editor, files, index, options, style);
-    }
+    // The person picker over the name index, showing its matches on the
+    // screen (common/program/person_selection.h): KINWARD's, or the style given.
+    PersonPicker picker() const;
+    PersonPicker picker(PickerStyle style) const;
 };
 
 ReportContext ReportContextOf(ProgramState& st);
