@@ -68,8 +68,7 @@ bool BookPages::finish() {
     if (out_.headsPages()) {
         // A page of paper is filled out and ends numbered, as every page
         // does (a file for desktop publishing has no pages to fill). The
-        // screen's last page is neither filled nor numbered, so these words
-        // are the report's own choice by device, not a page end.
+        // screen's last page is neither filled nor numbered: it only waits.
         if (!out_.layout().tabs && layout_.linesPerPage < kNoFill && used_ > 0) {
             while (used_ < layout_.linesPerPage && !stopped()) {
                 out_.endLine();

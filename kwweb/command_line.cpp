@@ -162,11 +162,11 @@ int Publish(const Request& request, const Host& host, const std::string& current
                                request.living};
     // A "$$" file is found as the programs find it, from the program directory
     // and the options' data path, else in the data directory, where an import
-    // puts its files; only from those folders and the drives. A file linked by
-    // many persons is read once.
+    // puts its files; only from those folders and the drives. A name linked
+    // by many persons is read once.
     const DosPaths fromProgram(host, currentDir);
     std::map<std::string, LinkedText, std::less<>> linked;
-    settings.linkedText = [&](std::string_view name) {
+    settings.linkedText = [&](std::string_view name) -> const LinkedText& {
         if (const auto known = linked.find(name); known != linked.end()) return known->second;
         LinkedText text = ReadLinkedTextFile(fromProgram, where.dataPath, name);
         if (!text.status || text.refused)

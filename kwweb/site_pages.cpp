@@ -335,7 +335,7 @@ Data SiteWriter::personData(int n) {
                 continue;
             }
             if (!settings_.linkedText) continue;
-            const LinkedText file = settings_.linkedText(line.linkedFile);
+            const LinkedText& file = settings_.linkedText(line.linkedFile);
             if (!file.status || file.refused) {
                 ++counts_.textFilesLeftOut;
                 continue;

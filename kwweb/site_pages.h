@@ -34,7 +34,7 @@ struct SitePagesSettings {
     LivingRule living = LivingRule::Private;
     // The text of a "$$" message line's file, read as the reports read it;
     // none given: such lines are left out.
-    std::function<LinkedText(std::string_view dosName)> linkedText{};
+    std::function<const LinkedText&(std::string_view dosName)> linkedText{};
 };
 
 // Receives each file of the site: its path inside the site and its bytes.

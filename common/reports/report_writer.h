@@ -38,8 +38,6 @@
 
 namespace kw {
 
-struct ReportContext;
-
 // How a report's pages end on each output.
 struct PageEnd {
     // When the printer waits for the next sheet.

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "platform/status.h"
-#include "kinward/reports/kinward_report_context.h"
 
 namespace kw {
+
+struct KinwardReportContext;
 
 struct BottomMessage {
     static constexpr std::size_t kWidth = 78;

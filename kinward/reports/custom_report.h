@@ -20,9 +20,10 @@
 #include "kinward/family_work.h"
 #include "kinward/reports/custom_format.h"
 #include "platform/status.h"
-#include "kinward/reports/kinward_report_context.h"
 
 namespace kw {
+
+struct KinwardReportContext;
 
 class ReportWriter;
 

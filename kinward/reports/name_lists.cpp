@@ -144,10 +144,12 @@ bool escPressed(const KinwardReportContext& st, const ReportWriter& out) { retur
 
 // A page of a list ends with a carriage return and a form feed on paper (or
 // the form feed alone, as the list says); a plain text file takes the form
-// feed alone after its last line end.
+// feed alone after its last line end. The next sheet is answered with a
+// typed line, as in every list.
 PageEnd listPageEnd(const KinwardReportContext& st, bool returnFirst) {
     PageEnd end = ListPageEnd(st);
     end.returnWithCodes = returnFirst;
+    end.nextSheet.answer = PagePause::Answer::Line;
     return end;
 }
 
