@@ -27,19 +27,20 @@ constexpr std::string_view kAbout =
     "understood, 3 the script's keys ran out while the program waited for one.\n"
     "See kinward(1), kinward-keys(5) and kinward-files(5).\n";
 
+// The program directory, asked for only by a run that uses it: --help and
+// --version answer even in a directory that has been removed.
+std::string ProgramDirectory() { return std::filesystem::current_path().string(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string programDirectory = std::filesystem::current_path().string();
     const kw::ProgramCommand reports{
         "report", "       kinward report --list | NAME --help | NAME [options]   a report without a terminal\n",
-        [&programDirectory](const std::vector<std::string>& arguments, kw::Host& host) {
-            return kw::RunReportCommand(kw::KinwardReportCommands(programDirectory), arguments, host);
+        [](const std::vector<std::string>& arguments, kw::Host& host) {
+            return kw::RunReportCommand(kw::KinwardReportCommands(ProgramDirectory()), arguments, host);
         }};
     return kw::ProgramMain(
         "kinward", kAbout, argc, argv, [] { return std::make_unique<kw::TerminalConsole>(); },
-        [&programDirectory](kw::Console& console, kw::Host& host) {
-            kw::RunKinward(console, host, programDirectory);
-        },
+        [](kw::Console& console, kw::Host& host) { kw::RunKinward(console, host, ProgramDirectory()); },
         {reports});
 }

@@ -1,6 +1,8 @@
 // KWREPORT: the extra reports of the family database.
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/program/program_run.h"
 #include "kwreport/kwreport_program.h"
@@ -25,19 +27,20 @@ constexpr std::string_view kAbout =
     "understood, 3 the script's keys ran out while the program waited for one.\n"
     "See kwreport(1), kinward-keys(5) and kinward-files(5).\n";
 
+// The program directory, asked for only by a run that uses it: --help and
+// --version answer even in a directory that has been removed.
+std::string ProgramDirectory() { return std::filesystem::current_path().string(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string programDirectory = std::filesystem::current_path().string();
     const kw::ProgramCommand reports{
         "report", "       kwreport report --list | NAME --help | NAME [options]   a report without a terminal\n",
-        [&programDirectory](const std::vector<std::string>& arguments, kw::Host& host) {
-            return kw::RunReportCommand(kw::KwReportCommands(programDirectory), arguments, host);
+        [](const std::vector<std::string>& arguments, kw::Host& host) {
+            return kw::RunReportCommand(kw::KwReportCommands(ProgramDirectory()), arguments, host);
         }};
     return kw::ProgramMain(
         "kwreport", kAbout, argc, argv, [] { return std::make_unique<kw::TerminalConsole>(); },
-        [&programDirectory](kw::Console& console, kw::Host& host) {
-            kw::RunKwReport(console, host, programDirectory);
-        },
+        [](kw::Console& console, kw::Host& host) { kw::RunKwReport(console, host, ProgramDirectory()); },
         {reports});
 }

@@ -85,6 +85,17 @@ bool Sort(const KwReportContext& st, bool ask) {
     return true;
 }
 
+// The index could not be had: said on the screen, and passed on as the
+// reason a run without a terminal did not finish.
+void IndexFailed(const KwReportContext& st, const Status& why) {
+    st.console.markUnfinished();
+    st.console.message(why.reason());
+    Screen& s = st.screen;
+    s.newLine();
+    s.print(why.reason());
+    st.console.pause(3000);
+}
+
 std::vector<std::string> ReadSortedLines(const KwReportContext& st) {
     const std::string path = st.dataFile(kSortedFile);
     WholeFile file = ReadWholeFile(path, kMostIndexBytes);
@@ -124,9 +135,19 @@ std::optional<IndexColumns> AskColumns(const KwReportContext& st) {
     }
 }
 
+// The sorted lines, read while no other program writes the work files;
+// nothing, and the user told, when another program does not let them go.
+std::optional<std::vector<std::string>> ReadSortedLinesAlone(const KwReportContext& st) {
+    WorkFileLock workFiles;
+    if (const Status locked = st.lockWorkFiles(workFiles); !locked) {
+        IndexFailed(st, locked);
+        return std::nullopt;
+    }
+    return ReadSortedLines(st);
+}
+
 // Printing: the sorted lines, 55 rows a page in two or three columns.
-void PrintColumns(const KwReportContext& st, ReportWriter& out, IndexColumns chosen) {
-    const std::vector<std::string> lines = ReadSortedLines(st);
+void PrintColumns(const KwReportContext& st, ReportWriter& out, const std::vector<std::string>& lines, IndexColumns chosen) {
     Screen& s = st.screen;
     const std::uint8_t colour = st.colours().formText();
     out.style(chosen == IndexColumns::Regular ? PrintStyle::Regular : PrintStyle::Compressed);
@@ -172,16 +193,20 @@ void PrintIndexAfterReport(const KwReportContext& st, ReportWriter& out, IndexAf
     if (index == IndexAfterReport::None ||
         (ask && !AskYes(st, "Do you want to print an alphabetical index now?  Y or N ")))
         return;
-    if (const Status written = WriteUnsortedFile(st); !written.ok()) {
-        s.newLine();
-        s.print(written.reason());
-        st.console.pause(3000);
-        return;
+    std::vector<std::string> lines;
+    {
+        // Another program's index must not be written between this one's
+        // writing the work files and reading the sorted one back.
+        WorkFileLock workFiles;
+        Status written = st.lockWorkFiles(workFiles);
+        if (written) written = WriteUnsortedFile(st);
+        if (!written) return IndexFailed(st, written);
+        if (!Sort(st, ask)) return;
+        lines = ReadSortedLines(st);
     }
-    if (!Sort(st, ask)) return;
     const std::optional<IndexColumns> columns =
         ask ? AskColumns(st) : index == IndexAfterReport::Regular ? IndexColumns::Regular : IndexColumns::Compressed;
-    if (columns) PrintColumns(st, out, *columns);
+    if (columns) PrintColumns(st, out, lines, *columns);
 }
 
 namespace {
@@ -219,13 +244,16 @@ void SortedIndexFromMenu(const KwReportContext& st) {
     ReportOutput output = OpenReportOutput(st, PageLengths{});
     if (!output.ok()) return;
     ReportWriter out(st, output);
-    if (const std::optional<IndexColumns> columns = AskColumns(st)) PrintColumns(st, out, *columns);
+    if (const std::optional<IndexColumns> columns = AskColumns(st))
+        if (const std::optional<std::vector<std::string>> lines = ReadSortedLinesAlone(st))
+            PrintColumns(st, out, *lines, *columns);
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 
 void RunSortedIndex(const KwReportContext& st, ReportOutput& output, const SortedIndexSettings& settings) {
     ReportWriter out(st, output);
-    PrintColumns(st, out, settings.columns);
+    if (const std::optional<std::vector<std::string>> lines = ReadSortedLinesAlone(st))
+        PrintColumns(st, out, *lines, settings.columns);
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }
 

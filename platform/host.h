@@ -35,6 +35,10 @@ public:
     // sideways chart's patterns), looked in after the program directory and
     // the data path; empty when there is none.
     virtual std::string sharedDataDir() const = 0;
+    // Waits ms milliseconds of real time, for another program to finish
+    // something (the console's pauses are the user's, and a run without a
+    // terminal has no real clock there).
+    virtual void sleepFor(int ms) = 0;
 };
 
 // A host for tests: a fixed date, a fixed environment, programs recorded.
@@ -57,6 +61,8 @@ public:
     }
     std::optional<std::uint64_t> freeBytes(const std::string&) const override { return free; }
     std::string sharedDataDir() const override { return sharedData; }
+    // No time passes; the waits are added up.
+    void sleepFor(int ms) override { sleptMs += ms; }
 
     CivilDate date{2026, 12, 10};
     // The epoch: every file a test has written is newer than a moment read
@@ -66,6 +72,7 @@ public:
     std::vector<std::string> started;
     std::optional<std::uint64_t> free = 100'000'000;
     std::string sharedData;
+    long long sleptMs = 0;
 };
 
 }  // namespace kw

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace kw {
 
@@ -100,6 +101,53 @@ Status AppendFile::closeRemovingIfUnused() {
     Status closed = close();
     if (unused && closed) ::unlink(path_.c_str());
     return closed;
+}
+
+void StagedAppend::prepare(const std::string& target) {
+    discard();
+    target_ = target;
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return;
+    std::string dir = std::filesystem::path(target).parent_path().string();
+    if (dir.empty()) dir = ".";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return;
+    staged_ = target + "." + std::to_string(::getpid()) + ".part";
+    // A file of that name is a killed run's: no living process has this number.
+    ::unlink(staged_.c_str());
+}
+
+Status StagedAppend::commit() {
+    if (staged_.empty()) return {};
+    const std::string staged = std::exchange(staged_, {});
+    const int from = ::open(staged.c_str(), O_RDONLY | O_CLOEXEC);
+    // The writer wrote nothing, and left no file.
+    if (from < 0) return errno == ENOENT ? Status() : Status::failure(Reason(errno));
+    struct stat there {};
+    // link(2), unlike rename(2), will not replace a file made meanwhile.
+    if (::lstat(target_.c_str(), &there) != 0 && errno == ENOENT && ::link(staged.c_str(), target_.c_str()) == 0) {
+        ::close(from);
+        ::unlink(staged.c_str());
+        return {};
+    }
+    AppendFile to;
+    Status added = to.open(target_);
+    char block[64 * 1024];
+    while (added) {
+        const ssize_t got = ::read(from, block, sizeof block);
+        if (got == 0) break;
+        if (got < 0 && errno == EINTR) continue;
+        added = got < 0 ? Status::failure(Reason(errno)) : to.write(std::string_view(block, static_cast<std::size_t>(got)));
+    }
+    ::close(from);
+    if (added) added = to.close();
+    if (!added) to.putBack();
+    ::unlink(staged.c_str());
+    return added;
+}
+
+void StagedAppend::discard() {
+    if (!staged_.empty()) ::unlink(staged_.c_str());
+    staged_.clear();
 }
 
 // Nothing is left to tell anybody how the command ended.

@@ -41,6 +41,35 @@ private:
     std::string error_;
 };
 
+// The bytes for a file written first to a file of their own beside it, and
+// added to it only once the writer has finished well, so a run that fails or
+// is killed leaves the file as it was (a killed one leaves its own file
+// beside it, named as path() says). The whole file is put in place by a
+// rename when the file was not there.
+class StagedAppend {
+public:
+    StagedAppend() = default;
+    // A staged file not committed is removed.
+    ~StagedAppend() { discard(); }
+    StagedAppend(const StagedAppend&) = delete;
+    StagedAppend& operator=(const StagedAppend&) = delete;
+
+    // Names the staged file beside target: "TARGET.<process>.part". Empty
+    // when target is there but not a regular file (a device or a pipe takes
+    // its bytes as they come), or when its directory cannot be written.
+    void prepare(const std::string& target);
+    const std::string& path() const { return staged_; }
+    // The staged bytes added to the target, then the staged file removed.
+    // A target that has not yet been made gets the staged file itself. An
+    // addition that fails cuts the target back to its old length.
+    Status commit();
+    void discard();
+
+private:
+    std::string target_;
+    std::string staged_;
+};
+
 // A command run by /bin/sh -c, receiving the bytes on its standard input;
 // its own output is discarded so it cannot disturb the screen. The command
 // text only ever comes from the user's own environment (a printer setting),

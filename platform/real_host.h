@@ -27,6 +27,7 @@ public:
     // install and the package put it (PREFIX/bin, PREFIX/share/kinward), so
     // an installation found anywhere finds its own.
     std::string sharedDataDir() const override;
+    void sleepFor(int ms) override;
 };
 
 // A write past the process's file-size limit (ulimit -f) fails with the

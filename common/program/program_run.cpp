@@ -51,6 +51,7 @@ public:
         return host_.freeBytes(hostDir);
     }
     std::string sharedDataDir() const override { return host_.sharedDataDir(); }
+    void sleepFor(int ms) override { host_.sleepFor(ms); }
 
 private:
     Host& host_;

@@ -13,6 +13,7 @@
 #include "common/program/program_run.h"
 #include "common/program/program_state.h"
 #include "platform/cp437.h"
+#include "platform/output_stream.h"
 #include "platform/standard_streams.h"
 
 namespace kw {
@@ -115,6 +116,33 @@ std::string Usage(const ReportProgram& program) {
     return "usage: " + program.program + " report --list\n       " + program.program +
            " report NAME --help\n       " + program.program + " report NAME [options] [-o FILE] [--device " +
            DeviceNames(program) + "]\n";
+}
+
+// The report run on a console without keys: its exit status, the reasons
+// of a failure said on standard error.
+int RunReport(const ReportProgram& program, const ReportDescription& report, const ReportArguments& arguments,
+              Host& host) {
+    const std::string_view name = program.program;
+    ReportOutcome outcome;
+    const ScriptedRun run = RunScripted(
+        {}, host,
+        [&](Console& console, Host& scriptedHost) { outcome = program.run(report, arguments, console, scriptedHost); },
+        [name](std::string_view text) {
+            const std::string words = Trimmed(text);
+            if (!words.empty()) Say(name, cp437::ToUtf8(words));
+        });
+    if (run.keysRanOut) {
+        Say(name, "the " + report.name + " report stopped to wait for a key; the screen reads \"" +
+                      cp437::ToUtf8(Trimmed(run.lastPage.rowText(run.lastPage.cursorRow))) + "\"");
+        return 1;
+    }
+    if (outcome.status != 0) {
+        Say(name, outcome.reason);
+        return outcome.status;
+    }
+    if (run.status != 0) return run.status;
+    // The reason of an output that failed has been passed on as a message.
+    return run.unfinished ? 1 : 0;
 }
 
 }  // namespace
@@ -254,7 +282,7 @@ std::string ReportHelp(const ReportProgram& program, const ReportDescription& re
             byDefault = " (default: " + o.byDefault + ")";
         line(left, o.help + byDefault);
     }
-    line("-o FILE", "where the report goes, added to the file (default: - for standard output)");
+    line("-o FILE", "where the report goes, added to the file once the report is done (default: - for standard output)");
     line("--device " + DeviceNames(program),
          "the output device (default: " + std::string(NameOf(program.defaultDevice)) + ")");
     return help;
@@ -291,26 +319,20 @@ int RunReportCommand(const ReportProgram& program, const std::vector<std::string
         return run_status::kUsage;
     }
 
-    ReportOutcome outcome;
-    const ScriptedRun run = RunScripted(
-        {}, host,
-        [&](Console& console, Host& scriptedHost) { outcome = program.run(*report, parsed.arguments, console, scriptedHost); },
-        [name](std::string_view text) {
-            const std::string words = Trimmed(text);
-            if (!words.empty()) Say(name, cp437::ToUtf8(words));
-        });
-    if (run.keysRanOut) {
-        Say(name, "the " + report->name + " report stopped to wait for a key; the screen reads \"" +
-                      cp437::ToUtf8(Trimmed(run.lastPage.rowText(run.lastPage.cursorRow))) + "\"");
+    // A file gets the output only once the run has done well.
+    ReportArguments given = parsed.arguments;
+    StagedAppend staged;
+    if (given.device != DeviceKind::Printer && given.outputFile != "-") {
+        staged.prepare(given.outputFile);
+        given.stagedFile = staged.path();
+    }
+    const int status = RunReport(program, *report, given, host);
+    if (status != 0) return status;
+    if (const Status added = staged.commit(); !added) {
+        Say(name, "Cannot write " + given.outputFile + ": " + added.reason());
         return 1;
     }
-    if (outcome.status != 0) {
-        Say(name, outcome.reason);
-        return outcome.status;
-    }
-    if (run.status != 0) return run.status;
-    // The reason of an output that failed has been passed on as a message.
-    return run.unfinished ? 1 : 0;
+    return 0;
 }
 
 NamedPerson PersonNamed(const ReportContext& st, std::string_view given) {
@@ -343,7 +365,8 @@ ReportOutput OpenCommandOutput(const ReportContext& st, const ReportArguments& a
     else if (arguments.outputFile == "-")
         out.channel = std::make_unique<StandardOutputChannel>();
     else
-        out.channel = std::make_unique<FileChannel>(arguments.outputFile, arguments.outputFile);
+        out.channel = std::make_unique<FileChannel>(
+            arguments.stagedFile.empty() ? arguments.outputFile : arguments.stagedFile, arguments.outputFile);
     return out;
 }
 

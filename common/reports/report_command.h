@@ -13,7 +13,7 @@
 // anything is opened; the program then opens its data as a reader, builds the
 // report's settings from the values and runs it on a console without keys.
 // A report that fails, or that stops to wait for a key, exits 1 with the
-// reason on standard error.
+// reason on standard error, and leaves its output file as it was.
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -103,6 +103,9 @@ public:
 
     DeviceKind device = DeviceKind::DiskWithCodes;
     std::string outputFile = "-";  // "-": standard output; unused for the printer
+    // Where the output for the file is written first, beside it, to be added
+    // to it once the run has done well; empty: straight into the file.
+    std::string stagedFile;
 
 private:
     friend struct ReportArgumentsParser;

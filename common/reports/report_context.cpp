@@ -9,6 +9,15 @@ std::string ReportContext::programFile(std::string_view name) const { return Pro
 
 std::string ReportContext::dataFile(std::string_view name) const { return DataFilePath(paths, dataPath, name); }
 
+Status ReportContext::lockWorkFiles(WorkFileLock& lock) const {
+    const ResolvedPath dir = paths.resolve(dataPath);
+    if (!dir.ok() || !dir.found) return Status::failure("the data path is not there");
+    const DataLock::Result locked = lock.acquire(dir.hostPath, RunningProgramName(), host);
+    if (locked.taken || !locked.status) return locked.status;
+    return Status::failure("The work files in " + (dataPath.empty() ? std::string("the program directory") : dataPath) +
+                           " are in use by " + locked.holder + ", which has not let them go");
+}
+
 PersonPicker ReportContext::picker() const { return picker(PickerStyle::Kinward); }
 
 PersonPicker ReportContext::picker(PickerStyle style) const {

@@ -22,6 +22,7 @@
 #include "common/names_dates/dates.h"
 #include "common/settings/options.h"
 #include "platform/console.h"
+#include "platform/data_lock.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
 
@@ -60,6 +61,10 @@ struct ReportContext : ReportPrompt {
     std::string programFile(std::string_view name) const;
     // The host path of a file in the data path, or empty when the path is not there.
     std::string dataFile(std::string_view name) const;
+    // Takes the lock of the data path's work files for this program, waiting
+    // a while for another program that holds it; fails, naming that
+    // program, when it does not let them go.
+    Status lockWorkFiles(WorkFileLock& lock) const;
     // The person picker over the name index, showing its matches on the
     // screen (common/program/person_selection.h): KINWARD's, or the style given.
     PersonPicker picker() const;

@@ -774,6 +774,10 @@ Status RunNameList(const KinwardReportContext& st, const NameListSettings& setti
     const ListKind kind = settings.list == List::Birthdays ? ListKind::Birthday : ListKind::Alpha;
     SortedLines sorted;
     if (sortedList) {
+        // Another program's run of a list must not write the work files
+        // between this one's writing and reading them.
+        WorkFileLock workFiles;
+        if (const Status locked = st.lockWorkFiles(workFiles); !locked) return locked;
         if (settings.prepare)
             if (const Status prepared = prepareFromSettings(st, kind, *settings.prepare); !prepared) return prepared;
         sorted = readSortedFile(st, kind);

@@ -513,8 +513,18 @@ void Interrupted(const KinwardReportContext& st, ReportWriter* w) {
 
 bool ToScreen(const KinwardReportContext& st) { return st.output.kind() == OutputDevice::Kind::Display; }
 
-// The chart on the device: the screen's window, or pages on the output opened.
-Status DrawChart(const KinwardReportContext& st, TreeSettings settings, ReportOutput& out) {
+// The patterns of a chart printed sideways, into patterns; nothing to load
+// for any other chart.
+Status LoadPatternsFor(const KinwardReportContext& st, const TreeSettings& settings, std::string& patterns) {
+    if (settings.print != Print::Sideways) return {};
+    patterns = LoadSidewaysPatterns(st);
+    if (patterns.empty()) return Status::failure(std::string(kSidewaysFileName) + " is missing or too short");
+    return {};
+}
+
+// The chart on the device: the screen's window, or pages on the output
+// opened (sideways with the patterns loaded for it).
+Status DrawChart(const KinwardReportContext& st, TreeSettings settings, ReportOutput& out, std::string patterns) {
     // As many generations as the canvas holds, at most.
     const int limit = TreeGenerationLimit(settings.columnWidth());
     settings.generations = settings.generations == 0 ? limit : std::clamp(settings.generations, 2, limit);
@@ -528,8 +538,6 @@ Status DrawChart(const KinwardReportContext& st, TreeSettings settings, ReportOu
     ReportWriter w(st, out);
     std::unique_ptr<PageSink> sink;
     if (settings.print == Print::Sideways) {
-        std::string patterns = LoadSidewaysPatterns(st);
-        if (patterns.empty()) return Status::failure(std::string(kSidewaysFileName) + " is missing or too short");
         PromptLine(st.screen, st.editor, FormColour(st)).show("Printing.      Push Esc to cancel printing ");
         st.console.present();
         sink = std::make_unique<SidewaysPages>(st, w, settings, std::move(patterns));
@@ -573,12 +581,15 @@ Status RunTreeChart(const KinwardReportContext& st, const TreeSettings& settings
     if (settings.person < 1 || settings.person >= st.next.person) return Status::failure("INVALID NUMBER");
     if (MarriagesOf(st.files.readPerson(settings.person)).empty())
         return Status::failure("This person has no spouse or children to print");
+    // Nothing is opened for a chart that cannot be printed.
+    std::string patterns;
+    if (Status loaded = LoadPatternsFor(st, settings, patterns); !loaded) return loaded;
     ReportOutput out;
     if (!ToScreen(st)) {
         out = open(st, kChartPages);
         if (!out.ok()) return OutputNotOpened(out);
     }
-    return DrawChart(st, settings, out);
+    return DrawChart(st, settings, out, std::move(patterns));
 }
 
 void TreeChart(const KinwardReportContext& st) {
@@ -588,7 +599,9 @@ void TreeChart(const KinwardReportContext& st) {
         out = OpenReportOutput(st, kChartPages);
         if (!out.ok()) return;
     }
-    if (const std::optional<TreeSettings> settings = AskTreeChart(st)) static_cast<void>(DrawChart(st, *settings, out));
+    std::string patterns;
+    if (const std::optional<TreeSettings> settings = AskTreeChart(st); settings && LoadPatternsFor(st, *settings, patterns))
+        static_cast<void>(DrawChart(st, *settings, out, std::move(patterns)));
 }
 
 }  // namespace kw

@@ -3,6 +3,8 @@
 // what is refused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -530,6 +532,50 @@ TEST(KinwardReportCommand, RefusesBadArgumentsAndFailsWithTheReason) {
         const std::string file = rig.fx.dir.file("OUT.TXT");
         EXPECT_EQ(RunCommand(rig.fx, With(c.arguments, {"-o", file})), c.status);
         EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+// A chart to be printed sideways without its patterns fails before the
+// printer is opened: the printing command is never started.
+TEST(KinwardReportCommand, TheTreeLooksForItsSidewaysPatternsBeforeOpeningThePrinter) {
+    DescendantRig rig;
+    const auto f = rig.family();
+    const std::string started = rig.fx.dir.file("STARTED");
+    rig.fx.host.environment["KINWARD_LPT1"] = "|cat >'" + started + "'";
+    EXPECT_EQ(RunCommand(rig.fx, {"tree", "--person", std::to_string(f.bert), "--print", "sideways", "--device",
+                                  "printer"}),
+              1);
+    EXPECT_FALSE(std::filesystem::exists(started));
+}
+
+// Two runs of a list at once must not mix one work file: while another
+// program holds the work files a run waits for them, then fails naming it,
+// having written neither a work file nor its output.
+TEST(KinwardReportCommand, AListWaitsForTheWorkFilesAnotherProgramHolds) {
+    struct Case {
+        const char* list;
+        const char* workFile;
+    };
+    for (const Case& c : {Case{"alphabetical", "ALPHA1.DTA"}, Case{"birthdays", "BIRTH1.DTA"}}) {
+        SCOPED_TRACE(c.list);
+        kwtest::ReportRig rig;
+        kwtest::SmithFamily(rig);
+        kw::WorkFileLock other;
+        ASSERT_TRUE(other.tryAcquire(rig.fx.dir.str(), "kwreport").taken);
+        const std::string file = rig.fx.dir.file("OUT.TXT");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunCommand(rig.fx, {c.list, "-o", file}), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("in use by kwreport (process " + std::to_string(::getpid()) + ")"), std::string::npos)
+            << said;
+        EXPECT_EQ(rig.fx.host.sleptMs, kw::WorkFileLock::kPatienceMs);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(rig.fx.dir.file(c.workFile)));
+        // Let go, the list is prepared and printed.
+        other.release();
+        EXPECT_EQ(RunCommand(rig.fx, {c.list, "-o", file}), 0);
+        EXPECT_NE(kwtest::readFile(file).find("Smith"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::exists(rig.fx.dir.file(c.workFile)));
     }
 }
 

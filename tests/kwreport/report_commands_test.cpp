@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,71 @@ TEST(SortedIndexCommand, PrintsTheIndexSortedAfterAReport) {
     const std::string file = fx.programFile("INDEX.TXT");
     EXPECT_EQ(RunCommand(fx, {"index", "--columns", "compressed", "-o", file}), 0);
     KwReportFixture::expectGolden("index_three_columns.txt", kwtest::readFile(file));
+}
+
+// The index's work files are one program's at a time: while another holds
+// them a report's index waits, then the run fails naming that program, and
+// no work file is written or read.
+TEST(SortedIndexCommand, WaitsForTheWorkFilesAnotherProgramHolds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"a register report's index", {"register", "--person", "1", "--index", "regular"}},
+        {"an indented report's index", {"indented", "--person", "1", "--index", "compressed"}},
+        {"the index sorted earlier", {"index"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KwReportFixture fx;
+        SmithFamily family(fx);
+        kwtest::writeFile(fx.programFile("KWINDEX2.DTA"), "");
+        WorkFileLock other;
+        ASSERT_TRUE(other.tryAcquire(fx.dir.str(), "kinward").taken);
+        const std::string file = fx.programFile("OUT.TXT");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunCommand(fx, With(c.arguments, {"-o", file})), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("in use by kinward (process " + std::to_string(::getpid()) + ")"), std::string::npos)
+            << said;
+        EXPECT_EQ(fx.host.sleptMs, WorkFileLock::kPatienceMs);
+        EXPECT_FALSE(std::filesystem::exists(fx.programFile("KWINDEX1.DTA")));
+        EXPECT_FALSE(std::filesystem::exists(file));
+        // Let go, the same run prints.
+        other.release();
+        EXPECT_EQ(RunCommand(fx, With(c.arguments, {"-o", file})), 0);
+    }
+}
+
+// A run that fails after its report is written leaves its output file as
+// it was: here the index cannot be written (a folder stands in the way of
+// KWINDEX1.DTA), so the register report's pages are not added either.
+TEST(ReportCommand, ARunThatFailsLeavesItsOutputFileAsItWas) {
+    for (const std::optional<std::string>& before : {std::optional<std::string>("kept\r\n"), std::optional<std::string>()}) {
+        SCOPED_TRACE(before ? "a file that is there" : "no file");
+        KwReportFixture fx;
+        SmithFamily family(fx);
+        const std::string file = fx.programFile("OUT.TXT");
+        if (before) kwtest::writeFile(file, *before);
+        std::filesystem::create_directory(fx.programFile("KWINDEX1.DTA"));
+        const std::vector<std::string> arguments{"register", "--person", "1", "--index", "regular", "-o", file};
+        EXPECT_EQ(RunCommand(fx, arguments), 1);
+        EXPECT_EQ(std::filesystem::exists(file), before.has_value());
+        if (before) {
+            EXPECT_EQ(kwtest::readFile(file), *before);
+        }
+
+        // Once the index can be written the same run adds the report to the file.
+        std::filesystem::remove(fx.programFile("KWINDEX1.DTA"));
+        EXPECT_EQ(RunCommand(fx, arguments), 0);
+        const std::string after = kwtest::readFile(file);
+        const std::string kept = before.value_or("");
+        EXPECT_EQ(after.substr(0, kept.size()), kept);
+        EXPECT_NE(after.find("John Smith", kept.size()), std::string::npos) << after;
+        for (const auto& entry : std::filesystem::directory_iterator(fx.dir.path()))
+            EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+    }
 }
 
 TEST(CardsCommand, GivesTheGoldenFilesOfTheKeyedRange) {

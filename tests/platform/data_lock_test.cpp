@@ -200,4 +200,47 @@ TEST(DataLock, OnAMediumThatCannotBeWrittenReadersNeedNoLock) {
     EXPECT_TRUE(kwtest::directoryEntries(dir.path()).empty());
 }
 
+// The work files' lock is one program's at a time, whatever each holds of
+// the data lock: two readers of the data, each writing a list's work files,
+// are kept apart. One turned away waits on the host, then hears who holds it.
+TEST(WorkFileLock, OneProgramAtATimeWaitingForTheOther) {
+    kwtest::TempDir dir;
+    DataLock firstData, secondData;
+    ASSERT_TRUE(firstData.acquire(dir.str(), DataLock::Access::Read, "kinward").taken);
+    ASSERT_TRUE(secondData.acquire(dir.str(), DataLock::Access::Read, "kwreport").taken);
+    WorkFileLock first, second;
+    HeadlessHost host;
+    ASSERT_TRUE(first.acquire(dir.str(), "kinward", host).taken);
+    EXPECT_EQ(host.sleptMs, 0);
+    EXPECT_EQ(kwtest::readFile(dir.file("KWWORK.LCK")), "kinward " + std::to_string(::getpid()) + "\n");
+
+    const DataLock::Result refused = second.acquire(dir.str(), "kwreport", host);
+    EXPECT_FALSE(refused.taken);
+    EXPECT_FALSE(second.held());
+    EXPECT_EQ(refused.status.reason(), "");
+    EXPECT_EQ(refused.holder, "kinward " + kSelf);
+    EXPECT_EQ(host.sleptMs, WorkFileLock::kPatienceMs);
+
+    // Let go, the lock is the next program's, and its words go with it.
+    first.release();
+    EXPECT_EQ(kwtest::readFile(dir.file("KWWORK.LCK")), "");
+    EXPECT_TRUE(second.tryAcquire(dir.str(), "kwreport").taken);
+    EXPECT_EQ(first.tryAcquire(dir.str(), "kinward").holder, "kwreport " + kSelf);
+    // Neither touched the data lock.
+    EXPECT_EQ(kwtest::readFile(dir.file("KINWARD.LCK")), "");
+    EXPECT_TRUE(firstData.held());
+    EXPECT_TRUE(secondData.held());
+}
+
+TEST(WorkFileLock, ALockFileThatIsALinkIsRefused) {
+    kwtest::TempDir dir;
+    kwtest::writeFile(dir.file("OTHER"), "keep me");
+    std::filesystem::create_symlink(dir.file("OTHER"), dir.file("KWWORK.LCK"));
+    WorkFileLock lock;
+    const DataLock::Result result = lock.tryAcquire(dir.str(), "kinward");
+    EXPECT_FALSE(result.taken);
+    EXPECT_EQ(result.status.reason(), "KWWORK.LCK: a link to another file; remove it and start again");
+    EXPECT_EQ(kwtest::readFile(dir.file("OTHER")), "keep me");
+}
+
 }  // namespace

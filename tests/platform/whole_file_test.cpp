@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "platform/output_stream.h"
 #include "platform/whole_file.h"
 #include "support/test_support.h"
 
@@ -60,4 +62,59 @@ TEST(WholeFile, SameFileComparesWhatThePathsName) {
     EXPECT_TRUE(SameFile(dir.file("data"), dir.file("data/../data")));
     EXPECT_FALSE(SameFile(dir.file("data"), dir.str()));
     EXPECT_FALSE(SameFile(dir.file("nothing"), dir.file("nothing")));
+}
+
+// A file's new bytes go first to a file beside it and reach it only at the
+// commit: added to a file that is there, the staged file itself for one that
+// is not; a discard, or a writer that wrote nothing, leaves it as it was.
+TEST(StagedAppend, TheFileGetsTheBytesOnlyAtTheCommit) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;  // the file's bytes; none: not there
+        std::optional<std::string> written;  // the staged bytes; none: nothing staged
+        bool commit;
+        std::optional<std::string> after;
+    };
+    const Case cases[] = {
+        {"added to a file that is there", "kept\r\n", "new\r\n", true, "kept\r\nnew\r\n"},
+        {"a file made by the commit", std::nullopt, "new\r\n", true, "new\r\n"},
+        {"discarded: the file as it was", "kept\r\n", "new\r\n", false, "kept\r\n"},
+        {"discarded: no file made", std::nullopt, "new\r\n", false, std::nullopt},
+        {"nothing staged: the file as it was", "kept\r\n", std::nullopt, true, "kept\r\n"},
+        {"nothing staged: no file made", std::nullopt, std::nullopt, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kwtest::TempDir dir;
+        const std::string target = dir.file("OUT.TXT");
+        if (c.before) kwtest::writeFile(target, *c.before);
+        StagedAppend staged;
+        staged.prepare(target);
+        ASSERT_EQ(std::filesystem::path(staged.path()).parent_path(), dir.path());
+        if (c.written) kwtest::writeFile(staged.path(), *c.written);
+        // Until the commit the file is as it was.
+        EXPECT_EQ(std::filesystem::exists(target), c.before.has_value());
+        if (c.before) {
+            EXPECT_EQ(kwtest::readFile(target), *c.before);
+        }
+        if (c.commit) {
+            EXPECT_EQ(staged.commit().reason(), "");
+        } else {
+            staged.discard();
+        }
+        EXPECT_EQ(std::filesystem::exists(target), c.after.has_value());
+        if (c.after) {
+            EXPECT_EQ(kwtest::readFile(target), *c.after);
+        }
+        // No staged file is left beside it.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+                  c.after ? 1 : 0);
+    }
+}
+
+TEST(StagedAppend, ADeviceTakesItsBytesStraight) {
+    StagedAppend staged;
+    staged.prepare("/dev/null");
+    EXPECT_EQ(staged.path(), "");
+    EXPECT_EQ(staged.commit().reason(), "");
 }

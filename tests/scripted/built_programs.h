@@ -20,12 +20,13 @@ struct ProgramResult {
 inline std::string BuiltProgram(const std::string& name) { return std::string(KW_PROGRAM_DIR) + "/" + name; }
 
 // Runs the built program in dir with the arguments (already quoted for the
-// shell) and the given standard input.
+// shell) and the given standard input; firstInDir, a shell command ending in
+// "&&", runs in dir before it.
 inline ProgramResult RunBuiltProgram(const std::string& dir, const std::string& program, const std::string& arguments,
-                                     const std::string& input = "") {
+                                     const std::string& input = "", const std::string& firstInDir = "") {
     const TempDir io;
     writeFile(io.file("in"), input);
-    const std::string command = "cd '" + dir + "' && '" + BuiltProgram(program) + "' " + arguments + " <'" +
+    const std::string command = "cd '" + dir + "' && " + firstInDir + " '" + BuiltProgram(program) + "' " + arguments + " <'" +
                                 io.file("in") + "' >'" + io.file("out") + "' 2>'" + io.file("err") + "'";
     const int raw = std::system(command.c_str());
     ProgramResult result;

@@ -56,6 +56,24 @@ TEST(StandardOptions, EveryProgramHasTheOneVersionOfTheSet) {
     }
 }
 
+// Neither answer needs the current directory, so both come even where it
+// has been removed.
+TEST(StandardOptions, HelpAndVersionAnswerInARemovedDirectory) {
+    for (const char* program : kPrograms) {
+        for (const char* option : {"--help", "--version"}) {
+            SCOPED_TRACE(std::string(program) + " " + option);
+            TempDir parent;
+            const std::string gone = parent.file("gone");
+            std::filesystem::create_directory(gone);
+            const ProgramResult run = RunBuiltProgram(gone, program, option, "", "rmdir \"$PWD\" &&");
+            EXPECT_FALSE(std::filesystem::exists(gone));
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            EXPECT_NE(run.out.find(program), std::string::npos) << run.out;
+        }
+    }
+}
+
 TEST(StandardOptions, AnUnknownArgumentGivesTheUsageOnStandardErrorAndExitTwo) {
     for (const char* program : kPrograms) {
         SCOPED_TRACE(program);
