@@ -123,12 +123,9 @@ DecodedText DecodeAnsel(std::string_view s) {
     return out;
 }
 
+// UTF-8 that is not valid: each byte that starts no sequence read as Windows-1252.
 DecodedText DecodeUtf8(std::string_view s) {
     DecodedText out;
-    if (ScanUtf8(s).valid) {
-        out.utf8 = s;
-        return out;
-    }
     out.utf8.reserve(s.size() + s.size() / 8);
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t at = i;
@@ -371,8 +368,35 @@ CharacterSetChoice DetectCharacterSet(std::string_view bytes) {
     return choice;
 }
 
-DecodedText DecodeToUtf8(std::string_view bytes, const CharacterSetChoice& choice) {
-    const std::string_view text = bytes.substr(std::min(choice.skip, bytes.size()));
+namespace {
+
+// Whether the text is UTF-8 already as it stands: valid UTF-8, or plain
+// ASCII in a set of single bytes (ANSEL's marks are all above it).
+bool AlreadyUtf8(std::string_view text, CharacterSet set) {
+    switch (set) {
+        case CharacterSet::Utf8: return ScanUtf8(text).valid;
+        case CharacterSet::Utf16LE:
+        case CharacterSet::Utf16BE: return false;
+        case CharacterSet::Ansel:
+        case CharacterSet::Ascii:
+        case CharacterSet::Windows1252:
+        case CharacterSet::Ibm437:
+            return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    }
+    return false;
+}
+
+}  // namespace
+
+DecodedText DecodeToUtf8(std::string bytes, const CharacterSetChoice& choice) {
+    const std::size_t skip = std::min(choice.skip, bytes.size());
+    const std::string_view text = std::string_view(bytes).substr(skip);
+    if (AlreadyUtf8(text, choice.set)) {
+        bytes.erase(0, skip);
+        DecodedText out;
+        out.utf8 = std::move(bytes);
+        return out;
+    }
     switch (choice.set) {
         case CharacterSet::Utf8: return DecodeUtf8(text);
         case CharacterSet::Utf16LE: return DecodeUtf16(text, true);

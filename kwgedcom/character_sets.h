@@ -40,8 +40,9 @@ struct DecodedText {
 };
 
 // The bytes (after the byte-order mark) as UTF-8. ANSEL's combining marks,
-// which come before their letter, follow it in the result.
-DecodedText DecodeToUtf8(std::string_view bytes, const CharacterSetChoice& choice);
+// which come before their letter, follow it in the result. Text that is
+// UTF-8 already keeps the bytes' own room, so a large file is not held twice.
+DecodedText DecodeToUtf8(std::string bytes, const CharacterSetChoice& choice);
 
 struct CodePage437Text {
     std::string text;

@@ -144,10 +144,7 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     // so the outline reads the bytes as they are: a file that is refused
     // costs no second copy.
     DecodedText decoded;
-    auto decode = [&] {
-        decoded = DecodeToUtf8(file.bytes, out.characterSet);
-        file.bytes = {};
-    };
+    auto decode = [&] { decoded = DecodeToUtf8(std::move(file.bytes), out.characterSet); };
     const bool wide = out.characterSet.set == CharacterSet::Utf16LE || out.characterSet.set == CharacterSet::Utf16BE;
     if (wide) decode();
     const GedcomOutline outline =

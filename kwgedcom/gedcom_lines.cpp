@@ -133,9 +133,9 @@ GedcomTree GedcomTree::parse(std::string text) {
     tree.nodes_.reserve(lines);
     tree.lineStarts_.reserve(lines);
 
-    std::vector<int> open;       // the open structure at each level
-    std::vector<int> lastChild;  // per node: its last child so far
-    lastChild.reserve(lines);
+    // The open structure at each level: below the deepest, each is the last
+    // child so far of the one above it.
+    std::vector<int> open;
     int skipBelow = -1;          // lines deeper than this belong to a skipped line
     int skippedRunLine = 0;      // first line of the run of lines skipped under it
     int skippedRun = 0;
@@ -195,30 +195,16 @@ GedcomTree GedcomTree::parse(std::string text) {
         }
 
         const int index = static_cast<int>(tree.nodes_.size());
-        const auto offset = [&](std::string_view part) {
-            return static_cast<std::uint16_t>(part.empty() ? 0 : part.data() - raw.data());
-        };
-        StoredNode node;
-        node.level = static_cast<std::uint8_t>(p.level);
-        node.line = lineNumber;
-        node.xrefOffset = offset(p.xref);
-        node.xrefLength = static_cast<std::uint16_t>(p.xref.size());
-        node.tagOffset = offset(p.tag);
-        node.tagLength = static_cast<std::uint16_t>(p.tag.size());
-        node.valueOffset = offset(p.value);
-        node.valueLength = static_cast<std::uint16_t>(p.value.size());
-        tree.nodes_.push_back(node);
-        lastChild.push_back(-1);
-        open.resize(static_cast<std::size_t>(p.level));
+        tree.nodes_.push_back({.line = lineNumber,
+                               .tagEnd = static_cast<std::uint16_t>(p.tag.data() + p.tag.size() - raw.data()),
+                               .level = static_cast<std::uint8_t>(p.level)});
+        const auto level = static_cast<std::size_t>(p.level);
+        // Records are listed in records_, not linked.
+        if (level > 0 && open.size() > level) tree.nodes_[static_cast<std::size_t>(open[level])].nextSibling = index;
+        open.resize(level);
         if (p.level == 0) {
             tree.records_.push_back(index);
             if (p.tag == "TRLR") trailer = true;
-        } else {
-            const int parent = open.back();
-            int& last = lastChild[static_cast<std::size_t>(parent)];
-            if (last < 0) tree.nodes_[static_cast<std::size_t>(parent)].firstChild = index;
-            else tree.nodes_[static_cast<std::size_t>(last)].nextSibling = index;
-            last = index;
         }
         open.push_back(index);
     }
@@ -272,14 +258,31 @@ GedcomOutline OutlineGedcom(std::string_view text) {
 
 GedcomNode GedcomTree::node(int i) const {
     const StoredNode& stored = nodes_[static_cast<std::size_t>(i)];
-    const std::string_view line = std::string_view(text_).substr(lineStarts_[static_cast<std::size_t>(stored.line - 1)]);
+    const std::size_t line = static_cast<std::size_t>(stored.line);
+    const std::size_t start = lineStarts_[line - 1];
+    // The line ends before its terminator, which ends where the next line starts.
+    std::size_t end = line < lineStarts_.size() ? lineStarts_[line] : text_.size();
+    const auto isEnd = [&](std::size_t at) { return text_[at] == '\r' || text_[at] == '\n'; };
+    if (end > start && isEnd(end - 1)) {
+        --end;
+        if (end > start && isEnd(end - 1) && text_[end - 1] != text_[end]) --end;
+    }
+    const std::string_view all = std::string_view(text_).substr(start, end - start);
+    std::size_t tagStart = stored.tagEnd;
+    while (tagStart > 0 && IsTagCharacter(all[tagStart - 1])) --tagStart;
+    std::size_t before = tagStart;
+    while (before > 0 && IsDelimiter(all[before - 1])) --before;
     GedcomNode n;
     n.level = stored.level;
     n.line = stored.line;
-    n.xref = line.substr(stored.xrefOffset, stored.xrefLength);
-    n.tag = line.substr(stored.tagOffset, stored.tagLength);
-    n.value = line.substr(stored.valueOffset, stored.valueLength);
-    n.firstChild = stored.firstChild;
+    if (before > 0 && all[before - 1] == '@') {
+        const std::size_t open = all.rfind('@', before - 2);
+        n.xref = all.substr(open + 1, before - 2 - open);
+    }
+    n.tag = all.substr(tagStart, stored.tagEnd - tagStart);
+    if (stored.tagEnd < all.size()) n.value = all.substr(stored.tagEnd + 1u);
+    const std::size_t next = static_cast<std::size_t>(i) + 1;
+    if (next < nodes_.size() && nodes_[next].level == stored.level + 1) n.firstChild = i + 1;
     n.nextSibling = stored.nextSibling;
     return n;
 }

@@ -65,16 +65,16 @@ public:
     std::string text(int i) const;
 
 private:
-    // A line as the tree keeps it: where its parts stand from the start of
-    // the line (a line is at most kLongestLine long), in a third of the room
-    // views would take, which counts for files of many short lines.
+    // A line as the tree keeps it, in a third of the room views of its
+    // parts would take, which counts for files of many short lines: its
+    // parts are found again from where its tag ends (the tag runs back to
+    // the blank before it, a cross-reference stands before that, the value
+    // runs on to the line's end). The lines stand in file order, so a line's
+    // first child, when it has one, is the next line, one level deeper.
     struct StoredNode {
         std::int32_t line = 0;
-        std::int32_t firstChild = -1;
         std::int32_t nextSibling = -1;
-        std::uint16_t xrefOffset = 0, xrefLength = 0;
-        std::uint16_t tagOffset = 0, tagLength = 0;
-        std::uint16_t valueOffset = 0, valueLength = 0;
+        std::uint16_t tagEnd = 0;  // from the start of the line (at most kLongestLine long)
         std::uint8_t level = 0;
     };
 

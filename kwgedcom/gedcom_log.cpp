@@ -83,7 +83,15 @@ void GedcomLog::add(int line, LogKind kind, std::string text) {
 }
 
 void GedcomLog::append(GedcomLog&& other) {
-    for (LogEntry& e : other.entries_) add(e.line, e.kind, std::move(e.text));
+    // Taken whole when this log is empty: a second list of a large file's
+    // entries would stand beside the first for a moment.
+    if (entries_.empty()) {
+        entries_ = std::move(other.entries_);
+        counts_ = other.counts_;
+    } else {
+        entries_.reserve(entries_.size() + other.entries_.size());
+        for (LogEntry& e : other.entries_) add(e.line, e.kind, std::move(e.text));
+    }
     other = {};
 }
 

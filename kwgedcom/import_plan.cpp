@@ -944,29 +944,42 @@ std::optional<ImportPlan> Planner::run() {
 
 }  // namespace
 
+// Squeezing adds at most one byte to every two, so a planned person's
+// parts, each squeezed, are counted in 16 bits.
+static_assert((PersonRecord::kLength + PersonRecord::kEvents * (LocationRecord::kPlaceWidth + LocationRecord::kCheckWidth) +
+               kMessageLines * kLineWidth) * 3 / 2 + 4 < 0xFFFF);
+
 template <class Record>
-PlannedRecord<Record>::PlannedRecord(int line, const Record& record, const Places& places)
-    : line(line), record_(SqueezeBlanks(record.toBytes())) {
+PlannedRecord<Record>::PlannedRecord(int line, const Record& record, const Places& places) : line(line) {
     std::string fields;
     for (const EventPlace& p : places)
         fields += FitField(p.place, LocationRecord::kPlaceWidth) + FitField(p.check, LocationRecord::kCheckWidth);
-    if (!IsBlank(fields)) places_ = SqueezeBlanks(fields);
+    packed_ = SqueezeBlanks(record.toBytes());
+    recordLength_ = static_cast<std::uint16_t>(packed_.size());
+    if (!IsBlank(fields)) packed_ += SqueezeBlanks(fields);
+    placesLength_ = static_cast<std::uint16_t>(packed_.size() - recordLength_);
+    packed_.shrink_to_fit();
 }
 
 template <class Record>
 Record PlannedRecord<Record>::record() const {
-    return Record::parse(ExpandBlanks(record_));
+    return Record::parse(ExpandBlanks(std::string_view(packed_).substr(0, recordLength_)));
 }
 
 template <class Record>
 void PlannedRecord<Record>::setRecord(const Record& record) {
-    record_ = SqueezeBlanks(record.toBytes());
+    std::string packed = SqueezeBlanks(record.toBytes());
+    const std::size_t length = packed.size();
+    packed.append(packed_, recordLength_);
+    packed_ = std::move(packed);
+    recordLength_ = static_cast<std::uint16_t>(length);
+    packed_.shrink_to_fit();
 }
 
 template <class Record>
 typename PlannedRecord<Record>::Places PlannedRecord<Record>::places() const {
-    if (places_.empty()) return BlankPlaces<Record::kEvents>();
-    const std::string fields = ExpandBlanks(places_);
+    if (placesLength_ == 0) return BlankPlaces<Record::kEvents>();
+    const std::string fields = ExpandBlanks(std::string_view(packed_).substr(recordLength_, placesLength_));
     Places places;
     std::string_view rest = fields;
     for (EventPlace& p : places) {
@@ -977,6 +990,13 @@ typename PlannedRecord<Record>::Places PlannedRecord<Record>::places() const {
     return places;
 }
 
+template <class Record>
+void PlannedRecord<Record>::setRest(std::string_view squeezed) {
+    packed_.resize(recordLength_ + placesLength_);
+    packed_ += squeezed;
+    packed_.shrink_to_fit();
+}
+
 template class PlannedRecord<PersonRecord>;
 template class PlannedRecord<MarriageRecord>;
 
@@ -984,12 +1004,12 @@ PlannedPerson::PlannedPerson(int line, const PersonRecord& record, const Places&
     : PlannedRecord(line, record, places) {
     std::string fields;
     for (const std::string& l : lines) fields += FitField(l, kLineWidth);
-    if (!IsBlank(fields)) lines_ = SqueezeBlanks(fields);
+    if (!IsBlank(fields)) setRest(SqueezeBlanks(fields));
 }
 
 PlannedPerson::Lines PlannedPerson::lines() const {
-    if (lines_.empty()) return BlankLines();
-    const std::string fields = ExpandBlanks(lines_);
+    if (!hasLines()) return BlankLines();
+    const std::string fields = ExpandBlanks(rest());
     Lines lines;
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = fields.substr(i * kLineWidth, kLineWidth);
     return lines;

@@ -12,6 +12,7 @@
 // change logged with its line. A family without a husband or a wife gets an
 // *UNKNOWN person here, as data entry gives it.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,8 +41,9 @@ struct ImportSettings {
 
 // A planned record as the plan holds it, small enough for a file of
 // thousands: the record's bytes and its places with their runs of blanks
-// squeezed, no places at all when every one is blank. The record and the
-// places come back whole, at their widths, for the writer.
+// squeezed, no places at all when every one is blank, one after the other
+// in one string of its exact size. The record and the places come back
+// whole, at their widths, for the writer.
 template <class Record>
 class PlannedRecord {
 public:
@@ -55,9 +57,15 @@ public:
     void setRecord(const Record& record);
     Places places() const;
 
+protected:
+    // What follows the record and the places (a person's message lines).
+    std::string_view rest() const { return std::string_view(packed_).substr(recordLength_ + placesLength_); }
+    void setRest(std::string_view squeezed);
+
 private:
-    std::string record_;
-    std::string places_;
+    std::string packed_;
+    std::uint16_t recordLength_ = 0;
+    std::uint16_t placesLength_ = 0;
 };
 
 using PlannedMarriage = PlannedRecord<MarriageRecord>;  // the record's own number set
@@ -71,10 +79,7 @@ public:
     PlannedPerson(int line, const PersonRecord& record, const Places& places, const Lines& lines);
 
     Lines lines() const;
-    bool hasLines() const { return !lines_.empty(); }
-
-private:
-    std::string lines_;
+    bool hasLines() const { return !rest().empty(); }
 };
 
 // A text file named by a "$$" line, made in the data directory.

@@ -109,6 +109,35 @@ TEST(CharacterSets, BytesTheSetDoesNotDefineAreMarkedWhereTheyStand) {
     EXPECT_EQ(decoded.guessed.size(), 1u);
 }
 
+// Text that is UTF-8 already is taken as it stands, less its byte-order
+// mark; the same bytes with one byte above ASCII are decoded.
+TEST(CharacterSets, TextThatIsUtf8AlreadyLosesOnlyItsByteOrderMark) {
+    struct Case {
+        CharacterSet set;
+        std::size_t skip;
+        std::string bytes;
+        std::string utf8;
+    };
+    const std::vector<Case> cases = {
+        {CharacterSet::Utf8, 3, "\xEF\xBB\xBF" "0 HEAD\n1 NAME Jos\xC3\xA9\n", "0 HEAD\n1 NAME Jos\xC3\xA9\n"},
+        {CharacterSet::Utf8, 0, std::string("0 A\0B\r\n", 7), std::string("0 A\0B\r\n", 7)},
+        {CharacterSet::Ansel, 0, "1 NAME Jose\n", "1 NAME Jose\n"},
+        {CharacterSet::Ansel, 0, "1 NAME Jos\xE2" "e\n", "1 NAME Jose\xCC\x81\n"},
+        {CharacterSet::Ascii, 0, "1 NAME Jose\n", "1 NAME Jose\n"},
+        {CharacterSet::Windows1252, 0, "1 NAME Jose\n", "1 NAME Jose\n"},
+        {CharacterSet::Windows1252, 0, "1 NAME Jos\xE9\n", "1 NAME Jos\xC3\xA9\n"},
+        {CharacterSet::Ibm437, 0, "1 NAME Jos\x82\n", "1 NAME Jos\xC3\xA9\n"},
+    };
+    for (const Case& c : cases) {
+        CharacterSetChoice choice;
+        choice.set = c.set;
+        choice.skip = c.skip;
+        const DecodedText decoded = DecodeToUtf8(c.bytes, choice);
+        EXPECT_EQ(decoded.utf8, c.utf8) << CharacterSetName(c.set) << " " << c.bytes;
+        EXPECT_TRUE(decoded.guessed.empty()) << CharacterSetName(c.set) << " " << c.bytes;
+    }
+}
+
 TEST(CharacterSets, AnAnselMarkBeforeALineEndStaysOnItsLine) {
     CharacterSetChoice choice;
     choice.set = CharacterSet::Ansel;

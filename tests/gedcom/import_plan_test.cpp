@@ -49,16 +49,25 @@ TEST(ImportPlan, APlannedPersonGivesBackExactlyWhatItWasMadeOf) {
         PlannedPerson::Lines lines;
         for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = FitField(i < c.lines.size() ? c.lines[i] : "", 78);
 
-        const PlannedPerson planned(7, record, places, lines);
-        EXPECT_EQ(planned.line, 7) << c.name;
-        EXPECT_EQ(planned.record().toBytes(), record.toBytes()) << c.name;
-        EXPECT_EQ(planned.record(), record) << c.name;
-        for (std::size_t e = 0; e < places.size(); ++e) {
-            EXPECT_EQ(planned.places()[e].place, places[e].place) << c.name << " place " << e;
-            EXPECT_EQ(planned.places()[e].check, places[e].check) << c.name << " check " << e;
+        PlannedPerson planned(7, record, places, lines);
+        // The record is set again once the links are numbered, and may
+        // squeeze longer or shorter: the places and lines stay as they were.
+        PersonRecord linked = record;
+        linked.spouses[1] = RecordRef::to(2);
+        for (const bool setAgain : {false, true}) {
+            const PersonRecord& r = setAgain ? linked : record;
+            const std::string what = std::string(c.name) + (setAgain ? ", record set again" : "");
+            if (setAgain) planned.setRecord(r);
+            EXPECT_EQ(planned.line, 7) << what;
+            EXPECT_EQ(planned.record().toBytes(), r.toBytes()) << what;
+            EXPECT_EQ(planned.record(), r) << what;
+            for (std::size_t e = 0; e < places.size(); ++e) {
+                EXPECT_EQ(planned.places()[e].place, places[e].place) << what << " place " << e;
+                EXPECT_EQ(planned.places()[e].check, places[e].check) << what << " check " << e;
+            }
+            EXPECT_EQ(planned.lines(), lines) << what;
+            EXPECT_EQ(planned.hasLines(), !c.lines.empty()) << what;
         }
-        EXPECT_EQ(planned.lines(), lines) << c.name;
-        EXPECT_EQ(planned.hasLines(), !c.lines.empty()) << c.name;
     }
 }
 
