@@ -56,10 +56,12 @@ namespace {
 using namespace kwbench;
 namespace fs = std::filesystem;
 
+// The runs beside LifeLines, whose reports take up to seconds.
 constexpr int kRounds = 3;
-// Start-up is short and every report's time is reckoned less it: more runs,
-// so that one run slowed by other work on the machine weighs less.
-constexpr int kStartUpRounds = 9;
+// The table's runs take a few milliseconds and each report is reckoned less
+// the start-up: more runs, so that one run slowed by other work on the
+// machine weighs less.
+constexpr int kTableRounds = 9;
 // The sizes the growth of each report is followed over: a quarter, a half
 // and the whole of the limit.
 constexpr int kGrowthSizes[] = {kw::kMaxPersons / 4, kw::kMaxPersons / 2, kw::kMaxPersons};
@@ -73,7 +75,21 @@ struct Tools {
     fs::path keys;      // benchmarks/keys
     fs::path fixtures;  // the GEDCOM files
     fs::path work;      // scratch space, removed at the end
+    std::optional<fs::path> valgrind;  // counts instructions, when installed
 };
+
+std::optional<fs::path> OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t at = 0; at <= dirs.size();) {
+        std::size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        const fs::path candidate = fs::path(dirs.substr(at, end - at)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        at = end + 1;
+    }
+    return std::nullopt;
+}
 
 // --- The families ---
 
@@ -205,7 +221,7 @@ Time PlainReadProcess(const Tools& tools, const Family& family) {
                                         kw::kLocationFileName, kw::kAlphaFileName})
         paths.push_back((family.dir / name).string());
     Time best;
-    for (int round = 0; round < 3 * kStartUpRounds; ++round) {
+    for (int round = 0; round < 3 * kTableRounds; ++round) {
         const ProcessRun run = Run(tools.plainRead, paths, family.dir, tools.work / "read.out", tools.work / "read.err");
         if (run.status != 0) Fail("the plain read of " + family.name + " failed");
         best.keepBest(run.ms, run.cpuMs);
@@ -271,36 +287,69 @@ struct Measured {
     std::size_t bytes = 0;
 };
 
-// The best of a few scripted runs of the program in the family's directory,
-// on the keys of benchmarks/keys with @ROOT@ given the person's number. The
-// keys end at the menu (both programs show the count of names there), so a
-// run that worked ran out of keys there.
-// With wholeCheck, the record of the last clean check is removed before
-// each run, as a change to the files would make it useless: start-up then
-// checks the files whole.
-Measured RunKeys(const Tools& tools, Program program, const Family& family, const std::string& keys,
-                 const std::string& output, int root = 0, int rounds = kRounds, bool wholeCheck = false) {
+// The key script of benchmarks/keys with @ROOT@ given the person's number, in
+// the work folder.
+fs::path ScriptFor(const Tools& tools, const std::string& keys, int root) {
     std::string script = ReadAll(tools.keys / keys);
     for (std::size_t at; (at = script.find("@ROOT@")) != std::string::npos;) script.replace(at, 6, std::to_string(root));
     const fs::path scriptFile = tools.work / keys;
     WriteAll(scriptFile, script);
+    return scriptFile;
+}
+
+// One run of a key script in the family's directory, by the command under
+// when one is given (valgrind). The keys end at the menu (both programs show
+// the count of names there), so a run that worked ran out of keys there; any
+// other run fails the benchmark. With wholeCheck, the record of the last
+// clean check is removed first, as a change to the files would make it
+// useless: start-up then checks the files whole. Standard error is left in
+// the work folder's run.err.
+ProcessRun RunScript(const Tools& tools, Program program, const Family& family, const fs::path& script,
+                     const std::string& output, bool wholeCheck, const std::vector<std::string>& under = {}) {
+    if (!output.empty()) fs::remove(family.dir / output);
+    for (const char* file : kIndexWorkFiles) fs::remove(family.dir / file);
+    if (wholeCheck) fs::remove(family.dir / kw::kCheckRecordFileName);
+    const fs::path screen = tools.work / "screen.txt";
+    fs::path command = ProgramPath(tools, program);
+    std::vector<std::string> arguments{"--keys", script.string(), "--screen"};
+    if (!under.empty()) {
+        arguments.insert(arguments.begin(), command.string());
+        arguments.insert(arguments.begin(), under.begin() + 1, under.end());
+        command = under.front();
+    }
+    const ProcessRun run = Run(command, arguments, family.dir, screen, tools.work / "run.err");
+    const std::string shown = ReadAll(screen);
+    if (run.status != 3 || shown.find("names in file") == std::string::npos)
+        Fail(script.filename().string() + " on " + family.name + " did not end at the menu (status " +
+             std::to_string(run.status) + "):\n" + ReadAll(tools.work / "run.err") + shown);
+    return run;
+}
+
+// The best of a few runs of a key script.
+Measured RunKeys(const Tools& tools, Program program, const Family& family, const std::string& keys,
+                 const std::string& output, int root = 0, int rounds = kRounds, bool wholeCheck = false) {
+    const fs::path script = ScriptFor(tools, keys, root);
     Measured best;
     for (int round = 0; round < rounds; ++round) {
-        if (!output.empty()) fs::remove(family.dir / output);
-        for (const char* file : kIndexWorkFiles) fs::remove(family.dir / file);
-        if (wholeCheck) fs::remove(family.dir / kw::kCheckRecordFileName);
-        const fs::path screen = tools.work / "screen.txt";
-        const ProcessRun run = Run(ProgramPath(tools, program), {"--keys", scriptFile.string(), "--screen"}, family.dir,
-                                   screen, tools.work / "run.err");
-        const std::string shown = ReadAll(screen);
-        if (run.status != 3 || shown.find("names in file") == std::string::npos)
-            Fail(keys + " on " + family.name + " did not end at the menu (status " + std::to_string(run.status) +
-                 "):\n" + ReadAll(tools.work / "run.err") + shown);
+        const ProcessRun run = RunScript(tools, program, family, script, output, wholeCheck);
         best.time.keepBest(run.ms, run.cpuMs);
         best.peakKb = std::max(best.peakKb, run.peakKb);
     }
     if (!output.empty()) best.bytes = fs::file_size(family.dir / output);
     return best;
+}
+
+// The instructions one run of a key script executes, as valgrind's
+// callgrind counts them: unlike times, the same on every run, so a report's
+// growth shows apart from the machine's other work.
+double Instructions(const Tools& tools, Program program, const Family& family, const std::string& keys,
+                    const std::string& output, int root = 0) {
+    RunScript(tools, program, family, ScriptFor(tools, keys, root), output, false,
+              {tools.valgrind->string(), "--tool=callgrind", "--callgrind-out-file=/dev/null"});
+    const std::string said = ReadAll(tools.work / "run.err");
+    const std::size_t at = said.find("Collected : ");
+    if (at == std::string::npos) Fail("valgrind gave no count of instructions:\n" + said);
+    return std::strtod(said.c_str() + at + 12, nullptr);
 }
 
 // Counts the lines of a report that print a person: those the pattern matches.
@@ -361,11 +410,19 @@ const std::vector<Report>& Reports() {
     return reports;
 }
 
+// The person a walking report starts from in the family; 0 for the others.
+int RootIn(const Report& report, const Family& family) {
+    return report.root == Root::Descendants ? family.descendantsRoot
+           : report.root == Root::Ancestors ? family.ancestorsRoot
+                                            : 0;
+}
+
 struct Row {
     const Report* report;
     const Family* family;
     Measured measured;
     Time net;  // less start-up to the menu
+    double instructions = 0;  // less start-up's; 0 when not counted
 };
 
 struct FamilyTimes {
@@ -418,28 +475,63 @@ void PrintTable(const std::vector<Row>& rows, const std::vector<Family>& familie
     }
 }
 
-// How each report's cost grows over the made families, beside the most it
-// may grow: as the persons it prints times the log of the family's size,
-// from the smallest family to the largest.
-void PrintGrowth(const std::vector<Row>& rows) {
-    std::printf("\nGrowth over the made families: time ms (cpu ms) / persons printed\n%-28s", "report");
+// Counts the instructions of each report on the made families, less those
+// of its program's start-up to the menu.
+void CountInstructions(const Tools& tools, std::vector<Row>& rows) {
+    std::map<std::pair<const Family*, Program>, double> startUp;
+    for (Row& row : rows) {
+        const Family& family = *row.family;
+        if (!family.name.starts_with("copies-")) continue;
+        const Report& report = *row.report;
+        auto [it, first] = startUp.try_emplace({&family, report.program}, 0.0);
+        if (first) it->second = Instructions(tools, report.program, family, "start.keys", "");
+        const int root = RootIn(report, family);
+        row.instructions =
+            std::max(0.0, Instructions(tools, report.program, family, report.keys, report.output, root) - it->second);
+    }
+}
+
+// A report's rows on the made families, smallest first; empty unless it
+// ran on each.
+std::vector<const Row*> GrowthRows(const std::vector<Row>& rows, const Report& report) {
+    std::vector<const Row*> at;
+    for (const Row& r : rows)
+        if (r.report == &report && r.family->name.starts_with("copies-")) at.push_back(&r);
+    if (at.size() != std::size(kGrowthSizes)) at.clear();
+    return at;
+}
+
+// The most a report's cost may grow from the smallest made family to the
+// largest: as the persons it prints times the log of the family's size.
+double AllowedGrowth(const std::vector<const Row*>& at) {
+    const auto bound = [](const Row& r) {
+        return std::max(r.measured.persons, 1) * std::log(static_cast<double>(std::max(r.family->persons, 2)));
+    };
+    return bound(*at.back()) / bound(*at.front());
+}
+
+void PrintGrowthHeading(const char* title, const char* columns) {
+    std::printf("\n%s\n%-28s", title, "report");
     for (const int size : kGrowthSizes) {
         std::string name("copies-");
         name += std::to_string(size);
         std::printf(" %25s", name.c_str());
     }
-    std::printf("   largest / smallest: time, cpu, bound (persons x log family size)\n");
+    std::printf("   largest / smallest: %s\n", columns);
+}
+
+// How each report's cost grows over the made families, beside the most it
+// may grow: in time, and in instructions, which other work on the machine
+// does not move.
+void PrintGrowth(const std::vector<Row>& rows, bool counted) {
+    PrintGrowthHeading("Growth over the made families: time ms (cpu ms) / persons printed",
+                       "time, cpu, bound (persons x log family size)");
     for (const Report& report : Reports()) {
-        std::vector<const Row*> at;
-        for (const Row& r : rows)
-            if (r.report == &report && r.family->name.starts_with("copies-")) at.push_back(&r);
-        if (at.size() != std::size(kGrowthSizes)) continue;
+        const std::vector<const Row*> at = GrowthRows(rows, report);
+        if (at.empty()) continue;
         std::printf("%-28s", report.name.c_str());
         for (const Row* r : at) std::printf(" %8.2f (%6.2f) / %6d", r->net.ms, r->net.cpuMs, r->measured.persons);
-        const auto bound = [](const Row& r) {
-            return std::max(r.measured.persons, 1) * std::log(static_cast<double>(std::max(r.family->persons, 2)));
-        };
-        const double allowed = bound(*at.back()) / bound(*at.front());
+        const double allowed = AllowedGrowth(at);
         std::printf("   %6.2f, ", Ratio(at.back()->net.ms, at.front()->net.ms));
         // With no processor time left on the smallest family after its
         // start-up, there is nothing to grow from.
@@ -449,6 +541,22 @@ void PrintGrowth(const std::vector<Row>& rows) {
         }
         const double cpuGrowth = at.back()->net.cpuMs / at.front()->net.cpuMs;
         std::printf("%6.2f, %6.2f  %s\n", cpuGrowth, allowed, cpuGrowth <= allowed ? "within" : "over");
+    }
+    if (!counted) {
+        std::printf("\nvalgrind is not installed, so instructions are not counted. To count them:\n"
+                    "  sudo apt-get install valgrind\n");
+        return;
+    }
+    PrintGrowthHeading("Growth in millions of instructions (valgrind's count, less start-up's) / persons printed",
+                       "instructions, bound");
+    for (const Report& report : Reports()) {
+        const std::vector<const Row*> at = GrowthRows(rows, report);
+        if (at.empty()) continue;
+        std::printf("%-28s", report.name.c_str());
+        for (const Row* r : at) std::printf(" %16.2f / %6d", r->instructions / 1e6, r->measured.persons);
+        const double allowed = AllowedGrowth(at);
+        const double growth = Ratio(at.back()->instructions, at.front()->instructions);
+        std::printf("   %6.2f, %6.2f  %s\n", growth, allowed, growth <= allowed ? "within" : "over");
     }
 }
 
@@ -472,19 +580,6 @@ struct LifeLines {
     fs::path llexec;
     fs::path reports;  // the report programs
 };
-
-std::optional<fs::path> OnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    for (std::size_t at = 0; at <= dirs.size();) {
-        std::size_t end = dirs.find(':', at);
-        if (end == std::string::npos) end = dirs.size();
-        const fs::path candidate = fs::path(dirs.substr(at, end - at)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        at = end + 1;
-    }
-    return std::nullopt;
-}
 
 std::optional<LifeLines> FindLifeLines() {
     const std::optional<fs::path> llines = OnPath("llines");
@@ -706,14 +801,12 @@ void CompareWithLifeLines(const Tools& tools, const std::vector<Family>& familie
         };
         Measured kw;
         ProcessRun lifelines;
-        bestOf(kStartUpRounds, [&] { return RunKeys(tools, Program::Kinward, family, "start.keys", "", 0, 1); },
+        bestOf(kTableRounds, [&] { return RunKeys(tools, Program::Kinward, family, "start.keys", "", 0, 1); },
                [&] { return LifeLinesStart(tools, *ll, db); }, kw, lifelines);
         print("start-up to the menu", kw, lifelines, "llines to its main menu");
         for (const Counterpart& pair : Counterparts()) {
             const Report& report = ReportWithKeys(pair.keys);
-            const int root = report.root == Root::Descendants ? family.descendantsRoot
-                             : report.root == Root::Ancestors ? family.ancestorsRoot
-                                                              : 0;
+            const int root = RootIn(report, family);
             const fs::path out = tools.work / "lifelines-report.txt";
             const fs::path answers = tools.work / "lifelines-answers.txt";
             WriteAll(answers, pair.answers(family) + out.string() + "\n");
@@ -759,6 +852,7 @@ int Bench(const std::vector<std::string>& arguments) {
     tools.plainRead = BuiltProgram("plain_read");
     tools.fixtures = FixtureDir(fixtures);
     tools.keys = fs::absolute("benchmarks/keys");
+    tools.valgrind = OnPath("valgrind");
     RequireAll({tools.kinward, tools.kwreport, tools.kwgedcom, tools.plainRead, tools.keys, tools.fixtures});
     const WorkDirectory work("kw_bench_reports", keep);
     tools.work = work.path();
@@ -798,14 +892,13 @@ int Bench(const std::vector<std::string>& arguments) {
         t.plainRead = PlainRead(family);
         t.plainReadProcess = PlainReadProcess(tools, family);
         t.baseline = ReadEveryRecord(family);
-        t.wholeCheckStartUp = RunKeys(tools, Program::Kinward, family, "start.keys", "", 0, kStartUpRounds, true);
+        t.wholeCheckStartUp = RunKeys(tools, Program::Kinward, family, "start.keys", "", 0, kTableRounds, true);
         for (const Program program : {Program::Kinward, Program::KwReport})
-            t.startUp[program] = RunKeys(tools, program, family, "start.keys", "", 0, kStartUpRounds);
+            t.startUp[program] = RunKeys(tools, program, family, "start.keys", "", 0, kTableRounds);
         for (const Report& report : Reports()) {
-            const int root = report.root == Root::Descendants ? family.descendantsRoot
-                             : report.root == Root::Ancestors ? family.ancestorsRoot
-                                                              : 0;
-            Row row{&report, &family, RunKeys(tools, report.program, family, report.keys, report.output, root), {}};
+            const int root = RootIn(report, family);
+            Row row{&report, &family,
+                    RunKeys(tools, report.program, family, report.keys, report.output, root, kTableRounds), {}};
             row.measured.persons = report.persons(ReadAll(family.dir / report.output), family.dir);
             const Time& startUp = t.startUp.at(report.program).time;
             row.net.ms = std::max(0.0, row.measured.time.ms - startUp.ms);
@@ -813,8 +906,9 @@ int Bench(const std::vector<std::string>& arguments) {
             rows.push_back(row);
         }
     }
+    if (tools.valgrind) CountInstructions(tools, rows);
     std::printf("Reports through kinward or kwreport (kwr) --keys to a disk file without codes, best of %d runs.\n"
-                "Times are the run less that program's start-up to its menu (best of %d); ratios are to one\n"
+                "Times are the run less that program's start-up to its menu (best as many); ratios are to one\n"
                 "plain read of the five data files' bytes in this process (\"ratio\" of wall-clock, \"cpu r.\" of\n"
                 "processor time); \"proc r.\" is the processor time of the program's whole run, start-up\n"
                 "included, to one plain read of the same bytes by a process of its own, linked as the programs\n"
@@ -822,12 +916,12 @@ int Bench(const std::vector<std::string>& arguments) {
                 "pause (the clock is virtual); kinward's start-up is that of files its last clean check found\n"
                 "as they are, the whole check's is that of files changed since. Peak memory is the whole\n"
                 "process's.\n",
-                kRounds, kStartUpRounds);
+                kTableRounds);
     for (const Family& f : families)
         std::printf("  %-13s %6d persons; the most descendants: #%d, the most ancestors: #%d\n", f.name.c_str(),
                     f.persons, f.descendantsRoot, f.ancestorsRoot);
     PrintTable(rows, families, times);
-    PrintGrowth(rows);
+    PrintGrowth(rows, tools.valgrind.has_value());
     CompareWithLifeLines(tools, families);
     return 0;
 }

@@ -307,8 +307,6 @@ void IndentedReport(const KwReportContext& st) {
 
 void RunIndentedReport(const KwReportContext& st, ReportOutput& output, const IndentedSettings& set) {
     ReportWriter out(st, output);
-    // The report meets persons and marriages many times over; nothing is written to the files.
-    const RecordsKept kept(st.files);
     if (set.page.sendStyle) out.style(set.page.style);
     BookLayout layout = set.page.layout;
     layout.marginOnPageNumber = false;

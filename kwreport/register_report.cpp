@@ -617,8 +617,6 @@ void RegisterReport(const KwReportContext& st) {
 
 void RunRegisterReport(const KwReportContext& st, ReportOutput& output, const RegisterSettings& set) {
     ReportWriter out(st, output);
-    // The report meets persons and marriages many times over; nothing is written to the files.
-    const RecordsKept kept(st.files);
     if (set.page.sendStyle) out.style(set.page.style);
     BookPages pages(st, out, set.page.layout);
     if (out.headsPages()) pages.top();
