@@ -249,6 +249,10 @@ Cards::Go Cards::printRange(bool perCouple, int start, int stop) {
     s.at(kRows, 5, "Push ESC to cancel printing", colour);
     if (screen_) s.clear(colour);
     pausePerCard_ = true;
+    // A batch holds the files: its persons' records serve many cards. Taking
+    // the files in costs about as much as a few thousand records read one at
+    // a time, so a single card reads as it goes.
+    const RecordsKept kept(st_.files);
     for (int n = start; n <= stop; ++n) {
         if (interrupted()) return Go::End;
         // The stop may be one past the last person: no card for a record that is not there.
@@ -295,6 +299,7 @@ Cards::Go Cards::descendants() {
 Cards::Go Cards::printDescendants(int root) {
     st_.screen.at(24, 2, "Push ESC to cancel printing", st_.colours().formText());
     pausePerCard_ = true;
+    const RecordsKept kept(st_.files);  // a batch
     DescendantWalk walk(st_.files, root, kCardGenerations);
     while (walk.next()) {
         if (interrupted()) return Go::End;
@@ -327,6 +332,7 @@ Cards::Go Cards::printAncestors(int root) {
     st_.screen.at(19, 1, "Please wait - reading ancestors", st_.colours().formText());
     st_.console.present();
     pausePerCard_ = true;
+    const RecordsKept kept(st_.files);  // a batch
     // Numbers up to 2^31 - 1 keep 2n + 1 within 32 bits.
     const std::vector<Ancestor> list = AncestorList(st_.files, root, {0x7FFFFFFFu, kMostAncestors});
     for (std::size_t i = 1; i < list.size(); ++i) {
@@ -539,8 +545,6 @@ void ThreeByFiveCards(const KwReportContext& st) {
     ReportOutput output = OpenKwReportOutput(st);
     if (!output.ok()) return;
     ReportWriter out(st, output);
-    // The report meets persons and marriages many times over; nothing is written to the files.
-    const RecordsKept kept(st.files);
     Cards cards(st, out, AskCardSettings(st, out.toScreen()));
     cards.run();
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
@@ -548,7 +552,6 @@ void ThreeByFiveCards(const KwReportContext& st) {
 
 void RunCards(const KwReportContext& st, ReportOutput& output, const CardSettings& settings) {
     ReportWriter out(st, output);
-    const RecordsKept kept(st.files);
     Cards(st, out, settings).print(settings);
     static_cast<void>(out.finish());  // a failure is shown on row 25 by the writer
 }

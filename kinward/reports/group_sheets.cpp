@@ -699,6 +699,10 @@ GroupSheetRun::Next GroupSheetRun::askRange() {
 
 GroupSheetRun::Next GroupSheetRun::range() {
     const int start = settings_.start, stop = settings_.stop;
+    // A batch holds the files: its persons' records serve many sheets. Taking
+    // the files in costs about as much as a few thousand records read one at
+    // a time, so a single sheet reads as it goes.
+    const RecordsKept kept(st_.files);
     st_.screen.at(kRows, 5, "Push ESC to cancel printing", st_.colours().formText());
     if (out_.toScreen()) st_.screen.clear();
     for (int p = start; p <= stop; ++p) {
@@ -744,6 +748,7 @@ GroupSheetRun::Next GroupSheetRun::askDescendants() {
 
 GroupSheetRun::Next GroupSheetRun::descendants() {
     if (!out_.toScreen()) st_.screen.at(24, 2, "Push ESC to cancel printing", st_.colours().formText());
+    const RecordsKept kept(st_.files);  // a batch
     // The person and 19 generations below.
     DescendantWalk walk(st_.files, settings_.person, 20);
     while (walk.next()) {
@@ -773,6 +778,7 @@ GroupSheetRun::Next GroupSheetRun::ancestors() {
     AncestorLimits limits;
     limits.mostEntries = 2500;
     limits.highestNumber = 0x7FFFFFFF;
+    const RecordsKept kept(st_.files);  // a batch
     std::vector<Ancestor> list = AncestorList(st_.files, settings_.person, limits);
     if (list.size() > limits.mostEntries) list.resize(limits.mostEntries);
     st_.screen.blankRow(kProgressRow, form);
@@ -850,8 +856,6 @@ Status RunGroupSheets(const KinwardReportContext& st, const GroupSheetSettings& 
     ReportOutput output = open(st, kSheetPages);
     if (!output.ok()) return OutputNotOpened(output);
     ReportWriter out(st, output);
-    // A person's record serves his own sheet, his parents' and his children's.
-    const RecordsKept kept(st.files);
     SheetPrinter sheets(st, out, settings);
     // The report ends as the user's empty answer ends it.
     if (GroupSheetRun(st, out, sheets, settings).print() == GroupSheetRun::Next::Ask) sheets.endOfBlock();
@@ -864,8 +868,6 @@ void GroupSheets(const KinwardReportContext& st) {
     if (!output.ok()) return;
     const GroupSheetSettings settings = AskSheetForm(st);
     ReportWriter out(st, output);
-    // A person's record serves his own sheet, his parents' and his children's.
-    const RecordsKept kept(st.files);
     SheetPrinter sheets(st, out, settings);
     GroupSheetRun(st, out, sheets, settings).run();
     if (out.interrupted()) WriteInterruption(out);
