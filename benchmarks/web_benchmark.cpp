@@ -1,6 +1,7 @@
 // The family website's speed: kwweb writing the whole site of royal92 (3,294
 // persons) and of a family of 18,020 persons made from copies of royal92 and
-// pres2020, best of a few runs each, wall-clock and processor time; beside
+// pres2020, best of a few runs each, wall-clock and processor time, and the
+// most memory a run took (the whole process at its peak); beside
 // it Gramps' narrated web report of royal92, when gramps is on the PATH.
 // Run from the repository root:
 //   build-bench/bench_web [FIXTURE-DIR]
@@ -23,6 +24,7 @@ constexpr int kLargest = 18020;
 struct Best {
     double ms = 1e300;
     double cpuMs = 1e300;
+    long peakKb = 0;  // the largest of the runs
     std::string output;  // the last run's standard output
 };
 
@@ -37,6 +39,7 @@ Best Measure(const fs::path& program, const std::vector<std::string>& arguments,
             Fail(program.string() + " failed:\n" + ReadAll(work / "run.out") + ReadAll(work / "run.err"));
         best.ms = std::min(best.ms, run.ms);
         best.cpuMs = std::min(best.cpuMs, run.cpuMs);
+        best.peakKb = std::max(best.peakKb, run.peakKb);
         best.output = ReadAll(work / "run.out");
     }
     return best;
@@ -55,7 +58,7 @@ int PersonsIn(const fs::path& dir) {
 }
 
 void Row(const char* what, int persons, const Best& best, double limitMs) {
-    std::printf("%-34s %7d %10.0f %10.0f   %s\n", what, persons, best.ms, best.cpuMs,
+    std::printf("%-34s %7d %10.0f %10.0f %10ld   %s\n", what, persons, best.ms, best.cpuMs, best.peakKb,
                 limitMs <= 0 ? "" : (best.ms < limitMs ? "under the limit" : "OVER the limit"));
 }
 
@@ -79,7 +82,7 @@ int Bench(const std::vector<std::string>& arguments) {
     // other work it grows well past the processor time, hence the load.
     std::printf("kwweb: the whole website, best of %d runs (load average %s)\n", kRounds,
                 ReadAll("/proc/loadavg").substr(0, 14).c_str());
-    std::printf("%-34s %7s %10s %10s\n", "family", "persons", "wall ms", "cpu ms");
+    std::printf("%-34s %7s %10s %10s %10s\n", "family", "persons", "wall ms", "cpu ms", "peak KB");
     const Best royalSite = Measure(kwweb, {royal.string(), (work / "royal92-site").string()}, royal, work);
     Row("royal92", PersonsIn(royal), royalSite, 1000);
     const Best largeSite = Measure(kwweb, {large.string(), (work / "large-site").string()}, large, work);

@@ -155,7 +155,6 @@ int Publish(const Request& request, const Host& host, const std::string& current
         err << "kwweb: no data files in " << where.dataDir << ": " << opened.reason() << "\n";
         return 1;
     }
-    const RecordsKept kept(files);
     const CivilDate today = host.today();
     const SiteFamily family(files, where.options, today, request.living);
     SitePagesSettings settings{request.title.value_or(FolderName(where.dataDir)), WrittenDate(today),

@@ -15,9 +15,18 @@ constexpr std::size_t kLargestManifest = std::size_t{16} << 20;
 
 }  // namespace
 
-std::string SiteManifest(const std::vector<std::string>& files) {
+std::string SiteManifest(std::string_view files) {
+    std::vector<std::string_view> paths;
+    for (std::size_t at = 0, end = 0; at < files.size(); at = end + 1) {
+        end = std::min(files.find('\n', at), files.size());
+        paths.push_back(files.substr(at, end - at));
+    }
+    std::sort(paths.begin(), paths.end());
     std::string text = std::string(kManifestHeading) + "\n";
-    for (const std::string& f : files) text += f + "\n";
+    for (const std::string_view path : paths) {
+        text += path;
+        text += '\n';
+    }
     return text;
 }
 
@@ -46,14 +55,15 @@ PublishResult PublishSite(const SiteFamily& family, const SiteTemplates& templat
     if (Status s = CheckOutputFolder(outDir); !s) return {s, {}};
     FolderBuild build;
     if (Status s = build.open(outDir); !s) return {s, {}};
-    std::vector<std::string> files;
+    // The paths one a line: a site has a file for each person.
+    std::string files;
     const SiteFileSink sink = [&](std::string_view path, std::string_view bytes) {
-        files.emplace_back(path);
+        files += path;
+        files += '\n';
         return build.write(path, bytes);
     };
     SitePagesResult pages = WriteSitePages(family, templates, settings, sink);
     if (!pages.status) return {pages.status, pages.counts};
-    std::sort(files.begin(), files.end());
     Status s = build.write(kSiteManifest, SiteManifest(files));
     if (s) s = build.commit();
     ++pages.counts.files;

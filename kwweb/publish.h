@@ -19,8 +19,9 @@ inline constexpr std::string_view kManifestHeading = "kwweb site";
 // Ok when the folder may be replaced by a site; otherwise why not.
 Status CheckOutputFolder(const std::string& outDir);
 
-// The manifest of a site made of these files.
-std::string SiteManifest(const std::vector<std::string>& files);
+// The manifest of a site made of these files: their paths, one a line, in
+// any order.
+std::string SiteManifest(std::string_view files);
 
 struct PublishResult {
     Status status;

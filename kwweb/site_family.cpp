@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kLivingYears = 100;
 
-const PersonRecord& BlankPerson() {
-    static const PersonRecord blank;
-    return blank;
-}
-
 }  // namespace
 
 NameParts SplitName(std::string_view typed) {
@@ -74,54 +69,55 @@ bool IsLiving(const PersonRecord& person, const std::vector<const PersonRecord*>
     return false;
 }
 
+std::string YearText(int year) { return year == 0 ? std::string() : std::to_string(year); }
+
 SiteFamily::SiteFamily(const DataFileSet& files, const Options& options, const CivilDate& today, LivingRule rule)
     : files_(files), options_(options) {
     const NextNumbers next = files.nextNumbers();
-    records_.resize(static_cast<std::size_t>(std::max(next.person, 1)));
-    for (int n = 1; n < next.person; ++n) records_[static_cast<std::size_t>(n)] = files.readPerson(n);
-    marriages_.resize(static_cast<std::size_t>(std::max(next.marriage, 1)));
-    for (int m = 1; m < next.marriage; ++m) marriages_[static_cast<std::size_t>(m)] = files.readMarriage(m);
-
+    highestMarriage_ = std::max(next.marriage, 1) - 1;
     const int format = options.dateFormat();
-    people_.resize(records_.size());
-    std::vector<const PersonRecord*> relatives;
+    people_.resize(static_cast<std::size_t>(std::max(next.person, 1)));
+    std::vector<PersonRecord> relatives;
+    std::vector<const PersonRecord*> relativeRecords;
     for (int n = 1; n < next.person; ++n) {
-        const PersonRecord& r = records_[static_cast<std::size_t>(n)];
+        const PersonRecord r = files.readPerson(n);
         SitePerson& p = people_[static_cast<std::size_t>(n)];
         if (IsBlank(r.name) || IsUnknownPerson(r)) continue;
+        // Only a person with neither a death nor a birth date is living by
+        // his spouses and children.
         relatives.clear();
-        for (const int m : MarriagesOf(r)) {
-            const MarriageRecord& rec = marriage(m);
-            const int partner = OtherSpouse(rec, RoleOf(r)).value();
-            if (partner != n) relatives.push_back(&record(partner));
-            for (const int child : ChildrenOf(rec))
-                if (child != n) relatives.push_back(&record(child));
-        }
+        if (IsBlank(r.events[PersonRecord::Died].date) && BirthOrFallback(r) == PersonRecord::Died)
+            for (const int m : MarriagesOf(r)) {
+                const MarriageRecord rec = marriage(m);
+                const int partner = OtherSpouse(rec, RoleOf(r)).value();
+                if (partner != n) relatives.push_back(record(partner));
+                for (const int child : ChildrenOf(rec))
+                    if (child != n) relatives.push_back(record(child));
+            }
+        relativeRecords.clear();
+        for (const PersonRecord& relative : relatives) relativeRecords.push_back(&relative);
         const NameParts parts = SplitName(r.name);
         p.sex = r.sex;
-        p.surname = cp437::ToUtf8(parts.surname);
-        p.given = cp437::ToUtf8(parts.given);
-        const bool living = IsLiving(r, relatives, format, today);
+        const bool living = IsLiving(r, relativeRecords, format, today);
         living_ += living ? 1 : 0;
         if (living && rule == LivingRule::Hide) {
             p.shown = Shown::Hidden;
         } else if (living && rule == LivingRule::Private) {
             p.shown = Shown::Private;
-            p.name = p.surname.empty() ? "Living" : "Living " + p.surname;
+            p.name = parts.surname.empty() ? "Living" : "Living " + cp437::ToUtf8(parts.surname);
         } else {
             p.shown = Shown::Public;
             p.name = cp437::ToUtf8(RightTrimmed(r.name));
             const PersonRecord::Event birth = BirthOrFallback(r);
-            if (birth != PersonRecord::Died)
-                if (const int y = YearOfDate(r.events[birth].date, format)) p.born = std::to_string(y);
-            if (const int y = YearOfDate(r.events[PersonRecord::Died].date, format)) p.died = std::to_string(y);
+            if (birth != PersonRecord::Died) p.born = YearOfDate(r.events[birth].date, format);
+            p.died = YearOfDate(r.events[PersonRecord::Died].date, format);
         }
     }
 }
 
-const PersonRecord& SiteFamily::record(int n) const {
-    if (n < 1 || n > highestPerson()) return BlankPerson();
-    return records_[static_cast<std::size_t>(n)];
+PersonRecord SiteFamily::record(int n) const {
+    if (n < 1 || n > highestPerson()) return {};
+    return files_.readPerson(n);
 }
 
 const SitePerson& SiteFamily::person(int n) const {
@@ -130,15 +126,14 @@ const SitePerson& SiteFamily::person(int n) const {
     return people_[static_cast<std::size_t>(n)];
 }
 
-const MarriageRecord& SiteFamily::marriage(int m) const {
-    static const MarriageRecord blank;
-    if (m < 1 || m > highestMarriage()) return blank;
-    return marriages_[static_cast<std::size_t>(m)];
+MarriageRecord SiteFamily::marriage(int m) const {
+    if (m < 1 || m > highestMarriage()) return {};
+    return files_.readMarriage(m);
 }
 
 bool SiteFamily::marriageEventsShown(int m) const {
     if (m < 1 || m > highestMarriage()) return false;
-    const MarriageRecord& rec = marriage(m);
+    const MarriageRecord rec = marriage(m);
     for (const RecordRef& partner : {rec.husband, rec.wife}) {
         const Shown shown = person(partner.value()).shown;
         if (shown == Shown::Private || shown == Shown::Hidden) return false;

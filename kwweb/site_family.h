@@ -1,7 +1,8 @@
 #pragma once
-// The family as the website sees it: every person and marriage record read
-// once, each person's name split into given names, surname and suffix, his
-// birth and death years, and whether the site shows him (the living rule).
+// The family as the website sees it: each person's name as the pages show
+// it, his birth and death years, and whether the site shows him (the living
+// rule), worked out once; the records themselves are read from the files
+// when wanted, so that a large family is not held in memory twice.
 //
 // A person is living when he has no death date and was born within the last
 // 100 years, or, with no birth date, has a child or a spouse born within
@@ -54,26 +55,28 @@ bool IsLiving(const PersonRecord& person, const std::vector<const PersonRecord*>
 struct SitePerson {
     Shown shown = Shown::Absent;
     char sex = ' ';
-    std::string name;     // UTF-8, as pages show it ("Living Smith" for a private person)
-    std::string given;    // UTF-8, for sorting
-    std::string surname;  // UTF-8
-    std::string born;     // the birth year as text, empty when unknown or not shown
-    std::string died;
+    std::string name;  // UTF-8, as pages show it ("Living Smith" for a private person)
+    int born = 0;      // the birth year, 0 when unknown or not shown
+    int died = 0;
     bool shownAsLink() const { return shown == Shown::Public || shown == Shown::Private; }
 };
 
+// A year as the pages write it: empty for 0.
+std::string YearText(int year);
+
 class SiteFamily {
 public:
-    // Reads every person and marriage of the open files.
+    // Reads every person and marriage of the open files, which are read
+    // again for the records and must not change meanwhile.
     SiteFamily(const DataFileSet& files, const Options& options, const CivilDate& today, LivingRule rule);
 
     // Person numbers run from 1 to highestPerson().
-    int highestPerson() const { return static_cast<int>(records_.size()) - 1; }
-    int highestMarriage() const { return static_cast<int>(marriages_.size()) - 1; }
+    int highestPerson() const { return static_cast<int>(people_.size()) - 1; }
+    int highestMarriage() const { return highestMarriage_; }
     // Out of range: a blank record and an absent person.
-    const PersonRecord& record(int n) const;
+    PersonRecord record(int n) const;
     const SitePerson& person(int n) const;
-    const MarriageRecord& marriage(int m) const;
+    MarriageRecord marriage(int m) const;
     // The date and place of marriage m may be shown: neither partner is a
     // person the site keeps private or leaves out.
     bool marriageEventsShown(int m) const;
@@ -88,9 +91,8 @@ public:
 private:
     const DataFileSet& files_;
     const Options& options_;
-    std::vector<PersonRecord> records_;  // [0] is blank
-    std::vector<MarriageRecord> marriages_;
-    std::vector<SitePerson> people_;
+    std::vector<SitePerson> people_;  // [0] is absent
+    int highestMarriage_ = 0;
     int living_ = 0;
 };
 

@@ -4,14 +4,18 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "common/database/family_links.h"
 #include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
 #include "common/reports/family_walk.h"
 #include "common/reports/person_lines.h"
+#include "kwweb/page_context.h"
 #include "kwweb/site_charts.h"
 #include "platform/cp437.h"
 
@@ -28,6 +32,15 @@ constexpr std::string_view kSurnameRoot = "../";
 // Characters of a name that fit in a chart box.
 constexpr int kChartNameWidth = 22;
 constexpr std::string_view kOtherLetter = "Other";
+// The sources of the lists the place index and the index make as they
+// render (PageContext): a letter's entries, a place's events (by the
+// place's number), an event's persons ("12/3": its place, its number there).
+// A surname page makes its list of persons likewise. Each list is built
+// item by item, never copied whole.
+constexpr std::string_view kLetterSource = "letter ";
+constexpr std::string_view kPlaceSource = "place ";
+constexpr std::string_view kEventSource = "event ";
+constexpr std::string_view kSurnameSource = "surname";
 
 // Puts a value into an object without copying it.
 void Put(Data& object, const std::string& key, Data value) { object[key] = std::move(value); }
@@ -56,10 +69,10 @@ std::string SexWord(char sex) {
 }
 
 std::string Years(const SitePerson& p) {
-    if (p.born.empty() && p.died.empty()) return {};
-    if (p.died.empty()) return "born " + p.born;
-    if (p.born.empty()) return "died " + p.died;
-    return p.born + "\u2013" + p.died;
+    if (p.born == 0 && p.died == 0) return {};
+    if (p.died == 0) return "born " + YearText(p.born);
+    if (p.born == 0) return "died " + YearText(p.died);
+    return YearText(p.born) + "\u2013" + YearText(p.died);
 }
 
 // The index letter of a sort key: A to Z, else "Other".
@@ -119,15 +132,17 @@ std::string WithPartials(const std::string& text, const SiteTemplates& templates
     return result;
 }
 
-// One event that happened at a place, as the place index lists it.
+// One event that happened at a place, as the place index lists it; small,
+// as a large family has many.
 struct PlaceEvent {
-    std::string label;
     std::string date;
     int year = 0;
-    std::vector<int> persons;
+    int label = 0;                 // in SiteWriter::labels_
+    std::array<int, 2> persons{};  // the person, or a marriage's partners shown; 0: none
 };
 
 struct Place {
+    int number = 0;    // in the order of the place index, from 0
     std::string name;  // UTF-8, as first met
     std::string anchor;
     std::vector<PlaceEvent> events;
@@ -159,7 +174,8 @@ public:
 private:
     void gather();
     Status emit(std::string_view path, std::string_view bytes);
-    Status render(Mustache& page, std::string_view path, const Data& data);
+    Status render(Mustache& page, std::string_view path, const Data& data,
+                  const PageContext::ListMaker& lists = {});
     Data page(std::string_view root, const std::string& title, bool search) const;
     Data link(int n, std::string_view root) const;
     Data eventData(const EventText& event, std::string_view root) const;
@@ -168,6 +184,8 @@ private:
     Data personData(int n);
     Data indexData() const;
     Data placesData() const;
+    std::optional<Data> placesList(std::string_view source, std::string_view name) const;
+    std::optional<Data> indexList(std::string_view source, std::string_view name) const;
     std::string searchIndex() const;
     std::string placeKey(std::string_view place) const { return UpperAscii(RightTrimmed(place)); }
 
@@ -181,6 +199,8 @@ private:
     Mustache places_;
     SiteCounts counts_;
     std::map<std::string, Place> places_by_key_;
+    std::vector<const Place*> places_in_order_;
+    std::vector<std::string> labels_;  // of the places' events
     std::map<std::string, Surname> surnames_by_key_;
 };
 
@@ -189,8 +209,10 @@ Status SiteWriter::emit(std::string_view path, std::string_view bytes) {
     return sink_(path, bytes);
 }
 
-Status SiteWriter::render(Mustache& page, std::string_view path, const Data& data) {
-    std::string text = page.render(data);
+Status SiteWriter::render(Mustache& page, std::string_view path, const Data& data,
+                          const PageContext::ListMaker& lists) {
+    PageContext context(data, lists);
+    std::string text = RenderPage(page, context);
     if (!page.error_message().empty())
         return Status::failure("the template of " + std::string(path) + ": " + page.error_message());
     return emit(path, text);
@@ -244,9 +266,8 @@ Data SiteWriter::chartData(const Chart& chart, const std::string& kind, const st
     List boxes;
     for (const ChartBox& box : chart.boxes) {
         const SitePerson& p = family_.person(box.person);
-        const PersonRecord& r = family_.record(box.person);
-        const std::string shortName =
-            p.shown == Shown::Private ? "Living " + SplitName(r.name).surname : std::string(r.name);
+        const std::string name = family_.files().readPersonName(box.person);
+        const std::string shortName = p.shown == Shown::Private ? "Living " + SplitName(name).surname : name;
         Data b;
         Put(b, "href", std::string(root) + SiteFamily::pagePath(box.person));
         Put(b, "sexClass", SexClass(p.shown == Shown::Public ? p.sex : ' ') + (box.person == self ? " self" : ""));
@@ -267,7 +288,7 @@ Data SiteWriter::chartData(const Chart& chart, const std::string& kind, const st
 
 Data SiteWriter::personData(int n) {
     const SitePerson& p = family_.person(n);
-    const PersonRecord& r = family_.record(n);
+    const PersonRecord r = family_.record(n);
     const DataFileSet& files = family_.files();
     const NextNumbers next = files.nextNumbers();
     const bool full = p.shown == Shown::Public;
@@ -360,26 +381,52 @@ Data SiteWriter::personData(int n) {
     return d;
 }
 
-// Letters A to Z, and Other when some key starts with something else, each
-// with the entries of the map whose keys start with it.
-template <class Entry, class MakeItem>
-List Letters(const std::map<std::string, Entry>& byKey, const std::string& listName, const std::string& flagName,
-             MakeItem makeItem) {
-    std::map<std::string, List> items;
-    for (const auto& [key, entry] : byKey) items[LetterOf(key)].push_back(makeItem(entry));
+// Letters A to Z, and Other when some key starts with something else. The
+// entries of each letter are its list, made as the page renders
+// (LetterEntries).
+template <class Entry>
+List Letters(const std::map<std::string, Entry>& byKey, const std::string& flagName) {
+    std::set<std::string, std::less<>> used;
+    for (const auto& entry : byKey) used.insert(LetterOf(entry.first));
     List letters;
     auto add = [&](const std::string& letter) {
         Data l;
         Put(l, "letter", letter);
         Put(l, "id", Slug(letter));
-        const auto found = items.find(letter);
-        Put(l, flagName, found != items.end());
-        Put(l, listName, found != items.end() ? found->second : List{});
+        Put(l, flagName, used.count(letter) > 0);
+        SetListSource(l, std::string(kLetterSource) + letter);
         letters.push_back(l);
     };
     for (char c = 'A'; c <= 'Z'; ++c) add(std::string(1, c));
-    if (items.count(std::string(kOtherLetter))) add(std::string(kOtherLetter));
+    if (used.count(kOtherLetter)) add(std::string(kOtherLetter));
     return letters;
+}
+
+// The list of the entries whose keys start with the letter of source.
+template <class Entry, class MakeItem>
+std::optional<Data> LetterEntries(const std::map<std::string, Entry>& byKey, std::string_view source,
+                                  MakeItem makeItem) {
+    if (!source.starts_with(kLetterSource)) return std::nullopt;
+    const std::string_view letter = source.substr(kLetterSource.size());
+    Data items(Data::type::list);
+    for (const auto& [key, entry] : byKey)
+        if (LetterOf(key) == letter) items.push_back(makeItem(entry));
+    return items;
+}
+
+// The numbers after prefix in source ("12/3" gives 12 and 3); none when
+// source is not of that kind.
+std::vector<int> SourceNumbers(std::string_view source, std::string_view prefix) {
+    if (!source.starts_with(prefix)) return {};
+    std::vector<int> numbers;
+    for (const char *at = source.data() + prefix.size(), *end = source.data() + source.size(); at < end;) {
+        int n = 0;
+        const auto [next, problem] = std::from_chars(at, end, n);
+        if (problem != std::errc() || n < 0) return {};
+        numbers.push_back(n);
+        at = next == end ? end : next + 1;
+    }
+    return numbers;
 }
 
 Data SiteWriter::indexData() const {
@@ -388,42 +435,68 @@ Data SiteWriter::indexData() const {
     Put(d, "marriages", std::to_string(counts_.marriages));
     Put(d, "surnameCount", std::to_string(counts_.surnames));
     Put(d, "placeCount", std::to_string(counts_.places));
-    Put(d, "letters", Letters(surnames_by_key_, "surnames", "hasSurnames", [](const Surname& s) {
-              Data item;
-              Put(item, "surname", s.name);
-              Put(item, "href", s.page);
-              Put(item, "count", std::to_string(s.persons.size()));
-              return item;
-          }));
+    Put(d, "letters", Letters(surnames_by_key_, "hasSurnames"));
     return d;
+}
+
+std::optional<Data> SiteWriter::indexList(std::string_view source, std::string_view name) const {
+    if (name != "surnames") return std::nullopt;
+    return LetterEntries(surnames_by_key_, source, [](const Surname& s) {
+        Data item;
+        Put(item, "surname", s.name);
+        Put(item, "href", s.page);
+        Put(item, "count", std::to_string(s.persons.size()));
+        return item;
+    });
 }
 
 Data SiteWriter::placesData() const {
     Data d = page("", "Places", false);
     Put(d, "placeCount", std::to_string(counts_.places));
-    Put(d, "letters", Letters(places_by_key_, "places", "hasPlaces", [this](const Place& place) {
-              Data item;
-              Put(item, "place", place.name);
-              Put(item, "id", place.anchor);
-              List events;
-              for (const PlaceEvent& e : place.events) {
-                  Data ed;
-                  Put(ed, "label", e.label);
-                  Put(ed, "hasDate", !e.date.empty());
-                  Put(ed, "date", e.date);
-                  List persons;
-                  for (const int n : e.persons) {
-                      Data who = link(n, "");
-                      Put(who, "and", !persons.empty());
-                      persons.push_back(who);
-                  }
-                  Put(ed, "persons", persons);
-                  events.push_back(ed);
-              }
-              Put(item, "events", events);
-              return item;
-          }));
+    Put(d, "letters", Letters(places_by_key_, "hasPlaces"));
     return d;
+}
+
+// A letter's places, a place's events and an event's persons, each made
+// when the place index reaches it.
+std::optional<Data> SiteWriter::placesList(std::string_view source, std::string_view name) const {
+    if (name == "places")
+        return LetterEntries(places_by_key_, source, [](const Place& place) {
+            Data item;
+            Put(item, "place", place.name);
+            Put(item, "id", place.anchor);
+            SetListSource(item, std::string(kPlaceSource) + std::to_string(place.number));
+            return item;
+        });
+    const bool events = name == "events";
+    if (!events && name != "persons") return std::nullopt;
+    const std::vector<int> numbers = SourceNumbers(source, events ? kPlaceSource : kEventSource);
+    if (numbers.size() != (events ? 1U : 2U)) return std::nullopt;
+    const auto placeNumber = static_cast<std::size_t>(numbers.front());
+    if (placeNumber >= places_in_order_.size()) return std::nullopt;
+    const Place& place = *places_in_order_[placeNumber];
+    Data items(Data::type::list);
+    if (events) {
+        for (std::size_t i = 0; i < place.events.size(); ++i) {
+            const PlaceEvent& e = place.events[i];
+            Data ed;
+            Put(ed, "label", labels_[static_cast<std::size_t>(e.label)]);
+            Put(ed, "hasDate", !e.date.empty());
+            Put(ed, "date", e.date);
+            SetListSource(ed, std::string(kEventSource) + std::to_string(placeNumber) + "/" + std::to_string(i));
+            items.push_back(ed);
+        }
+        return items;
+    }
+    const auto eventNumber = static_cast<std::size_t>(numbers.back());
+    if (eventNumber >= place.events.size()) return std::nullopt;
+    for (const int n : place.events[eventNumber].persons) {
+        if (n == 0) continue;
+        Data who = link(n, "");
+        Put(who, "and", !items.is_empty_list());
+        items.push_back(who);
+    }
+    return items;
 }
 
 // The persons, surnames and places the pages show, gathered in one pass
@@ -432,11 +505,15 @@ void SiteWriter::gather() {
     const DataFileSet& files = family_.files();
     const Options& options = family_.options();
     const int format = family_.dateFormat();
-    auto addEvent = [&](const EventText& e, std::vector<int> persons) {
+    auto addEvent = [&](const EventText& e, std::array<int, 2> persons) {
         if (IsBlank(e.place)) return;
         Place& place = places_by_key_[placeKey(e.place)];
         if (place.name.empty()) place.name = TrimmedUtf8(e.place);
-        place.events.push_back({LabelWord(e.label), TrimmedUtf8(e.date), YearOfDate(e.date, format), std::move(persons)});
+        const std::string label = LabelWord(e.label);
+        auto known = std::find(labels_.begin(), labels_.end(), label);
+        if (known == labels_.end()) known = labels_.insert(known, label);
+        place.events.push_back({TrimmedUtf8(e.date), YearOfDate(e.date, format),
+                                static_cast<int>(known - labels_.begin()), persons});
     };
     for (int n = 1; n <= family_.highestPerson(); ++n) {
         const SitePerson& p = family_.person(n);
@@ -444,20 +521,22 @@ void SiteWriter::gather() {
         if (!p.shownAsLink()) continue;
         ++counts_.persons;
         if (p.shown == Shown::Private) ++counts_.privatePersons;
-        const PersonRecord& r = family_.record(n);
+        const PersonRecord r = family_.record(n);
         const std::string surnameCp437 = SplitName(r.name).surname;
         Surname& surname = surnames_by_key_[UpperAscii(surnameCp437)];
-        if (surname.name.empty()) surname.name = p.surname.empty() ? "(no surname)" : p.surname;
+        if (surname.name.empty()) surname.name = surnameCp437.empty() ? "(no surname)" : cp437::ToUtf8(surnameCp437);
         surname.persons.push_back(n);
         if (p.shown == Shown::Public)
-            for (const EventText& e : PersonEvents(files, options, r)) addEvent(e, {n});
+            for (const EventText& e : PersonEvents(files, options, r)) addEvent(e, {n, 0});
     }
     for (int m = 1; m <= family_.highestMarriage(); ++m) {
-        const MarriageRecord& rec = family_.marriage(m);
-        std::vector<int> partners;
+        const MarriageRecord rec = family_.marriage(m);
+        std::array<int, 2> partners{};
+        int shown = 0;
         for (const RecordRef& partner : {rec.husband, rec.wife})
-            if (family_.person(partner.value()).shownAsLink()) partners.push_back(partner.value());
-        if (partners.empty()) continue;
+            if (family_.person(partner.value()).shownAsLink())
+                partners[static_cast<std::size_t>(shown++)] = partner.value();
+        if (shown == 0) continue;
         ++counts_.marriages;
         if (family_.marriageEventsShown(m))
             for (const EventText& e : MarriageEvents(files, options, rec)) addEvent(e, partners);
@@ -465,6 +544,8 @@ void SiteWriter::gather() {
 
     SlugNames placeAnchors;
     for (auto& [key, place] : places_by_key_) {
+        place.number = static_cast<int>(places_in_order_.size());
+        places_in_order_.push_back(&place);
         place.anchor = "place-" + placeAnchors.take(key, "place");
         std::stable_sort(place.events.begin(), place.events.end(), [](const PlaceEvent& a, const PlaceEvent& b) {
             return (a.year == 0 ? 1 << 20 : a.year) < (b.year == 0 ? 1 << 20 : b.year);
@@ -473,28 +554,44 @@ void SiteWriter::gather() {
     SlugNames surnamePages;
     for (auto& [key, surname] : surnames_by_key_) {
         surname.page = "surname/" + surnamePages.take(key, "no-surname") + ".html";
-        std::stable_sort(surname.persons.begin(), surname.persons.end(), [this](int a, int b) {
-            const SitePerson& pa = family_.person(a);
-            const SitePerson& pb = family_.person(b);
-            const std::string ga = pa.shown == Shown::Private ? "" : pa.given;
-            const std::string gb = pb.shown == Shown::Private ? "" : pb.given;
-            if (ga != gb) return ga < gb;
-            return pa.born < pb.born;
+        // By given names (none shown for a private person), then by the year
+        // of birth as text.
+        struct Order {
+            std::string given;
+            std::string born;
+            int person;
+        };
+        std::vector<Order> order;
+        for (const int n : surname.persons) {
+            const SitePerson& p = family_.person(n);
+            order.push_back({p.shown == Shown::Private ? "" : cp437::ToUtf8(SplitName(files.readPersonName(n)).given),
+                             YearText(p.born), n});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
+            return std::tie(a.given, a.born) < std::tie(b.given, b.born);
         });
+        for (std::size_t i = 0; i < order.size(); ++i) surname.persons[i] = order[i].person;
     }
     counts_.surnames = static_cast<int>(surnames_by_key_.size());
     counts_.places = static_cast<int>(places_by_key_.size());
 }
 
+// The index is one JSON object, {"persons":[...],"title":...}, its keys in
+// order as the library writes them; each person's entry is written as the
+// whole would write it, so that the entries are never all held at once.
 std::string SiteWriter::searchIndex() const {
-    nlohmann::json persons = nlohmann::json::array();
+    auto dump = [](const nlohmann::json& value) {
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    std::string text = std::string(kSearchIndexVariable) + " = {\"persons\":[";
+    bool first = true;
     const DataFileSet& files = family_.files();
     for (int n = 1; n <= family_.highestPerson(); ++n) {
         const SitePerson& p = family_.person(n);
         if (!p.shownAsLink()) continue;
         nlohmann::json entry = {{"n", p.name}, {"u", SiteFamily::pagePath(n)}};
-        if (!p.born.empty()) entry["b"] = p.born;
-        if (!p.died.empty()) entry["d"] = p.died;
+        if (p.born != 0) entry["b"] = YearText(p.born);
+        if (p.died != 0) entry["d"] = YearText(p.died);
         if (p.shown == Shown::Public) {
             std::vector<std::string> places;
             for (const EventText& e : PersonEvents(files, family_.options(), family_.record(n))) {
@@ -504,11 +601,12 @@ std::string SiteWriter::searchIndex() const {
             }
             if (!places.empty()) entry["p"] = places;
         }
-        persons.push_back(std::move(entry));
+        if (!first) text += ',';
+        first = false;
+        text += dump(entry);
     }
-    const nlohmann::json index = {{"title", settings_.title}, {"persons", std::move(persons)}};
-    return std::string(kSearchIndexVariable) + " = " +
-           index.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ";\n";
+    text += "],\"title\":" + dump(settings_.title) + "};\n";
+    return text;
 }
 
 SitePagesResult SiteWriter::write() {
@@ -521,13 +619,21 @@ SitePagesResult SiteWriter::write() {
         Data d = page(kSurnameRoot, surname.name, false);
         Put(d, "surname", surname.name);
         Put(d, "count", std::to_string(surname.persons.size()));
-        List persons;
-        for (const int n : surname.persons) persons.push_back(link(n, kSurnameRoot));
-        Put(d, "persons", persons);
-        s = render(surname_, surname.page, d);
+        SetListSource(d, std::string(kSurnameSource));
+        const auto persons = [&](std::string_view source, std::string_view name) -> std::optional<Data> {
+            if (source != kSurnameSource || name != "persons") return std::nullopt;
+            Data list(Data::type::list);
+            for (const int n : surname.persons) list.push_back(link(n, kSurnameRoot));
+            return list;
+        };
+        s = render(surname_, surname.page, d, persons);
     }
-    if (s) s = render(places_, "places.html", placesData());
-    if (s) s = render(index_, "index.html", indexData());
+    if (s)
+        s = render(places_, "places.html", placesData(),
+                   [this](std::string_view source, std::string_view name) { return placesList(source, name); });
+    if (s)
+        s = render(index_, "index.html", indexData(),
+                   [this](std::string_view source, std::string_view name) { return indexList(source, name); });
     if (s) s = emit("style.css", templates_.style);
     if (s) s = emit("search.js", templates_.script);
     if (s) s = emit(kSearchIndexFile, searchIndex());
