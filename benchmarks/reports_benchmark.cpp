@@ -555,7 +555,11 @@ void PrintGrowth(const std::vector<Row>& rows, bool counted) {
         std::printf("%-28s", report.name.c_str());
         for (const Row* r : at) std::printf(" %16.2f / %6d", r->instructions / 1e6, r->measured.persons);
         const double allowed = AllowedGrowth(at);
-        const double growth = Ratio(at.back()->instructions, at.front()->instructions);
+        if (at.front()->instructions <= 0) {
+            std::printf("   %6s, %6.2f  n/a\n", "n/a", allowed);
+            continue;
+        }
+        const double growth = at.back()->instructions / at.front()->instructions;
         std::printf("   %6.2f, %6.2f  %s\n", growth, allowed, growth <= allowed ? "within" : "over");
     }
 }

@@ -292,27 +292,35 @@ int GedcomTree::lineAt(std::size_t offset) const {
     return static_cast<int>(it - lineStarts_.begin());
 }
 
+// A node's parts are found again from its line at each node(): each step
+// takes them once.
 std::vector<int> GedcomTree::children(int i) const {
     std::vector<int> out;
-    for (int c = node(i).firstChild; c >= 0; c = node(c).nextSibling) out.push_back(c);
+    for (int c = node(i).firstChild; c >= 0; c = nodes_[static_cast<std::size_t>(c)].nextSibling) out.push_back(c);
     return out;
 }
 
 int GedcomTree::child(int i, std::string_view tag) const {
-    for (int c = node(i).firstChild; c >= 0; c = node(c).nextSibling)
-        if (node(c).tag == tag) return c;
+    for (int c = node(i).firstChild; c >= 0;) {
+        const GedcomNode n = node(c);
+        if (n.tag == tag) return c;
+        c = n.nextSibling;
+    }
     return -1;
 }
 
 std::string GedcomTree::text(int i) const {
-    std::string out(node(i).value);
-    for (int c = node(i).firstChild; c >= 0; c = node(c).nextSibling) {
-        if (node(c).tag == "CONT") {
+    const GedcomNode head = node(i);
+    std::string out(head.value);
+    for (int c = head.firstChild; c >= 0;) {
+        const GedcomNode n = node(c);
+        if (n.tag == "CONT") {
             out += '\n';
-            out += node(c).value;
-        } else if (node(c).tag == "CONC") {
-            out += node(c).value;
+            out += n.value;
+        } else if (n.tag == "CONC") {
+            out += n.value;
         }
+        c = n.nextSibling;
     }
     return UnescapeAt(out);
 }

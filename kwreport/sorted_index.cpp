@@ -7,6 +7,7 @@
 #include "kwreport/index_lines.h"
 #include "kwreport/report_start.h"
 #include "kwreport/report_text.h"
+#include "platform/data_lock.h"
 #include "platform/whole_file.h"
 
 namespace kw {

@@ -66,8 +66,9 @@ std::string YearText(int year);
 
 class SiteFamily {
 public:
-    // Reads every person and marriage of the open files, which are read
-    // again for the records and must not change meanwhile.
+    // Reads every person of the open files (and the marriages of those
+    // without dates, whom the living rule judges by their relatives); the
+    // files are read again for the records and must not change meanwhile.
     SiteFamily(const DataFileSet& files, const Options& options, const CivilDate& today, LivingRule rule);
 
     // Person numbers run from 1 to highestPerson().

@@ -33,7 +33,8 @@ struct SitePagesSettings {
     std::string written;  // the date the site was written, as the footer shows it
     LivingRule living = LivingRule::Private;
     // The text of a "$$" message line's file, read as the reports read it;
-    // none given: such lines are left out.
+    // none given: such lines are left out. The text must stay valid until
+    // the site is written (the caller keeps it).
     std::function<const LinkedText&(std::string_view dosName)> linkedText{};
 };
 

@@ -121,7 +121,12 @@ Status StagedAppend::commit() {
     const std::string staged = std::exchange(staged_, {});
     const int from = ::open(staged.c_str(), O_RDONLY | O_CLOEXEC);
     // The writer wrote nothing, and left no file.
-    if (from < 0) return errno == ENOENT ? Status() : Status::failure(Reason(errno));
+    if (from < 0 && errno == ENOENT) return {};
+    if (from < 0) {
+        const Status failed = Status::failure(Reason(errno));
+        ::unlink(staged.c_str());
+        return failed;
+    }
     struct stat there {};
     // link(2), unlike rename(2), will not replace a file made meanwhile.
     if (::lstat(target_.c_str(), &there) != 0 && errno == ENOENT && ::link(staged.c_str(), target_.c_str()) == 0) {

@@ -44,8 +44,9 @@ private:
 // The bytes for a file written first to a file of their own beside it, and
 // added to it only once the writer has finished well, so a run that fails or
 // is killed leaves the file as it was (a killed one leaves its own file
-// beside it, named as path() says). The whole file is put in place by a
-// rename when the file was not there.
+// beside it, named as path() says; one killed while adding them may leave
+// part added). When the file was not there, the staged one is put in place
+// whole by a hard link, which never replaces a file made meanwhile.
 class StagedAppend {
 public:
     StagedAppend() = default;

@@ -159,9 +159,6 @@ void PersonField::wrongSexMessage(bool bell) {
         line().notice(text, 3000);
 }
 
-PersonPicker::PersonPicker(ProgramState& st, PickerStyle style)
-    : PersonPicker(st.screen, st.editor, st.files, st.index, st.options, style) {}
-
 void PersonPicker::showMatch(int n) {
     const PersonRecord person = files_.readPerson(n);
     const std::uint8_t form = editor_.colours.formText();

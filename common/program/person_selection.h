@@ -80,8 +80,7 @@ enum class PickerStyle { Kinward, Report };
 
 class PersonPicker {
 public:
-    explicit PersonPicker(ProgramState& st, PickerStyle style = PickerStyle::Kinward);
-    // What it looks in and shows on, without a program state.
+    // What it looks in and shows on.
     PersonPicker(Screen& screen, FieldEditor& editor, DataFileSet& files, const AlphaIndex& index,
                  const Options& options, PickerStyle style)
         : screen_(screen), editor_(editor), files_(files), index_(index), options_(options), style_(style) {}

@@ -223,8 +223,9 @@ struct NamedPerson {
 NamedPerson PersonNamed(const ReportContext& report, std::string_view given);
 
 // The output of a run from the command line: the output device set as the arguments say,
-// the layout the menu's device would give, and the channel to the file
-// named (written anew), standard output, or the printer port.
+// the layout the menu's device would give, and the channel to the staged file
+// beside the file named (added to it once the run has done well), standard
+// output, or the printer port.
 ReportOutput OpenCommandOutput(const ReportContext& report, const ReportArguments& arguments, const PageLengths& pages);
 
 }  // namespace kw

@@ -2,6 +2,7 @@
 
 #include "common/program/person_selection.h"
 #include "common/program/program_state.h"
+#include "platform/data_lock.h"
 
 namespace kw {
 
@@ -33,7 +34,6 @@ ReportContext ReportContextOf(ProgramState& st) {
             st.next,
             st.index,
             st.options,
-            st.dates,
             st.todayHeading,
             st.defaultOutputName,
             st.output,

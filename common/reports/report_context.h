@@ -19,10 +19,8 @@
 #include "common/console/screen.h"
 #include "common/database/alpha_index.h"
 #include "common/database/data_file_set.h"
-#include "common/names_dates/dates.h"
 #include "common/settings/options.h"
 #include "platform/console.h"
-#include "platform/data_lock.h"
 #include "platform/dos_paths.h"
 #include "platform/host.h"
 
@@ -31,6 +29,7 @@ namespace kw {
 class PersonPicker;
 enum class PickerStyle;
 struct ProgramState;
+class WorkFileLock;
 
 // The screen side: what a report's questions, pauses and messages use.
 struct ReportPrompt {
@@ -51,7 +50,6 @@ struct ReportContext : ReportPrompt {
     const AlphaIndex& index;
 
     const Options& options;
-    const DateSettings& dates;
     const std::string& todayHeading;       // today's date for report headings
     std::string& defaultOutputName;  // the disk file offered, as last edited
     OutputDevice& output;                  // the device chosen on the menu or the command line

@@ -13,6 +13,7 @@
 #include "kinward/reports/kinward_report_context.h"
 #include "kinward/reports/custom_report.h"
 #include "kinward/reports/report_pages.h"
+#include "platform/data_lock.h"
 #include "platform/whole_file.h"
 
 namespace kw {

@@ -5,13 +5,13 @@
 // check began; any other is hashed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/database/remembered_check.h"
 
-#include <algorithm>
 #include "common/names_dates/names.h"
 #include "support/family_tree_fixture.h"
 

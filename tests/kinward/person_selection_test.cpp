@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/program/person_selection.h"
+#include "common/reports/report_context.h"
 #include "support/kinward_fixture.h"
 
 using namespace kw;
@@ -45,7 +46,7 @@ TEST(PersonPicker, StepsThroughMatchesThenFindsNoMore) {
     c.events[PersonRecord::Baptized].date = FitField("2 Jun 1901", 15);
     fx.writeFamilies({a, b, c}, {});
     fx.console.script().press(keys::Tab).press(keys::Tab);
-    EXPECT_EQ(PersonPicker(fx.st).pick("John Smith"), 0);
+    EXPECT_EQ(ReportContextOf(fx.st).picker().pick("John Smith"), 0);
     EXPECT_TRUE(fx.console.everShown(22, 1, "1     John Smith"));
     EXPECT_TRUE(fx.console.everShown(22, 49, "born: 1 May 1900"));
     EXPECT_TRUE(fx.console.everShown(24, 1, "Push F1 if this is the correct person or TAB to continue searching. F7=abort"));
@@ -62,9 +63,9 @@ TEST(PersonPicker, F1ChoosesTheShownPersonAndOtherKeysWait) {
     a.events[PersonRecord::Died].date = FitField("1999", 15);
     fx.writeFamilies({person(2, "Zed Young", 'M'), a}, {});
     fx.console.script().type("x").press(keys::F1);
-    EXPECT_EQ(PersonPicker(fx.st).pick("? Smith"), 2);
+    EXPECT_EQ(ReportContextOf(fx.st).picker().pick("? Smith"), 2);
     EXPECT_TRUE(fx.console.everShown(22, 49, "died: 1999"));
     fx.console.script().press(keys::F7);
-    EXPECT_EQ(PersonPicker(fx.st).pick("John Smith"), 0);
-    EXPECT_EQ(PersonPicker(fx.st).pick("Nobody"), 0);  // no keys needed: nothing to offer
+    EXPECT_EQ(ReportContextOf(fx.st).picker().pick("John Smith"), 0);
+    EXPECT_EQ(ReportContextOf(fx.st).picker().pick("Nobody"), 0);  // no keys needed: nothing to offer
 }

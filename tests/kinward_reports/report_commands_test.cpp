@@ -26,6 +26,7 @@
 #include "kinward/sample_family.h"
 #include "kinward_reports/descendant_family.h"
 #include "kinward_reports/lineage_family.h"
+#include "platform/data_lock.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "kinward/reports/kinward_report_context.h"
 #include "support/family_tree_fixture.h"
 #include "support/kinward_fixture.h"
 

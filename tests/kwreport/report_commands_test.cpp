@@ -13,6 +13,7 @@
 #include "kwreport/kwreport_fixture.h"
 #include "kwreport/register_report.h"
 #include "kwreport/report_commands.h"
+#include "platform/data_lock.h"
 
 using namespace kw;
 using kwtest::KwReportFixture;
