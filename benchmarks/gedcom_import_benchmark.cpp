@@ -109,10 +109,10 @@ void Measure(const std::string& name, const fs::path& file, const fs::path& work
         const kw::WholeFile read = kw::ReadWholeFile(file.string(), kw::kLargestGedcomFile);
         const kw::CharacterSetChoice choice = kw::DetectCharacterSet(read.bytes);
         kw::DecodedText decoded = kw::DecodeToUtf8(read.bytes, choice);
-        const kw::GedcomTree tree = kw::GedcomTree::parse(std::move(decoded.utf8));
+        const kw::GedcomFile scanned = kw::GedcomFile::scan(std::move(decoded.utf8));
         parse.take(Clock::now() - start);
         bytes = read.bytes.size();
-        if (tree.records().empty()) std::printf("(no records)\n");
+        if (scanned.records().empty()) std::printf("(no records)\n");
     }
     for (int round = 0; round < kRounds; ++round) {
         const fs::path dir = work / (name + std::to_string(round));

@@ -395,6 +395,7 @@ DecodedText DecodeToUtf8(std::string bytes, const CharacterSetChoice& choice) {
         bytes.erase(0, skip);
         DecodedText out;
         out.utf8 = std::move(bytes);
+        out.asRead = true;
         return out;
     }
     switch (choice.set) {

@@ -37,6 +37,8 @@ struct DecodedText {
     // and that were read another way (a byte that is not valid UTF-8 read as
     // Windows-1252) or replaced by U+FFFD.
     std::vector<std::size_t> guessed;
+    // utf8 is the bytes after the byte-order mark as they are.
+    bool asRead = false;
 };
 
 // The bytes (after the byte-order mark) as UTF-8. ANSEL's combining marks,

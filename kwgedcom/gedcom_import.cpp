@@ -34,13 +34,13 @@ constexpr std::array<StagedFile, 5> kStagedFiles{{
     {kAlphaFileName, kAlphaRecordLength},
 }};
 
-void LogReading(const CharacterSetChoice& choice, const std::vector<std::size_t>& guessed, const GedcomTree& tree,
+void LogReading(const CharacterSetChoice& choice, const std::vector<std::size_t>& guessed, const GedcomFile& file,
                 GedcomLog& log) {
     if (!choice.note.empty())
         log.add(1, LogKind::Adjusted, "the file is read as " + std::string(CharacterSetName(choice.set)) + ": " + choice.note);
     int lastLine = 0;
     for (std::size_t offset : guessed) {
-        const int line = tree.lineAt(offset);
+        const int line = file.lineAt(offset);
         if (line == lastLine) continue;
         lastLine = line;
         log.add(line, LogKind::Transliterated,
@@ -48,67 +48,7 @@ void LogReading(const CharacterSetChoice& choice, const std::vector<std::size_t>
                     (choice.set == CharacterSet::Utf8 || choice.set == CharacterSet::Ascii ? " are read as Windows-1252"
                                                                                            : " are written as ?"));
     }
-    for (const GedcomProblem& p : tree.problems()) log.add(p.line, LogKind::Skipped, p.text);
-}
-
-// The new persons and marriages written through the record layer, into
-// files opened in the work directory.
-Status WriteRecords(const ImportPlan& plan, const ImportRequest& request, const DosPaths& workPaths, GedcomLog& log) {
-    DataFileSet files;
-    if (Status opened = files.open(workPaths, ""); !opened) return opened;
-    // The copies are synced when they are put in place.
-    files.deferFlushes();
-    // New records go only after files that read right: a record cut short
-    // would be written over, and a link to a record not yet there would
-    // name a new one.
-    const CheckReport check = TakeCounters(files);
-    for (const Finding& f : check.findings)
-        if (f.severity == Severity::Damage)
-            return Status::failure("the data files are damaged (" + f.text.substr(0, f.text.find_last_not_of('.') + 1) +
-                                   "); check and repair them with dadodoru before importing");
-    const int persons = files.next().person - 1;
-
-    AlphaIndex index;
-    index.load(files.alphaFile(), persons);
-    int missingKeys = 0;
-    for (int n = 1; n <= persons; ++n) {
-        if (!index.key(n).empty()) continue;
-        if (Status stored = index.put(n, NameKey(files.readPerson(n).name), files.alphaFile()); !stored) return stored;
-        ++missingKeys;
-    }
-    if (missingKeys > 0)
-        log.add(0, LogKind::Adjusted,
-                std::to_string(missingKeys) + " persons already in the data files had no name key: made from their names");
-
-    const int total = static_cast<int>(plan.persons.size());
-    for (int i = 0; i < total; ++i) {
-        const PlannedPerson& planned = plan.persons[static_cast<std::size_t>(i)];
-        PersonRecord record = planned.record();
-        const PlannedPerson::Lines lines = planned.hasLines() ? planned.lines() : PlannedPerson::Lines{};
-        const FileResult created =
-            files.storePerson(0, record, planned.places(), planned.hasLines() ? &lines : nullptr, index);
-        if (!created.ok()) return created.status;
-        if (created.number != plan.firstPerson + i) return Status::failure("the data files changed during the import");
-        if (request.progress && (i + 1) % 1000 == 0) request.progress(i + 1, total);
-    }
-    for (const PlannedMarriage& planned : plan.marriages) {
-        MarriageRecord record = planned.record();
-        const std::string plannedNumber = record.number;
-        const FileResult saved = files.storeMarriage(0, record, planned.places());
-        if (!saved.ok()) return saved.status;
-        if (NumberText(saved.number) != plannedNumber) return Status::failure("the data files changed during the import");
-    }
-    // Putting the files in place puts them on the disk first.
-    return {};
-}
-
-// The tree of the file's lines, and the plan made of it; the tree, which
-// the plan needs no more, is let go before the records are written.
-ImportPlan ReadAndPlan(DecodedText decoded, const CharacterSetChoice& set, const ImportSettings& settings,
-                       GedcomLog& readLog, GedcomLog& planLog) {
-    const GedcomTree tree = GedcomTree::parse(std::move(decoded.utf8));
-    LogReading(set, decoded.guessed, tree, readLog);
-    return PlanImport(tree, settings, planLog);
+    for (const GedcomProblem& p : file.problems()) log.add(p.line, LogKind::Skipped, p.text);
 }
 
 // The same words whichever count finds the limit passed: the persons of the
@@ -121,6 +61,104 @@ std::string LimitProblem(int held, int persons, int placeholders) {
         text += " and " + Thousands(placeholders) + " *UNKNOWN " +
                 (placeholders == 1 ? "placeholder for a missing spouse" : "placeholders for missing spouses");
     return text;
+}
+
+// The records of an import written through the record layer, as the plan
+// hands them over, into copies of the data files staged beside them.
+class RecordWriter : public ImportSink {
+public:
+    RecordWriter(const ImportRequest& request, const Host& host, StagedFiles& stage, const DosPaths& paths,
+                 const std::array<std::string, kStagedFiles.size()>& targets, NextNumbers first, GedcomLog& log)
+        : request_(request), stage_(stage), paths_(paths), workPaths_(host, stage.directory()), targets_(targets),
+          first_(first), log_(log) {}
+
+    Status begin(const PlanCounts& counts) override;
+    Status file(const PlannedFile& file) override;
+    Status person(const PlannedPerson& person) override;
+    Status marriage(const PlannedMarriage& marriage) override;
+
+    const PlanCounts& counts() const { return counts_; }
+    int textFiles() const { return textFiles_; }
+
+private:
+    Status keyEveryPerson(int persons);
+
+    const ImportRequest& request_;
+    StagedFiles& stage_;
+    const DosPaths& paths_;
+    DosPaths workPaths_;
+    const std::array<std::string, kStagedFiles.size()>& targets_;
+    NextNumbers first_;
+    GedcomLog& log_;
+    PlanCounts counts_;
+    DataFileSet files_;
+    AlphaIndex index_;
+    int persons_ = 0;  // written so far
+    int textFiles_ = 0;
+};
+
+Status RecordWriter::begin(const PlanCounts& counts) {
+    counts_ = counts;
+    if (first_.person - 1 + counts.filePersons + counts.addedSpouses > kMaxPersons)
+        return Status::failure(LimitProblem(first_.person - 1, counts.filePersons, counts.addedSpouses));
+    if (first_.marriage - 1 + counts.marriages > RecordRef::kMax)
+        return Status::failure(std::string(kMarriageFileName) + " cannot take " + Thousands(counts.marriages) +
+                               " more marriages");
+    for (std::size_t i = 0; i < kStagedFiles.size(); ++i)
+        if (Status staged = stage_.stageGrowing(kStagedFiles[i].name, targets_[i]); !staged) return staged;
+    if (Status opened = files_.open(workPaths_, ""); !opened) return opened;
+    // The copies are synced when they are put in place.
+    files_.deferFlushes();
+    // New records go only after files that read right: a record cut short
+    // would be written over, and a link to a record not yet there would
+    // name a new one.
+    const CheckReport check = TakeCounters(files_);
+    for (const Finding& f : check.findings)
+        if (f.severity == Severity::Damage)
+            return Status::failure("the data files are damaged (" + f.text.substr(0, f.text.find_last_not_of('.') + 1) +
+                                   "); check and repair them with dadodoru before importing");
+    return keyEveryPerson(files_.next().person - 1);
+}
+
+// The persons already there all have name keys before new ones are added.
+Status RecordWriter::keyEveryPerson(int persons) {
+    index_.load(files_.alphaFile(), persons);
+    int missingKeys = 0;
+    for (int n = 1; n <= persons; ++n) {
+        if (!index_.key(n).empty()) continue;
+        if (Status stored = index_.put(n, NameKey(files_.readPerson(n).name), files_.alphaFile()); !stored)
+            return stored;
+        ++missingKeys;
+    }
+    if (missingKeys > 0)
+        log_.add(0, LogKind::Adjusted,
+                 std::to_string(missingKeys) + " persons already in the data files had no name key: made from their names");
+    return {};
+}
+
+Status RecordWriter::file(const PlannedFile& file) {
+    ++textFiles_;
+    return stage_.stageNew(file.name, file.bytes, paths_.resolve(file.name).hostPath);
+}
+
+Status RecordWriter::person(const PlannedPerson& planned) {
+    PersonRecord record = planned.record;
+    const FileResult created =
+        files_.storePerson(0, record, planned.places, planned.hasLines() ? &planned.lines : nullptr, index_);
+    if (!created.ok()) return created.status;
+    if (created.number != counts_.firstPerson + persons_) return Status::failure("the data files changed during the import");
+    ++persons_;
+    if (request_.progress && persons_ % 1000 == 0)
+        request_.progress(persons_, counts_.filePersons + counts_.addedSpouses);
+    return {};
+}
+
+Status RecordWriter::marriage(const PlannedMarriage& planned) {
+    MarriageRecord record = planned.record;
+    const FileResult saved = files_.storeMarriage(0, record, planned.places);
+    if (!saved.ok()) return saved.status;
+    if (NumberText(saved.number) != planned.record.number) return Status::failure("the data files changed during the import");
+    return {};
 }
 
 }  // namespace
@@ -187,7 +225,8 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
 
     if (!wide) decode();
 
-    // Plan every record.
+    // Plan every record and write it beside the data files, then put
+    // everything in place.
     ImportSettings settings;
     settings.dates = request.dates;
     settings.options = request.options;
@@ -195,34 +234,34 @@ ImportOutcome ImportGedcom(const ImportRequest& request, const Host& host, Gedco
     settings.firstMarriage = first.marriage;
     settings.textFilePrefix = request.textFilePrefix;
     settings.fileExists = [&paths](std::string_view name) { return paths.resolve(name).found; };
+    GedcomFile gedcom = GedcomFile::scan(std::move(decoded.utf8));
+    LogReading(out.characterSet, decoded.guessed, gedcom, log);
+    // A file whose text is its own bytes is not held while it is planned:
+    // its records are read from it again.
+    if (decoded.asRead) {
+        RecordFile again;
+        if (again.open(request.gedcomPath, RecordFile::Mode::ReadOnly))
+            gedcom.readAgainFrom(std::move(again), std::min(out.characterSet.skip, out.bytes));
+    }
+    StagedFiles stage;
+    stage.setStopPoints(request.commitStopPoints);
+    if (Status opened = stage.open(request.dataDir); !opened) return fail(opened);
     // What the plan and the writing log is kept apart, and goes to the log
     // only when the import is done: a refused import added nothing.
     GedcomLog planLog;
-    const ImportPlan plan = ReadAndPlan(std::move(decoded), out.characterSet, settings, log, planLog);
-    if (first.person - 1 + static_cast<int>(plan.persons.size()) > kMaxPersons)
-        return failWith(LimitProblem(first.person - 1, plan.filePersons, plan.addedSpouses));
-    if (first.marriage - 1 + static_cast<int>(plan.marriages.size()) > RecordRef::kMax)
-        return failWith(std::string(kMarriageFileName) + " cannot take " + Thousands(static_cast<long long>(plan.marriages.size())) +
-                    " more marriages");
-
-    // Write everything beside the data files, then put it in place.
-    StagedFiles stage;
-    stage.setStopPoints(request.commitStopPoints);
-    Status staged = stage.open(request.dataDir);
-    for (const PlannedFile& text : plan.files)
-        if (staged) staged = stage.stageNew(text.name, text.bytes, paths.resolve(text.name).hostPath);
-    for (std::size_t i = 0; i < kStagedFiles.size(); ++i)
-        if (staged) staged = stage.stageGrowing(kStagedFiles[i].name, targets[i]);
-    if (staged) staged = WriteRecords(plan, request, DosPaths(host, stage.directory()), planLog);
-    if (staged) staged = stage.commit();
-    if (!staged) return fail(staged);
+    RecordWriter writer(request, host, stage, paths, targets, first, planLog);
+    Status written = PlanImport(gedcom, settings, planLog, writer);
+    if (written && !gedcom.unchanged()) written = Status::failure(request.gedcomPath + " changed while it was imported");
+    if (written) written = stage.commit();
+    if (!written) return fail(written);
     log.append(std::move(planLog));
 
+    const PlanCounts& plan = writer.counts();
     out.filePersons = plan.filePersons;
     out.addedSpouses = plan.addedSpouses;
-    out.marriages = static_cast<int>(plan.marriages.size());
+    out.marriages = plan.marriages;
     out.childLinks = plan.childLinks;
-    out.textFiles = static_cast<int>(plan.files.size());
+    out.textFiles = writer.textFiles();
     out.firstPerson = first.person;
     out.firstMarriage = first.marriage;
     return out;

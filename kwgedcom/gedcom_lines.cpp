@@ -1,6 +1,7 @@
 #include "kwgedcom/gedcom_lines.h"
 
 #include <algorithm>
+#include <span>
 
 namespace kw {
 
@@ -119,23 +120,30 @@ std::size_t PieceLength(std::string_view s) {
     return cut;
 }
 
-}  // namespace
+// A line the walk keeps: its parts, its number in the file and where it starts.
+struct KeptLine {
+    ParsedLine parts;
+    int number = 0;
+    std::size_t start = 0;
+};
 
-GedcomTree GedcomTree::parse(std::string text) {
-    GedcomTree tree;
-    tree.text_ = std::move(text);
-    const std::string_view all = tree.text_;
-    // As many as there are lines, counted first: a vector grown by doubling
-    // would hold up to twice the room for a moment.
-    std::size_t lines = 0;
-    LineReader counter(all);
-    for (std::string_view line; counter.next(line);) ++lines;
-    tree.nodes_.reserve(lines);
-    tree.lineStarts_.reserve(lines);
+struct WalkEnd {
+    int lines = 0;         // the number of the text's last line
+    bool trailer = false;  // a TRLR record was kept
+};
 
-    // The open structure at each level: below the deepest, each is the last
-    // child so far of the one above it.
-    std::vector<int> open;
+// The lines of a text as a tree takes them, each kept line handed to keep()
+// in order. A damaged line is skipped together with the lines below it and
+// noted in problems, when problems are asked for; lines after TRLR are
+// passed over. A walk of a record's lines alone keeps what a walk of the
+// whole text keeps of them: at a record's line every skip and open level
+// ends.
+template <class Keep>
+WalkEnd WalkLines(std::string_view all, int firstLine, std::vector<GedcomProblem>* problems, Keep keep) {
+    auto note = [problems](int line, std::string text) {
+        if (problems) problems->push_back({line, std::move(text)});
+    };
+    std::size_t depth = 0;       // the levels open: a line can stand at most one below the last
     int skipBelow = -1;          // lines deeper than this belong to a skipped line
     int skippedRunLine = 0;      // first line of the run of lines skipped under it
     int skippedRun = 0;
@@ -144,9 +152,8 @@ GedcomTree GedcomTree::parse(std::string text) {
 
     auto endSkippedRun = [&]() {
         if (skippedRun > 0)
-            tree.problems_.push_back({skippedRunLine, std::to_string(skippedRun) +
-                                                          (skippedRun == 1 ? " line" : " lines") +
-                                                          " below a skipped line skipped with it"});
+            note(skippedRunLine,
+                 std::to_string(skippedRun) + (skippedRun == 1 ? " line" : " lines") + " below a skipped line skipped with it");
         skippedRun = 0;
         skipBelow = -1;
     };
@@ -154,18 +161,15 @@ GedcomTree GedcomTree::parse(std::string text) {
     LineReader reader(all);
     std::string_view raw;
     while (reader.next(raw)) {
-        const int lineNumber = reader.number();
-        tree.lineStarts_.push_back(static_cast<std::uint32_t>(reader.start()));
-
+        const int lineNumber = firstLine - 1 + reader.number();
         if (SkipDelimiters(raw).empty()) continue;
         if (trailer) {
             ++afterTrailer;
             continue;
         }
-        if (raw.size() > kLongestLine) {
+        if (raw.size() > GedcomTree::kLongestLine) {
             endSkippedRun();
-            tree.problems_.push_back({lineNumber, "a line of " + std::to_string(raw.size()) +
-                                                      " characters is too long to be GEDCOM"});
+            note(lineNumber, "a line of " + std::to_string(raw.size()) + " characters is too long to be GEDCOM");
             // Its level, when it has one, tells which lines below go with it.
             const ParsedLine head = ParseLine(raw.substr(0, 8));
             if (head.level >= 0) {
@@ -182,40 +186,147 @@ GedcomTree GedcomTree::parse(std::string text) {
             }
             endSkippedRun();
         }
-        if (p.problem.empty() && p.level > static_cast<int>(open.size()))
-            p.problem = "level " + std::to_string(p.level) + " where at most " + std::to_string(open.size()) +
-                        " can stand";
+        if (p.problem.empty() && static_cast<std::size_t>(p.level) > depth)
+            p.problem = "level " + std::to_string(p.level) + " where at most " + std::to_string(depth) + " can stand";
         if (!p.problem.empty()) {
-            tree.problems_.push_back({lineNumber, p.problem});
+            note(lineNumber, p.problem);
             if (p.level >= 0) {
                 skipBelow = p.level;
                 skippedRunLine = lineNumber + 1;
             }
             continue;
         }
-
-        const int index = static_cast<int>(tree.nodes_.size());
-        tree.nodes_.push_back({.line = lineNumber,
-                               .tagEnd = static_cast<std::uint16_t>(p.tag.data() + p.tag.size() - raw.data()),
-                               .level = static_cast<std::uint8_t>(p.level)});
-        const auto level = static_cast<std::size_t>(p.level);
-        // Records are listed in records_, not linked.
-        if (level > 0 && open.size() > level) tree.nodes_[static_cast<std::size_t>(open[level])].nextSibling = index;
-        open.resize(level);
-        if (p.level == 0) {
-            tree.records_.push_back(index);
-            if (p.tag == "TRLR") trailer = true;
-        }
-        open.push_back(index);
+        depth = static_cast<std::size_t>(p.level) + 1;
+        if (p.level == 0 && p.tag == "TRLR") trailer = true;
+        keep(KeptLine{std::move(p), lineNumber, reader.start()});
     }
     endSkippedRun();
-    const int lineNumber = reader.number();
-    tree.lineCount_ = lineNumber;
-    if (afterTrailer > 0)
-        tree.problems_.push_back({lineNumber, std::to_string(afterTrailer) + " lines after TRLR ignored"});
-    if (!trailer)
-        tree.problems_.push_back({lineNumber, "the file ends without TRLR: it may have been cut short"});
+    const int lastLine = firstLine - 1 + reader.number();
+    if (afterTrailer > 0) note(lastLine, std::to_string(afterTrailer) + " lines after TRLR ignored");
+    return {lastLine, trailer};
+}
+
+// The problem a text ending without its TRLR has.
+GedcomProblem CutShort(int lastLine) { return {lastLine, "the file ends without TRLR: it may have been cut short"}; }
+
+}  // namespace
+
+GedcomTree GedcomTree::parse(std::string text, int firstLine) { return build(std::move(text), firstLine, true); }
+
+GedcomTree GedcomTree::build(std::string text, int firstLine, bool noteProblems) {
+    GedcomTree tree;
+    tree.text_ = std::move(text);
+    // The open structure at each level: below the deepest, each is the last
+    // child so far of the one above it.
+    std::vector<int> open;
+    const WalkEnd end =
+        WalkLines(tree.text_, firstLine, noteProblems ? &tree.problems_ : nullptr, [&tree, &open](const KeptLine& kept) {
+            const int index = static_cast<int>(tree.nodes_.size());
+            const auto level = static_cast<std::size_t>(kept.parts.level);
+            tree.nodes_.push_back({.start = static_cast<std::uint32_t>(kept.start),
+                                   .line = kept.number,
+                                   .level = static_cast<std::uint8_t>(level)});
+            // Records are listed in records_, not linked.
+            if (level > 0 && open.size() > level) tree.nodes_[static_cast<std::size_t>(open[level])].nextSibling = index;
+            open.resize(level);
+            if (level == 0) tree.records_.push_back(index);
+            open.push_back(index);
+        });
+    tree.lineCount_ = end.lines;
+    if (noteProblems && !end.trailer) tree.problems_.push_back(CutShort(end.lines));
     return tree;
+}
+
+namespace {
+
+void AppendPiece(std::string& out, std::string_view piece) {
+    out += static_cast<char>(piece.size() & 0xFF);
+    out += static_cast<char>(piece.size() >> 8);
+    out += piece;
+}
+
+std::string_view TakePiece(std::string_view& in) {
+    const std::size_t length = static_cast<unsigned char>(in[0]) | static_cast<std::size_t>(static_cast<unsigned char>(in[1])) << 8;
+    const std::string_view piece = in.substr(2, length);
+    in.remove_prefix(2 + length);
+    return piece;
+}
+
+}  // namespace
+
+GedcomFile GedcomFile::scan(std::string text) {
+    GedcomFile file;
+    file.text_ = std::move(text);
+    file.textSize_ = file.text_.size();
+    const WalkEnd end = WalkLines(file.text_, 1, &file.problems_, [&file](const KeptLine& kept) {
+        if (kept.parts.level != 0) return;
+        file.records_.push_back({static_cast<std::uint32_t>(kept.start), static_cast<std::int32_t>(kept.number),
+                                 static_cast<std::uint32_t>(file.heads_.size())});
+        // Lines are at most kLongestLine long, so each piece's length takes two bytes.
+        AppendPiece(file.heads_, kept.parts.xref);
+        AppendPiece(file.heads_, kept.parts.tag);
+    });
+    file.lineCount_ = end.lines;
+    if (!end.trailer) file.problems_.push_back(CutShort(end.lines));
+    file.records_.shrink_to_fit();
+    file.heads_.shrink_to_fit();
+    return file;
+}
+
+bool GedcomFile::readAgainFrom(RecordFile file, std::uint64_t skip) {
+    if (file.size() != skip + textSize_) return false;
+    // Compared a block at a time: the file must hold the text as it is
+    // now, and its identity then tells whether that stays so.
+    const FileIdentity identity = file.identity();
+    std::string block(std::size_t{65536}, '\0');
+    for (std::size_t at = 0; at < textSize_; at += block.size()) {
+        const std::size_t want = std::min(block.size(), textSize_ - at);
+        if (file.readInto(skip + at, std::span<char>(block.data(), want)) != want ||
+            std::string_view(block.data(), want) != std::string_view(text_).substr(at, want))
+            return false;
+    }
+    if (!(file.identity() == identity)) return false;
+    file_ = std::move(file);
+    skip_ = skip;
+    identity_ = identity;
+    std::string().swap(text_);
+    return true;
+}
+
+bool GedcomFile::unchanged() const { return !file_.isOpen() || file_.identity() == identity_; }
+
+std::string GedcomFile::text(std::size_t from, std::size_t to) const {
+    if (!file_.isOpen()) return text_.substr(from, to - from);
+    std::string bytes(to - from, '\0');
+    bytes.resize(file_.readInto(skip_ + from, bytes));
+    return bytes;
+}
+
+GedcomNode GedcomFile::head(std::size_t record) const {
+    const Record& r = records_[record];
+    std::string_view pieces = std::string_view(heads_).substr(r.head);
+    GedcomNode n;
+    n.line = r.line;
+    n.xref = TakePiece(pieces);
+    n.tag = TakePiece(pieces);
+    return n;
+}
+
+GedcomTree GedcomFile::tree(std::size_t record) const {
+    const std::size_t end = record + 1 < records_.size() ? records_[record + 1].start : textSize_;
+    return GedcomTree::build(text(records_[record].start, end), records_[record].line, false);
+}
+
+int GedcomFile::lineAt(std::size_t offset) const {
+    // Counted from the start of the record that holds it.
+    const auto after = std::upper_bound(records_.begin(), records_.end(), offset,
+                                        [](std::size_t at, const Record& r) { return at < r.start; });
+    const std::size_t from = after == records_.begin() ? 0 : std::prev(after)->start;
+    int line = after == records_.begin() ? 0 : std::prev(after)->line - 1;
+    const std::string lines = text(from, std::min(offset + 1, textSize_));
+    LineReader reader(lines);
+    for (std::string_view raw; reader.next(raw);) ++line;
+    return line;
 }
 
 GedcomOutline OutlineGedcom(std::string_view text) {
@@ -258,38 +369,18 @@ GedcomOutline OutlineGedcom(std::string_view text) {
 
 GedcomNode GedcomTree::node(int i) const {
     const StoredNode& stored = nodes_[static_cast<std::size_t>(i)];
-    const std::size_t line = static_cast<std::size_t>(stored.line);
-    const std::size_t start = lineStarts_[line - 1];
-    // The line ends before its terminator, which ends where the next line starts.
-    std::size_t end = line < lineStarts_.size() ? lineStarts_[line] : text_.size();
-    const auto isEnd = [&](std::size_t at) { return text_[at] == '\r' || text_[at] == '\n'; };
-    if (end > start && isEnd(end - 1)) {
-        --end;
-        if (end > start && isEnd(end - 1) && text_[end - 1] != text_[end]) --end;
-    }
-    const std::string_view all = std::string_view(text_).substr(start, end - start);
-    std::size_t tagStart = stored.tagEnd;
-    while (tagStart > 0 && IsTagCharacter(all[tagStart - 1])) --tagStart;
-    std::size_t before = tagStart;
-    while (before > 0 && IsDelimiter(all[before - 1])) --before;
+    const std::string_view rest = std::string_view(text_).substr(stored.start);
+    const ParsedLine p = ParseLine(rest.substr(0, std::min(rest.find_first_of("\r\n"), rest.size())));
     GedcomNode n;
     n.level = stored.level;
     n.line = stored.line;
-    if (before > 0 && all[before - 1] == '@') {
-        const std::size_t open = all.rfind('@', before - 2);
-        n.xref = all.substr(open + 1, before - 2 - open);
-    }
-    n.tag = all.substr(tagStart, stored.tagEnd - tagStart);
-    if (stored.tagEnd < all.size()) n.value = all.substr(stored.tagEnd + 1u);
+    n.xref = p.xref;
+    n.tag = p.tag;
+    n.value = p.value;
     const std::size_t next = static_cast<std::size_t>(i) + 1;
     if (next < nodes_.size() && nodes_[next].level == stored.level + 1) n.firstChild = i + 1;
     n.nextSibling = stored.nextSibling;
     return n;
-}
-
-int GedcomTree::lineAt(std::size_t offset) const {
-    const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-    return static_cast<int>(it - lineStarts_.begin());
 }
 
 // A node's parts are found again from its line at each node(): each step

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/record_file.h"
+
 namespace kw {
 
 // One line of the tree, as node() gives it: views into the tree's text.
@@ -44,8 +46,9 @@ public:
     // Lines longer than this are not GEDCOM (which allows 255 characters).
     static constexpr std::size_t kLongestLine = 65535;
 
-    // Parses UTF-8 text; the tree keeps its own copy.
-    static GedcomTree parse(std::string text);
+    // Parses UTF-8 text whose first line is line firstLine of its file; the
+    // tree keeps its own copy.
+    static GedcomTree parse(std::string text, int firstLine = 1);
 
     int size() const { return static_cast<int>(nodes_.size()); }
     GedcomNode node(int i) const;
@@ -53,8 +56,6 @@ public:
     const std::vector<int>& records() const { return records_; }
     const std::vector<GedcomProblem>& problems() const { return problems_; }
     int lineCount() const { return lineCount_; }
-    // The line holding byte `offset` of the text.
-    int lineAt(std::size_t offset) const;
 
     // The structures directly below node i, in order.
     std::vector<int> children(int i) const;
@@ -65,16 +66,17 @@ public:
     std::string text(int i) const;
 
 private:
-    // A line as the tree keeps it, in a third of the room views of its
-    // parts would take, which counts for files of many short lines: its
-    // parts are found again from where its tag ends (the tag runs back to
-    // the blank before it, a cross-reference stands before that, the value
-    // runs on to the line's end). The lines stand in file order, so a line's
-    // first child, when it has one, is the next line, one level deeper.
+    friend class GedcomFile;
+    // Builds the tree; problems are noted only when asked for.
+    static GedcomTree build(std::string text, int firstLine, bool noteProblems);
+
+    // A line as the tree keeps it: where it starts, its parts found again
+    // from there. The lines stand in file order, so a line's first child,
+    // when it has one, is the next line, one level deeper.
     struct StoredNode {
+        std::uint32_t start = 0;
         std::int32_t line = 0;
         std::int32_t nextSibling = -1;
-        std::uint16_t tagEnd = 0;  // from the start of the line (at most kLongestLine long)
         std::uint8_t level = 0;
     };
 
@@ -82,7 +84,58 @@ private:
     std::vector<StoredNode> nodes_;
     std::vector<int> records_;
     std::vector<GedcomProblem> problems_;
-    std::vector<std::uint32_t> lineStarts_;  // offset of each line's first byte
+    int lineCount_ = 0;
+};
+
+// A whole file as an import reads it: where each record's lines stand in
+// its text, from one pass that keeps no line, and each record's own tag and
+// cross-reference. A record's tree is built when the record is read and let
+// go after it, so that a large file is never held as a tree of all its
+// lines; and once the text is known to be the very bytes of a file, the
+// text is let go too, and a record's lines are read from the file again.
+class GedcomFile {
+public:
+    // Where a level-0 record's lines start in the text, and its line number.
+    struct Record {
+        std::uint32_t start = 0;
+        std::int32_t line = 0;
+        std::uint32_t head = 0;  // where its tag and cross-reference stand in heads_
+    };
+
+    static GedcomFile scan(std::string text);
+
+    // Lets the text go when `file`, from byte `skip` on, holds exactly the
+    // text: a record's lines are then read from it when they are wanted.
+    // False, with the text kept, when it does not.
+    bool readAgainFrom(RecordFile file, std::uint64_t skip);
+    // Whether the file read again is still as it was (size and change time);
+    // always true while the text is held.
+    bool unchanged() const;
+
+    const std::vector<Record>& records() const { return records_; }
+    // The record's own line: its number, tag and cross-reference (no value,
+    // no children).
+    GedcomNode head(std::size_t record) const;
+    // The tree of the record's lines, from its own line to the next
+    // record's: the lines a tree of the whole text would hold below it.
+    GedcomTree tree(std::size_t record) const;
+    const std::vector<GedcomProblem>& problems() const { return problems_; }
+    int lineCount() const { return lineCount_; }
+    // The line holding byte `offset` of the text.
+    int lineAt(std::size_t offset) const;
+
+private:
+    // Bytes from..to of the text, from wherever it is held.
+    std::string text(std::size_t from, std::size_t to) const;
+
+    std::string text_;
+    std::size_t textSize_ = 0;
+    RecordFile file_;  // open once the text is let go
+    std::uint64_t skip_ = 0;
+    FileIdentity identity_;
+    std::vector<Record> records_;
+    std::string heads_;  // each record's cross-reference and tag, each behind its length
+    std::vector<GedcomProblem> problems_;
     int lineCount_ = 0;
 };
 

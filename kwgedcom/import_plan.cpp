@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <unordered_map>
+#include <span>
 
 #include "common/names_dates/fixed_text.h"
 #include "common/names_dates/names.h"
@@ -54,37 +54,6 @@ PlannedPerson::Lines BlankLines() {
     return lines;
 }
 
-// Fixed-width records are mostly blanks: kept with each run of blanks as
-// its length. The squeezed text is steps of a count of characters, those
-// characters, and the count of blanks after them (each count one byte).
-std::string SqueezeBlanks(std::string_view text) {
-    constexpr std::size_t kLongestRun = 255;
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ' && i - start < kLongestRun) ++i;
-        out += static_cast<char>(i - start);
-        out.append(text.substr(start, i - start));
-        const std::size_t blanks = i;
-        while (i < text.size() && text[i] == ' ' && i - blanks < kLongestRun) ++i;
-        out += static_cast<char>(i - blanks);
-    }
-    return out;
-}
-
-std::string ExpandBlanks(std::string_view squeezed) {
-    std::string out;
-    while (squeezed.size() >= 2) {
-        const std::size_t characters = static_cast<unsigned char>(squeezed[0]);
-        out.append(squeezed.substr(1, characters));
-        squeezed.remove_prefix(1 + characters);
-        out.append(static_cast<unsigned char>(squeezed[0]), ' ');
-        squeezed.remove_prefix(1);
-    }
-    return out;
-}
-
 std::string Utf8(std::string_view cp437Text) { return cp437::ToUtf8(cp437Text); }
 
 std::string Quoted(std::string_view utf8) { return "\"" + std::string(utf8) + "\""; }
@@ -128,32 +97,54 @@ std::vector<std::string> Wrapped(std::string line, std::size_t width) {
     return out;
 }
 
-// What the planner knows of a person beside his links (Planner::links_)
-// and his planned record, which is kept apart (Planner::planned_) so that
-// the records are built where the plan hands them over, and not copied
-// there. The three stand at the same index.
+// What the planner knows of a person beside his links (Planner::links_,
+// at the same index).
 struct PersonDraft {
-    int node = -1;
-    int named = 0;   // n of a cross-reference @In@; 0 for any other
-    int number = 0;  // the number the person is stored under
-};
-
-// The person being read: his record, places and message lines whole, until
-// they are packed into his PlannedPerson.
-struct PersonReading {
-    PersonRecord record;
-    PlannedPerson::Places places = BlankPlaces<PersonRecord::kEvents>();
-    PlannedPerson::Lines lines = BlankLines();
+    int record = -1;  // in GedcomFile::records()
+    int line = 0;     // the INDI line
+    int named = 0;    // n of a cross-reference @In@; 0 for any other
+    int number = 0;   // the number the person is stored under
 };
 
 // What the planner knows of a family beside its links (Planner::links_,
 // at the same index).
 struct FamilyDraft {
-    int node = -1;
-    PlannedMarriage out;  // its links and number set when the families are numbered
+    int record = -1;
     int number = 0;  // 0 while not kept
     int husbandNumber = 0;
     int wifeNumber = 0;
+};
+
+// An *UNKNOWN person added for the missing spouse of a family.
+struct AddedSpouse {
+    int number = 0;
+    int marriage = 0;
+    char sex = 'M';
+};
+
+// Records found by their cross-reference: their numbers sorted by it, in
+// file order among records of the same name. The names stay where the file
+// keeps them; a record takes four bytes here.
+class XrefTable {
+public:
+    XrefTable() = default;
+    XrefTable(const GedcomFile& file, std::vector<int> records) : file_(&file), records_(std::move(records)) {
+        std::stable_sort(records_.begin(), records_.end(), [this](int a, int b) { return xref(a) < xref(b); });
+    }
+    // The records of that name, in file order.
+    std::span<const int> find(std::string_view name) const {
+        const auto first = std::lower_bound(records_.begin(), records_.end(), name,
+                                            [this](int r, std::string_view n) { return xref(r) < n; });
+        auto last = first;
+        while (last != records_.end() && xref(*last) == name) ++last;
+        return {first, last};
+    }
+
+private:
+    std::string_view xref(int record) const { return file_->head(static_cast<std::size_t>(record)).xref; }
+
+    const GedcomFile* file_ = nullptr;
+    std::vector<int> records_;
 };
 
 // A note of a person: its text and, for a note that holds a text file, the
@@ -166,33 +157,40 @@ struct NoteText {
 
 class Planner {
 public:
-    Planner(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log, bool numberByName)
-        : tree_(tree), settings_(settings), log_(log), numberByName_(numberByName) {}
-    // The plan; empty optional when the persons were numbered by their
-    // names and the names leave more gaps than *UNKNOWN persons fill.
-    std::optional<ImportPlan> run();
+    Planner(const GedcomFile& file, const ImportSettings& settings, GedcomLog& log)
+        : file_(file), settings_(settings), log_(log) {}
+    Status run(ImportSink& sink);
 
 private:
-    // Reading the records.
+    // The first reading: the links.
     void collectRecords();
-    void readPerson(PersonDraft& d);
-    void readName(PersonReading& p, int node);
-    void readFamily(FamilyDraft& f);
-    void fillPersonSlots(PersonReading& p, const std::vector<int>& facts, std::vector<int>& titles);
+    void readPersonLinks(PersonDraft& d);
+    void readFamilyLinks(FamilyDraft& f);
+
+    // Numbering.
+    int missingSpouses() const;
+    void numberPersons();
+    void numberFamilies();
+    PlanCounts counts() const;
+
+    // The second reading: the records, handed over one at a time.
+    Status handPersons(ImportSink& sink);
+    Status handMarriages(ImportSink& sink);
+    PlannedPerson readPerson(const PersonDraft& d);
+    PlannedMarriage readFamily(const FamilyDraft& f);
+    void readName(PlannedPerson& p, int node);
+    void fillPersonSlots(PlannedPerson& p, const std::vector<int>& facts, std::vector<int>& titles);
     void fillEvent(int node, RecordEvent& event, EventPlace& place, std::string_view type);
     void keepKind(int node, const SlotTag& slotTag, EventPlace& place);
     std::string attributeText(int node, std::size_t width, std::string_view what, std::string_view type);
     void dropBelow(int node, std::string_view type, std::initializer_list<std::string_view> taken = {});
     std::vector<NoteText> notesOf(const std::vector<int>& nodes);
-    void planMessageLines(const PersonDraft& d, PersonReading& p, const std::vector<int>& titles,
+    void planMessageLines(const PersonDraft& d, PlannedPerson& p, const std::vector<int>& titles,
                           const std::vector<int>& notes);
-
-    // Numbering and building the records.
-    void numberPersons();
-    bool numberFamilies();
-    void buildRecords(ImportPlan& plan);
+    void dropUnusedNotes();
 
     // Helpers.
+    void readRecord(std::size_t record) { tree_ = file_.tree(record); }
     std::string text(int line, std::string_view utf8);
     std::string lineText(int node);
     std::string field(int line, std::string_view cp437Text, std::size_t width, std::string_view what);
@@ -201,31 +199,28 @@ private:
     std::string fileNameFor(std::string wanted, int personNumber);
     std::string reference(const std::string& fileName, int line);
     std::string typeOf(int node);
-    bool isOwnSubmitter(int record) const;
-    std::size_t indexOf(const PersonDraft& d) const { return static_cast<std::size_t>(&d - persons_.data()); }
-    PlannedPerson& outOf(const PersonDraft& d) { return planned_[indexOf(d)]; }
-    PersonLinks& linksOf(const PersonDraft& d) { return links_.persons[indexOf(d)]; }
+    bool isOwnSubmitter() const;
+    PersonLinks& linksOf(const PersonDraft& d) {
+        return links_.persons[static_cast<std::size_t>(&d - persons_.data())];
+    }
     FamilyLinks& linksOf(const FamilyDraft& f) {
         return links_.families[static_cast<std::size_t>(&f - families_.data())];
     }
 
-    const GedcomTree& tree_;
+    const GedcomFile& file_;
     const ImportSettings& settings_;
     GedcomLog& log_;
+    GedcomTree tree_;  // the record being read; node 0 is its own line
     std::vector<PersonDraft> persons_;
     std::vector<FamilyDraft> families_;
     DraftLinks links_;
-    std::unordered_map<std::string_view, int> personByXref_;
-    std::unordered_map<std::string_view, int> familyByXref_;
-    std::unordered_map<std::string_view, int> noteByXref_;
+    XrefTable linked_;  // the INDI and FAM records
+    XrefTable notes_;   // the NOTE records
+    std::vector<int> draftOf_;  // of each record: its index in persons_ or families_; -1 for none
     std::set<int> usedNotes_;
     std::set<std::string> plannedFiles_;
-    std::vector<PlannedFile> files_;
-    // The planned persons: those of the file in file order, then the
-    // *UNKNOWN persons added; put in the order of their numbers at the end.
-    std::vector<PlannedPerson> planned_;
-    std::vector<int> unknownNumbers_;
-    bool numberByName_ = false;
+    std::vector<PlannedFile> files_;  // made for the person being read
+    std::vector<AddedSpouse> addedSpouses_;  // each takes the first free number: they rise
 };
 
 // ---- helpers ----
@@ -297,11 +292,14 @@ int Planner::resolve(int node, bool wantPerson) {
         log_.add(n.line, LogKind::Dangling, std::string(n.tag) + " " + Quoted(n.value) + " is not a pointer");
         return -1;
     }
-    const auto& wanted = wantPerson ? personByXref_ : familyByXref_;
-    const auto& other = wantPerson ? familyByXref_ : personByXref_;
-    if (const auto it = wanted.find(name); it != wanted.end()) return it->second;
-    const std::string what = other.contains(name) ? (wantPerson ? "a family, not a person" : "a person, not a family")
-                                                  : "no record of the file";
+    std::string what = "no record of the file";
+    // The first record of a name is the one kept.
+    if (const std::span<const int> found = linked_.find(name); !found.empty()) {
+        const int record = found.front();
+        if ((file_.head(static_cast<std::size_t>(record)).tag == "INDI") == wantPerson)
+            return draftOf_[static_cast<std::size_t>(record)];
+        what = wantPerson ? "a family, not a person" : "a person, not a family";
+    }
     log_.add(n.line, LogKind::Dangling, std::string(n.tag) + " @" + std::string(name) + "@ points to " + what);
     return -1;
 }
@@ -372,43 +370,37 @@ int XrefNumber(std::string_view xref) {
 }
 
 // The submitter an export of this program writes holds nothing of the user's.
-bool Planner::isOwnSubmitter(int record) const {
-    const std::vector<int> below = tree_.children(record);
+bool Planner::isOwnSubmitter() const {
+    const std::vector<int> below = tree_.children(0);
     return below.size() == 1 && tree_.node(below[0]).tag == "NAME" && tree_.node(below[0]).value == kExportSubmitter &&
            tree_.node(below[0]).firstChild < 0;
 }
 
 void Planner::collectRecords() {
-    const RecordCounts counts = CountRecords(tree_);
-    persons_.reserve(static_cast<std::size_t>(counts.persons));
-    families_.reserve(static_cast<std::size_t>(counts.families));
-    links_.persons.reserve(static_cast<std::size_t>(counts.persons));
-    links_.families.reserve(static_cast<std::size_t>(counts.families));
-    // Room for the *UNKNOWN persons as well, as far as the families' lines tell.
-    std::size_t unknowns = 0;
-    for (int r : tree_.records()) {
-        if (tree_.node(r).tag != "FAM") continue;
-        const bool husband = tree_.child(r, "HUSB") >= 0, wife = tree_.child(r, "WIFE") >= 0;
-        if (husband || wife || tree_.child(r, "CHIL") >= 0) unknowns += (husband ? 0 : 1) + (wife ? 0 : 1);
+    const std::vector<GedcomFile::Record>& records = file_.records();
+    std::size_t persons = 0, families = 0;
+    std::vector<int> linked, notes;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const GedcomNode n = file_.head(r);
+        persons += n.tag == "INDI" ? 1 : 0;
+        families += n.tag == "FAM" ? 1 : 0;
+        if (n.xref.empty()) continue;
+        if (n.tag == "INDI" || n.tag == "FAM") linked.push_back(static_cast<int>(r));
+        else if (n.tag == "NOTE") notes.push_back(static_cast<int>(r));
     }
-    planned_.reserve(static_cast<std::size_t>(counts.persons) + unknowns);
-    for (int r : tree_.records()) {
-        const GedcomNode& n = tree_.node(r);
-        // The header describes the transmission, not the family; what it
-        // says of its own (a notice, a copyright) has no place.
-        if (n.tag == "HEAD") {
-            for (int c : tree_.children(r))
-                if (tree_.node(c).tag == "NOTE" || tree_.node(c).tag == "COPR") drop(c, "the file's own notice is not kept");
-            continue;
-        }
+    linked_ = XrefTable(file_, std::move(linked));
+    notes_ = XrefTable(file_, std::move(notes));
+    draftOf_.assign(records.size(), -1);
+    persons_.reserve(persons);
+    families_.reserve(families);
+    links_.persons.reserve(persons);
+    links_.families.reserve(families);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const GedcomNode n = file_.head(r);
+        const int record = static_cast<int>(r);
         if (n.tag == "TRLR") continue;
-        if (n.tag == "SUBM" || n.tag == "SUBN") {
-            if (!isOwnSubmitter(r)) drop(r, "who sent the file, and what he wrote with it, is not kept");
-            continue;
-        }
         if (n.tag == "INDI" || n.tag == "FAM") {
-            auto& byXref = n.tag == "INDI" ? personByXref_ : familyByXref_;
-            if (!n.xref.empty() && (personByXref_.contains(n.xref) || familyByXref_.contains(n.xref))) {
+            if (!n.xref.empty() && linked_.find(n.xref).front() != record) {
                 log_.add(n.line, LogKind::Skipped,
                          std::string(n.tag) + " @" + std::string(n.xref) + "@ skipped: a record of that name comes earlier");
                 continue;
@@ -416,29 +408,97 @@ void Planner::collectRecords() {
             const std::string label = n.xref.empty() ? "the " + std::string(n.tag) + " of line " + std::to_string(n.line)
                                                      : "@" + std::string(n.xref) + "@";
             if (n.tag == "INDI") {
-                if (!n.xref.empty()) byXref[n.xref] = static_cast<int>(persons_.size());
-                persons_.push_back({.node = r, .named = XrefNumber(n.xref)});
+                draftOf_[r] = static_cast<int>(persons_.size());
+                persons_.push_back({.record = record, .line = n.line, .named = XrefNumber(n.xref)});
                 PersonLinks& links = links_.persons.emplace_back();
                 links.label = label;
                 links.line = n.line;
-                planned_.emplace_back().line = n.line;
             } else {
-                if (!n.xref.empty()) byXref[n.xref] = static_cast<int>(families_.size());
-                families_.emplace_back().node = r;
+                draftOf_[r] = static_cast<int>(families_.size());
+                families_.push_back({.record = record});
                 FamilyLinks& links = links_.families.emplace_back();
                 links.label = label;
                 links.line = n.line;
             }
+            continue;
+        }
+        readRecord(r);
+        // The header describes the transmission, not the family; what it
+        // says of its own (a notice, a copyright) has no place.
+        if (n.tag == "HEAD") {
+            for (int c : tree_.children(0))
+                if (tree_.node(c).tag == "NOTE" || tree_.node(c).tag == "COPR") drop(c, "the file's own notice is not kept");
+        } else if (n.tag == "SUBM" || n.tag == "SUBN") {
+            if (!isOwnSubmitter()) drop(0, "who sent the file, and what he wrote with it, is not kept");
         } else if (n.tag == "NOTE" && !n.xref.empty()) {
-            noteByXref_[n.xref] = r;
-            dropBelow(r, {}, {kFileTag});
+            dropBelow(0, {}, {kFileTag});
         } else {
-            drop(r, "records of this kind are not kept");
+            drop(0, "records of this kind are not kept");
         }
     }
 }
 
-void Planner::readName(PersonReading& p, int node) {
+// What a person's links are: his sex, the families he is a spouse in and
+// the one he is a child of. Whether he is named is told here too, before
+// the repairs speak of him.
+void Planner::readPersonLinks(PersonDraft& d) {
+    PersonLinks& links = linksOf(d);
+    readRecord(static_cast<std::size_t>(d.record));
+    bool named = false;
+    for (int c : tree_.children(0)) {
+        const GedcomNode n = tree_.node(c);
+        const std::string_view tag = n.tag;
+        if (tag == "NAME") {
+            named = true;
+        } else if (tag == "SEX") {
+            const std::string value = UpperAscii(n.value.substr(0, 1));
+            links.sex = value == "M" || value == "F" ? value[0] : '?';
+            for (int below : tree_.children(c)) drop(below);
+        } else if (tag == "FAMS") {
+            if (const int f = resolve(c, false); f >= 0) links.fams.emplace_back(f, n.line);
+            for (int below : tree_.children(c)) drop(below);
+        } else if (tag == "FAMC") {
+            ChildLink link{resolve(c, false), n.line, false};
+            for (int below : tree_.children(c)) {
+                const GedcomNode b = tree_.node(below);
+                const std::string pedigree = UpperAscii(tree_.text(below));
+                if (b.tag == "PEDI" && pedigree == "ADOPTED") link.adopted = true;
+                else if (!(b.tag == "PEDI" && pedigree == "BIRTH")) drop(below);
+            }
+            if (link.target >= 0) links.famc.push_back(link);
+        }
+    }
+    if (!named) log_.add(d.line, LogKind::Adjusted, links.label + " has no NAME: stored as *UNKNOWN");
+}
+
+// What a family's links are: its husband, its wife and its children.
+void Planner::readFamilyLinks(FamilyDraft& f) {
+    FamilyLinks& links = linksOf(f);
+    readRecord(static_cast<std::size_t>(f.record));
+    for (int c : tree_.children(0)) {
+        const GedcomNode n = tree_.node(c);
+        if (n.tag == "HUSB" || n.tag == "WIFE") {
+            int& spouse = n.tag == "HUSB" ? links.husband : links.wife;
+            for (int below : tree_.children(c)) drop(below);
+            if (spouse >= 0) {
+                drop(c, "a family has one husband and one wife");
+                continue;
+            }
+            spouse = resolve(c, true);
+        } else if (n.tag == "CHIL") {
+            ChildLink child{resolve(c, true), n.line, false};
+            for (int below : tree_.children(c)) {
+                const GedcomNode b = tree_.node(below);
+                const std::string relation = UpperAscii(tree_.text(below));
+                if ((b.tag == "_FREL" || b.tag == "_MREL") && relation == "ADOPTED") child.adopted = true;
+                else if (!((b.tag == "_FREL" || b.tag == "_MREL") && (relation == "NATURAL" || relation == "BIRTH"))) drop(below);
+            }
+            if (child.target >= 0) links.chil.push_back(child);
+        }
+    }
+}
+
+void Planner::readName(PlannedPerson& p, int node) {
     const int line = tree_.node(node).line;
     std::string gedcom = tree_.text(node);
     if (TrimmedLength(gedcom) == 0) {
@@ -518,7 +578,7 @@ std::string Planner::attributeText(int node, std::size_t width, std::string_view
     return field(n.line, lineText(node), width, what);
 }
 
-void Planner::fillPersonSlots(PersonReading& p, const std::vector<int>& facts, std::vector<int>& titles) {
+void Planner::fillPersonSlots(PlannedPerson& p, const std::vector<int>& facts, std::vector<int>& titles) {
     std::array<int, 7> slotNode;
     slotNode.fill(-1);
     std::vector<bool> used(facts.size(), false);
@@ -579,22 +639,29 @@ void Planner::fillPersonSlots(PersonReading& p, const std::vector<int>& facts, s
 std::vector<NoteText> Planner::notesOf(const std::vector<int>& nodes) {
     std::vector<NoteText> notes;
     for (int node : nodes) {
-        const GedcomNode& n = tree_.node(node);
-        int holder = node;  // the node whose text and _FILE make the note
+        const GedcomNode n = tree_.node(node);
+        // The structure whose text and _FILE make the note: this one, or
+        // the NOTE record it points to.
+        GedcomTree record;
+        const GedcomTree* holder = &tree_;
+        int at = node;
         if (const std::string_view name = PointerName(n.value); !name.empty()) {
-            const auto it = noteByXref_.find(name);
-            if (it == noteByXref_.end()) {
+            // The last NOTE of a name is the one read.
+            const std::span<const int> found = notes_.find(name);
+            if (found.empty()) {
                 log_.add(n.line, LogKind::Dangling, "NOTE @" + std::string(name) + "@ points to no note of the file");
                 continue;
             }
-            holder = it->second;
-            usedNotes_.insert(holder);
+            usedNotes_.insert(found.back());
+            record = file_.tree(static_cast<std::size_t>(found.back()));
+            holder = &record;
+            at = 0;
             for (int c : tree_.children(node)) drop(c);
         } else {
             dropBelow(node, {}, {kFileTag});
         }
-        NoteText note{n.line, tree_.text(holder), {}};
-        if (const int file = tree_.child(holder, kFileTag); file >= 0) note.fileName = tree_.text(file);
+        NoteText note{n.line, holder->text(at), {}};
+        if (const int file = holder->child(at, kFileTag); file >= 0) note.fileName = holder->text(file);
         notes.push_back(std::move(note));
     }
     return notes;
@@ -603,10 +670,10 @@ std::vector<NoteText> Planner::notesOf(const std::vector<int>& nodes) {
 // The notes become message lines; what does not fit seven lines of 78
 // characters goes to a text file named in a "$$" line. A note that was a
 // text file (it carries the file's name in _FILE) becomes that file again.
-void Planner::planMessageLines(const PersonDraft& d, PersonReading& p, const std::vector<int>& titles,
+void Planner::planMessageLines(const PersonDraft& d, PlannedPerson& p, const std::vector<int>& titles,
                                const std::vector<int>& noteNodes) {
     const int number = d.number;
-    const int indiLine = outOf(d).line;
+    const int indiLine = d.line;
     struct Block {
         int line = 0;
         std::vector<std::string> lines;
@@ -704,34 +771,20 @@ void Planner::planMessageLines(const PersonDraft& d, PersonReading& p, const std
     for (std::size_t i = 0; i < lines.size(); ++i) p.lines[i] = FitField(lines[i], kLineWidth);
 }
 
-void Planner::readPerson(PersonDraft& d) {
-    PersonLinks& links = linksOf(d);
-    PersonReading reading;
+PlannedPerson Planner::readPerson(const PersonDraft& d) {
+    readRecord(static_cast<std::size_t>(d.record));
+    PlannedPerson p{.line = d.line, .record = {}, .places = BlankPlaces<PersonRecord::kEvents>(), .lines = BlankLines()};
     std::vector<int> facts, titles, notes;
     bool named = false;
-    for (int c : tree_.children(d.node)) {
-        const GedcomNode& n = tree_.node(c);
+    for (int c : tree_.children(0)) {
+        const GedcomNode n = tree_.node(c);
         const std::string_view tag = n.tag;
         if (tag == "NAME") {
             if (named) drop(c, "only the first NAME is kept");
-            else readName(reading, c);
+            else readName(p, c);
             named = true;
-        } else if (tag == "SEX") {
-            const std::string value = UpperAscii(n.value.substr(0, 1));
-            links.sex = value == "M" || value == "F" ? value[0] : '?';
-            for (int below : tree_.children(c)) drop(below);
-        } else if (tag == "FAMS") {
-            if (const int f = resolve(c, false); f >= 0) links.fams.emplace_back(f, n.line);
-            for (int below : tree_.children(c)) drop(below);
-        } else if (tag == "FAMC") {
-            ChildLink link{resolve(c, false), n.line, false};
-            for (int below : tree_.children(c)) {
-                const GedcomNode& b = tree_.node(below);
-                const std::string pedigree = UpperAscii(tree_.text(below));
-                if (b.tag == "PEDI" && pedigree == "ADOPTED") link.adopted = true;
-                else if (!(b.tag == "PEDI" && pedigree == "BIRTH")) drop(below);
-            }
-            if (link.target >= 0) links.famc.push_back(link);
+        } else if (tag == "SEX" || tag == "FAMS" || tag == "FAMC") {
+            continue;  // read with the links
         } else if (tag == "NOTE") {
             notes.push_back(c);
         } else if (IsPersonEventTag(tag) || tag == "RESI" || tag == "TITL" ||
@@ -741,42 +794,30 @@ void Planner::readPerson(PersonDraft& d) {
             drop(c);
         }
     }
-    if (!named) {
-        log_.add(outOf(d).line, LogKind::Adjusted, links.label + " has no NAME: stored as *UNKNOWN");
-        reading.record.name = FitField(kUnknown, kNameLength);
+    if (!named) p.record.name = FitField(kUnknown, kNameLength);
+    fillPersonSlots(p, facts, titles);
+    planMessageLines(d, p, titles, notes);
+
+    const PersonLinks& links = linksOf(d);
+    PersonRecord& r = p.record;
+    r.sex = links.sex;
+    if (links.parents >= 0) {
+        r.parents = Link(families_[static_cast<std::size_t>(links.parents)].number);
+        if (links.adopted) r.adopted = 'A';
     }
-    fillPersonSlots(reading, facts, titles);
-    planMessageLines(d, reading, titles, notes);
-    outOf(d) = PlannedPerson(outOf(d).line, reading.record, reading.places, reading.lines);
+    for (std::size_t k = 0; k < links.marriages.size(); ++k)
+        r.spouses[k] = Link(families_[static_cast<std::size_t>(links.marriages[k])].number);
+    return p;
 }
 
-void Planner::readFamily(FamilyDraft& f) {
-    FamilyLinks& links = linksOf(f);
+PlannedMarriage Planner::readFamily(const FamilyDraft& f) {
+    readRecord(static_cast<std::size_t>(f.record));
     std::vector<int> facts;
-    for (int c : tree_.children(f.node)) {
-        const GedcomNode& n = tree_.node(c);
-        if (n.tag == "HUSB" || n.tag == "WIFE") {
-            int& spouse = n.tag == "HUSB" ? links.husband : links.wife;
-            for (int below : tree_.children(c)) drop(below);
-            if (spouse >= 0) {
-                drop(c, "a family has one husband and one wife");
-                continue;
-            }
-            spouse = resolve(c, true);
-        } else if (n.tag == "CHIL") {
-            ChildLink child{resolve(c, true), n.line, false};
-            for (int below : tree_.children(c)) {
-                const GedcomNode& b = tree_.node(below);
-                const std::string relation = UpperAscii(tree_.text(below));
-                if ((b.tag == "_FREL" || b.tag == "_MREL") && relation == "ADOPTED") child.adopted = true;
-                else if (!((b.tag == "_FREL" || b.tag == "_MREL") && (relation == "NATURAL" || relation == "BIRTH"))) drop(below);
-            }
-            if (child.target >= 0) links.chil.push_back(child);
-        } else if (IsFamilyEventTag(n.tag)) {
-            facts.push_back(c);
-        } else {
-            drop(c);
-        }
+    for (int c : tree_.children(0)) {
+        const std::string_view tag = tree_.node(c).tag;
+        if (tag == "HUSB" || tag == "WIFE" || tag == "CHIL") continue;  // read with the links
+        if (IsFamilyEventTag(tag)) facts.push_back(c);
+        else drop(c);
     }
     // Married takes MARR, or the event that says the couple were not married;
     // Other takes the tag of its label, else the first other family event.
@@ -802,14 +843,30 @@ void Planner::readFamily(FamilyDraft& f) {
         if (slot[1] < 0 && tree_.node(facts[i]).tag != "MARR") slot[1] = facts[i];
         else drop(facts[i], "no field of the marriage is free for it");
     }
-    MarriageRecord r;
-    PlannedMarriage::Places places = BlankPlaces<MarriageRecord::kEvents>();
+    PlannedMarriage m{.line = linksOf(f).line, .record = {}, .places = BlankPlaces<MarriageRecord::kEvents>()};
+    MarriageRecord& r = m.record;
+    PlannedMarriage::Places& places = m.places;
     for (std::size_t e = 0; e < MarriageRecord::kEvents; ++e)
         if (slot[e] >= 0)
             fillEvent(slot[e], r.events[e], places[e], e == 0 ? (notMarried ? kNotMarriedType : "") : otherTag.type);
     if (notMarried && tree_.child(slot[0], kCheckTag) < 0) places[0].check = std::string(kNotMarriedCheck);
     if (slot[1] >= 0) keepKind(slot[1], otherTag, places[1]);
-    f.out = PlannedMarriage(links.line, r, places);
+
+    const FamilyLinks& links = linksOf(f);
+    r.number = NumberText(f.number);
+    r.husband = Link(f.husbandNumber);
+    r.wife = Link(f.wifeNumber);
+    for (std::size_t k = 0; k < links.children.size(); ++k)
+        r.children[k] = Link(persons_[static_cast<std::size_t>(links.children[k])].number);
+    return m;
+}
+
+// The *UNKNOWN persons that families without a husband or a wife need.
+int Planner::missingSpouses() const {
+    int needed = 0;
+    for (const FamilyLinks& f : links_.families)
+        if (f.husband >= 0 || f.wife >= 0 || !f.children.empty()) needed += (f.husband < 0 ? 1 : 0) + (f.wife < 0 ? 1 : 0);
+    return needed;
 }
 
 // Persons are numbered in file order from the first free number, and the
@@ -820,34 +877,28 @@ void Planner::readFamily(FamilyDraft& f) {
 // named so, in rising order) and the *UNKNOWN persons fill the gaps first,
 // so that the file comes back with the numbers it went out with.
 void Planner::numberPersons() {
+    bool byName = true;
     int last = 0;
     for (const PersonDraft& d : persons_) {
         if (d.named <= last) {
-            numberByName_ = false;
+            byName = false;
             break;
         }
         last = d.named;
     }
+    // Named persons with gaps that no *UNKNOWN person fills: numbered in file order.
+    if (last > static_cast<int>(persons_.size()) + missingSpouses()) byName = false;
     for (std::size_t p = 0; p < persons_.size(); ++p)
-        persons_[p].number = settings_.firstPerson + (numberByName_ ? persons_[p].named - 1 : static_cast<int>(p));
+        persons_[p].number = settings_.firstPerson + (byName ? persons_[p].named - 1 : static_cast<int>(p));
 }
 
 // Families with a spouse or a child are kept and numbered; a missing
-// husband or wife becomes an *UNKNOWN person, as data entry enters one.
-// False when the persons are numbered by name and their gaps outnumber the
-// *UNKNOWN persons.
-bool Planner::numberFamilies() {
-    std::size_t needed = 0;
-    for (const FamilyLinks& f : links_.families)
-        if (f.husband >= 0 || f.wife >= 0 || !f.children.empty())
-            needed += (f.husband < 0 ? 1 : 0) + (f.wife < 0 ? 1 : 0);
+// husband or wife becomes an *UNKNOWN person, as data entry enters one,
+// under the first number no person took.
+void Planner::numberFamilies() {
     // Which numbers the persons took, from the first person's on.
-    std::vector<bool> taken(persons_.size() + needed, false);
-    for (const PersonDraft& d : persons_) {
-        const std::size_t at = static_cast<std::size_t>(d.number - settings_.firstPerson);
-        if (at >= taken.size()) return false;
-        taken[at] = true;
-    }
+    std::vector<bool> taken(persons_.size() + static_cast<std::size_t>(missingSpouses()), false);
+    for (const PersonDraft& d : persons_) taken[static_cast<std::size_t>(d.number - settings_.firstPerson)] = true;
     std::size_t free = 0;
     int next = settings_.firstMarriage;
     for (FamilyDraft& f : families_) {
@@ -864,176 +915,95 @@ bool Planner::numberFamilies() {
                 number = persons_[static_cast<std::size_t>(spouse)].number;
                 continue;
             }
-            PersonRecord unknown;
-            unknown.name = FitField(kUnknown, kNameLength);
-            unknown.sex = husband ? 'M' : 'F';
-            unknown.spouses[0] = Link(f.number);
             while (taken[free]) ++free;
             taken[free] = true;
             number = settings_.firstPerson + static_cast<int>(free);
-            planned_.emplace_back(0, unknown, BlankPlaces<PersonRecord::kEvents>(), BlankLines());
-            unknownNumbers_.push_back(number);
+            addedSpouses_.push_back({.number = number, .marriage = f.number, .sex = husband ? 'M' : 'F'});
             log_.add(links.line, LogKind::Added,
                      links.label + " has no " + (husband ? "husband" : "wife") + ": *UNKNOWN (person " +
                          std::to_string(number) + ") added");
         }
     }
-    return true;
 }
 
-void Planner::buildRecords(ImportPlan& plan) {
-    std::vector<std::size_t> target;  // where each planned person goes: his number's place
-    target.reserve(planned_.size());
-    for (PersonDraft& d : persons_) {
-        const PersonLinks& links = linksOf(d);
-        PersonRecord r = outOf(d).record();
-        r.sex = links.sex;
-        if (links.parents >= 0) {
-            r.parents = Link(families_[static_cast<std::size_t>(links.parents)].number);
-            if (links.adopted) r.adopted = 'A';
-        }
-        for (std::size_t k = 0; k < links.marriages.size(); ++k)
-            r.spouses[k] = Link(families_[static_cast<std::size_t>(links.marriages[k])].number);
-        outOf(d).setRecord(r);
-        target.push_back(static_cast<std::size_t>(d.number - settings_.firstPerson));
+PlanCounts Planner::counts() const {
+    PlanCounts counts;
+    counts.firstPerson = settings_.firstPerson;
+    counts.filePersons = static_cast<int>(persons_.size());
+    counts.addedSpouses = static_cast<int>(addedSpouses_.size());
+    for (std::size_t f = 0; f < families_.size(); ++f) {
+        if (families_[f].number == 0) continue;
+        ++counts.marriages;
+        counts.childLinks += static_cast<int>(links_.families[f].children.size());
     }
-    for (int number : unknownNumbers_) target.push_back(static_cast<std::size_t>(number - settings_.firstPerson));
-    // Each in his place, by swaps along the cycles of the permutation.
-    for (std::size_t i = 0; i < planned_.size(); ++i) {
-        while (target[i] != i) {
-            const std::size_t t = target[i];
-            std::swap(planned_[i], planned_[t]);
-            std::swap(target[i], target[t]);
+    return counts;
+}
+
+// The persons of the file come in file order and the *UNKNOWN persons in
+// the order of their numbers; both are rising, so the two go together in
+// one pass.
+Status Planner::handPersons(ImportSink& sink) {
+    std::size_t added = 0;
+    for (std::size_t i = 0; i <= persons_.size(); ++i) {
+        const bool end = i == persons_.size();
+        for (; added < addedSpouses_.size() && (end || addedSpouses_[added].number < persons_[i].number); ++added) {
+            PlannedPerson unknown{.line = 0, .record = {}, .places = BlankPlaces<PersonRecord::kEvents>(), .lines = BlankLines()};
+            unknown.record.name = FitField(kUnknown, kNameLength);
+            unknown.record.sex = addedSpouses_[added].sex;
+            unknown.record.spouses[0] = Link(addedSpouses_[added].marriage);
+            if (Status handed = sink.person(unknown); !handed) return handed;
         }
+        if (end) break;
+        const PlannedPerson person = readPerson(persons_[i]);
+        for (const PlannedFile& file : files_)
+            if (Status handed = sink.file(file); !handed) return handed;
+        files_.clear();
+        if (Status handed = sink.person(person); !handed) return handed;
     }
-    plan.persons = std::move(planned_);
-    plan.filePersons = static_cast<int>(persons_.size());
-    plan.addedSpouses = static_cast<int>(unknownNumbers_.size());
-    plan.marriages.reserve(families_.size());
-    for (FamilyDraft& f : families_) {
+    return {};
+}
+
+// Every family is read, for what its lines log, and the kept ones handed over.
+Status Planner::handMarriages(ImportSink& sink) {
+    for (const FamilyDraft& f : families_) {
+        const PlannedMarriage marriage = readFamily(f);
         if (f.number == 0) continue;
-        const FamilyLinks& links = linksOf(f);
-        MarriageRecord r = f.out.record();
-        r.number = NumberText(f.number);
-        r.husband = Link(f.husbandNumber);
-        r.wife = Link(f.wifeNumber);
-        for (std::size_t k = 0; k < links.children.size(); ++k)
-            r.children[k] = Link(persons_[static_cast<std::size_t>(links.children[k])].number);
-        plan.childLinks += static_cast<int>(links.children.size());
-        f.out.setRecord(r);
-        plan.marriages.push_back(std::move(f.out));
+        if (Status handed = sink.marriage(marriage); !handed) return handed;
     }
-    plan.files = std::move(files_);
+    return {};
 }
 
-std::optional<ImportPlan> Planner::run() {
+void Planner::dropUnusedNotes() {
+    for (std::size_t r = 0; r < file_.records().size(); ++r) {
+        const GedcomNode n = file_.head(r);
+        if (n.tag != "NOTE" || n.xref.empty() || usedNotes_.contains(static_cast<int>(r))) continue;
+        readRecord(r);
+        drop(0, "no person refers to it");
+    }
+}
+
+Status Planner::run(ImportSink& sink) {
     collectRecords();
-    numberPersons();
-    for (PersonDraft& d : persons_) readPerson(d);
-    for (FamilyDraft& f : families_) readFamily(f);
-    for (int r : tree_.records())
-        if (tree_.node(r).tag == "NOTE" && !tree_.node(r).xref.empty() && !usedNotes_.contains(r))
-            drop(r, "no person refers to it");
+    for (PersonDraft& d : persons_) readPersonLinks(d);
+    for (FamilyDraft& f : families_) readFamilyLinks(f);
     RepairLinks(links_, log_);
-    if (!numberFamilies()) return std::nullopt;
-    ImportPlan plan;
-    plan.firstPerson = settings_.firstPerson;
-    buildRecords(plan);
-    return plan;
+    numberPersons();
+    numberFamilies();
+    if (Status begun = sink.begin(counts()); !begun) return begun;
+    if (Status handed = handPersons(sink); !handed) return handed;
+    if (Status handed = handMarriages(sink); !handed) return handed;
+    dropUnusedNotes();
+    return {};
 }
 
 }  // namespace
 
-// Squeezing adds at most one byte to every two, so a planned person's
-// parts, each squeezed, are counted in 16 bits.
-static_assert((PersonRecord::kLength + PersonRecord::kEvents * (LocationRecord::kPlaceWidth + LocationRecord::kCheckWidth) +
-               kMessageLines * kLineWidth) * 3 / 2 + 4 < 0xFFFF);
-
-template <class Record>
-PlannedRecord<Record>::PlannedRecord(int line, const Record& record, const Places& places) : line(line) {
-    std::string fields;
-    for (const EventPlace& p : places)
-        fields += FitField(p.place, LocationRecord::kPlaceWidth) + FitField(p.check, LocationRecord::kCheckWidth);
-    packed_ = SqueezeBlanks(record.toBytes());
-    recordLength_ = static_cast<std::uint16_t>(packed_.size());
-    if (!IsBlank(fields)) packed_ += SqueezeBlanks(fields);
-    placesLength_ = static_cast<std::uint16_t>(packed_.size() - recordLength_);
-    packed_.shrink_to_fit();
+bool PlannedPerson::hasLines() const {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !IsBlank(l); });
 }
 
-template <class Record>
-Record PlannedRecord<Record>::record() const {
-    return Record::parse(ExpandBlanks(std::string_view(packed_).substr(0, recordLength_)));
-}
-
-template <class Record>
-void PlannedRecord<Record>::setRecord(const Record& record) {
-    std::string packed = SqueezeBlanks(record.toBytes());
-    const std::size_t length = packed.size();
-    packed.append(packed_, recordLength_);
-    packed_ = std::move(packed);
-    recordLength_ = static_cast<std::uint16_t>(length);
-    packed_.shrink_to_fit();
-}
-
-template <class Record>
-typename PlannedRecord<Record>::Places PlannedRecord<Record>::places() const {
-    if (placesLength_ == 0) return BlankPlaces<Record::kEvents>();
-    const std::string fields = ExpandBlanks(std::string_view(packed_).substr(recordLength_, placesLength_));
-    Places places;
-    std::string_view rest = fields;
-    for (EventPlace& p : places) {
-        p.place = rest.substr(0, LocationRecord::kPlaceWidth);
-        p.check = rest.substr(LocationRecord::kPlaceWidth, LocationRecord::kCheckWidth);
-        rest.remove_prefix(LocationRecord::kPlaceWidth + LocationRecord::kCheckWidth);
-    }
-    return places;
-}
-
-template <class Record>
-void PlannedRecord<Record>::setRest(std::string_view squeezed) {
-    packed_.resize(recordLength_ + placesLength_);
-    packed_ += squeezed;
-    packed_.shrink_to_fit();
-}
-
-template class PlannedRecord<PersonRecord>;
-template class PlannedRecord<MarriageRecord>;
-
-PlannedPerson::PlannedPerson(int line, const PersonRecord& record, const Places& places, const Lines& lines)
-    : PlannedRecord(line, record, places) {
-    std::string fields;
-    for (const std::string& l : lines) fields += FitField(l, kLineWidth);
-    if (!IsBlank(fields)) setRest(SqueezeBlanks(fields));
-}
-
-PlannedPerson::Lines PlannedPerson::lines() const {
-    if (!hasLines()) return BlankLines();
-    const std::string fields = ExpandBlanks(rest());
-    Lines lines;
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = fields.substr(i * kLineWidth, kLineWidth);
-    return lines;
-}
-
-ImportPlan PlanImport(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log) {
-    {
-        GedcomLog byName;
-        if (std::optional<ImportPlan> plan = Planner(tree, settings, byName, true).run()) {
-            log.append(std::move(byName));
-            return std::move(*plan);
-        }
-    }
-    // Named persons with gaps that no *UNKNOWN person fills: numbered in file order.
-    return *Planner(tree, settings, log, false).run();
-}
-
-RecordCounts CountRecords(const GedcomTree& tree) {
-    RecordCounts counts;
-    for (int r : tree.records()) {
-        if (tree.node(r).tag == "INDI") ++counts.persons;
-        else if (tree.node(r).tag == "FAM") ++counts.families;
-    }
-    return counts;
+Status PlanImport(const GedcomFile& file, const ImportSettings& settings, GedcomLog& log, ImportSink& sink) {
+    return Planner(file, settings, log).run(sink);
 }
 
 }  // namespace kw

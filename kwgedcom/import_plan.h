@@ -1,22 +1,23 @@
 #pragma once
-// What an import will write, worked out from the GEDCOM tree before a byte
-// is written: every person and marriage with its links and places, the
-// message lines and the text files, numbered from the next free numbers of
-// the data files. The records are filled as data entry fills them, so the
-// writer only has to store them through the record layer.
+// What an import writes, worked out from the GEDCOM file: every person and
+// marriage with its links and places, the message lines and the text
+// files, numbered from the next free numbers of the data files. The records
+// are filled as data entry fills them, so the writer only has to store them
+// through the record layer.
 //
-// The INDI and FAM records are read into drafts here; their links are made
-// sound on the way by the repairs of link_repairs.h (a husband is a man and a
-// wife a woman, a person has one parents' family, at most 8 marriages and a
-// family at most 24 children, and no person is made his own ancestor), each
-// change logged with its line. A family without a husband or a wife gets an
-// *UNKNOWN person here, as data entry gives it.
+// The file is read twice, a record at a time. The first reading takes the
+// links of the INDI and FAM records, which are made sound by the repairs of
+// link_repairs.h (a husband is a man and a wife a woman, a person has one
+// parents' family, at most 8 marriages and a family at most 24 children, and
+// no person is made his own ancestor), each change logged with its line;
+// then the persons and families are numbered, and a family without a
+// husband or a wife gets an *UNKNOWN person, as data entry gives it. The
+// second reading builds each record and hands it over at once: no more than
+// one record is held at a time, whatever the size of the file.
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/database/data_file_set.h"
 #include "common/database/records.h"
@@ -24,6 +25,7 @@
 #include "common/settings/options.h"
 #include "kwgedcom/gedcom_lines.h"
 #include "kwgedcom/gedcom_log.h"
+#include "platform/status.h"
 
 namespace kw {
 
@@ -39,47 +41,25 @@ struct ImportSettings {
     std::function<bool(std::string_view)> fileExists;
 };
 
-// A planned record as the plan holds it, small enough for a file of
-// thousands: the record's bytes and its places with their runs of blanks
-// squeezed, no places at all when every one is blank, one after the other
-// in one string of its exact size. The record and the places come back
-// whole, at their widths, for the writer.
-template <class Record>
-class PlannedRecord {
-public:
-    using Places = std::array<EventPlace, Record::kEvents>;
-
-    PlannedRecord() = default;
-    PlannedRecord(int line, const Record& record, const Places& places);
-
-    int line = 0;  // the INDI or FAM line; 0 for a person the file does not hold
-    Record record() const;
-    void setRecord(const Record& record);
-    Places places() const;
-
-protected:
-    // What follows the record and the places (a person's message lines).
-    std::string_view rest() const { return std::string_view(packed_).substr(recordLength_ + placesLength_); }
-    void setRest(std::string_view squeezed);
-
-private:
-    std::string packed_;
-    std::uint16_t recordLength_ = 0;
-    std::uint16_t placesLength_ = 0;
-};
-
-using PlannedMarriage = PlannedRecord<MarriageRecord>;  // the record's own number set
-
-// A planned person, with his message lines kept as his places are.
-class PlannedPerson : public PlannedRecord<PersonRecord> {
-public:
+// A person as the import stores him.
+struct PlannedPerson {
+    using Places = std::array<EventPlace, PersonRecord::kEvents>;
     using Lines = DataFileSet::MessageLines;  // 78 characters each
 
-    PlannedPerson() = default;
-    PlannedPerson(int line, const PersonRecord& record, const Places& places, const Lines& lines);
+    int line = 0;  // the INDI line; 0 for a person the file does not hold
+    PersonRecord record;
+    Places places;
+    Lines lines;
+    bool hasLines() const;
+};
 
-    Lines lines() const;
-    bool hasLines() const { return !rest().empty(); }
+// A marriage as the import stores it, its own number set.
+struct PlannedMarriage {
+    using Places = std::array<EventPlace, MarriageRecord::kEvents>;
+
+    int line = 0;  // the FAM line
+    MarriageRecord record;
+    Places places;
 };
 
 // A text file named by a "$$" line, made in the data directory.
@@ -88,23 +68,32 @@ struct PlannedFile {
     std::string bytes;  // code page 437 lines, each ended by CR LF
 };
 
-struct ImportPlan {
+// What the import will add, known once the links are settled and before a
+// record is built.
+struct PlanCounts {
     int firstPerson = 1;
-    std::vector<PlannedPerson> persons;  // numbered from firstPerson
-    std::vector<PlannedMarriage> marriages;
-    std::vector<PlannedFile> files;
-    int filePersons = 0;     // persons from INDI records
-    int addedSpouses = 0;    // *UNKNOWN persons added for missing spouses
+    int filePersons = 0;   // persons from INDI records
+    int addedSpouses = 0;  // *UNKNOWN persons added for missing spouses
+    int marriages = 0;
     int childLinks = 0;
 };
 
-ImportPlan PlanImport(const GedcomTree& tree, const ImportSettings& settings, GedcomLog& log);
-
-// The number of INDI and FAM records of a tree, for a first test of the limits.
-struct RecordCounts {
-    int persons = 0;
-    int families = 0;
+// Where the records of an import go, one at a time: every person in the
+// order of his number, then every marriage in the order of its number, and
+// a text file just before the person whose message lines name it. A
+// failure stops the import there.
+class ImportSink {
+public:
+    virtual ~ImportSink() = default;
+    // Before any record is built.
+    virtual Status begin(const PlanCounts& counts) = 0;
+    virtual Status file(const PlannedFile& file) = 0;
+    virtual Status person(const PlannedPerson& person) = 0;
+    virtual Status marriage(const PlannedMarriage& marriage) = 0;
 };
-RecordCounts CountRecords(const GedcomTree& tree);
+
+// Plans the import of a file and hands its records to sink; the first
+// failure of the sink, or ok.
+Status PlanImport(const GedcomFile& file, const ImportSettings& settings, GedcomLog& log, ImportSink& sink);
 
 }  // namespace kw

@@ -131,12 +131,12 @@ private:
     std::mt19937 random_;
 };
 
-void ExpectWithinTheRecords(const ImportPlan& plan) {
+void ExpectWithinTheRecords(const kwtest::CollectedPlan& plan) {
     for (const PlannedPerson& p : plan.persons) {
-        const PersonRecord r = p.record();
+        const PersonRecord r = p.record;
         EXPECT_EQ(r.name.size(), 40u);
         for (const RecordEvent& e : r.events) EXPECT_EQ(e.date.size(), 15u);
-        for (const std::string& l : p.lines()) EXPECT_EQ(l.size(), 78u);
+        for (const std::string& l : p.lines) EXPECT_EQ(l.size(), 78u);
         for (char c : r.name + r.occupation + r.reference)
             EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20) << "a control byte in a record";
     }
@@ -154,7 +154,7 @@ TEST(Fuzz, RandomDamageToRealFilesNeverBreaksTheLinks) {
         GedcomLog log;
         kw::CharacterSetChoice choice = DetectCharacterSet(text);
         const DecodedText decoded = DecodeToUtf8(text, choice);
-        const ImportPlan plan = kwtest::Plan(decoded.utf8, log);
+        const kwtest::CollectedPlan plan = kwtest::Plan(decoded.utf8, log);
         SCOPED_TRACE("seed " + std::to_string(seed));
         kwtest::ExpectSoundPlan(plan);
         ExpectWithinTheRecords(plan);

@@ -3,6 +3,8 @@
 #include <random>
 
 #include "kwgedcom/gedcom_lines.h"
+#include "platform/record_file.h"
+#include "support/test_support.h"
 
 using namespace kw;
 
@@ -16,9 +18,38 @@ std::string Shape(const GedcomTree& tree) {
     return out;
 }
 
-std::string Problems(const GedcomTree& tree) {
+std::string Problems(const std::vector<GedcomProblem>& problems) {
     std::string out;
-    for (const GedcomProblem& p : tree.problems()) out += std::to_string(p.line) + ":" + p.text + "|";
+    for (const GedcomProblem& p : problems) out += std::to_string(p.line) + ":" + p.text + "|";
+    return out;
+}
+
+std::string Problems(const GedcomTree& tree) { return Problems(tree.problems()); }
+
+// Every node of a tree whole: level, line, cross-reference, tag, value, and
+// which nodes are its first child and next sibling (as distances).
+std::string Nodes(const GedcomTree& tree) {
+    std::string out;
+    for (int i = 0; i < tree.size(); ++i) {
+        const GedcomNode n = tree.node(i);
+        out += std::to_string(n.level) + " " + std::to_string(n.line) + " @" + std::string(n.xref) + "@ " +
+               std::string(n.tag) + " [" + std::string(n.value) + "] " +
+               std::to_string(n.firstChild < 0 ? -1 : n.firstChild - i) + " " +
+               std::to_string(n.nextSibling < 0 ? -1 : n.nextSibling - i) + "\n";
+    }
+    return out;
+}
+
+// The nodes of a scanned file as its records' trees give them one after another.
+std::string NodesByRecord(const GedcomFile& file) {
+    std::string out;
+    for (std::size_t r = 0; r < file.records().size(); ++r) {
+        const GedcomTree tree = file.tree(r);
+        EXPECT_EQ(tree.node(0).line, file.head(r).line);
+        EXPECT_EQ(tree.node(0).tag, file.head(r).tag);
+        EXPECT_EQ(tree.node(0).xref, file.head(r).xref);
+        out += Nodes(tree);
+    }
     return out;
 }
 
@@ -54,7 +85,49 @@ TEST(GedcomLines, DamagedLinesAreSkippedWithTheLinesBelowThemAndNamed) {
         const GedcomTree tree = GedcomTree::parse(c.text);
         EXPECT_EQ(Shape(tree), c.shape) << c.text;
         EXPECT_EQ(Problems(tree), c.problems) << c.text;
+        // Read a record at a time, the file gives the same lines and problems.
+        const GedcomFile file = GedcomFile::scan(c.text);
+        EXPECT_EQ(NodesByRecord(file), Nodes(tree)) << c.text;
+        EXPECT_EQ(Problems(file.problems()), c.problems) << c.text;
+        EXPECT_EQ(file.lineCount(), tree.lineCount()) << c.text;
     }
+}
+
+// A scanned file's text let go once the file is known to hold it: its
+// records and lines read from the file are the ones the text gave, and a
+// change made to the file afterwards is seen.
+TEST(GedcomLines, AFileHoldingTheTextIsReadAgainInsteadOfTheText) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string text = "0 HEAD\r\n\n0 @I1@ INDI\n1 NAME A\r0 @N1@ NOTE x\n1 CONT y\n0 TRLR\n";
+    // Offsets of the text and the line holding each.
+    const std::vector<std::pair<std::size_t, int>> lines = {{0, 1},  {7, 1},  {8, 2},  {9, 3},  {25, 4}, {29, 4},
+                                                            {30, 5}, {44, 6}, {52, 6}, {53, 7}, {59, 7}};
+    kwtest::TempDir dir;
+    const std::string path = dir.file("in.ged");
+    kwtest::writeFile(path, mark + text);
+
+    GedcomFile file = GedcomFile::scan(text);
+    const std::string whole = NodesByRecord(file);
+    EXPECT_EQ(whole, Nodes(GedcomTree::parse(text)));
+    for (const auto& [offset, line] : lines) EXPECT_EQ(file.lineAt(offset), line) << "held, offset " << offset;
+
+    RecordFile other;
+    kwtest::writeFile(dir.file("other.ged"), mark + std::string(text.size(), 'x'));
+    ASSERT_TRUE(other.open(dir.file("other.ged"), RecordFile::Mode::ReadOnly));
+    EXPECT_FALSE(file.readAgainFrom(std::move(other), 3)) << "a file with other bytes of the same length";
+    RecordFile shorter;
+    ASSERT_TRUE(shorter.open(path, RecordFile::Mode::ReadOnly));
+    EXPECT_FALSE(file.readAgainFrom(std::move(shorter), 4)) << "the text from the wrong byte on";
+    EXPECT_EQ(NodesByRecord(file), whole);
+
+    RecordFile same;
+    ASSERT_TRUE(same.open(path, RecordFile::Mode::ReadOnly));
+    ASSERT_TRUE(file.readAgainFrom(std::move(same), 3));
+    EXPECT_EQ(NodesByRecord(file), whole);
+    for (const auto& [offset, line] : lines) EXPECT_EQ(file.lineAt(offset), line) << "read again, offset " << offset;
+    EXPECT_TRUE(file.unchanged());
+    kwtest::writeFile(path, mark + text + "\n");
+    EXPECT_FALSE(file.unchanged());
 }
 
 TEST(GedcomLines, EveryKindOfLineEndCountsOneLine) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/database/data_file_set.h"
 #include "common/database/family_links.h"
@@ -43,10 +44,43 @@ inline kw::ImportSettings DefaultImportSettings() {
     return s;
 }
 
-inline kw::ImportPlan Plan(const std::string& gedcom, kw::GedcomLog& log,
-                           const kw::ImportSettings& settings = DefaultImportSettings()) {
-    const kw::GedcomTree tree = kw::GedcomTree::parse(gedcom);
-    return kw::PlanImport(tree, settings, log);
+// An import's records as the plan hands them over, kept for a test to look at.
+struct CollectedPlan : kw::ImportSink {
+    int firstPerson = 1;
+    int filePersons = 0;
+    int addedSpouses = 0;
+    int childLinks = 0;
+    std::vector<kw::PlannedPerson> persons;  // numbered from firstPerson
+    std::vector<kw::PlannedMarriage> marriages;
+    std::vector<kw::PlannedFile> files;
+
+    kw::Status begin(const kw::PlanCounts& counts) override {
+        firstPerson = counts.firstPerson;
+        filePersons = counts.filePersons;
+        addedSpouses = counts.addedSpouses;
+        childLinks = counts.childLinks;
+        return {};
+    }
+    kw::Status file(const kw::PlannedFile& file) override {
+        files.push_back(file);
+        return {};
+    }
+    kw::Status person(const kw::PlannedPerson& person) override {
+        persons.push_back(person);
+        return {};
+    }
+    kw::Status marriage(const kw::PlannedMarriage& marriage) override {
+        marriages.push_back(marriage);
+        return {};
+    }
+};
+
+inline CollectedPlan Plan(const std::string& gedcom, kw::GedcomLog& log,
+                          const kw::ImportSettings& settings = DefaultImportSettings()) {
+    CollectedPlan plan;
+    const kw::Status planned = kw::PlanImport(kw::GedcomFile::scan(gedcom), settings, log, plan);
+    if (!planned) throw std::runtime_error("planning failed: " + planned.reason());
+    return plan;
 }
 
 // Whether the log has an entry of this kind at this line (0: any line)
@@ -129,16 +163,16 @@ void ExpectNoOwnAncestor(Numbers persons, PersonAt personAt, MarriageAt marriage
     }
 }
 
-inline void ExpectSoundPlan(const kw::ImportPlan& plan, int firstMarriage = 1) {
+inline void ExpectSoundPlan(const CollectedPlan& plan, int firstMarriage = 1) {
     const int first = plan.firstPerson;
-    auto personAt = [&](int n) { return plan.persons.at(static_cast<std::size_t>(n - first)).record(); };
-    auto marriageAt = [&](int m) { return plan.marriages.at(static_cast<std::size_t>(m - firstMarriage)).record(); };
+    auto personAt = [&](int n) { return plan.persons.at(static_cast<std::size_t>(n - first)).record; };
+    auto marriageAt = [&](int m) { return plan.marriages.at(static_cast<std::size_t>(m - firstMarriage)).record; };
     ExpectNoOwnAncestor({first, first + static_cast<int>(plan.persons.size()) - 1}, personAt, marriageAt);
     ExpectSoundLinks(
         {first, first + static_cast<int>(plan.persons.size()) - 1},
         {firstMarriage, firstMarriage + static_cast<int>(plan.marriages.size()) - 1},
-        [&](int n) { return plan.persons.at(static_cast<std::size_t>(n - first)).record(); },
-        [&](int m) { return plan.marriages.at(static_cast<std::size_t>(m - firstMarriage)).record(); });
+        [&](int n) { return plan.persons.at(static_cast<std::size_t>(n - first)).record; },
+        [&](int m) { return plan.marriages.at(static_cast<std::size_t>(m - firstMarriage)).record; });
 }
 
 inline constexpr std::array<std::string_view, 5> kDataFileNames = {

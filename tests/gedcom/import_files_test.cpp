@@ -506,6 +506,32 @@ TEST(ImportFiles, DataAnotherProgramWritesIsLeftAlone) {
     EXPECT_TRUE(ImportText(PersonsGedcom(2), dir.str(), log).ok());
 }
 
+// The records are read from the GEDCOM file again while they are written:
+// a file changed meanwhile stops the import.
+TEST(ImportFiles, AGedcomFileChangedDuringTheImportChangesNothing) {
+    TempDir dir;
+    WritePersons(dir, 3);
+    const auto before = Snapshot(dir);
+    TempDir source;
+    const std::string path = source.file("in.ged");
+    kwtest::writeFile(path, PersonsGedcom(1500));
+    kw::ImportRequest request;
+    request.gedcomPath = path;
+    request.dataDir = dir.str();
+    request.dates = kw::MakeDateSettings(1, 1);
+    int changes = 0;
+    request.progress = [&](int, int) {
+        if (changes++ == 0) kwtest::writeFile(path, PersonsGedcom(1500) + "0 NOTE added\n");
+    };
+    kw::HeadlessHost host;
+    GedcomLog log;
+    const ImportOutcome o = kw::ImportGedcom(request, host, log);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(o.ok());
+    EXPECT_EQ(o.status.reason(), path + " changed while it was imported");
+    EXPECT_EQ(Snapshot(dir), before);
+}
+
 TEST(ImportFiles, FileNamesFromTheGedcomFileStayInsideTheDataDirectory) {
     TempDir outer;
     std::filesystem::create_directory(outer.file("data"));

@@ -16,59 +16,8 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
     return out;
 }
 
-PersonRecord P(const ImportPlan& plan, int number) {
-    return plan.persons.at(static_cast<std::size_t>(number - plan.firstPerson)).record();
-}
-
-// A planned person is kept squeezed; what comes back must be what went in,
-// whatever runs of blanks and other bytes the fields hold.
-TEST(ImportPlan, APlannedPersonGivesBackExactlyWhatItWasMadeOf) {
-    struct Case {
-        const char* name;
-        std::string personName;
-        std::string check;  // of the Other place
-        std::vector<std::string> lines;
-    };
-    const std::string full(78, 'x');
-    const std::vector<Case> cases = {
-        {"all blank", "", "", {}},
-        {"only the last line", "Ann /Lee/", "", {"", "", "", "", "", "", "the last line"}},
-        {"seven full lines, no blank anywhere", std::string(40, 'N'), "*DIV ", {full, full, full, full, full, full, full}},
-        {"leading blanks and odd bytes", "  \xFF\x01" "Ann  Lee", "  x", {"   indented", std::string("\xE1 \x00 end", 8)}},
-    };
-    for (const Case& c : cases) {
-        PersonRecord record;
-        record.name = FitField(c.personName, 40);
-        record.events[PersonRecord::Born].date = FitField("5 MAY 1954", 15);
-        record.spouses[0] = RecordRef::to(1);
-        record.spouses[7] = RecordRef::to(RecordRef::kMax);
-        record.parents = RecordRef::to(255);
-        PlannedPerson::Places places;
-        for (EventPlace& p : places) p = {std::string(40, ' '), std::string(5, ' ')};
-        places[PersonRecord::Other] = {FitField(c.personName, 40), FitField(c.check, 5)};
-        PlannedPerson::Lines lines;
-        for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = FitField(i < c.lines.size() ? c.lines[i] : "", 78);
-
-        PlannedPerson planned(7, record, places, lines);
-        // The record is set again once the links are numbered, and may
-        // squeeze longer or shorter: the places and lines stay as they were.
-        PersonRecord linked = record;
-        linked.spouses[1] = RecordRef::to(2);
-        for (const bool setAgain : {false, true}) {
-            const PersonRecord& r = setAgain ? linked : record;
-            const std::string what = std::string(c.name) + (setAgain ? ", record set again" : "");
-            if (setAgain) planned.setRecord(r);
-            EXPECT_EQ(planned.line, 7) << what;
-            EXPECT_EQ(planned.record().toBytes(), r.toBytes()) << what;
-            EXPECT_EQ(planned.record(), r) << what;
-            for (std::size_t e = 0; e < places.size(); ++e) {
-                EXPECT_EQ(planned.places()[e].place, places[e].place) << what << " place " << e;
-                EXPECT_EQ(planned.places()[e].check, places[e].check) << what << " check " << e;
-            }
-            EXPECT_EQ(planned.lines(), lines) << what;
-            EXPECT_EQ(planned.hasLines(), !c.lines.empty()) << what;
-        }
-    }
+PersonRecord P(const kwtest::CollectedPlan& plan, int number) {
+    return plan.persons.at(static_cast<std::size_t>(number - plan.firstPerson)).record;
 }
 
 TEST(ImportPlan, AFamilyBecomesRecordsAsDataEntryFillsThem) {
@@ -76,7 +25,7 @@ TEST(ImportPlan, AFamilyBecomesRecordsAsDataEntryFillsThem) {
     ImportSettings settings = kwtest::DefaultImportSettings();
     settings.firstPerson = 11;
     settings.firstMarriage = 4;
-    const ImportPlan plan = Plan(Lines({
+    const kwtest::CollectedPlan plan = Plan(Lines({
                                      "0 HEAD",                              // 1
                                      "0 @I1@ INDI",                         // 2
                                      "1 NAME John Albert /Smith/ Jr.",      // 3
@@ -122,14 +71,14 @@ TEST(ImportPlan, AFamilyBecomesRecordsAsDataEntryFillsThem) {
     EXPECT_EQ(Name(john), "John Albert Smith Jr.");
     EXPECT_EQ(john.sex, 'M');
     EXPECT_EQ(john.events[PersonRecord::Born].date, " 5-May-1954    ");
-    EXPECT_EQ(plan.persons[0].places()[PersonRecord::Born].place, FitField("Springfield, Ohio", 40));
+    EXPECT_EQ(plan.persons[0].places[PersonRecord::Born].place, FitField("Springfield, Ohio", 40));
     EXPECT_EQ(john.events[PersonRecord::Baptized].date, " 1-Jun-1954    ");
     EXPECT_EQ(john.events[PersonRecord::Died].date, FitField("2000", 15));
     EXPECT_EQ(john.occupation, FitField("Miller", 25));
     EXPECT_EQ(john.reference, FitField("A-12", 15));
-    EXPECT_EQ(plan.persons[0].lines()[0], FitField("First line", 78));
-    EXPECT_EQ(plan.persons[0].lines()[1], FitField("*Second line", 78));
-    EXPECT_TRUE(IsBlank(plan.persons[0].lines()[2]));
+    EXPECT_EQ(plan.persons[0].lines[0], FitField("First line", 78));
+    EXPECT_EQ(plan.persons[0].lines[1], FitField("*Second line", 78));
+    EXPECT_TRUE(IsBlank(plan.persons[0].lines[2]));
     EXPECT_EQ(john.spouses[0], RecordRef::to(4));
     EXPECT_TRUE(john.spouses[1].none());
     // What data entry leaves blank stays blank: the number is the writer's to give.
@@ -141,14 +90,14 @@ TEST(ImportPlan, AFamilyBecomesRecordsAsDataEntryFillsThem) {
     EXPECT_EQ(ann.parents, RecordRef::to(4));
     EXPECT_EQ(ann.adopted, 'A');
 
-    const MarriageRecord m = plan.marriages[0].record();
+    const MarriageRecord m = plan.marriages[0].record;
     EXPECT_EQ(m.number, "4    ");
     EXPECT_EQ(m.husband, RecordRef::to(11));
     EXPECT_EQ(m.wife, RecordRef::to(12));
     EXPECT_EQ(m.children[0], RecordRef::to(13));
     EXPECT_TRUE(m.children[1].none());
     EXPECT_EQ(m.events[MarriageRecord::Married].date, "ABT 1975       ");
-    EXPECT_EQ(plan.marriages[0].places()[MarriageRecord::Married].place, FitField("Dayton", 40));
+    EXPECT_EQ(plan.marriages[0].places[MarriageRecord::Married].place, FitField("Dayton", 40));
     EXPECT_EQ(m.events[MarriageRecord::Other].date, FitField("1980", 15));
     EXPECT_EQ(plan.childLinks, 1);
     ExpectSoundPlan(plan, 4);
@@ -160,7 +109,7 @@ TEST(ImportPlan, TheLabelsOfTheOptionsDecideWhichEventFillsARenamedField) {
     settings.options.setText(TextSetting::OtherLabel, "   Census:");
     settings.options.setText(TextSetting::OccupationLabel, "Religion:");
     GedcomLog log;
-    const ImportPlan plan = Plan(Lines({
+    const kwtest::CollectedPlan plan = Plan(Lines({
                                      "0 @I1@ INDI",            // 1
                                      "1 NAME A /B/",           // 2
                                      "1 BAPM",                 // 3
@@ -215,13 +164,13 @@ TEST(ImportPlan, AHusbandIsAManAndAWifeAWomanWhateverTheFileSays) {
     };
     for (const RoleCase& c : cases) {
         GedcomLog log;
-        const ImportPlan plan = Plan(c.gedcom + "0 TRLR\n", log);
+        const kwtest::CollectedPlan plan = Plan(c.gedcom + "0 TRLR\n", log);
         ASSERT_EQ(plan.marriages.size(), 1u) << c.name;
         std::string sexes;
-        for (const PlannedPerson& p : plan.persons) sexes += p.record().sex;
+        for (const PlannedPerson& p : plan.persons) sexes += p.record.sex;
         EXPECT_EQ(sexes, c.sexes) << c.name;
-        EXPECT_EQ(plan.marriages[0].record().husband.value(), c.husband) << c.name;
-        EXPECT_EQ(plan.marriages[0].record().wife.value(), c.wife) << c.name;
+        EXPECT_EQ(plan.marriages[0].record.husband.value(), c.husband) << c.name;
+        EXPECT_EQ(plan.marriages[0].record.wife.value(), c.wife) << c.name;
         EXPECT_TRUE(Logged(log, 0, c.kind, c.logged)) << c.name << "\n" << log.render("");
         ExpectSoundPlan(plan);
     }
@@ -229,7 +178,7 @@ TEST(ImportPlan, AHusbandIsAManAndAWifeAWomanWhateverTheFileSays) {
 
 TEST(ImportPlan, AMissingSpouseIsAnUnknownPersonNumberedAfterTheFilesPersons) {
     GedcomLog log;
-    const ImportPlan plan = Plan(Lines({
+    const kwtest::CollectedPlan plan = Plan(Lines({
                                      "0 @I1@ INDI",     // 1
                                      "1 NAME Kid /A/",  // 2
                                      "0 @I2@ INDI",     // 3
@@ -251,9 +200,9 @@ TEST(ImportPlan, AMissingSpouseIsAnUnknownPersonNumberedAfterTheFilesPersons) {
     EXPECT_EQ(Name(P(plan, 3)), "*UNKNOWN");
     EXPECT_EQ(P(plan, 3).sex, 'M');
     EXPECT_EQ(P(plan, 4).sex, 'F');
-    EXPECT_EQ(plan.marriages[0].record().husband.value(), 3);
-    EXPECT_EQ(plan.marriages[0].record().wife.value(), 4);
-    EXPECT_EQ(plan.marriages[1].record().wife.value(), 5);
+    EXPECT_EQ(plan.marriages[0].record.husband.value(), 3);
+    EXPECT_EQ(plan.marriages[0].record.wife.value(), 4);
+    EXPECT_EQ(plan.marriages[1].record.wife.value(), 5);
     EXPECT_TRUE(Logged(log, 6, LogKind::Added, "no husband: *UNKNOWN (person 3)"));
     EXPECT_TRUE(Logged(log, 10, LogKind::Skipped, "@F3@ skipped"));
     ExpectSoundPlan(plan);
@@ -273,7 +222,7 @@ std::string ManyFamilies(int marriages, int children) {
 
 TEST(ImportPlan, EightMarriagesAndTwentyFourChildrenAreAllARecordHolds) {
     GedcomLog log;
-    const ImportPlan plan = Plan(ManyFamilies(9, 25), log);
+    const kwtest::CollectedPlan plan = Plan(ManyFamilies(9, 25), log);
     const PersonRecord& big = P(plan, 1);
     for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(big.spouses[k].value(), static_cast<int>(k) + 1);
     // The ninth family loses its husband, and with nobody left it is not kept.
@@ -282,7 +231,7 @@ TEST(ImportPlan, EightMarriagesAndTwentyFourChildrenAreAllARecordHolds) {
     EXPECT_TRUE(Logged(log, 0, LogKind::Skipped, "@F9@ skipped"));
     EXPECT_EQ(plan.addedSpouses, 8);
     // Children 1 to 24 are persons 2 to 25; the 25th has no parents.
-    EXPECT_EQ(plan.marriages[0].record().children[23].value(), 25);
+    EXPECT_EQ(plan.marriages[0].record.children[23].value(), 25);
     EXPECT_TRUE(P(plan, 26).parents.none());
     EXPECT_EQ(plan.childLinks, 24);
     EXPECT_TRUE(Logged(log, 0, LogKind::Cut, "@F1@ has more than 24 children: @C25@ is not linked to it"));
@@ -292,7 +241,7 @@ TEST(ImportPlan, EightMarriagesAndTwentyFourChildrenAreAllARecordHolds) {
 TEST(ImportPlan, LinksThatWouldMakeAPersonHisOwnAncestorAreNotMade) {
     GedcomLog log;
     // Grandson is the father of his own grandfather, and a man is a child of his own marriage.
-    const ImportPlan plan = Plan(Lines({
+    const kwtest::CollectedPlan plan = Plan(Lines({
                                      "0 @G@ INDI",    // 1
                                      "1 SEX M",       // 2
                                      "0 @S@ INDI",    // 3
@@ -315,7 +264,7 @@ TEST(ImportPlan, LinksThatWouldMakeAPersonHisOwnAncestorAreNotMade) {
     // One link of the loop is left out; N, a child of his own family, is kept where he was first listed.
     int linked = 0;
     for (const PlannedMarriage& m : plan.marriages)
-        for (const RecordRef& c : m.record().children) linked += c.none() ? 0 : 1;
+        for (const RecordRef& c : m.record.children) linked += c.none() ? 0 : 1;
     EXPECT_EQ(linked, 2);
     EXPECT_TRUE(Logged(log, 0, LogKind::Dropped, "his or her own ancestor"));
     EXPECT_TRUE(Logged(log, 16, LogKind::Dropped, "CHIL @N@ of @F3@ dropped: the child of @F2@"));
@@ -324,7 +273,7 @@ TEST(ImportPlan, LinksThatWouldMakeAPersonHisOwnAncestorAreNotMade) {
 
 TEST(ImportPlan, PointersToNothingAndDuplicateRecordsAreLoggedWithTheirLines) {
     GedcomLog log;
-    const ImportPlan plan = Plan(Lines({
+    const kwtest::CollectedPlan plan = Plan(Lines({
                                      "0 @I1@ INDI",         // 1
                                      "1 NAME A /B/",        // 2
                                      "1 FAMS @F9@",         // 3
@@ -391,10 +340,10 @@ TEST(ImportPlan, NotesFillTheMessageLinesAndWhatDoesNotFitGoesToATextFile) {
         ImportSettings settings = kwtest::DefaultImportSettings();
         settings.fileExists = [](std::string_view name) { return name == "TAKEN.TXT"; };
         GedcomLog log;
-        const ImportPlan plan = Plan("0 @I1@ INDI\n1 NAME A /B/\n" + c.notes + "0 TRLR\n", log, settings);
+        const kwtest::CollectedPlan plan = Plan("0 @I1@ INDI\n1 NAME A /B/\n" + c.notes + "0 TRLR\n", log, settings);
         ASSERT_EQ(plan.persons.size(), 1u) << c.name;
         for (std::size_t i = 0; i < PersonRecord::kMessageSlots; ++i)
-            EXPECT_EQ(plan.persons[0].lines()[i], FitField(i < c.lines.size() ? c.lines[i] : "", 78)) << c.name << " line " << i + 1;
+            EXPECT_EQ(plan.persons[0].lines[i], FitField(i < c.lines.size() ? c.lines[i] : "", 78)) << c.name << " line " << i + 1;
         ASSERT_EQ(plan.files.size(), c.files.size()) << c.name;
         for (std::size_t f = 0; f < c.files.size(); ++f) {
             EXPECT_EQ(plan.files[f].name, c.files[f].first) << c.name;
@@ -412,8 +361,8 @@ TEST(ImportPlan, AFileMadeInTheDataDirectoryIsNamedWithTheDataPathWhenItFits) {
         ImportSettings settings = kwtest::DefaultImportSettings();
         settings.textFilePrefix = prefix;
         GedcomLog log;
-        const ImportPlan plan = Plan("0 @I1@ INDI\n" + tenLines + "0 TRLR\n", log, settings);
-        EXPECT_EQ(plan.persons[0].lines()[0], FitField(line, 78)) << prefix;
+        const kwtest::CollectedPlan plan = Plan("0 @I1@ INDI\n" + tenLines + "0 TRLR\n", log, settings);
+        EXPECT_EQ(plan.persons[0].lines[0], FitField(line, 78)) << prefix;
         EXPECT_EQ(Logged(log, 0, LogKind::Adjusted, "too long for a $$ line"), prefix == longPath);
     }
 }
@@ -427,13 +376,13 @@ namespace {
 struct KeptCase {
     std::string name;
     std::string records;  // after the header
-    std::function<std::string(const ImportPlan&)> seen;
+    std::function<std::string(const kwtest::CollectedPlan&)> seen;
     std::string expected;
     std::string logged;  // a fragment of the one log entry; empty: nothing is logged
 };
 
-std::string OtherCheck(const ImportPlan& plan) { return plan.marriages.at(0).places()[MarriageRecord::Other].check; }
-std::string OtherDate(const ImportPlan& plan) { return RightTrimmed(plan.marriages.at(0).record().events[MarriageRecord::Other].date); }
+std::string OtherCheck(const kwtest::CollectedPlan& plan) { return plan.marriages.at(0).places[MarriageRecord::Other].check; }
+std::string OtherDate(const kwtest::CollectedPlan& plan) { return RightTrimmed(plan.marriages.at(0).record.events[MarriageRecord::Other].date); }
 
 TEST(ImportPlan, WhatTheFileHoldsIsKeptOrLogged) {
     const std::string couple = "0 @I1@ INDI\n1 NAME A /B/\n1 SEX M\n0 @I2@ INDI\n1 NAME C /D/\n1 SEX F\n"
@@ -441,37 +390,37 @@ TEST(ImportPlan, WhatTheFileHoldsIsKeptOrLogged) {
     const std::vector<KeptCase> cases = {
         {"a divorce known, nothing more", couple + "1 DIV Y\n", OtherCheck, "*DIV ", ""},
         {"a divorce without Y", couple + "1 DIV\n", OtherCheck, "*DIV ", ""},
-        {"a dated divorce", couple + "1 DIV\n2 DATE 1980\n", [](const ImportPlan& p) { return OtherDate(p) + "|" + OtherCheck(p); },
+        {"a dated divorce", couple + "1 DIV\n2 DATE 1980\n", [](const kwtest::CollectedPlan& p) { return OtherDate(p) + "|" + OtherCheck(p); },
          "1980|*DIV ", ""},
         {"an engagement in the Other slot", couple + "1 ENGA\n2 PLAC Reno\n",
-         [](const ImportPlan& p) { return RightTrimmed(p.marriages.at(0).places()[1].place) + "|" + OtherCheck(p); },
+         [](const kwtest::CollectedPlan& p) { return RightTrimmed(p.marriages.at(0).places[1].place) + "|" + OtherCheck(p); },
          "Reno|*ENGA", ""},
         {"not divorced", couple + "1 DIV N\n", OtherCheck, "     ", "the text \"N\" of DIV dropped"},
         {"a divorce with a check field of its own", couple + "1 DIV\n2 _CHK ok\n", OtherCheck, "ok   ",
          "DIV is kept in the Other slot without its tag: the check field holds \"ok\""},
         {"a person's emigration in the Other slot", "0 @I1@ INDI\n1 NAME A /B/\n1 EMIG\n2 DATE 1900\n",
-         [](const ImportPlan& p) { return p.persons.at(0).places()[PersonRecord::Other].check; }, "*EMIG", ""},
+         [](const kwtest::CollectedPlan& p) { return p.persons.at(0).places[PersonRecord::Other].check; }, "*EMIG", ""},
         {"a paragraph break in a note", "0 @I1@ INDI\n1 NAME A /B/\n1 NOTE First\n2 CONT\n2 CONT Second\n",
-         [](const ImportPlan& p) {
-             return RightTrimmed(p.persons.at(0).lines()[0]) + "|" + RightTrimmed(p.persons.at(0).lines()[1]) + "|" +
-                    RightTrimmed(p.persons.at(0).lines()[2]);
+         [](const kwtest::CollectedPlan& p) {
+             return RightTrimmed(p.persons.at(0).lines[0]) + "|" + RightTrimmed(p.persons.at(0).lines[1]) + "|" +
+                    RightTrimmed(p.persons.at(0).lines[2]);
          },
          "First||Second", ""},
         {"the submitter and his notice", "0 @U1@ SUBM\n1 NAME Denis Reid\n1 COMM You may pass it on\n",
-         [](const ImportPlan& p) { return std::to_string(p.persons.size()); }, "0",
+         [](const kwtest::CollectedPlan& p) { return std::to_string(p.persons.size()); }, "0",
          "SUBM (with 2 lines below it) dropped: who sent the file"},
         {"the submitter an export writes", "0 @U1@ SUBM\n1 NAME Kinward user\n",
-         [](const ImportPlan& p) { return std::to_string(p.persons.size()); }, "0", ""},
+         [](const kwtest::CollectedPlan& p) { return std::to_string(p.persons.size()); }, "0", ""},
         {"a name without a surname", "0 @I1@ INDI\n1 NAME Albert Augustus Charles//\n",
-         [](const ImportPlan& p) { return Name(p.persons.at(0).record()) + "|" + p.persons.at(0).record().reserved215; },
+         [](const kwtest::CollectedPlan& p) { return Name(p.persons.at(0).record) + "|" + p.persons.at(0).record.reserved215; },
          "Albert Augustus Charles|" + NoSurnameMark(FitField("Albert Augustus Charles", 40)), ""},
         {"a name with a surname", "0 @I1@ INDI\n1 NAME Albert /Charles/\n",
-         [](const ImportPlan& p) { return Name(p.persons.at(0).record()) + "|" + p.persons.at(0).record().reserved215; },
+         [](const kwtest::CollectedPlan& p) { return Name(p.persons.at(0).record) + "|" + p.persons.at(0).record.reserved215; },
          "Albert Charles|      ", ""},
     };
     for (const KeptCase& c : cases) {
         GedcomLog log;
-        const ImportPlan plan = Plan("0 HEAD\n" + c.records + "0 TRLR\n", log);
+        const kwtest::CollectedPlan plan = Plan("0 HEAD\n" + c.records + "0 TRLR\n", log);
         EXPECT_EQ(c.seen(plan), c.expected) << c.name;
         if (c.logged.empty()) {
             EXPECT_EQ(log.total(), 0) << c.name << "\n" << log.render("");
