@@ -1,6 +1,9 @@
 #include "kwgedcom/gedcom_log.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
 
 namespace kw {
 
@@ -77,23 +80,67 @@ std::string VisibleText(std::string_view utf8) {
     return out;
 }
 
-void GedcomLog::add(int line, LogKind kind, std::string text) {
+namespace {
+
+// An entry's header: its line, the length of its text, its kind.
+constexpr std::size_t kLineBytes = sizeof(std::int32_t);
+constexpr std::size_t kLengthBytes = sizeof(std::uint32_t);
+constexpr std::size_t kHeaderBytes = kLineBytes + kLengthBytes + 1;
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+std::uint32_t TextLength(const char* header) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, header + kLineBytes, kLengthBytes);
+    return length;
+}
+
+}  // namespace
+
+LogEntry GedcomLog::EntryAt(const char* header) {
+    std::int32_t line = 0;
+    std::memcpy(&line, header, kLineBytes);
+    const auto kind = static_cast<LogKind>(static_cast<unsigned char>(header[kLineBytes + kLengthBytes]));
+    return {line, kind, std::string_view(header + kHeaderBytes, TextLength(header))};
+}
+
+std::size_t GedcomLog::EntrySize(const char* header) { return kHeaderBytes + TextLength(header); }
+
+void GedcomLog::add(int line, LogKind kind, std::string_view text) {
+    const std::size_t size = kHeaderBytes + text.size();
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < size) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(std::max(kBlockBytes, size));
+    }
+    char header[kHeaderBytes];
+    const auto line32 = static_cast<std::int32_t>(line);
+    const auto length = static_cast<std::uint32_t>(text.size());
+    std::memcpy(header, &line32, kLineBytes);
+    std::memcpy(header + kLineBytes, &length, kLengthBytes);
+    header[kLineBytes + kLengthBytes] = static_cast<char>(kind);
+    std::string& block = blocks_.back();
+    block.append(header, kHeaderBytes);
+    block.append(text);
     ++counts_[static_cast<std::size_t>(kind)];
-    entries_.push_back({line, kind, std::move(text)});
 }
 
 void GedcomLog::append(GedcomLog&& other) {
-    // Taken whole when this log is empty: a second list of a large file's
-    // entries would stand beside the first for a moment.
-    if (entries_.empty()) {
-        entries_ = std::move(other.entries_);
-        counts_ = other.counts_;
+    if (total() == 0) {
+        *this = std::move(other);
     } else {
-        entries_.reserve(entries_.size() + other.entries_.size());
-        for (LogEntry& e : other.entries_) add(e.line, e.kind, std::move(e.text));
+        // Copied a block at a time, each given back once copied: the two
+        // logs never hold more than a block of the same entries.
+        for (std::string& block : other.blocks_) {
+            Walk(block, [&](const char* at) {
+                const LogEntry e = EntryAt(at);
+                add(e.line, e.kind, e.text);
+            });
+            std::string().swap(block);
+        }
     }
     other = {};
 }
+
+int GedcomLog::total() const { return std::accumulate(counts_.begin(), counts_.end(), 0); }
 
 std::string GedcomLog::summary() const {
     std::string out;
@@ -106,10 +153,11 @@ std::string GedcomLog::summary() const {
 }
 
 std::string GedcomLog::render(std::string_view heading) const {
-    std::vector<const LogEntry*> sorted;
-    sorted.reserve(entries_.size());
-    for (const LogEntry& e : entries_) sorted.push_back(&e);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const LogEntry* a, const LogEntry* b) { return a->line < b->line; });
+    std::vector<const char*> sorted;
+    sorted.reserve(static_cast<std::size_t>(total()));
+    for (const std::string& block : blocks_) Walk(block, [&](const char* at) { sorted.push_back(at); });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const char* a, const char* b) { return EntryAt(a).line < EntryAt(b).line; });
     std::string out;
     for (std::size_t start = 0; start < heading.size();) {
         const std::size_t end = std::min(heading.find('\n', start), heading.size());
@@ -117,12 +165,13 @@ std::string GedcomLog::render(std::string_view heading) const {
         start = end + 1;
     }
     out += "Items: " + summary() + "\n\n";
-    for (const LogEntry* e : sorted) {
-        out += e->line > 0 ? "line " + std::to_string(e->line) : std::string("data");
+    for (const char* at : sorted) {
+        const LogEntry e = EntryAt(at);
+        out += e.line > 0 ? "line " + std::to_string(e.line) : std::string("data");
         out += ": ";
-        out += LogKindName(e->kind);
+        out += LogKindName(e.kind);
         out += ": ";
-        out += VisibleText(e->text);
+        out += VisibleText(e.text);
         out += '\n';
     }
     return out;

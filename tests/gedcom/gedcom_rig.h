@@ -86,9 +86,11 @@ inline CollectedPlan Plan(const std::string& gedcom, kw::GedcomLog& log,
 // Whether the log has an entry of this kind at this line (0: any line)
 // whose text holds the fragment.
 inline bool Logged(const kw::GedcomLog& log, int line, kw::LogKind kind, std::string_view fragment) {
-    for (const kw::LogEntry& e : log.entries())
-        if ((line == 0 || e.line == line) && e.kind == kind && e.text.find(fragment) != std::string::npos) return true;
-    return false;
+    bool found = false;
+    log.forEach([&](const kw::LogEntry& e) {
+        found = found || ((line == 0 || e.line == line) && e.kind == kind && e.text.find(fragment) != std::string_view::npos);
+    });
+    return found;
 }
 
 inline std::string Name(const kw::PersonRecord& p) { return kw::RightTrimmed(p.name); }

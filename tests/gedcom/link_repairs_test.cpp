@@ -85,8 +85,9 @@ std::string Children(const DraftLinks& links) {
 // Every entry as "line kind: text", one a line.
 std::string Entries(const GedcomLog& log) {
     std::string out;
-    for (const LogEntry& e : log.entries())
-        out += std::to_string(e.line) + " " + std::string(LogKindName(e.kind)) + ": " + e.text + "\n";
+    log.forEach([&](const LogEntry& e) {
+        out += std::to_string(e.line) + " " + std::string(LogKindName(e.kind)) + ": " + std::string(e.text) + "\n";
+    });
     return out;
 }
 
