@@ -101,7 +101,6 @@ std::vector<std::string> Wrapped(std::string line, std::size_t width) {
 // at the same index).
 struct PersonDraft {
     int record = -1;  // in GedcomFile::records()
-    int line = 0;     // the INDI line
     int named = 0;    // n of a cross-reference @In@; 0 for any other
     int number = 0;   // the number the person is stored under
 };
@@ -409,7 +408,7 @@ void Planner::collectRecords() {
                                                      : "@" + std::string(n.xref) + "@";
             if (n.tag == "INDI") {
                 draftOf_[r] = static_cast<int>(persons_.size());
-                persons_.push_back({.record = record, .line = n.line, .named = XrefNumber(n.xref)});
+                persons_.push_back({.record = record, .named = XrefNumber(n.xref)});
                 PersonLinks& links = links_.persons.emplace_back();
                 links.label = label;
                 links.line = n.line;
@@ -468,7 +467,7 @@ void Planner::readPersonLinks(PersonDraft& d) {
             if (link.target >= 0) links.famc.push_back(link);
         }
     }
-    if (!named) log_.add(d.line, LogKind::Adjusted, links.label + " has no NAME: stored as *UNKNOWN");
+    if (!named) log_.add(links.line, LogKind::Adjusted, links.label + " has no NAME: stored as *UNKNOWN");
 }
 
 // What a family's links are: its husband, its wife and its children.
@@ -673,7 +672,7 @@ std::vector<NoteText> Planner::notesOf(const std::vector<int>& nodes) {
 void Planner::planMessageLines(const PersonDraft& d, PlannedPerson& p, const std::vector<int>& titles,
                                const std::vector<int>& noteNodes) {
     const int number = d.number;
-    const int indiLine = d.line;
+    const int indiLine = linksOf(d).line;
     struct Block {
         int line = 0;
         std::vector<std::string> lines;
@@ -773,7 +772,7 @@ void Planner::planMessageLines(const PersonDraft& d, PlannedPerson& p, const std
 
 PlannedPerson Planner::readPerson(const PersonDraft& d) {
     readRecord(static_cast<std::size_t>(d.record));
-    PlannedPerson p{.line = d.line, .record = {}, .places = BlankPlaces<PersonRecord::kEvents>(), .lines = BlankLines()};
+    PlannedPerson p{.line = linksOf(d).line, .record = {}, .places = BlankPlaces<PersonRecord::kEvents>(), .lines = BlankLines()};
     std::vector<int> facts, titles, notes;
     bool named = false;
     for (int c : tree_.children(0)) {
