@@ -79,8 +79,9 @@ public:
     bool next(std::string_view& raw) {
         if (pos_ >= all_.size()) return false;
         start_ = pos_;
-        std::size_t end = all_.find_first_of("\r\n", pos_);
-        if (end == std::string_view::npos) end = all_.size();
+        // A plain loop: find_first_of looks each byte up in the set of two.
+        std::size_t end = pos_;
+        while (end < all_.size() && all_[end] != '\r' && all_[end] != '\n') ++end;
         raw = all_.substr(pos_, end - pos_);
         ++number_;
         pos_ = end;
@@ -223,8 +224,18 @@ GedcomTree GedcomTree::build(std::string text, int firstLine, bool noteProblems)
         WalkLines(tree.text_, firstLine, noteProblems ? &tree.problems_ : nullptr, [&tree, &open](const KeptLine& kept) {
             const int index = static_cast<int>(tree.nodes_.size());
             const auto level = static_cast<std::size_t>(kept.parts.level);
+            const char* line = tree.text_.data() + kept.start;
+            auto at = [line](std::string_view part) { return static_cast<std::uint16_t>(part.data() - line); };
+            auto length = [](std::string_view part) { return static_cast<std::uint16_t>(part.size()); };
+            const ParsedLine& p = kept.parts;
             tree.nodes_.push_back({.start = static_cast<std::uint32_t>(kept.start),
                                    .line = kept.number,
+                                   .xrefAt = p.xref.empty() ? std::uint16_t{0} : at(p.xref),
+                                   .xrefLength = length(p.xref),
+                                   .tagAt = at(p.tag),
+                                   .tagLength = length(p.tag),
+                                   .valueAt = p.value.empty() ? std::uint16_t{0} : at(p.value),
+                                   .valueLength = length(p.value),
                                    .level = static_cast<std::uint8_t>(level)});
             // Records are listed in records_, not linked.
             if (level > 0 && open.size() > level) tree.nodes_[static_cast<std::size_t>(open[level])].nextSibling = index;
@@ -297,9 +308,13 @@ bool GedcomFile::unchanged() const { return !file_.isOpen() || file_.identity() 
 
 std::string GedcomFile::text(std::size_t from, std::size_t to) const {
     if (!file_.isOpen()) return text_.substr(from, to - from);
-    std::string bytes(to - from, '\0');
-    bytes.resize(file_.readInto(skip_ + from, bytes));
-    return bytes;
+    if (from < windowStart_ || to > windowStart_ + window_.size()) {
+        constexpr std::size_t kWindow = 65536;
+        window_.resize(std::max(kWindow, to - from));
+        window_.resize(file_.readInto(skip_ + from, window_));
+        windowStart_ = from;
+    }
+    return window_.substr(from - windowStart_, to - from);
 }
 
 GedcomNode GedcomFile::head(std::size_t record) const {
@@ -369,22 +384,19 @@ GedcomOutline OutlineGedcom(std::string_view text) {
 
 GedcomNode GedcomTree::node(int i) const {
     const StoredNode& stored = nodes_[static_cast<std::size_t>(i)];
-    const std::string_view rest = std::string_view(text_).substr(stored.start);
-    const ParsedLine p = ParseLine(rest.substr(0, std::min(rest.find_first_of("\r\n"), rest.size())));
+    const std::string_view line = std::string_view(text_).substr(stored.start);
     GedcomNode n;
     n.level = stored.level;
     n.line = stored.line;
-    n.xref = p.xref;
-    n.tag = p.tag;
-    n.value = p.value;
+    n.xref = line.substr(stored.xrefAt, stored.xrefLength);
+    n.tag = line.substr(stored.tagAt, stored.tagLength);
+    n.value = line.substr(stored.valueAt, stored.valueLength);
     const std::size_t next = static_cast<std::size_t>(i) + 1;
     if (next < nodes_.size() && nodes_[next].level == stored.level + 1) n.firstChild = i + 1;
     n.nextSibling = stored.nextSibling;
     return n;
 }
 
-// A node's parts are found again from its line at each node(): each step
-// takes them once.
 std::vector<int> GedcomTree::children(int i) const {
     std::vector<int> out;
     for (int c = node(i).firstChild; c >= 0; c = nodes_[static_cast<std::size_t>(c)].nextSibling) out.push_back(c);

@@ -70,13 +70,17 @@ private:
     // Builds the tree; problems are noted only when asked for.
     static GedcomTree build(std::string text, int firstLine, bool noteProblems);
 
-    // A line as the tree keeps it: where it starts, its parts found again
-    // from there. The lines stand in file order, so a line's first child,
-    // when it has one, is the next line, one level deeper.
+    // A line as the tree keeps it: where it starts, and where its parts
+    // stand from there (a line is at most kLongestLine long). The lines
+    // stand in file order, so a line's first child, when it has one, is the
+    // next line, one level deeper.
     struct StoredNode {
         std::uint32_t start = 0;
         std::int32_t line = 0;
         std::int32_t nextSibling = -1;
+        std::uint16_t xrefAt = 0, xrefLength = 0;
+        std::uint16_t tagAt = 0, tagLength = 0;
+        std::uint16_t valueAt = 0, valueLength = 0;
         std::uint8_t level = 0;
     };
 
@@ -133,6 +137,10 @@ private:
     RecordFile file_;  // open once the text is let go
     std::uint64_t skip_ = 0;
     FileIdentity identity_;
+    // The last block read from the file: records are mostly read in file
+    // order, so most come from it without a read of their own.
+    mutable std::string window_;
+    mutable std::size_t windowStart_ = 0;
     std::vector<Record> records_;
     std::string heads_;  // each record's cross-reference and tag, each behind its length
     std::vector<GedcomProblem> problems_;
