@@ -128,6 +128,26 @@ TEST(GedcomLines, AFileHoldingTheTextIsReadAgainInsteadOfTheText) {
     EXPECT_TRUE(file.unchanged());
     kwtest::writeFile(path, mark + text + "\n");
     EXPECT_FALSE(file.unchanged());
+
+    // Records before, across and after a record longer than the blocks the
+    // file is read in.
+    std::string large = "0 HEAD\n";
+    for (int i = 1; i <= 3000; ++i) large += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P /Q/\n";
+    large += "0 @N1@ NOTE start\n";
+    for (int i = 0; i < 3000; ++i) large += "1 CONT line " + std::to_string(i) + " of a long note\n";
+    for (int i = 3001; i <= 6000; ++i) large += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P /Q/\n";
+    large += "0 TRLR\n";
+    kwtest::writeFile(path, large);
+    GedcomFile again = GedcomFile::scan(large);
+    const std::string held = NodesByRecord(again);
+    RecordFile largeFile;
+    ASSERT_TRUE(largeFile.open(path, RecordFile::Mode::ReadOnly));
+    ASSERT_TRUE(again.readAgainFrom(std::move(largeFile), 0));
+    EXPECT_EQ(NodesByRecord(again), held);
+    const GedcomTree note = again.tree(3001);
+    ASSERT_EQ(note.size(), 3001);
+    EXPECT_EQ(note.node(0).tag, "NOTE");
+    EXPECT_EQ(note.node(3000).value, "line 2999 of a long note");
 }
 
 TEST(GedcomLines, EveryKindOfLineEndCountsOneLine) {
