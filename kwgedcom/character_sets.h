@@ -33,9 +33,9 @@ CharacterSetChoice DetectCharacterSet(std::string_view bytes);
 
 struct DecodedText {
     std::string utf8;
-    // Offsets in utf8 of characters that the declared set does not define
-    // and that were read another way (a byte that is not valid UTF-8 read as
-    // Windows-1252) or replaced by U+FFFD.
+    // Offsets in utf8, rising, of characters that the declared set does not
+    // define and that were read another way (a byte that is not valid UTF-8
+    // read as Windows-1252) or replaced by U+FFFD.
     std::vector<std::size_t> guessed;
     // utf8 is the bytes after the byte-order mark as they are.
     bool asRead = false;

@@ -39,8 +39,7 @@ void LogReading(const CharacterSetChoice& choice, const std::vector<std::size_t>
     if (!choice.note.empty())
         log.add(1, LogKind::Adjusted, "the file is read as " + std::string(CharacterSetName(choice.set)) + ": " + choice.note);
     int lastLine = 0;
-    for (std::size_t offset : guessed) {
-        const int line = file.lineAt(offset);
+    for (const int line : file.linesAt(guessed)) {
         if (line == lastLine) continue;
         lastLine = line;
         log.add(line, LogKind::Transliterated,

@@ -212,7 +212,7 @@ GedcomProblem CutShort(int lastLine) { return {lastLine, "the file ends without 
 
 }  // namespace
 
-GedcomTree GedcomTree::parse(std::string text, int firstLine) { return build(std::move(text), firstLine, true); }
+GedcomTree GedcomTree::parse(std::string text) { return build(std::move(text), 1, true); }
 
 GedcomTree GedcomTree::build(std::string text, int firstLine, bool noteProblems) {
     GedcomTree tree;
@@ -285,10 +285,10 @@ GedcomFile GedcomFile::scan(std::string text) {
 }
 
 bool GedcomFile::readAgainFrom(RecordFile file, std::uint64_t skip) {
-    if (file.size() != skip + textSize_) return false;
     // Compared a block at a time: the file must hold the text as it is
     // now, and its identity then tells whether that stays so.
     const FileIdentity identity = file.identity();
+    if (!identity.changeTimeKept || file.size() != skip + textSize_) return false;
     std::string block(std::size_t{65536}, '\0');
     for (std::size_t at = 0; at < textSize_; at += block.size()) {
         const std::size_t want = std::min(block.size(), textSize_ - at);
@@ -304,17 +304,25 @@ bool GedcomFile::readAgainFrom(RecordFile file, std::uint64_t skip) {
     return true;
 }
 
-bool GedcomFile::unchanged() const { return !file_.isOpen() || file_.identity() == identity_; }
+bool GedcomFile::unchanged() const { return !file_.isOpen() || (!changed_ && file_.identity() == identity_); }
 
-std::string GedcomFile::text(std::size_t from, std::size_t to) const {
-    if (!file_.isOpen()) return text_.substr(from, to - from);
-    if (from < windowStart_ || to > windowStart_ + window_.size()) {
-        constexpr std::size_t kWindow = 65536;
-        window_.resize(std::max(kWindow, to - from));
-        window_.resize(file_.readInto(skip_ + from, window_));
-        windowStart_ = from;
+std::string_view GedcomFile::text(std::size_t from, std::size_t to) const {
+    if (!file_.isOpen()) return std::string_view(text_).substr(from, to - from);
+    auto holds = [from, to](const Window& w) { return from >= w.start && to <= w.start + w.bytes.size(); };
+    if (!holds(windows_[lastWindow_])) {
+        lastWindow_ = 1 - lastWindow_;
+        Window& w = windows_[lastWindow_];
+        if (!holds(w)) {
+            constexpr std::size_t kWindow = 65536;
+            w.bytes.resize(std::max(kWindow, to - from));
+            w.bytes.resize(file_.readInto(skip_ + from, w.bytes));
+            w.start = from;
+        }
     }
-    return window_.substr(from - windowStart_, to - from);
+    const Window& w = windows_[lastWindow_];
+    const std::string_view bytes = std::string_view(w.bytes).substr(from - w.start, to - from);
+    if (bytes.size() < to - from) changed_ = true;
+    return bytes;
 }
 
 GedcomNode GedcomFile::head(std::size_t record) const {
@@ -328,20 +336,31 @@ GedcomNode GedcomFile::head(std::size_t record) const {
 }
 
 GedcomTree GedcomFile::tree(std::size_t record) const {
+    const Record& r = records_[record];
     const std::size_t end = record + 1 < records_.size() ? records_[record + 1].start : textSize_;
-    return GedcomTree::build(text(records_[record].start, end), records_[record].line, false);
+    GedcomTree tree = GedcomTree::build(std::string(text(r.start, end)), r.line, false);
+    if (tree.size() > 0 && tree.node(0).level == 0 && tree.node(0).line == r.line) return tree;
+    // The file read again no longer has the record there. What is read of
+    // it is not used (the file is not unchanged); until then the record is
+    // its own line, as the scan saw it.
+    changed_ = true;
+    const GedcomNode n = head(record);
+    return GedcomTree::build("0 " + (n.xref.empty() ? std::string() : "@" + std::string(n.xref) + "@ ") + std::string(n.tag),
+                             r.line, false);
 }
 
-int GedcomFile::lineAt(std::size_t offset) const {
-    // Counted from the start of the record that holds it.
-    const auto after = std::upper_bound(records_.begin(), records_.end(), offset,
-                                        [](std::size_t at, const Record& r) { return at < r.start; });
-    const std::size_t from = after == records_.begin() ? 0 : std::prev(after)->start;
-    int line = after == records_.begin() ? 0 : std::prev(after)->line - 1;
-    const std::string lines = text(from, std::min(offset + 1, textSize_));
-    LineReader reader(lines);
-    for (std::string_view raw; reader.next(raw);) ++line;
-    return line;
+std::vector<int> GedcomFile::linesAt(const std::vector<std::size_t>& offsets) const {
+    std::vector<int> lines;
+    lines.reserve(offsets.size());
+    LineReader reader(text(0, textSize_));
+    std::string_view raw;
+    int line = 0;  // the lines that start at or before the offset
+    bool pending = reader.next(raw);  // a line read and not yet counted
+    for (const std::size_t offset : offsets) {
+        for (; pending && reader.start() <= offset; pending = reader.next(raw)) line = reader.number();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 GedcomOutline OutlineGedcom(std::string_view text) {

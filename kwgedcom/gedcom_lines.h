@@ -15,6 +15,7 @@
 // (no level, no tag, a level that jumps, a line too long to be GEDCOM) is
 // skipped together with the lines below it, with a problem naming its line,
 // and everything else is kept.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,9 +47,8 @@ public:
     // Lines longer than this are not GEDCOM (which allows 255 characters).
     static constexpr std::size_t kLongestLine = 65535;
 
-    // Parses UTF-8 text whose first line is line firstLine of its file; the
-    // tree keeps its own copy.
-    static GedcomTree parse(std::string text, int firstLine = 1);
+    // Parses UTF-8 text; the tree keeps its own copy.
+    static GedcomTree parse(std::string text);
 
     int size() const { return static_cast<int>(nodes_.size()); }
     GedcomNode node(int i) const;
@@ -67,7 +67,8 @@ public:
 
 private:
     friend class GedcomFile;
-    // Builds the tree; problems are noted only when asked for.
+    // Builds the tree of text whose first line is line firstLine of its
+    // file; problems are noted only when asked for.
     static GedcomTree build(std::string text, int firstLine, bool noteProblems);
 
     // A line as the tree keeps it: where it starts, and where its parts
@@ -109,11 +110,14 @@ public:
     static GedcomFile scan(std::string text);
 
     // Lets the text go when `file`, from byte `skip` on, holds exactly the
-    // text: a record's lines are then read from it when they are wanted.
-    // False, with the text kept, when it does not.
+    // text and its file system keeps change times that tell when it changes:
+    // a record's lines are then read from it when they are wanted. False,
+    // with the text kept, when it does not.
     bool readAgainFrom(RecordFile file, std::uint64_t skip);
-    // Whether the file read again is still as it was (size and change time);
-    // always true while the text is held.
+    // Whether the file read again is still as it was: its size and change
+    // time, and every record found where the scan saw it. Always true while
+    // the text is held. A record read from a changed file may be its own
+    // line alone.
     bool unchanged() const;
 
     const std::vector<Record>& records() const { return records_; }
@@ -125,22 +129,31 @@ public:
     GedcomTree tree(std::size_t record) const;
     const std::vector<GedcomProblem>& problems() const { return problems_; }
     int lineCount() const { return lineCount_; }
-    // The line holding byte `offset` of the text.
-    int lineAt(std::size_t offset) const;
+    // The lines holding bytes of the text, given by rising offsets: one
+    // pass over the text.
+    std::vector<int> linesAt(const std::vector<std::size_t>& offsets) const;
 
 private:
-    // Bytes from..to of the text, from wherever it is held.
-    std::string text(std::size_t from, std::size_t to) const;
+    // Bytes from..to of the text, from wherever it is held; valid until the
+    // next call. Fewer when the file read again has become shorter.
+    std::string_view text(std::size_t from, std::size_t to) const;
 
     std::string text_;
     std::size_t textSize_ = 0;
     RecordFile file_;  // open once the text is let go
     std::uint64_t skip_ = 0;
     FileIdentity identity_;
-    // The last block read from the file: records are mostly read in file
-    // order, so most come from it without a read of their own.
-    mutable std::string window_;
-    mutable std::size_t windowStart_ = 0;
+    // The last two blocks read from the file: records are mostly read in
+    // file order, so most come from the block last read without a read of
+    // their own, and a NOTE record read between two persons takes the other
+    // block instead of moving the persons' one.
+    struct Window {
+        std::string bytes;
+        std::size_t start = 0;
+    };
+    mutable std::array<Window, 2> windows_;
+    mutable std::size_t lastWindow_ = 0;
+    mutable bool changed_ = false;  // a record was not where the scan saw it
     std::vector<Record> records_;
     std::string heads_;  // each record's cross-reference and tag, each behind its length
     std::vector<GedcomProblem> problems_;

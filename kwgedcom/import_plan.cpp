@@ -169,7 +169,7 @@ private:
     // Numbering.
     int missingSpouses() const;
     void numberPersons();
-    void numberFamilies();
+    void numberFamilies(GedcomLog& log);
     PlanCounts counts() const;
 
     // The second reading: the records, handed over one at a time.
@@ -894,7 +894,7 @@ void Planner::numberPersons() {
 // Families with a spouse or a child are kept and numbered; a missing
 // husband or wife becomes an *UNKNOWN person, as data entry enters one,
 // under the first number no person took.
-void Planner::numberFamilies() {
+void Planner::numberFamilies(GedcomLog& log) {
     // Which numbers the persons took, from the first person's on.
     std::vector<bool> taken(persons_.size() + static_cast<std::size_t>(missingSpouses()), false);
     for (const PersonDraft& d : persons_) taken[static_cast<std::size_t>(d.number - settings_.firstPerson)] = true;
@@ -903,7 +903,7 @@ void Planner::numberFamilies() {
     for (FamilyDraft& f : families_) {
         const FamilyLinks& links = linksOf(f);
         if (links.husband < 0 && links.wife < 0 && links.children.empty()) {
-            log_.add(links.line, LogKind::Skipped, links.label + " skipped: it has no spouse and no child");
+            log.add(links.line, LogKind::Skipped, links.label + " skipped: it has no spouse and no child");
             continue;
         }
         f.number = next++;
@@ -918,7 +918,7 @@ void Planner::numberFamilies() {
             taken[free] = true;
             number = settings_.firstPerson + static_cast<int>(free);
             addedSpouses_.push_back({.number = number, .marriage = f.number, .sex = husband ? 'M' : 'F'});
-            log_.add(links.line, LogKind::Added,
+            log.add(links.line, LogKind::Added,
                      links.label + " has no " + (husband ? "husband" : "wife") + ": *UNKNOWN (person " +
                          std::to_string(number) + ") added");
         }
@@ -985,13 +985,17 @@ Status Planner::run(ImportSink& sink) {
     collectRecords();
     for (PersonDraft& d : persons_) readPersonLinks(d);
     for (FamilyDraft& f : families_) readFamilyLinks(f);
-    RepairLinks(links_, log_);
+    // What settling the links logs follows what reading the records logs:
+    // a line's own entries come before what the repairs say of it.
+    GedcomLog settled;
+    RepairLinks(links_, settled);
     numberPersons();
-    numberFamilies();
+    numberFamilies(settled);
     if (Status begun = sink.begin(counts()); !begun) return begun;
     if (Status handed = handPersons(sink); !handed) return handed;
     if (Status handed = handMarriages(sink); !handed) return handed;
     dropUnusedNotes();
+    log_.append(std::move(settled));
     return {};
 }
 

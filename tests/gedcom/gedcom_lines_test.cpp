@@ -99,9 +99,9 @@ TEST(GedcomLines, DamagedLinesAreSkippedWithTheLinesBelowThemAndNamed) {
 TEST(GedcomLines, AFileHoldingTheTextIsReadAgainInsteadOfTheText) {
     const std::string mark = "\xEF\xBB\xBF";
     const std::string text = "0 HEAD\r\n\n0 @I1@ INDI\n1 NAME A\r0 @N1@ NOTE x\n1 CONT y\n0 TRLR\n";
-    // Offsets of the text and the line holding each.
-    const std::vector<std::pair<std::size_t, int>> lines = {{0, 1},  {7, 1},  {8, 2},  {9, 3},  {25, 4}, {29, 4},
-                                                            {30, 5}, {44, 6}, {52, 6}, {53, 7}, {59, 7}};
+    // Offsets of the text, and the line holding each.
+    const std::vector<std::size_t> offsets = {0, 7, 8, 9, 25, 29, 30, 44, 52, 53, 59};
+    const std::vector<int> lines = {1, 1, 2, 3, 4, 4, 5, 6, 6, 7, 7};
     kwtest::TempDir dir;
     const std::string path = dir.file("in.ged");
     kwtest::writeFile(path, mark + text);
@@ -109,7 +109,7 @@ TEST(GedcomLines, AFileHoldingTheTextIsReadAgainInsteadOfTheText) {
     GedcomFile file = GedcomFile::scan(text);
     const std::string whole = NodesByRecord(file);
     EXPECT_EQ(whole, Nodes(GedcomTree::parse(text)));
-    for (const auto& [offset, line] : lines) EXPECT_EQ(file.lineAt(offset), line) << "held, offset " << offset;
+    EXPECT_EQ(file.linesAt(offsets), lines);
 
     RecordFile other;
     kwtest::writeFile(dir.file("other.ged"), mark + std::string(text.size(), 'x'));
@@ -122,9 +122,10 @@ TEST(GedcomLines, AFileHoldingTheTextIsReadAgainInsteadOfTheText) {
 
     RecordFile same;
     ASSERT_TRUE(same.open(path, RecordFile::Mode::ReadOnly));
+    if (!same.identity().changeTimeKept) GTEST_SKIP() << "the file system does not keep change times";
     ASSERT_TRUE(file.readAgainFrom(std::move(same), 3));
     EXPECT_EQ(NodesByRecord(file), whole);
-    for (const auto& [offset, line] : lines) EXPECT_EQ(file.lineAt(offset), line) << "read again, offset " << offset;
+    EXPECT_EQ(file.linesAt(offsets), lines);
     EXPECT_TRUE(file.unchanged());
     kwtest::writeFile(path, mark + text + "\n");
     EXPECT_FALSE(file.unchanged());

@@ -507,29 +507,54 @@ TEST(ImportFiles, DataAnotherProgramWritesIsLeftAlone) {
 }
 
 // The records are read from the GEDCOM file again while they are written:
-// a file changed meanwhile stops the import.
+// a file changed meanwhile, however, stops the import.
 TEST(ImportFiles, AGedcomFileChangedDuringTheImportChangesNothing) {
-    TempDir dir;
-    WritePersons(dir, 3);
-    const auto before = Snapshot(dir);
-    TempDir source;
-    const std::string path = source.file("in.ged");
-    kwtest::writeFile(path, PersonsGedcom(1500));
-    kw::ImportRequest request;
-    request.gedcomPath = path;
-    request.dataDir = dir.str();
-    request.dates = kw::MakeDateSettings(1, 1);
-    int changes = 0;
-    request.progress = [&](int, int) {
-        if (changes++ == 0) kwtest::writeFile(path, PersonsGedcom(1500) + "0 NOTE added\n");
+    // Larger than the blocks the file is read again in, so that records
+    // after the change are read from the changed file.
+    std::string gedcom = "0 HEAD\n";
+    for (int i = 1; i <= 3000; ++i)
+        gedcom += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i) + " /Q/\n1 NOTE " +
+                  std::string(60, 'n') + "\n";
+    gedcom += "0 TRLR\n";
+    std::string renamed = gedcom;
+    for (std::size_t at = renamed.find("/Q/"); at != std::string::npos; at = renamed.find("/Q/", at)) renamed[++at] = 'R';
+    struct Case {
+        const char* name;
+        std::string changed;
     };
-    kw::HeadlessHost host;
-    GedcomLog log;
-    const ImportOutcome o = kw::ImportGedcom(request, host, log);
-    EXPECT_EQ(changes, 1);
-    EXPECT_FALSE(o.ok());
-    EXPECT_EQ(o.status.reason(), path + " changed while it was imported");
-    EXPECT_EQ(Snapshot(dir), before);
+    const std::vector<Case> cases = {
+        {"a record added", gedcom + "0 NOTE added\n"},
+        {"cut short", gedcom.substr(0, gedcom.size() / 3)},
+        {"emptied", ""},
+        {"the same length, other bytes", renamed},
+        {"the same length, the lines moved", "0 HEAD\n" + std::string(gedcom.size() - 14, '\n') + "0 TRLR\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WritePersons(dir, 3);
+        const auto before = Snapshot(dir);
+        TempDir source;
+        const std::string path = source.file("in.ged");
+        kwtest::writeFile(path, gedcom);
+        kw::RecordFile probe;
+        ASSERT_TRUE(probe.open(path, kw::RecordFile::Mode::ReadOnly));
+        if (!probe.identity().changeTimeKept) GTEST_SKIP() << "the file system does not keep change times";
+        kw::ImportRequest request;
+        request.gedcomPath = path;
+        request.dataDir = dir.str();
+        request.dates = kw::MakeDateSettings(1, 1);
+        int changes = 0;
+        request.progress = [&](int, int) {
+            if (changes++ == 0) kwtest::writeFile(path, c.changed);
+        };
+        kw::HeadlessHost host;
+        GedcomLog log;
+        const ImportOutcome o = kw::ImportGedcom(request, host, log);
+        EXPECT_GT(changes, 0) << c.name;
+        EXPECT_FALSE(o.ok()) << c.name;
+        EXPECT_EQ(o.status.reason(), path + " changed while it was imported") << c.name;
+        EXPECT_EQ(Snapshot(dir), before) << c.name;
+    }
 }
 
 TEST(ImportFiles, FileNamesFromTheGedcomFileStayInsideTheDataDirectory) {

@@ -313,6 +313,33 @@ struct NoteCase {
     std::vector<std::pair<std::string, std::string>> files;  // name, bytes
 };
 
+// The log lists the entries of one line in the order they came: what
+// reading the person said of his INDI line before what the repairs said.
+TEST(ImportPlan, ALinesOwnEntriesComeBeforeWhatTheRepairsSayOfIt) {
+    GedcomLog log;
+    Plan(Lines({
+             "0 HEAD",                         // 1
+             "0 @I1@ INDI",                    // 2
+             "1 NAME A /B/",                   // 3
+             "1 FAMS @F1@",                    // 4
+             "1 NOTE l1",                      // 5
+             "2 CONT l2", "2 CONT l3", "2 CONT l4", "2 CONT l5", "2 CONT l6",
+             "1 NOTE x", "2 _FILE A.TXT",      // 11
+             "1 NOTE y", "2 _FILE B.TXT",      // 13
+             "0 @F1@ FAM", "1 HUSB @I1@",      // 15
+             "0 TRLR",
+         }),
+         log);
+    std::vector<std::string> line2;
+    log.forEach([&](const LogEntry& e) {
+        if (e.line == 2) line2.emplace_back(e.text.substr(0, e.text.find(':')));
+    });
+    EXPECT_EQ(line2, (std::vector<std::string>{"2 lines of notes do not fit the 7 message lines", "@I1@ has no SEX"}))
+        << log.render("");
+    const std::string rendered = log.render("");
+    EXPECT_LT(rendered.find("line 2: adjusted: 2 lines of notes"), rendered.find("line 2: adjusted: @I1@ has no SEX"));
+}
+
 TEST(ImportPlan, NotesFillTheMessageLinesAndWhatDoesNotFitGoesToATextFile) {
     const std::string word70 = std::string(70, 'w');
     std::string tenLines = "1 NOTE line 1\n";
