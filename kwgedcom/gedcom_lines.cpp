@@ -207,6 +207,21 @@ WalkEnd WalkLines(std::string_view all, int firstLine, std::vector<GedcomProblem
     return {lastLine, trailer};
 }
 
+// A record's cross-reference or tag behind its length (two bytes: a line is
+// at most kLongestLine long).
+void AppendPiece(std::string& out, std::string_view piece) {
+    out += static_cast<char>(piece.size() & 0xFF);
+    out += static_cast<char>(piece.size() >> 8);
+    out += piece;
+}
+
+std::string_view TakePiece(std::string_view& in) {
+    const std::size_t length = static_cast<unsigned char>(in[0]) | static_cast<std::size_t>(static_cast<unsigned char>(in[1])) << 8;
+    const std::string_view piece = in.substr(2, length);
+    in.remove_prefix(2 + length);
+    return piece;
+}
+
 // The problem a text ending without its TRLR has.
 GedcomProblem CutShort(int lastLine) { return {lastLine, "the file ends without TRLR: it may have been cut short"}; }
 
@@ -248,23 +263,6 @@ GedcomTree GedcomTree::build(std::string text, int firstLine, bool noteProblems)
     return tree;
 }
 
-namespace {
-
-void AppendPiece(std::string& out, std::string_view piece) {
-    out += static_cast<char>(piece.size() & 0xFF);
-    out += static_cast<char>(piece.size() >> 8);
-    out += piece;
-}
-
-std::string_view TakePiece(std::string_view& in) {
-    const std::size_t length = static_cast<unsigned char>(in[0]) | static_cast<std::size_t>(static_cast<unsigned char>(in[1])) << 8;
-    const std::string_view piece = in.substr(2, length);
-    in.remove_prefix(2 + length);
-    return piece;
-}
-
-}  // namespace
-
 GedcomFile GedcomFile::scan(std::string text) {
     GedcomFile file;
     file.text_ = std::move(text);
@@ -273,7 +271,6 @@ GedcomFile GedcomFile::scan(std::string text) {
         if (kept.parts.level != 0) return;
         file.records_.push_back({static_cast<std::uint32_t>(kept.start), static_cast<std::int32_t>(kept.number),
                                  static_cast<std::uint32_t>(file.heads_.size())});
-        // Lines are at most kLongestLine long, so each piece's length takes two bytes.
         AppendPiece(file.heads_, kept.parts.xref);
         AppendPiece(file.heads_, kept.parts.tag);
     });
